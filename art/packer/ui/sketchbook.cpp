@@ -113,7 +113,8 @@ void Sketchbook::expand(pugi::xml_node element, pugi::xml_node into, const Scope
     if (name == "ui") return expandPicture(element, into, scope);
     if (name == "repeat") return expandRepeat(element, into, scope);
     if (name == "slot" && scope.caller) return expandChildren(scope.call, into, *scope.caller);
-    if (const auto part = parts_.find(name); part != parts_.end()) return expandPart(part->second, element, into, scope);
+    if (const auto part = parts_.find(name); part != parts_.end())
+        return expandPart(part->second, element, into, scope);
     if (std::ranges::find(SVG_ELEMENTS, name) == SVG_ELEMENTS.end()) {
         throw Failure(scope.source, "<" + std::string(name) + "> is neither a part nor a drawing element");
     }

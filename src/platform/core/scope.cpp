@@ -1,0 +1,133 @@
+#include "platform/core/scope.h"
+
+#include <vector>
+
+#include "platform/core/object.h"
+
+namespace varnelt::inline platform {
+namespace detail {
+namespace {
+
+std::size_t activeSlots = 0;
+
+/// Appends, first dropping dead entries whenever the list would have to grow.
+template <class T>
+void appendPruned(std::vector<std::weak_ptr<T>>& list, const std::shared_ptr<T>& entry) {
+    if (list.size() == list.capacity()) {
+        std::erase_if(list, [](const auto& weak) { return weak.expired(); });
+        list.reserve(2 * list.size());
+    }
+    list.push_back(entry);
+}
+
+}  // namespace
+
+Slot::Slot() {
+    ++activeSlots;
+}
+
+Slot::~Slot() {
+    if (active_) --activeSlots;
+}
+
+std::size_t Slot::activeCount() {
+    return activeSlots;
+}
+
+void Slot::cancel() {
+    if (!std::exchange(active_, false)) return;
+    --activeSlots;
+    owner_ = nullptr;
+    if (running_ == 0) release();
+}
+
+void Slot::release() {
+    const auto owner = std::move(keptOwner_);
+    dropFunction();
+}
+
+Slot::Call::Call(std::shared_ptr<Slot> slot)
+    : slot_(std::move(slot)), owner_(slot_->owner_ ? slot_->owner_->weak_from_this().lock() : nullptr) {
+    ++slot_->running_;
+}
+
+Slot::Call::~Call() {
+    if (--slot_->running_ == 0 && !slot_->active_) slot_->release();
+}
+
+/// Shared, because cancelling may release the very object that holds the scope.
+class ScopeState {
+public:
+    Object* owner = nullptr;
+    bool keepsOwner = false;
+    bool ended = false;
+
+    void adopt(const std::shared_ptr<Slot>& slot) {
+        if (ended) return slot->cancel();
+        slot->owner_ = owner;
+        if (keepsOwner) slot->keptOwner_ = owner->shared_from_this();
+        appendPruned(slots_, slot);
+    }
+
+    void addDependant(const std::shared_ptr<ScopeState>& dependant) { appendPruned(dependants_, dependant); }
+
+    void cancel() {
+        for (const auto& weak : std::exchange(slots_, {})) {
+            if (const auto slot = weak.lock()) slot->cancel();
+        }
+    }
+
+    void end() {
+        if (std::exchange(ended, true)) return;
+        for (const auto& weak : std::exchange(dependants_, {})) {
+            if (const auto dependant = weak.lock()) dependant->end();
+        }
+        cancel();
+    }
+
+private:
+    std::vector<std::weak_ptr<Slot>> slots_;
+    std::vector<std::weak_ptr<ScopeState>> dependants_;
+};
+
+}  // namespace detail
+
+Scope::Scope() : state_(std::make_shared<detail::ScopeState>()) {}
+
+Scope::Scope(Scope& parent) : Scope() {
+    state_->owner = parent.state_->owner;
+    state_->keepsOwner = parent.state_->keepsOwner;
+    endWith(parent);
+}
+
+Scope::~Scope() {
+    end();
+}
+
+void Scope::cancel() {
+    std::shared_ptr(state_)->cancel();
+}
+
+void Scope::end() {
+    std::shared_ptr(state_)->end();
+}
+
+bool Scope::ended() const {
+    return state_->ended;
+}
+
+void Scope::endWith(Scope& other) {
+    if (other.ended()) return end();
+    other.state_->addDependant(state_);
+}
+
+void Scope::setOwner(Object& owner, bool keptByPendingWork) {
+    state_->owner = &owner;
+    state_->keepsOwner = keptByPendingWork;
+}
+
+void Scope::adopt(const std::shared_ptr<detail::Slot>& slot) {
+    state_->adopt(slot);
+}
+
+}  // namespace varnelt::inline platform

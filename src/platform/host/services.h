@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/result.h"
+#include "platform/core/scope.h"
+#include "platform/storage/path.h"
+
+namespace varnelt::inline platform {
+
+/// The file that the user chose, no file when they cancelled, or an error.
+using Picked = Result<std::optional<Path>>;
+
+struct FileFilter {
+    std::string description;
+    std::vector<std::string> patterns;  ///< "*.jpg"; matched without regard to case.
+};
+
+class FilePicker {
+public:
+    virtual ~FilePicker() = default;
+    virtual void pickFile(const std::string& title, const FileFilter& filter, Callback<Picked> done) = 0;
+    /// The photo library; on this host, the same dialog showing pictures.
+    virtual void pickPhoto(Callback<Picked> done) = 0;
+};
+
+class Camera {
+public:
+    virtual ~Camera() = default;
+    /// Takes a still picture and answers with its file.
+    virtual void capture(Callback<Picked> done) = 0;
+};
+
+/// The host's other applications.
+class Launcher {
+public:
+    virtual ~Launcher() = default;
+    /// Web addresses only.
+    virtual Result<void> openLink(const std::string& url) = 0;
+    /// The share sheet; on a desktop, the file's default application.
+    virtual Result<void> share(const Path& file, const std::string& text) = 0;
+    /// Tells the host's picture index about a new file.
+    virtual void announcePicture(const Path& file) = 0;
+};
+
+class Keyring {
+public:
+    virtual ~Keyring() = default;
+    virtual Result<std::optional<std::string>> lookup(const std::string& key) = 0;
+    virtual Result<void> store(const std::string& key, const std::string& secret) = 0;
+    virtual Result<void> erase(const std::string& key) = 0;
+};
+
+/// The desktop's keyring. Making it does not touch the keyring yet.
+std::shared_ptr<Keyring> makeDesktopKeyring();
+
+class HttpClient;
+class SocialExtension;
+class WebViewFactory;
+
+/// Everything outside the process. Tests put recording fakes in their place.
+struct HostServices {
+    std::shared_ptr<FilePicker> filePicker;
+    std::shared_ptr<Camera> camera;
+    std::shared_ptr<Launcher> launcher;
+    std::shared_ptr<Keyring> keyring;
+    std::shared_ptr<HttpClient> http;
+    std::shared_ptr<WebViewFactory> webViews;
+    std::shared_ptr<SocialExtension> social;
+};
+
+/// The running app's.
+const HostServices& host();
+
+}  // namespace varnelt::inline platform

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/core/bytes.h"
+#include "platform/core/result.h"
+#include "platform/core/scope.h"
+#include "platform/image/bitmap_data.h"
+
+namespace varnelt::inline platform {
+
+enum class ImageFormat { Jpeg, Png, Gif };
+
+/// Judges by the first bytes alone.
+std::optional<ImageFormat> imageFormatOf(ByteView bytes);
+
+struct DecodeOptions {
+    /// A picture with a longer side arrives reduced to this, which for a JPEG is also much faster.
+    std::optional<int> maxSide;
+};
+
+/// Decodes a JPEG, a PNG or a GIF's first frame, turned upright as its EXIF data says. A photo too large to hold
+/// arrives reduced. Anything else, and anything damaged, is an error.
+Result<BitmapData> decodeImage(ByteView bytes, const DecodeOptions& options = {});
+/// The same on a worker.
+void decodeImage(Bytes bytes, Callback<Result<BitmapData>> done, const DecodeOptions& options = {});
+
+/// `quality` runs from 1 to 100. Alpha is not kept: translucent pixels are laid over white.
+Result<Bytes> encodeJpeg(const BitmapData& image, int quality);
+Result<Bytes> encodePng(const BitmapData& image);
+
+}  // namespace varnelt::inline platform

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/core/bytes.h"
+#include "platform/core/result.h"
+#include "platform/display/sprite.h"
+
+namespace varnelt::inline platform {
+
+/// A loaded asset: vector artwork, or a plain picture as a movie of one frame. It is data only; nothing in it runs.
+///
+/// Each top-level element of the SVG is a child, named by its `id` ("colorBox", "textBox") and measuring what it
+/// covers. Top-level groups "frame1", "frame2"... are the frames of an animation, of which one shows at a time.
+/// The movie itself measures its declared size, whatever the content covers, and shows nothing outside it.
+class Movie : public Sprite {
+public:
+    Size declaredSize() const;
+
+    /// At least 1.
+    int totalFrames() const;
+    /// Frames count from 1.
+    int currentFrame() const;
+    void gotoFrame(int frame);
+
+    /// The pixels of a movie that is a plain picture; empty for vector artwork.
+    BitmapData picture() const;
+    /// Another instance of the same artwork, as it was when loaded.
+    std::shared_ptr<Movie> instantiate() const;
+
+    struct Source;
+    explicit Movie(std::shared_ptr<const Source> source);
+
+protected:
+    std::optional<Rect> measure() const override;
+
+private:
+    std::shared_ptr<const Source> source_;
+    int currentFrame_ = 1;
+};
+
+/// Refuses what a movie may not hold: anything but plain shapes and gradients, a reference to anything outside the
+/// file, an entity, a missing size, and more bytes, elements or depth than artwork needs.
+Result<void> checkMovie(ByteView svg);
+
+/// Reads an SVG, PNG, JPEG or GIF, told apart by content. Every call gives a fresh instance.
+Result<std::shared_ptr<Movie>> loadMovie(ByteView bytes);
+/// The same without blocking.
+void loadMovie(Bytes bytes, Callback<Result<std::shared_ptr<Movie>>> done);
+
+/// Draws an SVG stretched to the given size, without the checks above: it may hold text, set in the families of the
+/// files that `Fonts` knows, and embedded pictures. Only for our own artwork.
+Result<BitmapData> renderSvg(ByteView trustedSvg, int width, int height);
+
+}  // namespace varnelt::inline platform

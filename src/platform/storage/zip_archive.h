@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/bytes.h"
+#include "platform/core/result.h"
+#include "platform/storage/path.h"
+
+namespace varnelt::inline platform {
+
+/// A zip archive in memory. Entries are inflated when they are read. Their names are whatever the archive says:
+/// pass them through `pathInside` before they meet the disk.
+class ZipArchive {
+public:
+    static constexpr std::size_t MAX_ENTRIES = 20'000;
+    static constexpr std::uint64_t MAX_ENTRY_BYTES = 128 << 20;
+    static constexpr std::uint64_t MAX_TOTAL_BYTES = 512 << 20;
+
+    /// An archive without entries.
+    ZipArchive();
+    ZipArchive(ZipArchive&&) noexcept;
+    ZipArchive& operator=(ZipArchive&&) noexcept;
+    ~ZipArchive();
+
+    /// Fails for anything that is not a zip archive within the bounds above.
+    static Result<ZipArchive> open(Bytes bytes);
+    static Result<ZipArchive> openFile(const Path& path);
+
+    /// In the archive's order.
+    std::vector<std::string> names() const;
+    bool contains(std::string_view name) const;
+    /// Fails for an entry that is missing, damaged, or larger than it claims.
+    Result<Bytes> read(std::string_view name) const;
+
+    /// Appends the entry, or replaces the one of that name in its place.
+    void put(std::string name, Bytes bytes);
+    void remove(std::string_view name);
+
+    /// Pictures and archives are stored, the rest deflated. The same entries always give the same bytes.
+    Result<Bytes> serialize() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace varnelt::inline platform

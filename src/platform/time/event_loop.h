@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "platform/core/scope.h"
+#include "platform/time/duration.h"
+
+namespace varnelt::inline platform {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    /// Time since the app started. It never runs backwards.
+    virtual Duration elapsed() const = 0;
+    /// The calendar time, in milliseconds since 1970.
+    virtual std::int64_t epochMilliseconds() const = 0;
+};
+
+std::shared_ptr<Clock> makeSystemClock();
+
+/// Where a job runs, and what cancelling its completion does to it.
+enum class Work {
+    Read,     ///< One at a time and in order, together with `Write`. Skipped when cancelled before it starts.
+    Write,    ///< As `Read`, but once asked for it always runs, even while the app exits.
+    Compute,  ///< Side by side with others. Skipped when cancelled before it starts.
+};
+
+/// The one thread's agenda: posted calls, timers, frames and the results of background work.
+/// It does not run itself; the window turns it on the real clock and the driver on a virtual one.
+class EventLoop {
+public:
+    explicit EventLoop(std::shared_ptr<Clock> clock);
+    /// Waits for the writes that were asked for; delivers nothing.
+    ~EventLoop();
+
+    const Clock& clock() const;
+    Duration now() const { return clock().elapsed(); }
+
+    /// Calls back on a later turn, in order with the results of `work`.
+    void post(Callback<> callback);
+
+    /// Delivers `value` on a later turn: for an asynchronous operation that knows its answer at once.
+    template <class T>
+    void post(Callback<T> callback, std::type_identity_t<T> value) {
+        auto held = std::make_shared<T>(std::move(value));
+        submit(callback.slot_, Work::Compute, nullptr, [callback, held] { callback(std::move(*held)); });
+    }
+
+    void after(Duration delay, Callback<> callback);
+    /// Calls back once, on the next frame and before it is painted.
+    void nextFrame(Callback<> callback);
+    /// Calls back on every frame until the callback is cancelled. `FrameTicker` is the handy form.
+    void everyFrame(Callback<> callback);
+
+    /// Runs `job` on a worker and delivers what it returns. Results arrive in the order in which they were asked for.
+    /// For the platform's own use: a job touches nothing that the app's thread can reach.
+    template <class T>
+    void work(Work kind, std::type_identity_t<std::function<T()>> job, Callback<T> done) {
+        auto result = std::make_shared<std::optional<T>>();
+        submit(
+            done.slot_, kind, [job = std::move(job), result] { result->emplace(job()); },
+            [done, result] { done(std::move(result->value())); });
+    }
+
+    /// Marks an operation that the loop cannot see (a request on the wire) as under way while the token is held.
+    [[nodiscard]] std::shared_ptr<void> keepBusy();
+
+    /// Runs `action` and keeps an exception from travelling further: it goes to the fault handler.
+    void guard(const std::function<void()>& action);
+    /// The default handler writes one line to standard error.
+    void setFaultHandler(std::function<void(std::string_view what)> handler);
+
+    // What follows is for whoever turns the loop.
+
+    /// Delivers the results that are ready and fires the timers that are due.
+    void runReady();
+    /// Runs one frame's callbacks.
+    void runFrame();
+    /// Blocks until every job, and every job that its result starts, has been delivered. No time passes.
+    void finishWork();
+    /// When the earliest timer is due.
+    std::optional<Duration> nextTimer();
+    bool wantsFrame();
+    /// Whether something that will end by itself is under way: a job, a `nextFrame` call or a `keepBusy` token.
+    bool busy();
+    /// `wake` is called, from any thread, when `runReady` has something new to do or a frame is newly wanted.
+    void setWakeHandler(std::function<void()> wake);
+
+private:
+    struct State;
+    void submit(std::shared_ptr<detail::Slot> slot, Work kind, std::function<void()> job,
+                std::function<void()> deliver);
+
+    std::unique_ptr<State> state_;
+};
+
+/// The running app's loop.
+EventLoop& loop();
+
+}  // namespace varnelt::inline platform

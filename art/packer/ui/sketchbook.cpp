@@ -5,7 +5,9 @@
 #include <sstream>
 #include <utility>
 
-namespace packer {
+#include "platform/core/arithmetic.h"
+
+namespace varnelt::packer {
 namespace {
 
 constexpr int MAX_DEPTH = 32;
@@ -20,19 +22,19 @@ void setAttribute(pugi::xml_node element, const char* name, const std::string& v
 
 }  // namespace
 
-Size parseSize(std::string_view text, const std::filesystem::path& source) {
+Size parseSize(std::string_view text, const Path& source) {
     std::istringstream stream{std::string(text)};
-    Size size;
+    int width = 0;
+    int height = 0;
     char times = 0;
-    stream >> size.width >> times >> size.height;
-    if (!stream.eof() || times != 'x' || size.width <= 0 || size.height <= 0) {
+    stream >> width >> times >> height;
+    if (!stream.eof() || times != 'x' || width <= 0 || height <= 0) {
         throw Failure(source, "\"" + std::string(text) + "\" is not a size");
     }
-    return size;
+    return {double(width), double(height)};
 }
 
-Sketchbook::Sketchbook(Folders folders, pugi::xml_node ui)
-    : folders_(std::move(folders)), manifest_(folders_.art / "manifest.xml") {
+Sketchbook::Sketchbook(Roots roots, pugi::xml_node ui) : roots_(std::move(roots)), manifest_(roots_.manifest()) {
     for (const auto line : ui.children()) {
         if (std::string_view(line.name()) == "parts") {
             addParts(open(line.attribute("file").value()));
@@ -43,7 +45,7 @@ Sketchbook::Sketchbook(Folders folders, pugi::xml_node ui)
 }
 
 Sketchbook::Sketch Sketchbook::open(std::string_view reference) {
-    const auto file = locate(folders_, reference);
+    const auto file = locate(roots_, reference);
     return {documents_.emplace_back(readXml(file)).document_element(), file};
 }
 
@@ -67,16 +69,17 @@ void Sketchbook::addPicture(pugi::xml_node line) {
     }
 }
 
-const Sketchbook::Picture& Sketchbook::picture(const std::string& name, const std::filesystem::path& wantedBy) const {
+const Sketchbook::Picture& Sketchbook::picture(const std::string& name, const Path& wantedBy) const {
     const auto found = pictures_.find(name);
     if (found == pictures_.end()) throw Failure(wantedBy, "there is no picture \"" + name + "\" with a size");
     return found->second;
 }
 
 Sketchbook::Scope Sketchbook::scopeOf(const Picture& picture, int depth) const {
-    return {.values = {{"W", std::to_string(picture.size.width)}, {"H", std::to_string(picture.size.height)}},
-            .source = picture.sketch.source,
-            .depth = depth};
+    return {
+        .values = {{"W", std::to_string(toInt(picture.size.width))}, {"H", std::to_string(toInt(picture.size.height))}},
+        .source = picture.sketch.source,
+        .depth = depth};
 }
 
 std::string Sketchbook::svg(const std::string& name) const {
@@ -140,7 +143,7 @@ void Sketchbook::expandPart(const Sketch& part, pugi::xml_node call, pugi::xml_n
 void Sketchbook::expandIcon(pugi::xml_node icon, pugi::xml_node into, const Scope& scope) const {
     const auto fill = attribute(icon, "fill", "#ffffff", scope);
     pugi::xml_document drawing;
-    drawing.load_string(iconSvg(folders_, attribute(icon, "name", "", scope), fill).c_str());
+    drawing.load_string(iconSvg(roots_, attribute(icon, "name", "", scope), fill).c_str());
 
     const auto size = attribute(icon, "size", "16", scope);
     auto group = place(icon, into, scope, "scale(" + size + ") scale(0.0625) translate(-8 -8)");
@@ -202,4 +205,4 @@ std::string Sketchbook::substitute(std::string_view text, const Scope& scope) co
     return result.append(text);
 }
 
-}  // namespace packer
+}  // namespace varnelt::packer

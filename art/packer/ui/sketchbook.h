@@ -2,23 +2,18 @@
 
 #include <pugixml.hpp>
 
-#include <filesystem>
 #include <list>
 #include <map>
 #include <string>
 #include <string_view>
 
-#include "packer/sources.h"
+#include "packer/packer.h"
+#include "platform/core/geometry.h"
 
-namespace packer {
-
-struct Size {
-    int width = 0;
-    int height = 0;
-};
+namespace varnelt::packer {
 
 /// Reads a manifest size such as "130x60". Fails, naming `source`, unless both sides are positive.
-Size parseSize(std::string_view text, const std::filesystem::path& source);
+Size parseSize(std::string_view text, const Path& source);
 
 /// Turns sketches into plain SVG.
 ///
@@ -28,17 +23,18 @@ Size parseSize(std::string_view text, const std::filesystem::path& source);
 class Sketchbook {
 public:
     /// Takes the parts and pictures of the manifest's `<ui>` section, which must outlive the sketchbook.
-    Sketchbook(Folders folders, pugi::xml_node ui);
+    Sketchbook(Roots roots, pugi::xml_node ui);
 
     /// The picture of that name, as an SVG document of the size that the manifest gives it.
     std::string svg(const std::string& name) const;
+    Size size(const std::string& name) const { return picture(name, manifest_).size; }
 
 private:
     using Values = std::map<std::string, std::string, std::less<>>;
 
     struct Sketch {
         pugi::xml_node content;
-        std::filesystem::path source;
+        Path source;
     };
 
     struct Picture {
@@ -49,7 +45,7 @@ private:
     /// What is known while the children of one picture or part are expanded.
     struct Scope {
         Values values;
-        std::filesystem::path source;
+        Path source;
         pugi::xml_node call{};          ///< The element that called the part; its children fill `<slot/>`.
         const Scope* caller = nullptr;  ///< The scope in which `call` was written.
         int depth = 0;
@@ -59,7 +55,7 @@ private:
     void addParts(const Sketch& library);
     void addPicture(pugi::xml_node line);
 
-    const Picture& picture(const std::string& name, const std::filesystem::path& wantedBy) const;
+    const Picture& picture(const std::string& name, const Path& wantedBy) const;
     Scope scopeOf(const Picture& picture, int depth) const;
 
     void expandChildren(pugi::xml_node from, pugi::xml_node into, const Scope& scope) const;
@@ -75,12 +71,12 @@ private:
     std::string attribute(pugi::xml_node element, const char* name, const char* fallback, const Scope& scope) const;
     std::string substitute(std::string_view text, const Scope& scope) const;
 
-    Folders folders_;
-    std::filesystem::path manifest_;
+    Roots roots_;
+    Path manifest_;
     std::list<pugi::xml_document> documents_;
     Values palette_;
     std::map<std::string, Sketch, std::less<>> parts_;
     std::map<std::string, Picture, std::less<>> pictures_;
 };
 
-}  // namespace packer
+}  // namespace varnelt::packer

@@ -1,0 +1,47 @@
+#include <iostream>
+#include <string_view>
+
+#include "packer/packer.h"
+#include "packer/ui/ui.h"
+#include "platform/runtime.h"
+
+namespace varnelt::packer {
+namespace {
+
+constexpr std::string_view USAGE = "Usage: varnelt-packer fonts|ui|catalogue ART_FOLDER SYSTEM_FOLDER APP_FOLDER\n";
+
+/// Runs one step of the packing. "fonts" comes first; the others may then run side by side.
+int run(std::string_view step, const Roots& roots) {
+    const auto document = readXml(roots.manifest());
+    const auto manifest = document.document_element();
+    if (step == "fonts") {
+        packFonts(manifest.child("ui"), roots);
+        return 0;
+    }
+
+    const Runtime runtime({.folders = {.app = roots.out}});
+    if (step == "ui") {
+        packUi(manifest.child("ui"), roots);
+    } else {
+        std::cerr << USAGE;
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace
+}  // namespace varnelt::packer
+
+int main(int argc, char** argv) {
+    using namespace varnelt::packer;
+    if (argc != 5) {
+        std::cerr << USAGE;
+        return 2;
+    }
+    try {
+        return run(argv[1], {.art = argv[2], .system = argv[3], .out = argv[4]});
+    } catch (const std::exception& failure) {
+        std::cerr << failure.what() << '\n';
+        return 1;
+    }
+}

@@ -49,7 +49,8 @@ public:
 
     void execute(std::string sql, SqlParameters parameters, Callback<Result<SqlResult>> done);
 
-    /// Blocking forms, for tools and tests. `create` makes the file and runs `script`, which may be many statements.
+    /// Blocking forms, for tools and tests. `create` makes the file afresh and runs `script`, of any number of
+    /// statements.
     static Result<std::shared_ptr<Database>> open(const Path& path);
     static Result<std::shared_ptr<Database>> create(const Path& path, std::string_view script);
     Result<SqlResult> execute(const std::string& sql, const SqlParameters& parameters = {});

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -13,6 +14,7 @@
 namespace varnelt::inline platform {
 
 /// Named settings in the storage folder. A store whose file is missing or damaged starts empty.
+/// It reads its file once, so keep one store for each name.
 class KeyValueStore {
 public:
     using Value = std::variant<bool, std::int64_t, double, std::string>;
@@ -31,9 +33,13 @@ public:
     void putSecret(std::string_view key, const std::string& secret);
 
 private:
+    Result<void> save() const;
+    std::string keyringKey(std::string_view key) const;
+
     std::string name_;
     Path file_;
     std::map<std::string, Value, std::less<>> values_;
+    std::set<std::string, std::less<>> keysInKeyring_;
 };
 
 }  // namespace varnelt::inline platform

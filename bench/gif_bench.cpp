@@ -15,6 +15,7 @@
 
 namespace {
 
+namespace gif = varnelt::gif;
 using namespace std::chrono;
 using Pixels = std::vector<std::uint32_t>;
 

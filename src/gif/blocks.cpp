@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <string_view>
 
-namespace gif {
+namespace varnelt::gif {
 namespace {
 
 constexpr int EXTENSION = 0x21;
@@ -70,4 +70,4 @@ void writeTrailer(Stream& out) {
     putBytes(out, {TRAILER});
 }
 
-}  // namespace gif
+}  // namespace varnelt::gif

@@ -5,7 +5,7 @@
 
 // The blocks of a GIF89a stream, other than the image data. Each function appends one; numbers must fit in 16 bits.
 
-namespace gif {
+namespace varnelt::gif {
 
 /// Bits in a palette index.
 inline constexpr int COLOR_DEPTH = 8;
@@ -26,4 +26,4 @@ void writeImageDescriptor(Stream& out, int width, int height, const Palette* loc
 
 void writeTrailer(Stream& out);
 
-}  // namespace gif
+}  // namespace varnelt::gif

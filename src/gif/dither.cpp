@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-namespace gif {
+namespace varnelt::gif {
 namespace {
 
 struct Share {
@@ -53,4 +53,4 @@ void Dither::apply(std::span<std::uint32_t> pixels, int width) const {
     for (const int shift : {16, 8, 0}) diffuse({pixels, width, shift}, levels_);
 }
 
-}  // namespace gif
+}  // namespace varnelt::gif

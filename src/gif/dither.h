@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-namespace gif {
+namespace varnelt::gif {
 
 /// Floyd–Steinberg error diffusion onto evenly spaced values of each colour channel.
 class Dither {
@@ -18,4 +18,4 @@ private:
     int levels_;
 };
 
-}  // namespace gif
+}  // namespace varnelt::gif

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace gif {
+namespace varnelt::gif {
 namespace {
 
 constexpr Rgb WHITE{0xFF, 0xFF, 0xFF};
@@ -55,4 +55,4 @@ bool AnalyzlePixels::process(const TimeBudget& budget) {
     });
 }
 
-}  // namespace gif
+}  // namespace varnelt::gif

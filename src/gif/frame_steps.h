@@ -10,7 +10,7 @@
 // The steps that every frame goes through. As with the quantiser's steps, `process` returns true when the step is
 // done, and false when the budget ran out first.
 
-namespace gif {
+namespace varnelt::gif {
 
 /// Copies a frame's colours.
 class GetImagePixels {
@@ -72,4 +72,4 @@ private:
     std::size_t position_ = 0;
 };
 
-}  // namespace gif
+}  // namespace varnelt::gif

@@ -8,7 +8,7 @@
 #include "gif/blocks.h"
 #include "gif/lzw_encoder.h"
 
-namespace gif {
+namespace varnelt::gif {
 namespace {
 
 constexpr int FALLBACK_WIDTH = 320;
@@ -25,7 +25,7 @@ bool hasPixels(const Frame& frame) {
 
 }  // namespace
 
-GIFEncoder::GIFEncoder(Clock clock, std::chrono::milliseconds budget) : clock_(std::move(clock)), budget_(budget) {}
+GIFEncoder::GIFEncoder(ReadClock clock, std::chrono::milliseconds budget) : clock_(std::move(clock)), budget_(budget) {}
 
 void GIFEncoder::setDelay(std::chrono::milliseconds delay) {
     delay_ = static_cast<int>((delay.count() + 5) / 10);
@@ -154,4 +154,4 @@ std::optional<int> GIFEncoder::findClosest(Rgb colour) const {
     return closest;
 }
 
-}  // namespace gif
+}  // namespace varnelt::gif

@@ -8,7 +8,7 @@
 #include "gif/pixels.h"
 #include "gif/time_budget.h"
 
-namespace gif {
+namespace varnelt::gif {
 
 /// Where the encoder is within a frame, in the order of passing. Only the first frame passes the `NQ_` states.
 enum class ProcessState {
@@ -51,7 +51,7 @@ class GIFEncoder {
 public:
     static constexpr std::chrono::milliseconds DEFAULT_BUDGET{30};
 
-    explicit GIFEncoder(Clock clock, std::chrono::milliseconds budget = DEFAULT_BUDGET);
+    explicit GIFEncoder(ReadClock clock, std::chrono::milliseconds budget = DEFAULT_BUDGET);
 
     /// How long each frame shows; rounded to hundredths of a second.
     void setDelay(std::chrono::milliseconds delay);
@@ -99,7 +99,7 @@ private:
     ProcessState step(const TimeBudget& budget);
     void writeFrameBlocks();
 
-    Clock clock_;
+    ReadClock clock_;
     std::chrono::milliseconds budget_;
 
     std::optional<Size> size_;
@@ -117,4 +117,4 @@ private:
     Stream out_;
 };
 
-}  // namespace gif
+}  // namespace varnelt::gif

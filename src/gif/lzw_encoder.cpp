@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace gif {
+namespace varnelt::gif {
 namespace {
 
 constexpr int BITS = 12;
@@ -128,4 +128,4 @@ void LZWEncoder::encode(Stream& stream) const {
     stream.push_back(std::byte{0});
 }
 
-}  // namespace gif
+}  // namespace varnelt::gif

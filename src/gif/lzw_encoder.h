@@ -5,7 +5,7 @@
 
 #include "gif/pixels.h"
 
-namespace gif {
+namespace varnelt::gif {
 
 /// Compresses the palette indices of one frame into the image data of a GIF.
 class LZWEncoder {
@@ -22,4 +22,4 @@ private:
     int initCodeSize_;
 };
 
-}  // namespace gif
+}  // namespace varnelt::gif

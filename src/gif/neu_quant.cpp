@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-namespace gif {
+namespace varnelt::gif {
 namespace {
 
 // Frequencies and biases are fixed-point numbers.
@@ -110,4 +110,4 @@ std::uint8_t NeuQuant::map(Rgb colour) const {
     return result;
 }
 
-}  // namespace gif
+}  // namespace varnelt::gif

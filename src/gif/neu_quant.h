@@ -6,7 +6,7 @@
 
 #include "gif/pixels.h"
 
-namespace gif {
+namespace varnelt::gif {
 
 using Palette = std::array<Rgb, 256>;
 
@@ -80,4 +80,4 @@ private:
     std::array<int, 256> netindex_{};
 };
 
-}  // namespace gif
+}  // namespace varnelt::gif

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-namespace gif {
+namespace varnelt::gif {
 
 /// The bytes of a GIF, or of a part of one.
 using Stream = std::vector<std::byte>;
@@ -34,4 +34,4 @@ struct Frame {
     std::span<const std::uint32_t> pixels;
 };
 
-}  // namespace gif
+}  // namespace varnelt::gif

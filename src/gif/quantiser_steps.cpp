@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace gif {
+namespace varnelt::gif {
 namespace {
 
 /// Candidate distances between samples. A prime that does not divide the picture visits no pixel twice.
@@ -105,4 +105,4 @@ bool NQColorMap::process(const TimeBudget& budget) {
                       [this](std::size_t i) { map_[nq_.entries_[i].number] = nq_.entries_[i].colour; });
 }
 
-}  // namespace gif
+}  // namespace varnelt::gif

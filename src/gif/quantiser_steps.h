@@ -9,7 +9,7 @@
 // until the step is done (true) or the budget is spent (false); the next call goes on from the same place, so the
 // result does not depend on where the slices fall.
 
-namespace gif {
+namespace varnelt::gif {
 
 /// Trains the network on samples of the picture, at rates that decay a hundred times over the run.
 class NQLearn {
@@ -82,4 +82,4 @@ private:
     Palette map_;
 };
 
-}  // namespace gif
+}  // namespace varnelt::gif

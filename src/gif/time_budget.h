@@ -5,17 +5,18 @@
 #include <cstddef>
 #include <functional>
 
-namespace gif {
+namespace varnelt::gif {
 
 /// Reads the time since any fixed moment.
-using Clock = std::function<std::chrono::milliseconds()>;
+using ReadClock = std::function<std::chrono::milliseconds()>;
 
 /// The time that one slice of work may take, counted from this object's construction.
 class TimeBudget {
 public:
     /// `clock` must outlive the budget.
-    TimeBudget(const Clock& clock, std::chrono::milliseconds allowed) : clock_(clock), deadline_(clock() + allowed) {}
-    TimeBudget(Clock&&, std::chrono::milliseconds) = delete;
+    TimeBudget(const ReadClock& clock, std::chrono::milliseconds allowed)
+        : clock_(clock), deadline_(clock() + allowed) {}
+    TimeBudget(ReadClock&&, std::chrono::milliseconds) = delete;
 
     bool spent() const { return clock_() > deadline_; }
 
@@ -33,8 +34,8 @@ public:
     }
 
 private:
-    const Clock& clock_;
+    const ReadClock& clock_;
     std::chrono::milliseconds deadline_;
 };
 
-}  // namespace gif
+}  // namespace varnelt::gif

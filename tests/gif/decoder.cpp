@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace gif::test {
+namespace varnelt::gif::test {
 namespace {
 
 void require(bool condition, const char* fault) {
@@ -14,44 +14,44 @@ class Reader {
 public:
     explicit Reader(std::span<const std::byte> stream) : rest_(stream) {}
 
-    Bytes take(int count) {
+    Octets take(int count) {
         require(count <= std::ssize(rest_), "the stream ends early");
         const auto taken = rest_.first(static_cast<std::size_t>(count));
         rest_ = rest_.subspan(taken.size());
-        return toBytes(taken);
+        return toOctets(taken);
     }
 
     int byte() { return take(1)[0]; }
 
     int word() {
-        const Bytes bytes = take(2);
+        const Octets bytes = take(2);
         return bytes[0] | bytes[1] << 8;
     }
 
-    Bytes subBlocks() {
-        Bytes data;
+    Octets subBlocks() {
+        Octets data;
         while (const int size = byte()) {
-            const Bytes block = take(size);
+            const Octets block = take(size);
             data.insert(data.end(), block.begin(), block.end());
         }
         return data;
     }
 
-    Bytes palette(int flags) { return take(flags & 0x80 ? 3 * (2 << (flags & 7)) : 0); }
+    Octets palette(int flags) { return take(flags & 0x80 ? 3 * (2 << (flags & 7)) : 0); }
     void end() const { require(rest_.empty(), "bytes after the end"); }
 
 private:
     std::span<const std::byte> rest_;
 };
 
-Bytes readIndices(Reader& reader) {
+Octets readIndices(Reader& reader) {
     const int codeSize = reader.byte();
     const std::size_t clear = std::size_t{1} << codeSize;
-    const Bytes data = reader.subBlocks();
+    const Octets data = reader.subBlocks();
 
-    Bytes indices;
-    Bytes previous;
-    std::vector<Bytes> strings;
+    Octets indices;
+    Octets previous;
+    std::vector<Octets> strings;
     int width = codeSize + 1;
     for (std::size_t bit = 0;;) {
         std::size_t code = 0;
@@ -82,7 +82,7 @@ DecodedImage readImage(Reader& reader, const DecodedGif& gif, int delay) {
     require(reader.word() == 0 && reader.word() == 0 && reader.word() == gif.width && reader.word() == gif.height,
             "an image does not cover the screen");
     DecodedImage image{delay, reader.palette(reader.byte()), {}};
-    const Bytes& palette = image.localPalette.empty() ? gif.palette : image.localPalette;
+    const Octets& palette = image.localPalette.empty() ? gif.palette : image.localPalette;
     for (const std::size_t index : readIndices(reader)) {
         const int colour = palette.at(3 * index) << 16 | palette.at(3 * index + 1) << 8 | palette.at(3 * index + 2);
         image.pixels.push_back(0xFF000000 | static_cast<std::uint32_t>(colour));
@@ -93,22 +93,22 @@ DecodedImage readImage(Reader& reader, const DecodedGif& gif, int delay) {
 
 }  // namespace
 
-Bytes toBytes(std::span<const std::byte> stream) {
-    Bytes bytes;
+Octets toOctets(std::span<const std::byte> stream) {
+    Octets bytes;
     for (const std::byte byte : stream) bytes.push_back(std::to_integer<std::uint8_t>(byte));
     return bytes;
 }
 
-Bytes decodeImageData(std::span<const std::byte> stream) {
+Octets decodeImageData(std::span<const std::byte> stream) {
     Reader reader(stream);
-    Bytes indices = readIndices(reader);
+    Octets indices = readIndices(reader);
     reader.end();
     return indices;
 }
 
 DecodedGif decode(std::span<const std::byte> stream) {
     Reader reader(stream);
-    const Bytes signature = reader.take(6);
+    const Octets signature = reader.take(6);
     require(std::string(signature.begin(), signature.end()) == "GIF89a", "wrong signature");
 
     DecodedGif gif;
@@ -124,7 +124,7 @@ DecodedGif decode(std::span<const std::byte> stream) {
         }
         require(block == 0x21, "unknown block");
         const int label = reader.byte();
-        const Bytes data = reader.subBlocks();
+        const Octets data = reader.subBlocks();
         if (label == 0xF9) delay = data.at(1) | data.at(2) << 8;
         if (label == 0xFF) gif.repeat = data.at(12) | data.at(13) << 8;
     }
@@ -132,4 +132,4 @@ DecodedGif decode(std::span<const std::byte> stream) {
     return gif;
 }
 
-}  // namespace gif::test
+}  // namespace varnelt::gif::test

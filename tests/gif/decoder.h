@@ -6,13 +6,13 @@
 
 // A strict GIF reader that shares no code with the encoder. It throws on anything malformed.
 
-namespace gif::test {
+namespace varnelt::gif::test {
 
-using Bytes = std::vector<std::uint8_t>;
+using Octets = std::vector<std::uint8_t>;
 
 struct DecodedImage {
     int delay = 0;
-    Bytes localPalette;
+    Octets localPalette;
     std::vector<std::uint32_t> pixels;  ///< Opaque 0xAARRGGBB.
 };
 
@@ -20,15 +20,15 @@ struct DecodedGif {
     int width = 0;
     int height = 0;
     int repeat = -1;  ///< -1 without a looping extension.
-    Bytes palette;
+    Octets palette;
     std::vector<DecodedImage> images;
 };
 
-Bytes toBytes(std::span<const std::byte> stream);
+Octets toOctets(std::span<const std::byte> stream);
 
 /// The indices in one image's data: code size, sub-blocks and terminator, with nothing after them.
-Bytes decodeImageData(std::span<const std::byte> stream);
+Octets decodeImageData(std::span<const std::byte> stream);
 
 DecodedGif decode(std::span<const std::byte> stream);
 
-}  // namespace gif::test
+}  // namespace varnelt::gif::test

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace gif::test {
+namespace varnelt::gif::test {
 namespace {
 
 TEST(Dither, SpreadsEachChannelsErrorRightAndDownAndKeepsAlpha) {
@@ -15,4 +15,4 @@ TEST(Dither, SpreadsEachChannelsErrorRightAndDownAndKeepsAlpha) {
 }
 
 }  // namespace
-}  // namespace gif::test
+}  // namespace varnelt::gif::test

@@ -7,13 +7,13 @@
 #include "decoder.h"
 #include "pictures.h"
 
-namespace gif::test {
+namespace varnelt::gif::test {
 namespace {
 
 using namespace std::chrono_literals;
 
 /// A clock that moves on by `step` at each reading.
-Clock ticking(std::chrono::milliseconds step) {
+ReadClock ticking(std::chrono::milliseconds step) {
     return [step, now = 0ms]() mutable { return now += step; };
 }
 
@@ -60,7 +60,7 @@ TEST(GIFEncoder, EveryFrameGetsTheNearestColoursOfTheFirstFramesPalette) {
     EXPECT_EQ(gif.palette, decode(encode({pictures[0]})).palette);
 
     for (std::size_t k = 0; k < pictures.size(); ++k) {
-        EXPECT_EQ(gif.images[k].localPalette, k == 0 ? Bytes() : gif.palette);
+        EXPECT_EQ(gif.images[k].localPalette, k == 0 ? Octets() : gif.palette);
         for (std::size_t i = 0; i < pictures[k].pixels.size(); ++i) {
             const Rgb wanted = Rgb::fromArgb(pictures[k].pixels[i]);
             int nearest = 1000;
@@ -170,7 +170,7 @@ TEST(GIFEncoder, FindClosestConsidersOnlyEntriesInUse) {
     encodeFrame(encoder, {2, 1, {0xFF202020, 0xFFE0E0E0}});
     encoder.finish();
 
-    const Bytes palette = decode(encoder.stream()).palette;
+    const Octets palette = decode(encoder.stream()).palette;
     const auto redOfClosest = [&](Rgb colour) {
         return palette.at(3 * static_cast<std::size_t>(encoder.findClosest(colour).value()));
     };
@@ -179,4 +179,4 @@ TEST(GIFEncoder, FindClosestConsidersOnlyEntriesInUse) {
 }
 
 }  // namespace
-}  // namespace gif::test
+}  // namespace varnelt::gif::test

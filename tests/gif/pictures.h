@@ -5,7 +5,7 @@
 
 #include "gif/pixels.h"
 
-namespace gif::test {
+namespace varnelt::gif::test {
 
 struct Picture {
     int width = 0;
@@ -35,4 +35,4 @@ inline Picture gradients(int width, int height, std::uint32_t seed) {
     return picture;
 }
 
-}  // namespace gif::test
+}  // namespace varnelt::gif::test

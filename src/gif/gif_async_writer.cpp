@@ -1,0 +1,122 @@
+#include "gif/gif_async_writer.h"
+
+#include <new>
+#include <utility>
+
+#include "gif/dither.h"
+#include "platform/display/display_object.h"
+#include "platform/time/event_loop.h"
+
+namespace varnelt::gif {
+namespace {
+
+constexpr int ENCODE_SAMPLE_FACTOR = 6;
+constexpr int CAPTURE_SAMPLE_FACTOR = 1;
+constexpr int CAPTURE_DITHER_LEVELS = 12;
+constexpr int LOOP_FOR_EVER = 0;
+constexpr double SHARE_OF_FRAME_PERIOD = 0.95;
+
+std::chrono::milliseconds wholeMilliseconds(Duration duration) {
+    return std::chrono::floor<std::chrono::milliseconds>(duration);
+}
+
+std::chrono::milliseconds readLoopClock() {
+    return wholeMilliseconds(loop().now());
+}
+
+void dither(BitmapData& bitmap) {
+    std::vector<Argb> pixels = bitmap.pixels();
+    Dither(CAPTURE_DITHER_LEVELS).apply(pixels, bitmap.width());
+    auto pixel = pixels.begin();
+    for (int y = 0; y < bitmap.height(); ++y) {
+        for (int x = 0; x < bitmap.width(); ++x) bitmap.setPixel(x, y, *pixel++);
+    }
+}
+
+}  // namespace
+
+GIFAsyncWriter::GIFAsyncWriter() : encoder_(readLoopClock) {}
+
+GIFAsyncWriter::GIFAsyncWriter(const Stage&)
+    : encoder_(readLoopClock, wholeMilliseconds(FRAME_PERIOD * SHARE_OF_FRAME_PERIOD)) {}
+
+void GIFAsyncWriter::encode(const std::vector<BitmapData>& frames, Duration delay) {
+    queue_.assign(frames.begin(), frames.end());
+    begin(delay, ENCODE_SAMPLE_FACTOR);
+}
+
+void GIFAsyncWriter::writeFromDO(std::shared_ptr<const DisplayObject> source, const Capture& capture) {
+    stop();
+    framesCount_ = capture.frames;
+    snapshotTimer_.emplace(capture.delay);
+    snapshotTimer_->start(pending([this, source = std::move(source), capture] { takeSnapshot(*source, capture); }));
+}
+
+void GIFAsyncWriter::takeSnapshot(const DisplayObject& source, const Capture& capture) {
+    auto snapshot = BitmapData::transparent(capture.size.width > 0 ? capture.size.width : source.width(),
+                                            capture.size.height > 0 ? capture.size.height : source.height());
+    if (!snapshot) return fail();
+    snapshot->draw(source, {.matrix = Matrix{}.translate(-capture.offset.x, -capture.offset.y)});
+    dither(*snapshot);
+    queue_.push_back(*snapshot);
+
+    if (std::ssize(queue_) < capture.frames) return;
+    snapshotTimer_->stop();
+    begin(capture.delay, CAPTURE_SAMPLE_FACTOR);
+}
+
+void GIFAsyncWriter::stop() {
+    if (snapshotTimer_) snapshotTimer_->stop();
+    ticker_.stop();
+    encoder_.stop();
+    for (BitmapData& frame : queue_) frame.dispose();
+    queue_.clear();
+    current_ = {};
+    currentPixels_ = std::vector<Argb>();
+}
+
+void GIFAsyncWriter::begin(Duration delay, int sampleFactor) {
+    encoder_.setDelay(wholeMilliseconds(delay));
+    encoder_.setQuality(sampleFactor);
+    encoder_.setRepeat(LOOP_FOR_EVER);
+    encoder_.start();
+    if (!queue_.empty()) takeNextFrame();
+    ticker_.start(pending([this] { tick(); }));
+}
+
+void GIFAsyncWriter::takeNextFrame() {
+    current_ = std::move(queue_.front());
+    queue_.pop_front();
+}
+
+void GIFAsyncWriter::tick() {
+    try {
+        if (encoder_.state() == ProcessState::IDLE) {
+            if (!current_) return fail();
+            currentPixels_ = current_.pixels();
+            encoder_.addFrame({current_.width(), current_.height(), currentPixels_});
+        }
+        if (!encoder_.runSlice()) return;
+    } catch (const std::bad_alloc&) {
+        return fail();
+    }
+    completeFrame();
+}
+
+void GIFAsyncWriter::completeFrame() {
+    if (queue_.empty()) {
+        encoder_.finish();
+        stop();
+        dispatch(GIFEvent::WRITE_COMPLETE);
+    } else {
+        takeNextFrame();
+        dispatch(GIFEvent::WRITE_FRAME_COMPLETE);
+    }
+}
+
+void GIFAsyncWriter::fail() {
+    stop();
+    dispatch(ERROR);
+}
+
+}  // namespace varnelt::gif

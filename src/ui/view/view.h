@@ -12,6 +12,8 @@
 
 namespace varnelt::ui {
 
+class ViewData;
+
 /// The base of every screen, panel and widget: a container with a tree of child views and a fixed life cycle.
 ///
 ///     make -> onBuild -> draw -> onDraw -> (on the stage) onAdded ... removed -> onRemoved -> destroy -> onDestroy
@@ -84,6 +86,14 @@ public:
     /// Asks again, for this view and its whole subtree.
     void refreshModel();
 
+    /// Null unless the view has asked for data, or its description has some.
+    ViewData* getData() const { return data_.get(); }
+
+    /// Offers `note` to the child views, and then to this one.
+    void notify(const mvc::Notification<>& note);
+    /// The names of the notes for which `notify` runs `onNotification`.
+    virtual std::vector<std::string_view> listNotificationInterests() const { return {}; }
+
 protected:
     // Hooks. An override calls the base wherever it needs the base's behaviour.
 
@@ -110,8 +120,16 @@ protected:
     virtual void onAssignModel();
     /// The view is drawn and has a model; again whenever a new one arrives.
     virtual void onModelAvailable() {}
+    virtual void onData() {}
+    virtual void onDataChange(const std::string& /*key*/) {}
+    virtual void onNotification(const mvc::Notification<>&) {}
     /// Runs once. Afterwards the view's scope ends: its listeners, timers, tweens and loads need no undoing here.
     virtual void onDestroy();
+
+    /// For `onBuild`: takes position, bounds and data from the resources' description of that id, if there is one.
+    void describeAs(std::string_view viewId);
+    /// The view's data, made on first use.
+    ViewData& initData();
 
     /// A destroyed view sends nothing.
     void sendNotification(const mvc::Notification<>& notification);
@@ -155,6 +173,7 @@ private:
     std::weak_ptr<View> parentView_;
     std::vector<std::shared_ptr<View>> children_;
     std::shared_ptr<Bitmap> snapshot_;
+    std::shared_ptr<ViewData> data_;
     std::shared_ptr<context::ViewModel> model_;
     std::optional<context::ViewModelKey> modelKey_;
     int boundsWidth_ = MEASURED;

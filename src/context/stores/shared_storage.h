@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/storage/key_value_store.h"
+
+namespace varnelt::context {
+
+/// A named store of settings that lasts from run to run.
+///
+/// A key that was never written reads as the caller's default; one that holds another type reads as "", 0 or false.
+/// The texts under "instagramToken" and "accessToken" are kept in the host's keyring, never in the file.
+class SharedStorage {
+public:
+    using Value = KeyValueStore::Value;
+
+    explicit SharedStorage(std::string name) : store_(std::move(name)) {}
+
+    /// On disk before it returns. If the disk refuses, the value holds for this run only.
+    void put(std::string_view key, Value value);
+    void clear();
+
+    std::string readString(std::string_view key, std::string defaultValue = {});
+    int readInt(std::string_view key, int defaultValue = -1) const;
+    double readNumber(std::string_view key, double defaultValue = -1) const;
+    bool readBoolean(std::string_view key, bool defaultValue = false) const;
+
+private:
+    KeyValueStore store_;
+};
+
+}  // namespace varnelt::context

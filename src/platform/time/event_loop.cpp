@@ -1,0 +1,230 @@
+#include "platform/time/event_loop.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <deque>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "platform/time/worker_pool.h"
+
+namespace varnelt::inline platform {
+namespace {
+
+constexpr std::size_t COMPUTE_THREADS = 4;
+
+class SystemClock final : public Clock {
+public:
+    Duration elapsed() const override { return std::chrono::steady_clock::now() - start_; }
+
+    std::int64_t epochMilliseconds() const override {
+        const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count();
+    }
+
+private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+/// All that a worker and the app's thread share about one job.
+struct Progress {
+    std::atomic<bool> skip = false;
+    std::atomic<bool> finished = false;
+    std::exception_ptr failure;
+};
+
+/// A place in the queue of results.
+struct Delivery {
+    std::shared_ptr<detail::Slot> slot;
+    Work kind;
+    std::shared_ptr<Progress> progress;  ///< None when there was no job to wait for.
+    std::function<void()> deliver;
+
+    bool ready() const { return !progress || progress->finished; }
+    bool abandoned() const { return kind != Work::Write && !(slot && slot->active()); }
+};
+
+bool anyActive(std::vector<Callback<>>& callbacks) {
+    std::erase_if(callbacks, [](const Callback<>& callback) { return !callback.active(); });
+    return !callbacks.empty();
+}
+
+}  // namespace
+
+std::shared_ptr<Clock> makeSystemClock() {
+    return std::make_shared<SystemClock>();
+}
+
+struct EventLoop::State {
+    std::shared_ptr<Clock> clock;
+    std::deque<Delivery> deliveries;
+    std::multimap<Duration, Callback<>> timers;
+    std::vector<Callback<>> nextFrame;
+    std::vector<Callback<>> everyFrame;
+    std::shared_ptr<void> busyToken = std::make_shared<char>();
+    std::function<void(std::string_view)> onFault;
+
+    std::mutex wakeMutex;
+    std::function<void()> onWake;
+
+    // Last, so that their threads have ended before anything above goes.
+    WorkerPool serial{1};
+    WorkerPool parallel{COMPUTE_THREADS};
+
+    void wake() {
+        const std::lock_guard lock(wakeMutex);
+        if (onWake) onWake();
+    }
+
+    void dropAbandoned() {
+        std::erase_if(deliveries, [](const Delivery& delivery) {
+            if (!delivery.abandoned()) return false;
+            if (delivery.progress) delivery.progress->skip = true;
+            return true;
+        });
+    }
+
+    void deliverFirst(EventLoop& loop) {
+        const Delivery first = std::move(deliveries.front());
+        deliveries.pop_front();
+        loop.guard([&] {
+            if (first.progress && first.progress->failure) std::rethrow_exception(first.progress->failure);
+            if (!first.abandoned()) first.deliver();
+        });
+    }
+};
+
+EventLoop::EventLoop(std::shared_ptr<Clock> clock) : state_(std::make_unique<State>()) {
+    state_->clock = std::move(clock);
+    state_->onFault = [](std::string_view what) {
+        std::fprintf(stderr, "varnelt: internal error: %.*s\n", static_cast<int>(what.size()), what.data());
+    };
+}
+
+EventLoop::~EventLoop() {
+    setWakeHandler(nullptr);
+    for (const Delivery& delivery : state_->deliveries) {
+        if (delivery.progress && delivery.kind != Work::Write) delivery.progress->skip = true;
+    }
+}
+
+const Clock& EventLoop::clock() const {
+    return *state_->clock;
+}
+
+void EventLoop::post(Callback<> callback) {
+    submit(callback.slot_, Work::Compute, nullptr, [callback] { callback(); });
+}
+
+void EventLoop::after(Duration delay, Callback<> callback) {
+    state_->timers.emplace(now() + delay, std::move(callback));
+    state_->wake();
+}
+
+void EventLoop::nextFrame(Callback<> callback) {
+    state_->nextFrame.push_back(std::move(callback));
+    state_->wake();
+}
+
+void EventLoop::everyFrame(Callback<> callback) {
+    state_->everyFrame.push_back(std::move(callback));
+    state_->wake();
+}
+
+void EventLoop::submit(std::shared_ptr<detail::Slot> slot, Work kind, std::function<void()> job,
+                       std::function<void()> deliver) {
+    State& state = *state_;
+    const auto progress = job ? std::make_shared<Progress>() : nullptr;
+    state.deliveries.push_back({std::move(slot), kind, progress, std::move(deliver)});
+    if (!job) return state.wake();
+
+    WorkerPool& pool = kind == Work::Compute ? state.parallel : state.serial;
+    pool.run([&state, progress, job = std::move(job)]() mutable {
+        try {
+            if (!progress->skip) job();
+        } catch (...) {
+            progress->failure = std::current_exception();
+        }
+        job = nullptr;
+        progress->finished = true;
+        progress->finished.notify_all();
+        state.wake();
+    });
+}
+
+std::shared_ptr<void> EventLoop::keepBusy() {
+    return state_->busyToken;
+}
+
+void EventLoop::guard(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception& exception) {
+        state_->onFault(exception.what());
+    } catch (...) {
+        state_->onFault("unknown exception");
+    }
+}
+
+void EventLoop::setFaultHandler(std::function<void(std::string_view)> handler) {
+    state_->onFault = std::move(handler);
+}
+
+void EventLoop::runReady() {
+    State& state = *state_;
+    // Only what was there at the start: a chain of posts or of instant timers must leave room for input and frames.
+    std::vector<Callback<>> due;
+    const auto firstLater = state.timers.upper_bound(now());
+    for (auto timer = state.timers.begin(); timer != firstLater; ++timer) due.push_back(std::move(timer->second));
+    state.timers.erase(state.timers.begin(), firstLater);
+
+    state.dropAbandoned();
+    const auto firstIsReady = [&] { return !state.deliveries.empty() && state.deliveries.front().ready(); };
+    for (auto left = state.deliveries.size(); left > 0 && firstIsReady(); --left) state.deliverFirst(*this);
+    for (const Callback<>& callback : due) guard(callback);
+
+    state.dropAbandoned();
+    if (firstIsReady()) state.wake();
+}
+
+void EventLoop::runFrame() {
+    const std::vector<Callback<>> once = std::exchange(state_->nextFrame, {});
+    const std::vector<Callback<>> always = state_->everyFrame;
+    for (const Callback<>& callback : once) guard(callback);
+    for (const Callback<>& callback : always) guard(callback);
+}
+
+void EventLoop::finishWork() {
+    State& state = *state_;
+    for (state.dropAbandoned(); !state.deliveries.empty(); state.dropAbandoned()) {
+        if (const auto& progress = state.deliveries.front().progress) progress->finished.wait(false);
+        state.deliverFirst(*this);
+    }
+}
+
+std::optional<Duration> EventLoop::nextTimer() {
+    auto& timers = state_->timers;
+    while (!timers.empty() && !timers.begin()->second.active()) timers.erase(timers.begin());
+    if (timers.empty()) return std::nullopt;
+    return timers.begin()->first;
+}
+
+bool EventLoop::wantsFrame() {
+    const bool once = anyActive(state_->nextFrame);
+    return anyActive(state_->everyFrame) || once;
+}
+
+bool EventLoop::busy() {
+    state_->dropAbandoned();
+    return !state_->deliveries.empty() || anyActive(state_->nextFrame) || state_->busyToken.use_count() > 1;
+}
+
+void EventLoop::setWakeHandler(std::function<void()> wake) {
+    const std::lock_guard lock(state_->wakeMutex);
+    state_->onWake = std::move(wake);
+}
+
+}  // namespace varnelt::inline platform

@@ -2,7 +2,7 @@ set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
-set(CMAKE_POSITION_INDEPENDENT_CODE ON) # Qt asks for it
+add_compile_options(-fPIC) # Qt asks for it, and a shared precompiled header needs the same flag everywhere
 
 # Designated initialisers leave fields out on purpose, and GCC 12 sees overlap in plain string concatenation.
 add_compile_options(-Wall -Wextra -Wpedantic -Werror -Wnon-virtual-dtor -Woverloaded-virtual

@@ -83,8 +83,8 @@ TEST_F(FacadeTest, MediatorsMayRemoveThemselvesAndEachOtherWhileHandling) {
     facade->registerMediator(std::make_shared<Screen>("first"));
     facade->registerMediator(std::make_shared<Screen>("second"));
     facade->sendNotification(SAY, "hello");
-    EXPECT_THAT(log->lines,
-                ElementsAre("hello", "first closed", "second closed", "second heard first closed", "first heard hello"));
+    EXPECT_THAT(log->lines, ElementsAre("hello", "first closed", "second closed", "second heard first closed",
+                                        "first heard hello"));
     EXPECT_FALSE(facade->hasMediator("first"));
 }
 

@@ -63,7 +63,8 @@ TEST(Scopes, EndingCancelsLoadsTimersAndTweensAndReleasesWhatTheyCaptured) {
     Timer timer(10ms);
     FrameTicker ticker;
 
-    loop().work<int>(Work::Read, [] { return 1; }, never());
+    loop().work<int>(
+        Work::Read, [] { return 1; }, never());
     loop().post(never());
     loop().nextFrame(never());
     timer.start(never());

@@ -17,8 +17,10 @@ TEST(EventLoop, ResultsArriveInTheOrderAskedWhicheverFinishesFirst) {
     std::vector<int> results;
     const auto record = [&] { return run.pending([&](int value) { results.push_back(value); }); };
 
-    loop().work<int>(Work::Compute, [&] { return secondRan.wait(false), 1; }, record());
-    loop().work<int>(Work::Compute, [&] { return secondRan = true, secondRan.notify_all(), 2; }, record());
+    loop().work<int>(
+        Work::Compute, [&] { return secondRan.wait(false), 1; }, record());
+    loop().work<int>(
+        Work::Compute, [&] { return secondRan = true, secondRan.notify_all(), 2; }, record());
     loop().post<int>(record(), 3);
     EXPECT_TRUE(results.empty());
     loop().finishWork();
@@ -31,7 +33,9 @@ TEST(EventLoop, AWriteIsMadeEvenWhenCancelledAndTheAppEnds) {
     {
         TestRuntime run;
         Scope scope;
-        for (int i = 0; i < 50; ++i) loop().work<int>(Work::Write, [&] { return ++writes; }, scope.pending([] {}));
+        for (int i = 0; i < 50; ++i)
+            loop().work<int>(
+                Work::Write, [&] { return ++writes; }, scope.pending([] {}));
     }
     EXPECT_EQ(writes, 50);
 }
@@ -42,7 +46,8 @@ TEST(EventLoop, AnExceptionStopsAtTheLoopAndLaterWorkStillRuns) {
     loop().setFaultHandler([&](std::string_view what) { seen.emplace_back(what); });
 
     loop().post(run.pending([] { throw std::runtime_error("in a callback"); }));
-    loop().work<int>(Work::Read, []() -> int { throw std::runtime_error("in a job"); }, run.pending([] {}));
+    loop().work<int>(
+        Work::Read, []() -> int { throw std::runtime_error("in a job"); }, run.pending([] {}));
     loop().post(run.pending([&] { seen.push_back("next"); }));
     run.settle();
 

@@ -23,10 +23,10 @@ struct GlowFilter {
     BlurFilter blur;
     double strength = 2;
     /// Spreads equally far in all directions, where a box would reach further along the diagonals. The reach
-    /// along the axes stays that of `blur`. Outlines need this to be even.
+    /// is half the larger amount of `blur` for each pass, with a smooth edge. Outlines need this to be even.
     bool round = false;
 
-    Rect grow(const Rect& rect) const { return blur.grow(rect); }
+    Rect grow(const Rect& rect) const;
 };
 
 }  // namespace varnelt::inline platform

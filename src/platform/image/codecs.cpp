@@ -1,0 +1,121 @@
+#include "platform/image/codecs.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
+
+#include "platform/core/arithmetic.h"
+#include "platform/image/bitmap_access.h"
+#include "platform/image/completeness.h"
+#include "platform/time/event_loop.h"
+
+namespace varnelt::inline platform {
+namespace {
+
+/// Qt refuses to hold more than 128 MB of one picture, so a larger one is reduced while it is read.
+constexpr std::int64_t MAX_DECODED_PIXELS = 32'000'000;
+/// Beyond this, even reading a picture reduced takes too much time and memory.
+constexpr std::int64_t MAX_STORED_PIXELS = 128 << 20;
+/// For PNG, Qt's "quality" is the compression effort. This one is five times as fast as the default.
+constexpr int PNG_QUALITY = 80;
+
+const char* qtNameOf(ImageFormat format) {
+    switch (format) {
+        case ImageFormat::Jpeg: return "jpeg";
+        case ImageFormat::Png: return "png";
+        case ImageFormat::Gif: break;
+    }
+    return "gif";
+}
+
+std::int64_t areaOf(QSize size) {
+    return std::int64_t(size.width()) * size.height();
+}
+
+QSize fitted(QSize size, int maxSide) {
+    const double factor = std::min(1.0, double(maxSide) / std::max(size.width(), size.height()));
+    return {std::max(1, roundHalfUp(size.width() * factor)), std::max(1, roundHalfUp(size.height() * factor))};
+}
+
+/// Halves, because a JPEG gives its halves at no cost.
+QSize holdable(QSize size) {
+    while (areaOf(size) > MAX_DECODED_PIXELS || std::max(size.width(), size.height()) > BitmapData::MAX_SIDE) {
+        size = {(size.width() + 1) / 2, (size.height() + 1) / 2};
+    }
+    return size;
+}
+
+Result<Bytes> encode(const BitmapData& bitmap, ImageFormat format, int quality) {
+    if (!bitmap) return Error{ErrorCode::Invalid, "there is no picture to encode"};
+    // Only the pixels: the comments and the profile of a photo that they came from stay behind.
+    const QImage& image = BitmapAccess::read(bitmap);
+    const QImage bare(image.constBits(), image.width(), image.height(), image.bytesPerLine(), image.format());
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, qtNameOf(format));
+    writer.setQuality(quality);
+    if (!writer.write(bare)) {
+        return Error{ErrorCode::Invalid, "the picture cannot be encoded: " + writer.errorString().toStdString()};
+    }
+    return toBytes({buffer.data().constData(), std::size_t(buffer.data().size())});
+}
+
+}  // namespace
+
+std::optional<ImageFormat> imageFormatOf(ByteView bytes) {
+    const std::string_view text = asText(bytes);
+    if (text.starts_with("\xFF\xD8\xFF")) return ImageFormat::Jpeg;
+    if (text.starts_with("\x89PNG\r\n\x1A\n")) return ImageFormat::Png;
+    if (text.starts_with("GIF87a") || text.starts_with("GIF89a")) return ImageFormat::Gif;
+    return std::nullopt;
+}
+
+Result<BitmapData> decodeImage(ByteView bytes, const DecodeOptions& options) {
+    const std::optional<ImageFormat> format = imageFormatOf(bytes);
+    if (!format) return Error{ErrorCode::Invalid, "the file is not a JPEG, PNG or GIF picture"};
+    const Error damaged{ErrorCode::Invalid, "the picture is damaged"};
+    if (!isComplete(bytes, *format)) return damaged;
+
+    QBuffer buffer;
+    buffer.setData(QByteArray::fromRawData(asText(bytes).data(), std::ssize(bytes)));
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, qtNameOf(*format));
+    // Left to guess, Qt offers the bytes to every plug-in, and its SVG reader is not safe with strangers' files.
+    reader.setAutoDetectImageFormat(false);
+    reader.setAutoTransform(true);
+
+    const QSize stored = reader.size();
+    if (stored.isEmpty()) return damaged;
+    if (areaOf(stored) > MAX_STORED_PIXELS) return Error{ErrorCode::TooLarge, "the picture is too large"};
+    const int maxSide = std::max(1, options.maxSide.value_or(BitmapData::MAX_SIDE));
+    // Only the JPEG reader reduces as well as `scaled` does; the others are asked to when there is no other way.
+    const QSize size = *format == ImageFormat::Jpeg ? fitted(holdable(stored), maxSide) : holdable(stored);
+    if (size != stored) reader.setScaledSize(size);
+
+    QImage image = reader.read();
+    if (image.isNull()) return damaged;
+    const QSize wanted = fitted(image.size(), maxSide);
+    const bool fits = wanted == image.size();
+    Result<BitmapData> bitmap = BitmapAccess::adopt(std::move(image));
+    return !bitmap || fits ? bitmap : bitmap->scaled(wanted.width(), wanted.height());
+}
+
+void decodeImage(Bytes bytes, Callback<Result<BitmapData>> done, const DecodeOptions& options) {
+    loop().work(
+        Work::Compute, [bytes = std::move(bytes), options] { return decodeImage(bytes, options); }, std::move(done));
+}
+
+Result<Bytes> encodeJpeg(const BitmapData& image, int quality) {
+    if (!image.hasAlpha()) return encode(image, ImageFormat::Jpeg, std::clamp(quality, 1, 100));
+    Result<BitmapData> flat = BitmapData::opaque(image.width(), image.height());
+    if (!flat) return flat.error();
+    flat->copyPixels(image, image.rect(), {}, CopyMode::Merge);
+    return encodeJpeg(*flat, quality);
+}
+
+Result<Bytes> encodePng(const BitmapData& image) {
+    return encode(image, ImageFormat::Png, PNG_QUALITY);
+}
+
+}  // namespace varnelt::inline platform

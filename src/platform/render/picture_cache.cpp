@@ -1,0 +1,50 @@
+#include "platform/render/picture_cache.h"
+
+#include <QPainter>
+
+#include "platform/render/device_space.h"
+#include "platform/render/scene.h"
+#include "platform/render/vector_picture.h"
+
+namespace varnelt::inline platform {
+namespace {
+
+/// A larger picture is mostly out of sight, and is painted afresh where it shows.
+constexpr double MAX_RASTER_PIXELS = 4 << 20;
+constexpr std::int64_t MAX_BYTES = 96 << 20;
+
+}  // namespace
+
+const PictureCache::Raster* PictureCache::rasterOf(const std::shared_ptr<const VectorPicture>& picture,
+                                                   const Matrix& matrix) {
+    const Matrix shape{matrix.a, matrix.b, matrix.c, matrix.d};
+    for (auto [entry, end] = entries_.equal_range(picture.get()); entry != end; ++entry) {
+        if (entry->second.shape != shape) continue;
+        entry->second.used = true;
+        return &entry->second.raster;
+    }
+
+    const Rect box = render::snapped(shape.map(picture->inkBounds()).inflated(1, 1));
+    if (!(box.width * box.height <= MAX_RASTER_PIXELS) || bytes_ > MAX_BYTES) return nullptr;
+    QImage image(int(box.width), int(box.height), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return nullptr;
+    image.fill(0);
+    {
+        QPainter painter(&image);
+        painter.setTransform(render::toQt(Matrix(shape).translate(-box.x, -box.y)));
+        render::paintVector(painter, *picture);
+    }
+    bytes_ += image.sizeInBytes();
+    return &entries_.emplace(picture.get(), Entry{picture, shape, {std::move(image), box.topLeft()}})->second.raster;
+}
+
+void PictureCache::endFrame() {
+    std::erase_if(entries_, [](const auto& entry) { return !entry.second.used; });
+    bytes_ = 0;
+    for (auto& [picture, entry] : entries_) {
+        entry.used = false;
+        bytes_ += entry.raster.image.sizeInBytes();
+    }
+}
+
+}  // namespace varnelt::inline platform

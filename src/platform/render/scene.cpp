@@ -1,0 +1,157 @@
+#include "platform/render/scene.h"
+
+#include <QPainter>
+#include <QSemaphore>
+#include <QThreadPool>
+#include <atomic>
+
+#include "platform/image/image_planes.h"
+#include "platform/image/pixels/channels.h"
+#include "platform/render/device_space.h"
+#include "platform/render/vector_picture.h"
+
+namespace varnelt::inline platform::render {
+namespace {
+
+/// Low enough that a band stays in the cache and that the threads finish together.
+constexpr int BAND_HEIGHT = 64;
+/// Below this, waking other threads costs more than it saves.
+constexpr int MIN_BANDED_PIXELS = 256 * 256;
+
+/// Paints the part of a scene that lies in `window` into an image of that size.
+class Player {
+public:
+    Player(QImage& image, const QRect& window, Blend blend) : painter_(&image), window_(window) {
+        if (blend == Blend::Erase) painter_.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+    }
+
+    void play(const Scene& scene) {
+        for (const Step& step : withoutHidden(scene)) {
+            area_ = step.area & window_;
+            if (area_.isEmpty()) continue;
+            painter_.setTransform(QTransform::fromTranslate(-window_.x(), -window_.y()));
+            painter_.setClipRect(area_);
+            painter_.setOpacity(step.alpha);
+            std::visit([this](const auto& content) { paint(content); }, step.content);
+        }
+    }
+
+private:
+    /// Nothing shows from under a step that covers the whole window.
+    std::span<const Step> withoutHidden(const Scene& scene) const {
+        const auto cover = std::find_if(scene.rbegin(), scene.rend(), [this](const Step& step) {
+            return step.solid && step.alpha == 1 && step.area.contains(window_);
+        });
+        return {cover == scene.rend() ? scene.begin() : std::prev(cover.base()), scene.end()};
+    }
+
+    void paint(const ImageStep& step) {
+        // An image that is not turned lies on whole pixels, and Qt's faster paths are for edges that need no care.
+        painter_.setRenderHint(QPainter::Antialiasing,
+                               step.matrix.b != 0 || step.matrix.c != 0 || step.matrix.a < 0 || step.matrix.d < 0);
+        painter_.setRenderHint(QPainter::SmoothPixmapTransform, step.smooth);
+        painter_.setTransform(toQt(step.matrix), true);
+        painter_.drawImage(toQt(step.source), step.image, toQt(step.source));
+    }
+
+    void paint(const FillStep& step) {
+        painter_.setRenderHint(QPainter::Antialiasing, step.path.has_value());
+        painter_.setRenderHint(QPainter::SmoothPixmapTransform, step.smooth);
+        if (!step.path) return painter_.fillRect(area_, step.brush);
+        // Painting a path writes to caches inside it, so each thread needs a path of its own.
+        QPainterPath path;
+        path.setFillRule(step.path->fillRule());
+        path.addPath(*step.path);
+        painter_.fillPath(path, step.brush);
+    }
+
+    void paint(const VectorStep& step) {
+        painter_.setTransform(toQt(step.matrix), true);
+        paintVector(painter_, *step.picture);
+    }
+
+    void paint(const LayerStep& step) {
+        QImage layer = paintApart(step.content);
+        if (layer.isNull()) return;
+        if (!step.colorTransform.isIdentity()) pixels::transformColors(targetOf(layer), step.colorTransform);
+        if (step.mask) {
+            const QImage mask = paintApart(*step.mask);
+            if (mask.isNull()) return;
+            pixels::multiplyAlpha(targetOf(layer), sourceOf(mask));
+        }
+        painter_.drawImage(area_.topLeft(), layer);
+    }
+
+    QImage paintApart(const Scene& scene) const {
+        QImage image(area_.size(), QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull()) return image;
+        image.fill(0);
+        Player(image, area_, Blend::Normal).play(scene);
+        return image;
+    }
+
+    QPainter painter_;
+    QRect window_;
+    QRect area_;  ///< Of the step that is being painted.
+};
+
+bool needsAppThread(const Scene& scene) {
+    return std::ranges::any_of(scene, [](const Step& step) {
+        const auto* layer = std::get_if<LayerStep>(&step.content);
+        if (!layer) return std::holds_alternative<VectorStep>(step.content);
+        return needsAppThread(layer->content) || (layer->mask && needsAppThread(*layer->mask));
+    });
+}
+
+/// Uses Qt's global pool: on any other thread, QPainter would hand parts of each band to that pool and wait for it.
+void inParallel(int count, const std::function<void(int)>& job) {
+    std::atomic<int> next = 0;
+    const auto work = [&] {
+        for (int index = next++; index < count; index = next++) job(index);
+    };
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool ? std::min(count, pool->maxThreadCount()) : 1;
+    if (threads < 2) return work();
+
+    QSemaphore finished;
+    for (int i = 0; i < threads; ++i) {
+        pool->start([&] {
+            work();
+            finished.release();
+        });
+    }
+    finished.acquire(threads);
+}
+
+}  // namespace
+
+QRect areaOf(const Scene& scene) {
+    QRect area;
+    for (const Step& step : scene) area |= step.area;
+    return area;
+}
+
+void play(const Scene& scene, QImage& target, Blend blend) {
+    const QRect area = areaOf(scene) & target.rect();
+    if (area.isEmpty()) return;
+
+    const pixels::Target all = targetOf(target);
+    const auto playPart = [&](const QRect& part) {
+        QImage view(reinterpret_cast<uchar*>(all.row(part.y()) + part.x()), part.width(), part.height(),
+                    target.bytesPerLine(), target.format());
+        Player(view, part, blend).play(scene);
+    };
+    if (area.width() * area.height() < MIN_BANDED_PIXELS || needsAppThread(scene)) return playPart(area);
+    inParallel((area.height() + BAND_HEIGHT - 1) / BAND_HEIGHT, [&](int band) {
+        playPart(QRect(area.x(), area.y() + band * BAND_HEIGHT, area.width(), BAND_HEIGHT) & area);
+    });
+}
+
+void paintVector(QPainter& painter, const VectorPicture& picture) {
+    painter.save();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    picture.paint(painter);
+    painter.restore();
+}
+
+}  // namespace varnelt::inline platform::render

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/core/bytes.h"
 #include "platform/core/result.h"
 #include "platform/display/sprite.h"
+#include "platform/image/bitmap_data.h"
 
 namespace varnelt::inline platform {
 
@@ -21,6 +23,7 @@ public:
     int totalFrames() const;
     /// Frames count from 1.
     int currentFrame() const;
+    /// A frame that does not exist stands for the nearest that does.
     void gotoFrame(int frame);
 
     /// The pixels of a movie that is a plain picture; empty for vector artwork.
@@ -36,11 +39,13 @@ protected:
 
 private:
     std::shared_ptr<const Source> source_;
+    BitmapData picture_;
+    std::vector<std::shared_ptr<DisplayObject>> frames_;
     int currentFrame_ = 1;
 };
 
 /// Refuses what a movie may not hold: anything but plain shapes and gradients, a reference to anything outside the
-/// file, an entity, a missing size, and more bytes, elements or depth than artwork needs.
+/// file, an entity, a missing size, and more bytes, elements, depth or painting than artwork needs.
 Result<void> checkMovie(ByteView svg);
 
 /// Reads an SVG, PNG, JPEG or GIF, told apart by content. Every call gives a fresh instance.

@@ -76,6 +76,8 @@ protected:
     std::optional<Rect> measure() const override;
 
 private:
+    void invalidateLayout();
+
     struct State;
     std::unique_ptr<State> state_;
 };

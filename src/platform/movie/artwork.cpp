@@ -1,0 +1,148 @@
+#include "platform/movie/artwork.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+#include <numeric>
+
+#include "platform/movie/shape_recorder.h"
+#include "platform/movie/svg_check.h"
+#include "platform/render/qt_geometry.h"
+#include "platform/render/vector_picture.h"
+
+namespace varnelt::inline platform {
+namespace {
+
+constexpr double MAX_COORDINATE = 1e6;
+constexpr double MAX_POINTS = 100'000;
+constexpr double MAX_DASHES = 10'000;
+/// The length of all edges, in widths plus heights of the movie.
+constexpr double MAX_EDGE_LENGTH = 500;
+/// The area of all shapes' bounds, in areas of the movie.
+constexpr double MAX_OVERDRAW = 200;
+
+class ShapesPicture final : public VectorPicture {
+public:
+    ShapesPicture(std::vector<RecordedShape> shapes, const QRectF& ink, const QRectF& page)
+        : shapes_(std::move(shapes)), ink_(ink), page_(page) {}
+
+    Rect inkBounds() const override { return toRect(ink_ & page_); }
+
+    void paint(QPainter& painter) const override {
+        if (!page_.contains(ink_)) painter.setClipRect(page_, Qt::IntersectClip);
+        const QTransform toDevice = painter.transform();
+        for (const RecordedShape& shape : shapes_) {
+            painter.setTransform(shape.transform * toDevice);
+            painter.setOpacity(shape.opacity);
+            painter.setBrush(shape.brush);
+            painter.setPen(shape.pen);
+            painter.drawPath(shape.path);
+        }
+    }
+
+private:
+    std::vector<RecordedShape> shapes_;
+    QRectF ink_;
+    QRectF page_;
+};
+
+/// Along the control points, so never less than the true length.
+double lengthOf(const QPainterPath& path) {
+    double length = 0;
+    for (int i = 1; i < path.elementCount(); ++i) {
+        if (!path.elementAt(i).isMoveTo()) length += QLineF(path.elementAt(i - 1), path.elementAt(i)).length();
+    }
+    return length;
+}
+
+bool withinReach(double coordinate) {
+    return std::abs(coordinate) <= MAX_COORDINATE;
+}
+
+bool withinReach(const QRectF& box) {
+    return withinReach(box.left()) && withinReach(box.top()) && withinReach(box.right()) && withinReach(box.bottom());
+}
+
+/// Adds up what the shapes of one movie cost to paint. Every comparison is written so that NaN fails it.
+class PaintBudget {
+public:
+    explicit PaintBudget(const QRectF& page) : page_(page) {}
+
+    /// What the shape covers; none when it is more than the budget has left.
+    std::optional<QRectF> admit(const RecordedShape& shape) {
+        points_ += shape.path.elementCount();
+        const auto bounds = admitEdges(shape.transform.map(shape.path));
+        if (!bounds || shape.pen.style() == Qt::NoPen) return bounds;
+        if (!admitDashes(shape)) return std::nullopt;
+
+        const QPainterPathStroker stroker(shape.pen);
+        const auto stroke = admitEdges(shape.transform.map(stroker.createStroke(shape.path)));
+        return stroke ? std::optional(*bounds | *stroke) : std::nullopt;
+    }
+
+private:
+    std::optional<QRectF> admitEdges(const QPainterPath& edges) {
+        if (!(points_ <= MAX_POINTS) || !withinReach(edges.controlPointRect())) return std::nullopt;
+        const QRectF bounds = edges.boundingRect();
+        const QRectF shown = bounds & page_;
+        edgeLength_ += lengthOf(edges) / (page_.width() + page_.height());
+        overdraw_ += shown.width() * shown.height() / (page_.width() * page_.height());
+        return edgeLength_ <= MAX_EDGE_LENGTH && overdraw_ <= MAX_OVERDRAW ? std::optional(bounds) : std::nullopt;
+    }
+
+    bool admitDashes(const RecordedShape& shape) {
+        const QList<qreal> pattern = shape.pen.dashPattern();  // in widths of the pen
+        if (pattern.isEmpty()) return true;
+        const auto sensible = [](double dash) { return dash >= 0 && withinReach(dash); };
+        if (!std::ranges::all_of(pattern, sensible) || !withinReach(shape.pen.dashOffset())) return false;
+        const double period = std::accumulate(pattern.begin(), pattern.end(), 0.0) * shape.pen.widthF();
+        dashes_ += lengthOf(shape.path) / period * double(pattern.size()) / 2;
+        return dashes_ <= MAX_DASHES;
+    }
+
+    QRectF page_;
+    double points_ = 0;
+    double dashes_ = 0;
+    double edgeLength_ = 0;
+    double overdraw_ = 0;
+};
+
+}  // namespace
+
+Result<Artwork> readArtwork(ByteView svg) {
+    const auto checked = checkSvg(svg);
+    if (!checked) return checked.error();
+    QSvgRenderer renderer(QByteArray::fromStdString(checked->document));
+    if (!renderer.isValid() && !checked->parts.empty()) return movieRefused("it is damaged");
+
+    const QRectF page(0, 0, checked->size.width, checked->size.height);
+    const QTransform view = toQt(checked->viewMatrix);
+    const Error tooCostly = movieRefused("it would take too long to paint", ErrorCode::TooLarge);
+    PaintBudget budget(page);
+    Artwork artwork{checked->size};
+    for (const CheckedSvg::Part& part : checked->parts) {
+        const QString id = QString::fromStdString(part.id);
+        const QRectF box = renderer.boundsOnElement(id);
+        if (!withinReach(view.mapRect(box))) return tooCostly;
+        // Drawn into its own box, an element stays where it is.
+        auto shapes = recordShapes([&](QPainter& painter) {
+            painter.setTransform(view);
+            if (!box.isEmpty()) renderer.render(&painter, id, box);
+        });
+        if (shapes.empty()) {
+            artwork.parts.push_back(
+                {part.name, box.isNull() ? std::nullopt : std::optional(toRect(view.mapRect(box)))});
+            continue;
+        }
+        QRectF ink;
+        for (const RecordedShape& shape : shapes) {
+            const auto covered = budget.admit(shape);
+            if (!covered) return tooCostly;
+            ink |= *covered;
+        }
+        artwork.parts.push_back(
+            {part.name, toRect(ink), std::make_shared<ShapesPicture>(std::move(shapes), ink, page)});
+    }
+    return artwork;
+}
+
+}  // namespace varnelt::inline platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/bytes.h"
+#include "platform/core/geometry.h"
+#include "platform/core/result.h"
+
+namespace varnelt::inline platform {
+
+class VectorPicture;
+
+/// A movie's SVG as plain shapes, in the coordinates of its declared size. Private to the platform.
+struct Artwork {
+    /// One top-level element.
+    struct Part {
+        std::string name;
+        /// What it paints or, when it paints nothing, what it outlines.
+        std::optional<Rect> bounds;
+        /// Null when it paints nothing.
+        std::shared_ptr<const VectorPicture> picture;
+    };
+
+    Size size;
+    std::vector<Part> parts;
+};
+
+/// Fails for all that `checkSvg` refuses, and for shapes that would take unreasonably long to paint.
+/// Workers may call it.
+Result<Artwork> readArtwork(ByteView svg);
+
+}  // namespace varnelt::inline platform

@@ -1,0 +1,114 @@
+#include "platform/text/text_layout.h"
+
+#include "platform/text/font_registry.h"
+#include "platform/text/text_picture.h"
+
+namespace varnelt::inline platform {
+namespace {
+
+constexpr double GUTTER = TextField::GUTTER;
+/// A longer paragraph may be wider than Qt can measure, so it is broken even in a field that does not wrap.
+constexpr qsizetype MAX_UNBROKEN_LENGTH = 4096;
+/// Keeps a text on one line in a field that was given exactly its width.
+constexpr double WRAP_TOLERANCE = 1e-6;
+
+/// Tabs and other control characters show as spaces; to Qt, some of them would end the line.
+QString printable(QString text) {
+    for (QChar& unit : text) {
+        const char16_t code = unit.unicode();
+        const bool isControl = code < 0x20 || (code >= 0x7F && code < 0xA0);
+        if (isControl || code == QChar::LineSeparator || code == QChar::ParagraphSeparator) unit = u' ';
+    }
+    return text;
+}
+
+QString withoutTrailingSpaces(QString text) {
+    while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
+    return text;
+}
+
+double alignmentShare(TextAlign align) {
+    return align == TextAlign::Left ? 0 : align == TextAlign::Center ? 0.5 : 1;
+}
+
+}  // namespace
+
+TextLayout::TextLayout(const std::string& text, const TextFormat& format, std::optional<double> fieldWidth,
+                       bool wordWrap)
+    : typeface_(FontRegistry::instance().typeface(format)),
+      scale_(std::isfinite(format.size) ? std::max(0.0, format.size) / Typeface::EM : 0) {
+    std::optional<double> wrapWidth;
+    if (wordWrap && fieldWidth && scale_ > 0) wrapWidth = (*fieldWidth - 2 * GUTTER) / scale_ + WRAP_TOLERANCE;
+
+    const QString units = QString::fromStdString(text);
+    const std::u16string_view view(reinterpret_cast<const char16_t*>(units.constData()), units.size());
+    for (std::size_t start = 0; start <= view.size();) {
+        const std::size_t end = std::min(view.find_first_of(u"\r\n", start), view.size());
+        addParagraph(units.sliced(start, end - start), int(start), end < view.size(), wrapWidth);
+        start = end + (view.substr(end).starts_with(u"\r\n") ? 2 : 1);
+    }
+    place(format, fieldWidth);
+}
+
+void TextLayout::addParagraph(const QString& text, int firstIndex, bool endsInBreak, std::optional<double> wrapWidth) {
+    const QString shown = printable(text);
+    const bool rightToLeft = shown.isRightToLeft();
+    const bool breaks = shown.size() > MAX_UNBROKEN_LENGTH ||
+                        (wrapWidth && !shown.isEmpty() && typeface_->measure(shown).width > *wrapWidth);
+    const auto lengths = breaks ? typeface_->wrap(shown, wrapWidth.value_or(HUGE_VAL)) : std::vector{int(shown.size())};
+
+    int start = 0;
+    for (const int length : lengths) {
+        const QString part = shown.mid(start, length);
+        const Typeface::Extent extent = typeface_->measure(part);
+        lines_.push_back({.text = text.mid(start, length).toStdString(),
+                          .firstIndex = firstIndex + start,
+                          .width = extent.width * scale_,
+                          .height = (extent.ascent + extent.descent) * scale_,
+                          .ascent = extent.ascent * scale_,
+                          .descent = extent.descent * scale_});
+        const double hanging = breaks ? extent.width - typeface_->measure(withoutTrailingSpaces(part)).width : 0;
+        shapings_.push_back({{part, rightToLeft}, hanging * scale_});
+        start += length;
+    }
+    if (endsInBreak) lines_.back().text += '\n';
+}
+
+void TextLayout::place(const TextFormat& format, std::optional<double> fieldWidth) {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        size_.width = std::max(size_.width, lines_[i].width - shapings_[i].hanging);
+    }
+    const double room = fieldWidth ? *fieldWidth - 2 * GUTTER : size_.width;
+    const double leading = std::isfinite(format.leading) ? format.leading : 0;
+    double y = 0;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        TextLine& line = lines_[i];
+        const Shaping& shaping = shapings_[i];
+        const double spare = std::max(0.0, room - (line.width - shaping.hanging));
+        line.x = GUTTER + spare * alignmentShare(format.align) - (shaping.line.rightToLeft ? shaping.hanging : 0);
+        line.y = GUTTER + y;
+        size_.height = std::max(size_.height, y + line.height);
+        y += line.height + leading;
+    }
+}
+
+std::optional<Rect> TextLayout::charBounds(int index) const {
+    if (index < 0) return std::nullopt;
+    const auto line = std::ranges::upper_bound(lines_, index, {}, &TextLine::firstIndex) - 1;
+    const Typeface::Line& shaped = shapings_[line - lines_.begin()].line;
+    if (index - line->firstIndex >= shaped.text.size()) return std::nullopt;
+    const auto [left, right] = typeface_->spanOf(shaped, index - line->firstIndex);
+    return Rect{line->x + left * scale_, line->y, (right - left) * scale_, line->height};
+}
+
+std::shared_ptr<const VectorPicture> TextLayout::picture(Color color, std::optional<Rect> clip) const {
+    const auto picture = std::make_shared<TextPicture>(color, scale_, typeface_->thickened(), clip);
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const Typeface::Line& line = shapings_[i].line;
+        if (line.text.isEmpty()) continue;
+        picture->addLine(typeface_->glyphs(line), {lines_[i].x, lines_[i].y + lines_[i].ascent});
+    }
+    return picture;
+}
+
+}  // namespace varnelt::inline platform

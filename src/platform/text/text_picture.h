@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QGlyphRun>
+#include <QImage>
+#include <QPainterPath>
+#include <optional>
+#include <vector>
+
+#include "platform/core/color.h"
+#include "platform/render/vector_picture.h"
+
+namespace varnelt::inline platform {
+
+/// Glyphs as outlines, and colour emoji, which have none, as images. Qt's own text drawing is of no use here: it snaps
+/// small glyphs to pixels and keeps a bitmap of every size that it has seen. Private to the platform.
+class TextPicture final : public VectorPicture {
+public:
+    /// `scale` takes a `Typeface`'s units to the picture's.
+    TextPicture(Color color, double scale, bool thickened, std::optional<Rect> clip);
+
+    /// Only before the picture is handed on. `origin` is the left end of the baseline.
+    void addLine(const QList<QGlyphRun>& runs, Point origin);
+
+    Rect inkBounds() const override;
+    void paint(QPainter& painter) const override;
+
+private:
+    struct Emoji {
+        QImage image;
+        QRectF place;
+    };
+
+    Color color_;
+    double scale_;
+    double strokeWidth_;
+    std::optional<Rect> clip_;
+    std::vector<QPainterPath> outlines_;
+    std::vector<Emoji> emoji_;
+    QRectF ink_;
+};
+
+}  // namespace varnelt::inline platform

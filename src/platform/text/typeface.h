@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
+#include <vector>
+
+namespace varnelt::inline platform {
+
+/// Shapes single lines in one font. Everything is measured at one large size and only multiplied afterwards, so text
+/// scales linearly, and what was measured for one size serves all others. Private to the platform.
+class Typeface {
+public:
+    /// The size of the em in all that this class takes and gives.
+    static constexpr int EM = 512;
+
+    /// Text without breaks or other control characters, and the direction of the paragraph that it is from.
+    struct Line {
+        QString text;
+        bool rightToLeft = false;
+    };
+    struct Extent {
+        double width = 0;  ///< Trailing spaces included.
+        double ascent = 0;
+        double descent = 0;
+    };
+    struct Span {
+        double left = 0;
+        double right = 0;
+    };
+
+    /// `thickened` asks whoever draws the glyphs to make up for a missing bold file.
+    Typeface(const QString& family, int weight, bool italic, bool thickened);
+
+    const QFont& font() const { return font_; }
+    bool thickened() const { return thickened_; }
+
+    /// As high as the font, or as a fallback font that the text needs.
+    Extent measure(const QString& text) const;
+    /// The lengths of the lines that a paragraph breaks into.
+    std::vector<int> wrap(const QString& paragraph, double width) const;
+    /// Where the character at `index` lies, from the line's left end.
+    Span spanOf(const Line& line, int index) const;
+    /// Placed from the left end of the baseline.
+    QList<QGlyphRun> glyphs(const Line& line) const;
+
+private:
+    QFont font_;
+    QFontMetricsF metrics_;
+    bool thickened_;
+    mutable QHash<QString, Extent> measured_;
+};
+
+}  // namespace varnelt::inline platform

@@ -5,32 +5,10 @@
 #include <set>
 
 #include "decoder.h"
-#include "pictures.h"
+#include "encoding.h"
 
 namespace varnelt::gif::test {
 namespace {
-
-using namespace std::chrono_literals;
-
-/// A clock that moves on by `step` at each reading.
-ReadClock ticking(std::chrono::milliseconds step) {
-    return [step, now = 0ms]() mutable { return now += step; };
-}
-
-void encodeFrame(GIFEncoder& encoder, const Picture& picture) {
-    encoder.addFrame(picture.frame());
-    while (!encoder.runSlice()) continue;
-}
-
-Stream encode(const std::vector<Picture>& pictures, GIFEncoder encoder = GIFEncoder(ticking(0ms))) {
-    encoder.setDelay(100ms);
-    encoder.setQuality(6);
-    encoder.setRepeat(0);
-    encoder.start();
-    for (const Picture& picture : pictures) encodeFrame(encoder, picture);
-    encoder.finish();
-    return encoder.stream();
-}
 
 std::uint32_t fnv1a(const Stream& stream) {
     std::uint32_t hash = 2166136261;

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "gif/pixels.h"
+#include "gif/gif_encoder.h"
 
 namespace varnelt::gif::test {
+
+using namespace std::chrono_literals;
 
 struct Picture {
     int width = 0;
@@ -33,6 +35,27 @@ inline Picture gradients(int width, int height, std::uint32_t seed) {
         }
     }
     return picture;
+}
+
+/// A clock that moves on by `step` at each reading.
+inline ReadClock ticking(std::chrono::milliseconds step) {
+    return [step, now = 0ms]() mutable { return now += step; };
+}
+
+inline void encodeFrame(GIFEncoder& encoder, const Picture& picture) {
+    encoder.addFrame(picture.frame());
+    while (!encoder.runSlice()) continue;
+}
+
+/// With the settings of a saved animation.
+inline Stream encode(const std::vector<Picture>& pictures, GIFEncoder encoder = GIFEncoder(ticking(0ms))) {
+    encoder.setDelay(100ms);
+    encoder.setQuality(6);
+    encoder.setRepeat(0);
+    encoder.start();
+    for (const Picture& picture : pictures) encodeFrame(encoder, picture);
+    encoder.finish();
+    return encoder.stream();
 }
 
 }  // namespace varnelt::gif::test

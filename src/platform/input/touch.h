@@ -33,7 +33,7 @@ inline constexpr Event<TouchEvent> CLICK{"click"};
 inline constexpr Event<TouchEvent> DOUBLE_CLICK{"doubleClick"};
 
 /// Makes `object` follow the finger from now on, at the offset it has from it now. `limits` holds its position, in its
-/// parent's coordinates, and may be empty. One object is dragged at a time.
+/// parent's coordinates, and may be empty. One object is dragged at a time, at most until the finger lifts.
 void startDrag(DisplayObject& object, std::optional<Rect> limits = {});
 /// Does nothing unless `object` is being dragged.
 void stopDrag(const DisplayObject& object);

@@ -8,6 +8,7 @@
 namespace varnelt::inline platform {
 
 class InteractiveObject;
+struct GestureBinding;
 
 /// What the fingers did since the last report.
 struct TransformStep {
@@ -19,10 +20,12 @@ struct TransformStep {
 
 /// Recognises one finger panning, and two panning, pinching and twisting, on its target or anything inside it.
 /// It begins only past a threshold, so a tap yields nothing, and it never swallows a press, release or click.
-/// It places no listener on its target, and does not keep it alive.
+/// It places no listener on its target, and does not keep it alive. Where several could begin, only one does: the
+/// one with the innermost target, and of those the newest.
 class TransformGesture : public Object {
 public:
-    /// The travel up to the threshold is not lost: it comes as the first `CHANGED`.
+    /// The travel up to the threshold is not lost: it comes as the first `CHANGED`. During `BEGAN` the
+    /// pointer still reads where that travel started.
     static constexpr Event<TransformStep> BEGAN{"gestureBegan"};
     static constexpr Event<TransformStep> CHANGED{"gestureChanged"};
     static constexpr Event<> ENDED{"gestureEnded"};
@@ -36,8 +39,7 @@ public:
     void setEnabled(bool enabled);
 
 private:
-    struct State;
-    std::unique_ptr<State> state_;
+    std::shared_ptr<GestureBinding> binding_;
 };
 
 }  // namespace varnelt::inline platform

@@ -30,7 +30,8 @@ struct TextInputStyle {
 enum class Key { Enter, Other };
 
 /// The host's own text box, with its selection, clipboard and input methods. It lies over the stage, above everything
-/// in the display list, and has no background. Escape stays the back key while it has the focus.
+/// in the display list, and has no background. Escape stays the back key while it has the focus. A key typed while
+/// no input has the focus gives it to the topmost one. Events come on the loop's next turn.
 class TextInput : public Object {
 public:
     /// The user changed the text; `setText` does not raise it.

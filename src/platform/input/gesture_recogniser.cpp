@@ -28,8 +28,8 @@ std::vector<const Finger*> fingersOn(const GestureBinding& binding, std::span<co
     return own;
 }
 
-bool pastThreshold(const Finger* finger) {
-    return (finger->position - finger->anchor).length() > START_THRESHOLD_INCHES * device().dpi;
+bool pastThreshold(const Finger& finger) {
+    return (finger.position - finger.anchor).length() > START_THRESHOLD_INCHES * device().dpi;
 }
 
 /// For a single finger, both are the same.
@@ -64,7 +64,7 @@ void GestureRecogniser::fingersMoved(std::span<Finger> fingers) {
 
     const TransformStep step = stepOf(*own.front(), *own.back());
     if (!current_) {
-        if (std::ranges::none_of(own, pastThreshold)) return;
+        if (own.size() == 1 && !pastThreshold(*own.front())) return;
         // A listener that asks what was grabbed must not find the pointer already flung off it.
         const Point pointer = stage().pointerPosition();
         stage().setPointerPosition(own.front()->anchor);

@@ -19,7 +19,7 @@ struct TransformStep {
 };
 
 /// Recognises one finger panning, and two panning, pinching and twisting, on its target or anything inside it.
-/// It begins only past a threshold, so a tap yields nothing, and it never swallows a press, release or click.
+/// One finger begins it only past a threshold, so a tap yields nothing, and it never swallows a press, release or click.
 /// It places no listener on its target, and does not keep it alive. Where several could begin, only one does: the
 /// one with the innermost target, and of those the newest.
 class TransformGesture : public Object {

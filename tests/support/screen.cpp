@@ -1,0 +1,200 @@
+#include "support/screen.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ranges>
+#include <sstream>
+
+#include "platform/core/arithmetic.h"
+#include "platform/display/bitmap.h"
+#include "platform/display/stage.h"
+#include "platform/input/hit_test.h"
+#include "platform/text/text_input.h"
+#include "platform/text/text_overlay.h"
+
+namespace varnelt::test {
+namespace {
+
+std::string classNameOf(const Object& object) {
+    const std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(typeid(object).name(), nullptr, nullptr, nullptr), std::free);
+    const std::string full = name ? name.get() : typeid(object).name();
+    return full.substr(0, full.find('<'));
+}
+
+std::string withoutNamespaces(const std::string& className) {
+    return className.substr(className.rfind(':') + 1);
+}
+
+std::string withSingleSpaces(const std::string& text) {
+    std::istringstream words(text);
+    std::string joined;
+    for (std::string word; words >> word;) joined += (joined.empty() ? "" : " ") + word;
+    return joined;
+}
+
+std::string imageNameOf(const DisplayObject& object) {
+    if (const auto* bitmap = dynamic_cast<const Bitmap*>(&object)) return bitmap->bitmapData().name();
+    if (const auto* slices = dynamic_cast<const NineSliceBitmap*>(&object)) return slices->bitmapData().name();
+    return {};
+}
+
+Rect stageRect() {
+    return {0, 0, double(stage().stageWidth()), double(stage().stageHeight())};
+}
+
+/// Appends what shows of `object`, and returns the rectangle around it.
+Rect survey(DisplayObject& object, Rect clip, int depth, std::vector<Sighting>& sightings) {
+    if (!object.visible() || object.alpha() == 0 || object.isMask()) return {};
+    const Matrix toStage = object.globalMatrix();
+    if (object.scrollRect()) clip = clip.intersected(toStage.map(*object.scrollRect()));
+    if (object.mask()) clip = clip.intersected(object.maskMatrix().then(toStage).map(object.mask()->localBounds()));
+
+    const std::size_t place = sightings.size();
+    sightings.push_back({object.shared_from_this(), classNameOf(object), withSingleSpaces(object.label()),
+                         imageNameOf(object), Rect{}, depth});
+    Rect shown;
+    const auto include = [&](const Rect& part) {
+        if (!part.empty()) shown = shown.empty() ? part : shown.united(part);
+    };
+    if (auto* container = dynamic_cast<Sprite*>(&object)) {
+        if (const auto drawing = container->graphics().bounds()) include(clip.intersected(toStage.map(*drawing)));
+        for (const auto& child : container->displayChildren()) include(survey(*child, clip, depth + 1, sightings));
+    } else {
+        include(object.scrollRect() ? clip : clip.intersected(toStage.map(object.localBounds())));
+    }
+    sightings[place].rect = shown;
+    if (shown.empty()) sightings.resize(place);
+    return shown;
+}
+
+bool holds(const Object& outer, const Object& inner) {
+    const auto* container = dynamic_cast<const Sprite*>(&outer);
+    const auto* content = dynamic_cast<const DisplayObject*>(&inner);
+    return container && content && container->contains(*content);
+}
+
+bool reachableAt(const Sighting& sighting, Point point) {
+    for (const TextInput* input : textOverlay().showing() | std::views::reverse) {
+        if (input->viewport().contains(point)) return input == sighting.object.get();
+    }
+    const auto target = touchTargetAt(point);
+    return target == sighting.object || holds(*sighting.object, *target) || holds(*target, *sighting.object);
+}
+
+bool partlyReachable(const Sighting& sighting) {
+    const Rect& rect = sighting.rect;
+    for (const double across : {0.5, 0.15, 0.85}) {
+        for (const double down : {0.5, 0.15, 0.85}) {
+            if (reachableAt(sighting, {rect.x + across * rect.width, rect.y + down * rect.height})) return true;
+        }
+    }
+    return false;
+}
+
+/// A row is whatever starts above the middle of its highest member.
+void sortInReadingOrder(std::ranges::subrange<std::vector<Sighting>::iterator> sightings) {
+    std::ranges::stable_sort(sightings, {}, [](const Sighting& sighting) { return sighting.rect.y; });
+    for (auto row = sightings.begin(); row != sightings.end();) {
+        const double middle = row->rect.center().y;
+        const auto next = std::find_if(row + 1, sightings.end(), [&](const auto& s) { return s.rect.y >= middle; });
+        std::ranges::stable_sort(row, next, {}, [](const Sighting& sighting) { return sighting.rect.x; });
+        row = next;
+    }
+}
+
+bool worthListing(const Sighting& sighting) {
+    const std::type_info& type = typeid(*sighting.object);
+    const bool plain =
+        type == typeid(Sprite) || type == typeid(Shape) || type == typeid(Bitmap) || type == typeid(NineSliceBitmap);
+    return !plain || !sighting.label.empty() || !sighting.image.empty();
+}
+
+}  // namespace
+
+std::vector<Sighting> surveyScreen() {
+    std::vector<Sighting> sightings;
+    for (const auto& child : stage().displayChildren()) survey(*child, stageRect(), 0, sightings);
+    for (TextInput* input : textOverlay().showing()) {
+        // An input need not be held by a shared pointer, so this one owns nothing.
+        const std::shared_ptr<Object> borrowed(std::shared_ptr<Object>(), input);
+        const Rect rect = stageRect().intersected(input->viewport());
+        if (!rect.empty()) sightings.push_back({borrowed, classNameOf(*input), withSingleSpaces(input->text()), {}, rect});
+    }
+    return sightings;
+}
+
+std::vector<Sighting> inCountingOrder(std::vector<Sighting> sightings) {
+    const auto covered = std::ranges::stable_partition(sightings, partlyReachable);
+    sortInReadingOrder({sightings.begin(), covered.begin()});
+    sortInReadingOrder(covered);
+    return sightings;
+}
+
+bool reachable(const Sighting& sighting) {
+    return reachableAt(sighting, sighting.rect.center());
+}
+
+std::string describeScreen() {
+    std::ostringstream lines;
+    std::vector<int> listedDepths;
+    for (const Sighting& sighting : surveyScreen()) {
+        while (!listedDepths.empty() && listedDepths.back() >= sighting.depth) listedDepths.pop_back();
+        if (!worthListing(sighting)) continue;
+        lines << std::string(2 * listedDepths.size(), ' ') << withoutNamespaces(sighting.className);
+        if (!sighting.label.empty()) lines << " \"" << sighting.label << '"';
+        if (!sighting.image.empty()) lines << " @" << sighting.image;
+        const Rect& rect = sighting.rect;
+        lines << ' ' << roundHalfUp(rect.x) << ',' << roundHalfUp(rect.y) << ' ' << roundHalfUp(rect.width) << 'x'
+              << roundHalfUp(rect.height) << '\n';
+        listedDepths.push_back(sighting.depth);
+    }
+    return lines.str();
+}
+
+std::vector<Sighting> Target::matches() const {
+    if (kind_ == Kind::Position) {
+        if (!stageRect().contains(position_)) return {};
+        return {{.object = touchTargetAt(position_), .rect = Rect::spanning(position_, position_)}};
+    }
+    std::vector<Sighting> found;
+    for (Sighting& sighting : surveyScreen()) {
+        if (!fits(sighting)) continue;
+        // A button and the text inside it are one thing to the user.
+        if (kind_ == Kind::Label && !found.empty() && holds(*found.back().object, *sighting.object)) found.pop_back();
+        found.push_back(std::move(sighting));
+    }
+    return inCountingOrder(std::move(found));
+}
+
+std::optional<Sighting> Target::find() const {
+    const std::vector<Sighting> found = matches();
+    if (index_ < 0 || index_ >= std::ssize(found)) return std::nullopt;
+    return found[index_];
+}
+
+std::string Target::describe() const {
+    std::ostringstream text;
+    switch (kind_) {
+        case Kind::Position: text << position_.x << ' ' << position_.y; break;
+        case Kind::Label: text << '"' << text_ << '"'; break;
+        case Kind::Image: text << '@' << text_; break;
+        case Kind::Class: text << text_; break;
+        case Kind::Object: text << "the given " << withoutNamespaces(classNameOf(*object_)); break;
+    }
+    if (index_ != 0 || kind_ == Kind::Class) text << ' ' << index_;
+    return text.str();
+}
+
+bool Target::fits(const Sighting& sighting) const {
+    switch (kind_) {
+        case Kind::Label: return !sighting.label.empty() && sighting.label == withSingleSpaces(text_);
+        case Kind::Image: return !sighting.image.empty() && sighting.image == text_;
+        case Kind::Class: return ("::" + sighting.className).ends_with("::" + text_);
+        default: return sighting.object.get() == object_;
+    }
+}
+
+}  // namespace varnelt::test

@@ -121,7 +121,8 @@ std::vector<Sighting> surveyScreen() {
         // An input need not be held by a shared pointer, so this one owns nothing.
         const std::shared_ptr<Object> borrowed(std::shared_ptr<Object>(), input);
         const Rect rect = stageRect().intersected(input->viewport());
-        if (!rect.empty()) sightings.push_back({borrowed, classNameOf(*input), withSingleSpaces(input->text()), {}, rect});
+        if (!rect.empty())
+            sightings.push_back({borrowed, classNameOf(*input), withSingleSpaces(input->text()), {}, rect});
     }
     return sightings;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <concepts>
 #include <memory>
-#include <string>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/display/display_object.h"
@@ -28,8 +30,8 @@ public:
     Target(Point position) : kind_(Kind::Position), position_(position) {}
     Target(double x, double y) : Target(Point{x, y}) {}
     /// The whole of a label; line breaks match a space.
-    Target(std::string label, int index = 0) : Target(Kind::Label, std::move(label), index) {}
-    Target(const char* label, int index = 0) : Target(std::string(label), index) {}
+    template <std::convertible_to<std::string_view> Text>
+    Target(const Text& label, int index = 0) : Target(Kind::Label, std::string(label), index) {}
     Target(const DisplayObject& object) : kind_(Kind::Object), object_(&object) {}
 
     /// By the name of its artwork, such as "gallery/open-blank".

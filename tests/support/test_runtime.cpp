@@ -60,7 +60,7 @@ std::optional<Error> IoFaults::check(IoStep step, const Path& path) {
     return Error{code_, path.string() + ": injected failure"};
 }
 
-TestRuntime::TestRuntime(TestOptions options) : clock_(std::make_shared<VirtualClock>()) {
+TestRuntime::TestRuntime(TestOptions options) : fakes_(options.fakes), clock_(std::make_shared<VirtualClock>()) {
     Folders places = Folders::underHome(options.home ? *options.home : temporaryHome_.emplace().path());
     if (options.appFolder) places.app = *options.appFolder;
     runtime_ = std::make_unique<Runtime>(RuntimeOptions{
@@ -69,7 +69,7 @@ TestRuntime::TestRuntime(TestOptions options) : clock_(std::make_shared<VirtualC
         .clock = clock_,
         .randomSeed = 1,
         .ioFaults = [this](IoStep step, const Path& path) { return ioFaults_.check(step, path); },
-        .services = std::move(options.services),
+        .services = fakes_.complete(std::move(options.services)),
     });
     loop().setFaultHandler([this](std::string_view what) { fault_ = what; });
 }

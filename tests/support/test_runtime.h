@@ -7,6 +7,7 @@
 
 #include "platform/display/stage.h"
 #include "platform/runtime.h"
+#include "support/fakes.h"
 
 namespace varnelt::test {
 
@@ -51,7 +52,9 @@ struct TestOptions {
     std::optional<Path> home;
     /// Without one, the artwork that was packed beside the executable.
     std::optional<Path> appFolder;
+    /// Where one is null and `fakes` has one, that takes its place.
     HostServices services;
+    Fakes fakes;
 };
 
 class VirtualClock;
@@ -71,6 +74,7 @@ public:
     void settle();
 
     IoFaults& ioFaults() { return ioFaults_; }
+    const Fakes& fakes() const { return fakes_; }
 
     /// A callback that lasts for the run.
     template <class Function>
@@ -100,6 +104,7 @@ private:
 
     std::optional<TemporaryFolder> temporaryHome_;
     IoFaults ioFaults_;
+    Fakes fakes_;
     std::shared_ptr<VirtualClock> clock_;
     long frames_ = 0;
     std::optional<std::string> fault_;

@@ -22,7 +22,8 @@ bool isBoundTo(const GestureBinding& binding, const std::weak_ptr<InteractiveObj
 std::vector<const Finger*> fingersOn(const GestureBinding& binding, std::span<const Finger> fingers) {
     std::vector<const Finger*> own;
     for (const Finger& finger : fingers) {
-        const bool inside = std::ranges::any_of(finger.path, [&](const auto& step) { return isBoundTo(binding, step); });
+        const bool inside =
+            std::ranges::any_of(finger.path, [&](const auto& step) { return isBoundTo(binding, step); });
         if (inside && own.size() < 2) own.push_back(&finger);
     }
     return own;

@@ -46,7 +46,8 @@ Hit hitInParent(DisplayObject& object, Point point) {
 }  // namespace
 
 std::shared_ptr<InteractiveObject> touchTargetAt(Point stagePosition) {
-    const bool onStage = Rect{0, 0, double(stage().stageWidth()), double(stage().stageHeight())}.contains(stagePosition);
+    const bool onStage =
+        Rect{0, 0, double(stage().stageWidth()), double(stage().stageHeight())}.contains(stagePosition);
     InteractiveObject* target = onStage ? hitInside(stage(), stagePosition).target : nullptr;
     return (target ? *target : stage()).shared<InteractiveObject>();
 }

@@ -19,9 +19,9 @@ struct TransformStep {
 };
 
 /// Recognises one finger panning, and two panning, pinching and twisting, on its target or anything inside it.
-/// One finger begins it only past a threshold, so a tap yields nothing, and it never swallows a press, release or click.
-/// It places no listener on its target, and does not keep it alive. Where several could begin, only one does: the
-/// one with the innermost target, and of those the newest.
+/// One finger begins it only past a threshold, so a tap yields nothing, and it never swallows a press, release or
+/// click. It places no listener on its target, and does not keep it alive. Where several could begin, only one does:
+/// the one with the innermost target, and of those the newest.
 class TransformGesture : public Object {
 public:
     /// The travel up to the threshold is not lost: it comes as the first `CHANGED`. During `BEGAN` the

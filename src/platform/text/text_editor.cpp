@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "platform/core/arithmetic.h"
-#include "platform/text/qt_font.h"
+#include "platform/text/font_registry.h"
 #include "platform/text/text_input.h"
 
 namespace varnelt::inline platform {

@@ -7,6 +7,7 @@
 
 #include "platform/host/device.h"
 #include "platform/image/bitmap_access.h"
+#include "platform/render/qt_geometry.h"
 #include "platform/text/text_overlay.h"
 #include "platform/time/event_loop.h"
 
@@ -138,7 +139,7 @@ void TextBox::onEdit() {
 void TextBox::updateWidget() {
     QWidget& widget = editor_->widget();
     const Rect box = stageToWindow_.map(viewport_);
-    if (showing()) widget.setGeometry(QRectF(box.x, box.y, box.width, box.height).toRect());
+    if (showing()) widget.setGeometry(toQt(box).toRect());
     widget.setVisible(showing());
     if (QWidget* window = widget.parentWidget()) {
         if (focused_ && showing()) widget.setFocus();

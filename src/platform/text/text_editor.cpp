@@ -1,6 +1,7 @@
 #include "platform/text/text_editor.h"
 
 #include <QLineEdit>
+#include <QLocale>
 #include <QTextEdit>
 #include <limits>
 

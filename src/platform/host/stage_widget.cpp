@@ -1,0 +1,193 @@
+#include "platform/host/stage_widget.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include "platform/core/arithmetic.h"
+#include "platform/display/stage.h"
+#include "platform/input/touch_router.h"
+#include "platform/runtime.h"
+#include "platform/text/text_overlay.h"
+
+namespace varnelt::inline platform {
+namespace {
+
+constexpr QRgb BAR_COLOR = 0xFF000000;
+/// How much of the screen the window asks for at most; the rest is for its frame.
+constexpr double SCREEN_SHARE = 0.92;
+constexpr int MIN_WINDOW_SIDE = 160;
+/// No touch screen gives a finger this number.
+constexpr int MOUSE_FINGER = -1;
+constexpr double SCALE_PER_NOTCH = 1.1;
+constexpr double DEGREES_PER_NOTCH = 5;
+
+QSizeF stageSize() {
+    return QSizeF(stage().stageWidth(), stage().stageHeight());
+}
+
+double scaleToFit(QSizeF room) {
+    return std::min(room.width() / stageSize().width(), room.height() / stageSize().height());
+}
+
+bool isTyping(const QKeyEvent& event) {
+    const bool command = event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    return event.matches(QKeySequence::Paste) || (!command && !event.text().isEmpty());
+}
+
+}  // namespace
+
+StageWidget::StageWidget() {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    setFocusPolicy(Qt::ClickFocus);
+    setMinimumSize(MIN_WINDOW_SIDE, MIN_WINDOW_SIDE);
+    QApplication::setQuitOnLastWindowClosed(false);
+    connect(qApp, &QApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { setActive(state == Qt::ApplicationActive); });
+    stage().addEventListener(Stage::RESIZE, scope_.pending([this] { takeStageShape(); }));
+    takeStageShape();
+}
+
+StageWidget::~StageWidget() {
+    // Qt would delete the text inputs' widgets along with their parent.
+    textOverlay().setWindow(nullptr, {});
+}
+
+bool StageWidget::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd: touchEvent(static_cast<QTouchEvent&>(*event)); return event->isAccepted();
+        case QEvent::TouchCancel: tellApp([] { touchRouter().cancel(); }); return true;
+        default: return QWidget::event(event);
+    }
+}
+
+void StageWidget::paintEvent(QPaintEvent*) {
+    loop().guard([this] { renderIfStale(); });
+    QPainter(this).drawImage(QPointF(), frame_);
+}
+
+void StageWidget::resizeEvent(QResizeEvent*) {
+    if (size() != requestedSize_) wantedScale_ = scaleToFit(size());
+    fitStage();
+}
+
+void StageWidget::closeEvent(QCloseEvent*) {
+    setActive(false);
+    runtime().exit();
+}
+
+void StageWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) press({MOUSE_FINGER, onStage(event->position())});
+}
+
+void StageWidget::mouseMoveEvent(QMouseEvent* event) {
+    tellApp([&] { touchRouter().move({{MOUSE_FINGER, onStage(event->position())}}); });
+}
+
+void StageWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    tellApp([&] { touchRouter().release({MOUSE_FINGER, onStage(event->position())}); });
+}
+
+void StageWidget::wheelEvent(QWheelEvent* event) {
+    const bool twist = event->modifiers() & Qt::ShiftModifier;
+    // Some hosts report Shift and the wheel as scrolling sideways.
+    const int angle = event->angleDelta().y() + (twist ? event->angleDelta().x() : 0);
+    if (angle == 0) return;
+    const double notches = angle / double{QWheelEvent::DefaultDeltasPerStep};
+    tellApp([&] {
+        touchRouter().turnWheel(onStage(event->position()), twist ? 1 : std::pow(SCALE_PER_NOTCH, notches),
+                                twist ? toRadians(DEGREES_PER_NOTCH * notches) : 0);
+    });
+}
+
+void StageWidget::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
+        if (!event->isAutoRepeat()) tellApp([] { stage().dispatch(Stage::BACK_KEY); });
+    } else if (isTyping(*event) && !textOverlay().hasFocus()) {
+        if (QWidget* input = textOverlay().widgetForKeys()) QCoreApplication::sendEvent(input, event);
+    }
+}
+
+void StageWidget::touchEvent(QTouchEvent& event) {
+    // Refused here, a touch on a text input comes back to it as the mouse.
+    const bool onInput = event.type() == QEvent::TouchBegin && childAt(event.points().first().position().toPoint());
+    event.setAccepted(!onInput);
+    if (onInput) return;
+
+    std::vector<TouchPoint> touches;
+    for (const QEventPoint& point : event.points()) touches.push_back({point.id(), onStage(point.position())});
+    tellApp([&] { touchRouter().move(touches); });
+    for (std::size_t i = 0; i < touches.size(); ++i) {
+        const QEventPoint::State state = event.points()[i].state();
+        if (state == QEventPoint::Pressed) press(touches[i]);
+        if (state == QEventPoint::Released) tellApp([&] { touchRouter().release(touches[i]); });
+    }
+}
+
+void StageWidget::tellApp(const std::function<void()>& news) {
+    if (runtime().exitStatus()) return;
+    loop().guard(news);
+    if (afterInput_) afterInput_();
+}
+
+void StageWidget::press(const TouchPoint& touch) {
+    textOverlay().focus(nullptr);
+    tellApp([&] { touchRouter().press(touch); });
+}
+
+void StageWidget::setActive(bool active) {
+    if (std::exchange(active_, active) == active) return;
+    if (!active) tellApp([] { touchRouter().cancel(); });
+    tellApp([active] { stage().dispatch(active ? Stage::ACTIVATE : Stage::DEACTIVATE); });
+}
+
+void StageWidget::takeStageShape() {
+    if (!isMaximized() && !isFullScreen()) {
+        const QRect room = screen()->availableGeometry();
+        const double scale = std::min(wantedScale_, scaleToFit(QSizeF(room.size()) * SCREEN_SHARE));
+        requestedSize_ = (stageSize() * scale).toSize();
+        if (isVisible()) {
+            // About its centre, but never over the screen's edge.
+            QRect frame = QRect(QPoint(), requestedSize_ + frameSize() - size());
+            frame.moveCenter(frameGeometry().center());
+            move(std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width())),
+                 std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height())));
+        }
+        resize(requestedSize_);
+    }
+    fitStage();
+}
+
+void StageWidget::fitStage() {
+    const double scale = scaleToFit(size());
+    const QSizeF spare = QSizeF(size()) - stageSize() * scale;
+    stageToWindow_ = Matrix{}.scale(scale).translate(halve(spare.width()), halve(spare.height()));
+    textOverlay().setWindow(this, stageToWindow_);
+    frame_ = {};
+    update();
+}
+
+Point StageWidget::onStage(QPointF position) const {
+    return stageToWindow_.inverted().map(Point{position.x(), position.y()});
+}
+
+void StageWidget::renderIfStale() {
+    const double density = devicePixelRatioF();
+    const QSize pixels(toInt(std::ceil(width() * density)), toInt(std::ceil(height() * density)));
+    if (frame_.size() != pixels) {
+        frame_ = QImage(pixels, QImage::Format_RGB32);
+        frame_.setDevicePixelRatio(density);
+        frame_.fill(BAR_COLOR);
+        frameRevision_.reset();
+    }
+    if (frame_.isNull() || frameRevision_ == stage().revision()) return;
+    renderer_.paint(stage(), frame_, Matrix(stageToWindow_).scale(density));
+    frameRevision_ = stage().revision();
+}
+
+}  // namespace varnelt::inline platform

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "platform/core/scope.h"
+#include "platform/input/finger.h"
+#include "platform/render/renderer.h"
+
+class QTouchEvent;
+
+namespace varnelt::inline platform {
+
+/// The window's Qt side: it paints the stage at the screen's own resolution, and translates input.
+/// Private to the platform.
+class StageWidget final : public QWidget {
+public:
+    StageWidget();
+    ~StageWidget() override;
+
+    /// `afterInput` runs whenever the app has been told of something, and so may have changed the stage.
+    void setAfterInput(std::function<void()> afterInput) { afterInput_ = std::move(afterInput); }
+
+private:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void touchEvent(QTouchEvent& event);
+
+    void tellApp(const std::function<void()>& news);
+    void press(const TouchPoint& touch);
+    void setActive(bool active);
+
+    /// Asks for the stage's shape, as far as the screen has room.
+    void takeStageShape();
+    /// Centres the stage in whatever size the window has.
+    void fitStage();
+    Point onStage(QPointF position) const;
+    void renderIfStale();
+
+    Renderer renderer_;
+    QImage frame_;
+    std::optional<std::uint64_t> frameRevision_;
+    Matrix stageToWindow_;
+    /// The scale that the user last chose, which a turn keeps to even after one that had to shrink the window.
+    double wantedScale_ = 1;
+    QSize requestedSize_;
+    bool active_ = true;
+    std::function<void()> afterInput_;
+    Scope scope_;
+};
+
+}  // namespace varnelt::inline platform

@@ -1,0 +1,54 @@
+#include "ui/buttons/interactive_group.h"
+
+#include <algorithm>
+
+namespace varnelt::ui {
+
+void InteractiveGroup::add(Member member) {
+    listen(*member, InteractiveViewEvent::SELECT, [this](const std::shared_ptr<SimpleButton>& tapped) {
+        if (tapped->isSelected()) return;
+        choose(tapped->shared<IIGroupable>());
+    });
+    member->setInGroup(true);
+    members_.push_back(member);
+    if (member->isSelected()) select(std::move(member));
+}
+
+void InteractiveGroup::remove(Member member) {
+    const auto found = std::ranges::find(members_, member);
+    if (found == members_.end()) return;
+    const auto next = members_.erase(found);
+    if (selected_ == member) selected_.reset();
+    member->setInGroup(false);
+    unlisten(*member);
+    if (!members_.empty()) choose(next == members_.end() ? members_.back() : *next);
+}
+
+void InteractiveGroup::choose(Member member) {
+    quietSelect(member);
+    dispatch(InteractiveGroupEvent::SELECT, member);
+}
+
+void InteractiveGroup::clear() {
+    scope().cancel();
+    members_.clear();
+    selected_.reset();
+}
+
+void InteractiveGroup::select(Member member) {
+    deselect();
+    selected_ = member;
+    dispatch(InteractiveGroupEvent::SELECT, member);
+}
+
+void InteractiveGroup::quietSelect(Member member) {
+    deselect();
+    selected_ = member;
+    member->select(true);
+}
+
+void InteractiveGroup::deselect() {
+    if (const Member previous = std::exchange(selected_, nullptr)) previous->select(false);
+}
+
+}  // namespace varnelt::ui

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "context/errors.h"
+
+namespace varnelt::ui {
+
+/// A popup of its own, above everything on the overlay, with one "Close" button. The back key ignores it.
+///
+///     ErrorDisplay::show(ErrorDisplay::ERROR_LOADING_STAMP);
+struct ErrorDisplay : context::ErrorTable {
+    /// Replaces the text of a popup that is still up.
+    static void show(context::ErrorModel error) { showMisc(std::string(error.text)); }
+    static void showMisc(std::string text);
+    static void hide();
+};
+
+}  // namespace varnelt::ui

@@ -1,0 +1,27 @@
+#include "app/application.h"
+
+#include "app/application_facade.h"
+#include "app/startup/preloader.h"
+#include "app/startup/startup_failure.h"
+#include "context/context.h"
+
+namespace varnelt::app {
+
+Application::Application() : facade_(std::make_shared<ApplicationFacade>()) {
+    stage().setQuality(RenderQuality::Medium);
+    stage().addChild(std::make_shared<Preloader>());
+    context_ = std::make_unique<context::Context>(*facade_);
+    facade_->startup(stage().addChild(std::make_shared<Sprite>()));
+}
+
+Application::~Application() = default;
+
+mvc::Facade& Application::facade() const {
+    return *facade_;
+}
+
+bool Application::startupFailed() const {
+    return facade_->hasMediator(StartupFailureMediator::NAME);
+}
+
+}  // namespace varnelt::app

@@ -1,0 +1,29 @@
+#include "app/application_facade.h"
+
+#include "app/back_key.h"
+#include "app/startup/startup.h"
+#include "context/context.h"
+#include "context/notifications.h"
+
+namespace varnelt::app {
+
+ApplicationFacade::ApplicationFacade() {
+    registerStartup(*this);
+    registerBackKey(*this);
+}
+
+void ApplicationFacade::startup(std::shared_ptr<Sprite> mainRoot) {
+    forward(Stage::RESIZE, context::STAGE_RESIZE);
+    context::Context::instance().load(pending([this, mainRoot](Result<void> loaded) {
+        if (!loaded) return sendNotification(context::STARTUP_FAILED, loaded.error());
+        sendNotification(context::STARTUP, mainRoot);
+        forward(Stage::ACTIVATE, context::ACTIVATE);
+        forward(Stage::DEACTIVATE, context::DEACTIVATE);
+    }));
+}
+
+void ApplicationFacade::forward(const Event<>& event, const mvc::Notification<>& notification) {
+    listen(stage(), event, [this, notification] { sendNotification(notification); });
+}
+
+}  // namespace varnelt::app

@@ -1,0 +1,110 @@
+#include "catalog/db/assets_manager.h"
+
+#include "catalog/config.h"
+#include "platform/host/device.h"
+#include "platform/storage/file_system.h"
+
+namespace varnelt::catalog {
+
+void AssetsManager::connect() {
+    firstRun_ = false;
+    open(Config::assetsDB(), assets_, starting_.pending([this] {
+        open(Config::ugcDB(), ugc_, starting_.pending([this] { onConnected(); }));
+    }));
+}
+
+void AssetsManager::open(const Path& file, Connection& connection, Callback<> opened) {
+    const auto fail = [this](const Error& error) {
+        starting_.cancel();
+        dispatch(AssetManagerEvent::ERROR, error);
+    };
+    const auto openFile = [=, this, &connection] {
+        Database::open(file, starting_.pending([=, &connection](Result<Connection> database) {
+            if (!database) return fail(database.error());
+            connection = *database;
+            opened();
+            opened.cancel();
+        }));
+    };
+    if (files().exists(file)) return openFile();
+
+    firstRun_ = true;
+    // SQLite would play the journal of a lost database back into the fresh one.
+    files().remove(file.string() + "-journal", starting_.pending([=, this](Result<void> removed) {
+        if (!removed) return fail(removed.error());
+        files().copy(folders().app / file.filename(), file, starting_.pending([=](Result<void> copied) {
+            copied ? openFile() : fail(copied.error());
+        }));
+    }));
+}
+
+void AssetsManager::onConnected() {
+    managers_ = {
+        .packages = std::make_shared<PackagesManager>(assets_),
+        .templates = std::make_shared<TemplatesManager>(assets_),
+        .templateMemes = std::make_shared<TemplateMemesManager>(assets_),
+        .memes = std::make_shared<MemesManager>(assets_),
+        .vaRidevo = std::make_shared<VaRidevoManager>(ugc_),
+        .cutouts = std::make_shared<CutoutsManager>(ugc_, assets_),
+        .stamps = std::make_shared<StampsManager>(assets_),
+        .callouts = std::make_shared<CalloutsManager>(assets_),
+        .frames = std::make_shared<FramesManager>(assets_),
+        .fonts = std::make_shared<FontsManager>(assets_),
+        .presets = std::make_shared<PresetsManager>(assets_),
+        .patterns = std::make_shared<PatternsManager>(assets_),
+    };
+    dispatch(AssetManagerEvent::CONNECT);
+}
+
+void AssetsManager::buildGallery() {
+    const Managers& all = managers_;
+    buildInTurn({all.packages, all.templates, all.templateMemes, all.memes, all.vaRidevo, all.cutouts, all.stamps,
+                 all.callouts, all.frames, all.fonts, all.presets, all.patterns});
+}
+
+void AssetsManager::buildInTurn(std::vector<std::shared_ptr<Manager>> chain) {
+    if (chain.empty()) return dispatch(AssetManagerEvent::BUILD_GALLERY_COMPLETE);
+    Manager& first = *chain.front();
+    chain.erase(chain.begin());
+    listen(first, COMPLETE, [this, &first, chain] {
+        unlisten(first, COMPLETE);
+        buildInTurn(chain);
+    });
+    first.build();
+}
+
+void AssetsManager::close() {
+    starting_.cancel();
+    managers_ = {};
+    assets_.reset();
+    ugc_.reset();
+    dispatch(AssetManagerEvent::CLOSE);
+}
+
+void AssetsManager::insertZeVevuz(ZeVevuz row, Callback<Result<ZeVevuz>> done) {
+    managers_.vaRidevo->insert(std::move(row), std::move(done));
+}
+
+void AssetsManager::insertCutout(std::string gid, int size, Callback<Result<Cutout>> done) {
+    const Cutout row{.gid = std::move(gid), .size = size};
+    managers_.cutouts->insertRow(row, pending([row, done](Result<void> stored) {
+        done(stored ? Result<Cutout>(row) : stored.error());
+    }));
+}
+
+void AssetsManager::deleteVaRidevo(const std::vector<std::string>& gids, Callback<Result<void>> done) {
+    managers_.vaRidevo->deleteRows(gids, announcing(AssetManagerEvent::ZUMBOS_DELETE, std::move(done)));
+}
+
+void AssetsManager::deleteCutouts(const std::vector<std::string>& gids, Callback<Result<void>> done) {
+    managers_.cutouts->deleteRows(gids, announcing(AssetManagerEvent::CUTOUTS_DELETE, std::move(done)));
+}
+
+Callback<Result<void>> AssetsManager::announcing(const Event<>& success, Callback<Result<void>> done) {
+    return pending([this, success, done](Result<void> result) {
+        if (result) dispatch(success);
+        done(result);
+    });
+}
+
+}  // namespace varnelt::catalog

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "catalog/db/asset_managers.h"
+#include "catalog/db/user_managers.h"
+
+namespace varnelt::catalog {
+
+struct AssetManagerEvent {
+    static constexpr Event<> CONNECT{"AssetManagerEvent.Connect"};
+    /// A database could not be put in place or opened.
+    static constexpr Event<Error> ERROR{"AssetManagerEvent.Error"};
+    static constexpr Event<> BUILD_GALLERY_COMPLETE{"AssetManagerEvent.BuildGalleryComplete"};
+    static constexpr Event<> CLOSE{"AssetManagerEvent.Close"};
+    /// The database has deleted the rows.
+    static constexpr Event<> ZUMBOS_DELETE{"AssetManagerEvent.ZumbosDelete"};
+    static constexpr Event<> CUTOUTS_DELETE{"AssetManagerEvent.CutoutsDelete"};
+};
+
+/// One manager for each kind of row.
+struct Managers {
+    std::shared_ptr<PackagesManager> packages;
+    std::shared_ptr<TemplatesManager> templates;
+    std::shared_ptr<TemplateMemesManager> templateMemes;
+    std::shared_ptr<MemesManager> memes;
+    std::shared_ptr<VaRidevoManager> vaRidevo;
+    std::shared_ptr<CutoutsManager> cutouts;
+    std::shared_ptr<StampsManager> stamps;
+    std::shared_ptr<CalloutsManager> callouts;
+    std::shared_ptr<FramesManager> frames;
+    std::shared_ptr<FontsManager> fonts;
+    std::shared_ptr<PresetsManager> presets;
+    std::shared_ptr<PatternsManager> patterns;
+};
+
+/// Owns both databases and their managers.
+class AssetsManager : public Object {
+public:
+    /// Opens the assets database and then the user's, and raises `CONNECT` or `ERROR`. One that is missing is first
+    /// copied from the application folder; one that is there is never replaced, whatever its state.
+    void connect();
+    /// Reads every table into its manager, one statement at a time, and raises `BUILD_GALLERY_COMPLETE`.
+    void buildGallery();
+    /// Lets go of both databases and of the managers, and raises `CLOSE`. Writes that were started are still made.
+    void close();
+
+    /// Whether `connect` had to copy a database.
+    bool firstRun() const { return firstRun_; }
+    /// All null until `CONNECT`.
+    const Managers& managers() const { return managers_; }
+    const Connection& connectionAssets() const { return assets_; }
+    const Connection& connectionUGC() const { return ugc_; }
+
+    // The writes need the connection. Each answers once the database has, and a failure leaves the lists as they were.
+
+    /// Answers with the record, now with its id and date, for `VaRidevoAssetsProxy::add`.
+    void insertZeVevuz(ZeVevuz row, Callback<Result<ZeVevuz>> done);
+    /// Answers with the record, which is not listed until it is handed to `CutoutAssetsProxy::add`.
+    void insertCutout(std::string gid, int size, Callback<Result<Cutout>> done);
+    /// These delete rows, not files.
+    void deleteVaRidevo(const std::vector<std::string>& gids, Callback<Result<void>> done);
+    void deleteCutouts(const std::vector<std::string>& gids, Callback<Result<void>> done);
+
+private:
+    /// `opened` runs with `connection` set; a failure raises `ERROR` instead.
+    void open(const Path& file, Connection& connection, Callback<> opened);
+    void onConnected();
+    void buildInTurn(std::vector<std::shared_ptr<Manager>> chain);
+    Callback<Result<void>> announcing(const Event<>& success, Callback<Result<void>> done);
+
+    Connection assets_;
+    Connection ugc_;
+    Managers managers_;
+    bool firstRun_ = false;
+    Scope starting_{scope()};
+};
+
+}  // namespace varnelt::catalog

@@ -47,7 +47,8 @@ void AssetFile::loadPicture(Callback<Result<BitmapData>> done) const {
 }
 
 void AssetFile::loadMovie(Callback<Result<std::shared_ptr<Movie>>> done) const {
-    readAndDecode(*this, done, [](Bytes bytes, const auto& decoded) { platform::loadMovie(std::move(bytes), decoded); });
+    readAndDecode(*this, done,
+                  [](Bytes bytes, const auto& decoded) { platform::loadMovie(std::move(bytes), decoded); });
 }
 
 }  // namespace varnelt::catalog

@@ -35,41 +35,93 @@ std::string_view stripLeadingSlash(std::string_view path) {
     return path.starts_with('/') ? path.substr(1) : path;
 }
 
-Path Config::resourcesDir() { return folders().storage / "resources"; }
-Path Config::assetsDB() { return resourcesDir() / "assets.db3"; }
-Path Config::ugcDB() { return resourcesDir() / "ugc.db3"; }
-Path Config::assetsDir() { return resourcesDir() / "assets"; }
-Path Config::ugcDir() { return resourcesDir() / "ugc"; }
-Path Config::cacheDir() { return folders().storage / "cache"; }
+Path Config::resourcesDir() {
+    return folders().storage / "resources";
+}
+Path Config::assetsDB() {
+    return resourcesDir() / "assets.db3";
+}
+Path Config::ugcDB() {
+    return resourcesDir() / "ugc.db3";
+}
+Path Config::assetsDir() {
+    return resourcesDir() / "assets";
+}
+Path Config::ugcDir() {
+    return resourcesDir() / "ugc";
+}
+Path Config::cacheDir() {
+    return folders().storage / "cache";
+}
 
-Result<Path> Config::resolveAssets(std::string_view path) { return below(assetsDir(), path); }
-Result<Path> Config::resolveUGC(std::string_view path) { return below(ugcDir(), path); }
-Result<Path> Config::resolveCache(std::string_view path) { return below(cacheDir(), path); }
+Result<Path> Config::resolveAssets(std::string_view path) {
+    return below(assetsDir(), path);
+}
+Result<Path> Config::resolveUGC(std::string_view path) {
+    return below(ugcDir(), path);
+}
+Result<Path> Config::resolveCache(std::string_view path) {
+    return below(cacheDir(), path);
+}
 
-Result<Path> Config::resolveMyOstrikDir(std::string_view gid) { return below(ugcDir(), namedByGid("my_zumbo/", gid)); }
+Result<Path> Config::resolveMyOstrikDir(std::string_view gid) {
+    return below(ugcDir(), namedByGid("my_zumbo/", gid));
+}
 
 Result<Path> Config::resolveMyOstrik(std::string_view gid, std::string_view path) {
     const auto folder = resolveMyOstrikDir(gid);
     return folder ? below(*folder, path) : folder;
 }
 
-Result<Path> Config::resolveCutout(std::string_view gid) { return below(ugcDir(), resolveCutoutRelative(gid)); }
-Result<Path> Config::resolveCutoutIcon(std::string_view gid) { return below(ugcDir(), resolveCutoutIconRelative(gid)); }
-Result<Path> Config::resolveCutoutPreinstalled(std::string_view gid) { return below(assetsDir(), resolveCutoutRelative(gid)); }
-Result<Path> Config::resolveCutoutPreinstalledIcon(std::string_view gid) { return below(assetsDir(), resolveCutoutIconRelative(gid)); }
-Result<std::string> Config::resolveCutoutRelative(std::string_view gid) { return namedByGid("cutouts/", gid, ".png"); }
-Result<std::string> Config::resolveCutoutIconRelative(std::string_view gid) { return namedByGid("cutouts/", gid, "_t.png"); }
+Result<Path> Config::resolveCutout(std::string_view gid) {
+    return below(ugcDir(), resolveCutoutRelative(gid));
+}
+Result<Path> Config::resolveCutoutIcon(std::string_view gid) {
+    return below(ugcDir(), resolveCutoutIconRelative(gid));
+}
+Result<Path> Config::resolveCutoutPreinstalled(std::string_view gid) {
+    return below(assetsDir(), resolveCutoutRelative(gid));
+}
+Result<Path> Config::resolveCutoutPreinstalledIcon(std::string_view gid) {
+    return below(assetsDir(), resolveCutoutIconRelative(gid));
+}
+Result<std::string> Config::resolveCutoutRelative(std::string_view gid) {
+    return namedByGid("cutouts/", gid, ".png");
+}
+Result<std::string> Config::resolveCutoutIconRelative(std::string_view gid) {
+    return namedByGid("cutouts/", gid, "_t.png");
+}
 
-std::string Config::resolveStampTemplate(int id, std::string_view path) { return assetFolder("stamps", id).append(path); }
-std::string Config::resolveFrameTemplate(int id, std::string_view path) { return assetFolder("frames", id).append(path); }
-std::string Config::resolveFontTemp(int id, std::string_view path) { return assetFolder("fonts", id).append(path); }
-std::string Config::resolvePatternTemp(int id, std::string_view path) { return assetFolder("patterns", id).append(path); }
+std::string Config::resolveStampTemplate(int id, std::string_view path) {
+    return assetFolder("stamps", id).append(path);
+}
+std::string Config::resolveFrameTemplate(int id, std::string_view path) {
+    return assetFolder("frames", id).append(path);
+}
+std::string Config::resolveFontTemp(int id, std::string_view path) {
+    return assetFolder("fonts", id).append(path);
+}
+std::string Config::resolvePatternTemp(int id, std::string_view path) {
+    return assetFolder("patterns", id).append(path);
+}
 
-Result<Path> Config::resolveStamp(int id, std::string_view path) { return resolveAssets(resolveStampTemplate(id, path)); }
-Result<Path> Config::resolveFrame(int id, std::string_view path) { return resolveAssets(resolveFrameTemplate(id, path)); }
-Result<Path> Config::resolveFont(int id, std::string_view path) { return resolveAssets(resolveFontTemp(id, path)); }
-Result<Path> Config::resolvePresetIcon(int id, std::string_view path) { return resolveAssets(assetFolder("presets", id).append(path)); }
-Result<Path> Config::resolvePatternIcon(int id, std::string_view path) { return resolvePatternSwf(id, "icon/" + std::string(path)); }
-Result<Path> Config::resolvePatternSwf(int id, std::string_view path) { return resolveAssets(resolvePatternTemp(id, path)); }
+Result<Path> Config::resolveStamp(int id, std::string_view path) {
+    return resolveAssets(resolveStampTemplate(id, path));
+}
+Result<Path> Config::resolveFrame(int id, std::string_view path) {
+    return resolveAssets(resolveFrameTemplate(id, path));
+}
+Result<Path> Config::resolveFont(int id, std::string_view path) {
+    return resolveAssets(resolveFontTemp(id, path));
+}
+Result<Path> Config::resolvePresetIcon(int id, std::string_view path) {
+    return resolveAssets(assetFolder("presets", id).append(path));
+}
+Result<Path> Config::resolvePatternIcon(int id, std::string_view path) {
+    return resolvePatternSwf(id, "icon/" + std::string(path));
+}
+Result<Path> Config::resolvePatternSwf(int id, std::string_view path) {
+    return resolveAssets(resolvePatternTemp(id, path));
+}
 
 }  // namespace varnelt::catalog

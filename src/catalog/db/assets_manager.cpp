@@ -8,9 +8,8 @@ namespace varnelt::catalog {
 
 void AssetsManager::connect() {
     firstRun_ = false;
-    open(Config::assetsDB(), assets_, starting_.pending([this] {
-        open(Config::ugcDB(), ugc_, starting_.pending([this] { onConnected(); }));
-    }));
+    open(Config::assetsDB(), assets_,
+         starting_.pending([this] { open(Config::ugcDB(), ugc_, starting_.pending([this] { onConnected(); })); }));
 }
 
 void AssetsManager::open(const Path& file, Connection& connection, Callback<> opened) {
@@ -23,7 +22,6 @@ void AssetsManager::open(const Path& file, Connection& connection, Callback<> op
             if (!database) return fail(database.error());
             connection = *database;
             opened();
-            opened.cancel();
         }));
     };
     if (files().exists(file)) return openFile();
@@ -32,9 +30,8 @@ void AssetsManager::open(const Path& file, Connection& connection, Callback<> op
     // SQLite would play the journal of a lost database back into the fresh one.
     files().remove(file.string() + "-journal", starting_.pending([=, this](Result<void> removed) {
         if (!removed) return fail(removed.error());
-        files().copy(folders().app / file.filename(), file, starting_.pending([=](Result<void> copied) {
-            copied ? openFile() : fail(copied.error());
-        }));
+        files().copy(folders().app / file.filename(), file,
+                     starting_.pending([=](Result<void> copied) { copied ? openFile() : fail(copied.error()); }));
     }));
 }
 
@@ -87,9 +84,8 @@ void AssetsManager::insertZeVevuz(ZeVevuz row, Callback<Result<ZeVevuz>> done) {
 
 void AssetsManager::insertCutout(std::string gid, int size, Callback<Result<Cutout>> done) {
     const Cutout row{.gid = std::move(gid), .size = size};
-    managers_.cutouts->insertRow(row, pending([row, done](Result<void> stored) {
-        done(stored ? Result<Cutout>(row) : stored.error());
-    }));
+    managers_.cutouts->insertRow(
+        row, pending([row, done](Result<void> stored) { done(stored ? Result<Cutout>(row) : stored.error()); }));
 }
 
 void AssetsManager::deleteVaRidevo(const std::vector<std::string>& gids, Callback<Result<void>> done) {

@@ -15,17 +15,18 @@ void Manager::runFrom(std::size_t index) {
         return dispatch(COMPLETE);
     }
     const Select& select = selects_[index];
-    select.connection->execute(select.sql, select.parameters, pending([this, index](Result<SqlResult> result) {
-        const Select& answered = selects_[index];
-        if (result) {
-            answered.fill(result->rows);
-            return runFrom(index + 1);
-        }
-        constexpr std::string_view FROM = " FROM ";
-        trace("error selecting " + answered.sql.substr(answered.sql.find(FROM) + FROM.size()));
-        trace(result.error().message);
-        runFrom(selects_.size());
-    }));
+    select.connection->execute(
+        select.sql, select.parameters, pending([this, index](Result<SqlResult> result) {
+            const Select& answered = selects_[index];
+            if (result) {
+                answered.fill(result->rows);
+                return runFrom(index + 1);
+            }
+            constexpr std::string_view FROM = " FROM ";
+            trace("error selecting " + answered.sql.substr(answered.sql.find(FROM) + FROM.size()));
+            trace(result.error().message);
+            runFrom(selects_.size());
+        }));
 }
 
 }  // namespace varnelt::catalog

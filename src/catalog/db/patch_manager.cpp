@@ -31,9 +31,9 @@ void PatchManager::runFrom(std::size_t index, const Callback<Result<int>>& done)
         result ? runFrom(index + 1, done) : done(result.error());
     };
     connection_->execute(PATCHES[index].probe, {}, pending([this, index, goOn](Result<SqlResult> probed) {
-        if (!probed || !probed->rows.empty()) return goOn(probed);
-        connection_->execute(PATCHES[index].change, {}, pending(goOn));
-    }));
+                             if (!probed || !probed->rows.empty()) return goOn(probed);
+                             connection_->execute(PATCHES[index].change, {}, pending(goOn));
+                         }));
 }
 
 }  // namespace varnelt::catalog

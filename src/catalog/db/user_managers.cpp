@@ -81,10 +81,10 @@ void VaRidevoManager::insert(ZeVevuz row, Callback<Result<ZeVevuz>> done) {
     row.date = loop().clock().epochMilliseconds();
     if (lists) add(row);
     insertRow(row, pending([this, row, lists, done](Result<void> stored) {
-        if (stored) return done(row);
-        if (lists) remove(row.id, row.gid);
-        done(stored.error());
-    }));
+                  if (stored) return done(row);
+                  if (lists) remove(row.id, row.gid);
+                  done(stored.error());
+              }));
 }
 
 CutoutsManager::CutoutsManager(const Connection& ugc, const Connection& assets) : UserTableManager(ugc, "cutout") {

@@ -27,8 +27,9 @@ FrameModel::FrameModel(const Frame& row, PackageZip package)
       row_(row) {}
 
 FontModel::FontModel(const Font& row, PackageZip package)
-    : FontModel({.name = "Font", .entryName = Config::resolveFontTemp, .loadsOnce = true, .keepsIconWhenDisposed = true},
-                row, std::move(package)) {}
+    : FontModel(
+          {.name = "Font", .entryName = Config::resolveFontTemp, .loadsOnce = true, .keepsIconWhenDisposed = true}, row,
+          std::move(package)) {}
 
 FontModel::FontModel(const Kind& kind, const Font& row, PackageZip package)
     : SingleFileItem(kind, row, std::move(package)), row_(row) {}

@@ -32,7 +32,8 @@ template <class Item, class Row>
 ItemList<Item> GroupedListProxy<Item, Row>::inPackage(int packageId) const {
     ItemList<Item> items;
     for (const AssetPackage& link : manager_->grouping().toPackage) {
-        if (auto item = toId(link.pid) == packageId ? this->getById(link.aid) : nullptr) items.push_back(std::move(item));
+        if (auto item = toId(link.pid) == packageId ? this->getById(link.aid) : nullptr)
+            items.push_back(std::move(item));
     }
     return items;
 }

@@ -7,14 +7,15 @@
 
 /// The editor's seven lists.
 ///
-/// Each `loadTemplateAssets` adds the assets that came with the open template. `theme` is the element of its
-/// "theme.xml" whose children are the groups of assets (`overlays`, `callouts`...); a list picks out its own.
+/// Each `loadTemplateAssets` adds the assets that came with the open template. `theme` is the root element of its
+/// "theme.xml", from which a list picks out its own groups.
 namespace varnelt::catalog {
 
 class StampListProxy : public GroupedListProxy<StampModel, Stamp> {
 public:
     static constexpr std::string_view NAME = "StampListProxy";
-    explicit StampListProxy(std::shared_ptr<const StampsManager> manager) : GroupedListProxy(NAME, std::move(manager)) {}
+    explicit StampListProxy(std::shared_ptr<const StampsManager> manager)
+        : GroupedListProxy(NAME, std::move(manager)) {}
 
     /// The installed stamps, then the template's.
     const Items& stamps() const { return items_; }
@@ -59,7 +60,8 @@ private:
 class FrameListProxy : public GroupedListProxy<FrameModel, Frame> {
 public:
     static constexpr std::string_view NAME = "FrameListProxy";
-    explicit FrameListProxy(std::shared_ptr<const FramesManager> manager) : GroupedListProxy(NAME, std::move(manager)) {}
+    explicit FrameListProxy(std::shared_ptr<const FramesManager> manager)
+        : GroupedListProxy(NAME, std::move(manager)) {}
 
     const Items& frames() const { return items_; }
     std::shared_ptr<FrameModel> findFrame(int id) const { return getById(id); }

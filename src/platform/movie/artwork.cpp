@@ -15,8 +15,8 @@ namespace {
 constexpr double MAX_COORDINATE = 1e6;
 constexpr double MAX_POINTS = 100'000;
 constexpr double MAX_DASHES = 10'000;
-/// The length of all edges, in widths plus heights of the movie.
-constexpr double MAX_EDGE_LENGTH = 500;
+/// Filling a shape takes time by the square of its edges' length, measured here in widths plus heights of the movie.
+constexpr double MAX_EDGE_COST = 100 * 100;
 /// The area of all shapes' bounds, in areas of the movie.
 constexpr double MAX_OVERDRAW = 200;
 
@@ -84,9 +84,9 @@ private:
         if (!(points_ <= MAX_POINTS) || !withinReach(edges.controlPointRect())) return std::nullopt;
         const QRectF bounds = edges.boundingRect();
         const QRectF shown = bounds & page_;
-        edgeLength_ += lengthOf(edges) / (page_.width() + page_.height());
+        edgeCost_ += std::pow(lengthOf(edges) / (page_.width() + page_.height()), 2);
         overdraw_ += shown.width() * shown.height() / (page_.width() * page_.height());
-        return edgeLength_ <= MAX_EDGE_LENGTH && overdraw_ <= MAX_OVERDRAW ? std::optional(bounds) : std::nullopt;
+        return edgeCost_ <= MAX_EDGE_COST && overdraw_ <= MAX_OVERDRAW ? std::optional(bounds) : std::nullopt;
     }
 
     bool admitDashes(const RecordedShape& shape) {
@@ -102,7 +102,7 @@ private:
     QRectF page_;
     double points_ = 0;
     double dashes_ = 0;
-    double edgeLength_ = 0;
+    double edgeCost_ = 0;
     double overdraw_ = 0;
 };
 

@@ -1,20 +1,12 @@
 #pragma once
 
 #include <QRect>
-#include <QTransform>
 
 #include "platform/core/geometry.h"
+#include "platform/render/qt_geometry.h"
 
 /// Geometry in the pixels of whatever is being painted.
 namespace varnelt::inline platform::render {
-
-inline QRectF toQt(const Rect& rect) {
-    return {rect.x, rect.y, rect.width, rect.height};
-}
-
-inline QTransform toQt(const Matrix& matrix) {
-    return {matrix.a, matrix.b, matrix.c, matrix.d, matrix.tx, matrix.ty};
-}
 
 /// Whether rectangles stay upright: scales, mirrors and quarter turns.
 bool keepsAxes(const Matrix& matrix);

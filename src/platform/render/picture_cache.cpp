@@ -31,7 +31,7 @@ const PictureCache::Raster* PictureCache::rasterOf(const std::shared_ptr<const V
     image.fill(0);
     {
         QPainter painter(&image);
-        painter.setTransform(render::toQt(Matrix(shape).translate(-box.x, -box.y)));
+        painter.setTransform(toQt(Matrix(shape).translate(-box.x, -box.y)));
         render::paintVector(painter, *picture);
     }
     bytes_ += image.sizeInBytes();

@@ -25,6 +25,12 @@ QByteArray toByteArray(ByteView bytes) {
     return {asText(bytes).data(), qsizetype(bytes.size())};
 }
 
+bool canSetText(const QRawFont& font) {
+    const auto isSupported = [&](uint character) { return font.supportsCharacter(character); };
+    return font.isValid() && font.ascent() + font.descent() > 0 &&
+           std::ranges::any_of(std::views::iota(0x21u, 0xD800u), isSupported);
+}
+
 /// Qt keeps a file until the process ends. The family comes from the content, so each file is handed over only once.
 Result<FontRegistry::Face> install(ByteView file) {
     const QByteArray original = toByteArray(file);
@@ -34,7 +40,7 @@ Result<FontRegistry::Face> install(ByteView file) {
 
     const Error unreadable{ErrorCode::Invalid, "The font is damaged: it cannot be read"};
     const QRawFont font(original, Typeface::EM, QFont::PreferNoHinting);
-    if (!font.isValid() || !(font.ascent() + font.descent() > 0)) return unreadable;
+    if (!canSetText(font)) return unreadable;
     if (!QFontDatabase::hasFamily(family)) QFontDatabase::addApplicationFontFromData(toByteArray(*renamed));
     const QStringList styles = QFontDatabase::styles(family);
     if (styles.isEmpty()) return unreadable;

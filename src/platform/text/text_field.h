@@ -26,8 +26,9 @@ struct TextLine {
     int firstIndex = 0;  ///< In UTF-16 units, like every index and length of text.
     double x = 0;        ///< Its top left in the field, gutter included.
     double y = 0;
-    double width = 0;   ///< Trailing spaces included.
-    double height = 0;  ///< Ascent and descent, without the leading.
+    double width = 0;  ///< Trailing spaces included.
+    /// Ascent and descent, without the leading. They grow beyond the font's own for a glyph that would not fit.
+    double height = 0;
     double ascent = 0;
     double descent = 0;
 };

@@ -8,6 +8,8 @@ namespace {
 
 /// Named before the host's other fallbacks, some of which have the same characters in black and white.
 constexpr auto EMOJI_FAMILY = "Noto Color Emoji";
+/// Some fonts claim less height than these need.
+constexpr auto TALL_ASCII = "bdfghjklpqtyAJQ019!?\"',(";
 /// Fitting a text into a box measures the same few hundred lines over and over.
 constexpr qsizetype MAX_REMEMBERED_LINES = 4096;
 /// Within what Qt's fixed-point numbers hold.
@@ -48,18 +50,22 @@ private:
 }  // namespace
 
 Typeface::Typeface(const QString& family, int weight, bool italic, bool thickened)
-    : font_(fontAtEm(family, weight, italic)), metrics_(font_), thickened_(thickened) {}
+    : font_(fontAtEm(family, weight, italic)),
+      metrics_(font_),
+      thickened_(thickened),
+      asciiHeight_(holding({0, metrics_.ascent(), metrics_.descent()}, TALL_ASCII)) {}
+
+Typeface::Extent Typeface::holding(Extent extent, const QString& text) const {
+    const QRectF ink = metrics_.tightBoundingRect(text);
+    return {extent.width, std::max(extent.ascent, -ink.top()), std::max(extent.descent, ink.bottom())};
+}
 
 Typeface::Extent Typeface::measure(const QString& text) const {
     if (const auto known = measured_.constFind(text); known != measured_.cend()) return *known;
 
-    Extent extent{std::max(0.0, metrics_.horizontalAdvance(text)), metrics_.ascent(), metrics_.descent()};
-    const bool mayNeedFallback = std::ranges::any_of(text, [](QChar unit) { return unit.unicode() > 0x7F; });
-    if (mayNeedFallback) {
-        const ShapedLine shaped({text}, font_);
-        extent.ascent = std::max(extent.ascent, shaped->ascent());
-        extent.descent = std::max(extent.descent, shaped->descent());
-    }
+    Extent extent = asciiHeight_;
+    extent.width = std::max(0.0, metrics_.horizontalAdvance(text));
+    if (std::ranges::any_of(text, [](QChar unit) { return unit.unicode() > 0x7F; })) extent = holding(extent, text);
     if (measured_.size() >= MAX_REMEMBERED_LINES) measured_.clear();
     measured_.insert(text, extent);
     return extent;

@@ -36,7 +36,7 @@ public:
     const QFont& font() const { return font_; }
     bool thickened() const { return thickened_; }
 
-    /// As high as the font, or as a fallback font that the text needs.
+    /// As high as the font, and higher where accents, emoji or other scripts need it: callers cut lines out by it.
     Extent measure(const QString& text) const;
     /// The lengths of the lines that a paragraph breaks into.
     std::vector<int> wrap(const QString& paragraph, double width) const;
@@ -46,9 +46,13 @@ public:
     QList<QGlyphRun> glyphs(const Line& line) const;
 
 private:
+    /// Grows `extent` to the height of the glyphs of `text`.
+    Extent holding(Extent extent, const QString& text) const;
+
     QFont font_;
     QFontMetricsF metrics_;
     bool thickened_;
+    Extent asciiHeight_;
     mutable QHash<QString, Extent> measured_;
 };
 

@@ -41,7 +41,8 @@ Point cornerOf(const Sprite& container, Point corner) {
 TransformGestureDecorator::TransformGestureDecorator(Handles handles) {
     if (handles == Handles::None) return;
     // Where touch zones overlap, the first in this order wins.
-    for (const Point at : {Point{0, 0}, Point{0, 1}, Point{1, 0}, Point{1, 1}}) corners_.push_back({at, makeHandle(at)});
+    for (const Point at : {Point{0, 0}, Point{0, 1}, Point{1, 0}, Point{1, 1}})
+        corners_.push_back({at, makeHandle(at)});
 }
 
 void TransformGestureDecorator::decorate(Sprite& container) {
@@ -145,10 +146,11 @@ Matrix TransformGestureDecorator::stretched(const Sprite& container, const Stret
         return std::max(sideAtStart + outward, SMALLEST_STRETCHED_SIDE) / (localSide * axis.length());
     };
 
-    Matrix matrix = Matrix{}
-                        .scale(growth({before.a, before.b}, stretch.corner.x, stretch.sizeAtStart.width, bounds.width),
-                               growth({before.c, before.d}, stretch.corner.y, stretch.sizeAtStart.height, bounds.height))
-                        .concat(before);
+    Matrix matrix =
+        Matrix{}
+            .scale(growth({before.a, before.b}, stretch.corner.x, stretch.sizeAtStart.width, bounds.width),
+                   growth({before.c, before.d}, stretch.corner.y, stretch.sizeAtStart.height, bounds.height))
+            .concat(before);
     const Point fixed = cornerOf(container, Point{1, 1} - stretch.corner);
     const Point drift = matrix.map(fixed) - before.map(fixed);
     return matrix.translate(-drift.x, -drift.y);

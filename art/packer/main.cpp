@@ -1,6 +1,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "packer/catalogue/catalogue.h"
 #include "packer/packer.h"
 #include "packer/ui/ui.h"
 #include "platform/runtime.h"
@@ -22,6 +23,8 @@ int run(std::string_view step, const Roots& roots) {
     const Runtime runtime({.folders = {.app = roots.out}});
     if (step == "ui") {
         packUi(manifest.child("ui"), roots);
+    } else if (step == "catalogue") {
+        packCatalogue(manifest.child("catalogue"), roots);
     } else {
         std::cerr << USAGE;
         return 2;

@@ -129,18 +129,19 @@ TEST_F(PackCatalogue, WritesStylesInThePresetFormat) {
 
     const auto presets = PackedCatalogue(roots_.out).rows("preset");
     EXPECT_LT(presets.at(0).integer("sort"), presets.at(1).integer("sort"));
-    EXPECT_THAT(presets.at(0).text("xml"),
-                AllOf(HasSubstr("<fontID>601<"), HasSubstr("<fillAlpha>0.5<"), HasSubstr("<outline>true<"),
-                      HasSubstr(R"(<textFill type="FillTypeGradient">linear,90::255,256::1,1::0,255::<)"),
-                      HasSubstr(R"(<outlineFill type="FillTypePattern">501<)"),
-                      HasSubstr(R"(<shadowFill type="uint">16<)"), HasSubstr("<shadowAngle>1.5707963267948966<"),
-                      HasSubstr("<shadowDistance>2<")));
+    EXPECT_THAT(
+        presets.at(0).text("xml"),
+        AllOf(HasSubstr("<fontID>601<"), HasSubstr("<fillAlpha>0.5<"), HasSubstr("<outline>true<"),
+              HasSubstr(R"(<textFill type="FillTypeGradient">linear,90::255,256::1,1::0,255::<)"),
+              HasSubstr(R"(<outlineFill type="FillTypePattern">501<)"), HasSubstr(R"(<shadowFill type="uint">16<)"),
+              HasSubstr("<shadowAngle>1.5707963267948966<"), HasSubstr("<shadowDistance>2<")));
     // A preset that says nothing of its shadow would get an opaque one.
     EXPECT_THAT(presets.at(1).text("xml"), AllOf(HasSubstr("<shadowAlpha>0<"), HasSubstr("<outline>false<")));
 }
 
 TEST_F(PackCatalogue, ALayerTurnedAboutItsCentreIsStoredByItsCorner) {
-    const auto theme = themeOf(packTemplate(MASK + R"(<stamp art="dot" x="10" y="20" width="40" height="20" angle="90"/>)"));
+    const auto theme =
+        themeOf(packTemplate(MASK + R"(<stamp art="dot" x="10" y="20" width="40" height="20" angle="90"/>)"));
 
     const pugi::xml_node stamp = theme.select_node("//layer[2]").node();
     EXPECT_NEAR(stamp.child("x").text().as_double(), 40, 1e-9);
@@ -152,7 +153,8 @@ TEST_F(PackCatalogue, ALayerTurnedAboutItsCentreIsStoredByItsCorner) {
 
 TEST_F(PackCatalogue, AnAnimationStopsOneStepShortOfItsEndSoThatItLoops) {
     const ZipArchive package = packTemplate(R"(<background><rect width="10" height="60" fill="#ff0000">
-        <animateTransform type="translate" from="0 0" to="80 0"/></rect></background>)" + MASK);
+        <animateTransform type="translate" from="0 0" to="80 0"/></rect></background>)" +
+                                            MASK);
 
     const auto theme = themeOf(package);
     EXPECT_STREQ(theme.child("theme").child_value("animated"), "1");

@@ -33,8 +33,7 @@ void CatalogueWriter::write(const Roots& roots) {
     writeFile(file, blaming(file, [&] { return must(archive_.serialize()); }));
 }
 
-void CatalogueWriter::writeDatabase(const Roots& roots, const std::string& name,
-                                    const std::vector<Insert>& inserts) {
+void CatalogueWriter::writeDatabase(const Roots& roots, const std::string& name, const std::vector<Insert>& inserts) {
     const Path schema = locate(roots, "catalogue/sql/" + name + ".sql");
     const Path file = roots.out / (name + ".db3");
     std::filesystem::create_directories(roots.out);

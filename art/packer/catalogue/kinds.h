@@ -1,9 +1,9 @@
 #pragma once
 
+#include <pugixml.hpp>
+
 #include <map>
 #include <string>
-
-#include <pugixml.hpp>
 
 #include "packer/catalogue/bubble.h"
 #include "packer/catalogue/catalogue_writer.h"

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <pugixml.hpp>
+
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-
-#include <pugixml.hpp>
 
 #include "packer/packer.h"
 #include "platform/core/color.h"

@@ -47,10 +47,13 @@ void packTemplate(const Asset& asset, Packed& packed) {
 
     SqlParameters row;
     for (const Variant& variant : VARIANTS) {
-        const TemplateLayout layout = readLayout(source.document_element(), std::string(variant.shape), asset.id, packed);
-        row.emplace(variant.column, asset.addFile(std::to_string(asset.id) + variant.suffix + ".zip", packageOf(layout)));
+        const TemplateLayout layout =
+            readLayout(source.document_element(), std::string(variant.shape), asset.id, packed);
+        row.emplace(variant.column,
+                    asset.addFile(std::to_string(asset.id) + variant.suffix + ".zip", packageOf(layout)));
         if (variant.shape == "portrait") {
-            row.emplace("thumb", asset.addFile("thumb.jpg", jpeg(covering(previewOf(layout, photo->second), THUMBNAIL))));
+            row.emplace("thumb",
+                        asset.addFile("thumb.jpg", jpeg(covering(previewOf(layout, photo->second), THUMBNAIL))));
         }
     }
     asset.addRow("template_meme", row);

@@ -94,7 +94,8 @@ private:
 
     Bubble catalogueBubble(pugi::xml_node element) const {
         const auto found = packed_.callouts.find(toInt(numberAttribute(element, "id")));
-        if (found == packed_.callouts.end()) throw Defect("the manifest has no callout " + textAttribute(element, "id"));
+        if (found == packed_.callouts.end())
+            throw Defect("the manifest has no callout " + textAttribute(element, "id"));
         return found->second;
     }
 
@@ -121,7 +122,9 @@ private:
 };
 
 void checkSize(const std::string& shape, Size size, bool animated) {
-    const std::string actual = size.width > size.height ? "landscape" : size.width < size.height ? "portrait" : "square";
+    const std::string actual = size.width > size.height   ? "landscape"
+                               : size.width < size.height ? "portrait"
+                                                          : "square";
     if (actual != shape) throw Defect("the " + shape + " layout has the size of a " + actual + " one");
     if (std::max(size.width, size.height) > MAX_SIDE) throw Defect("the " + shape + " layout is too large");
     if (!animated && std::min(size.width, size.height) < MIN_STILL_SIDE) {

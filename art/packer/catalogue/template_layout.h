@@ -1,10 +1,10 @@
 #pragma once
 
+#include <pugixml.hpp>
+
 #include <string>
 #include <variant>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "packer/catalogue/bubble.h"
 #include "packer/catalogue/kinds.h"

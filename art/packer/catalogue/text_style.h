@@ -1,13 +1,13 @@
 #pragma once
 
+#include <pugixml.hpp>
+
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "platform/display/graphics.h"
 #include "platform/movie/movie.h"

@@ -19,10 +19,7 @@ void drawInto(BitmapData& target, const DrawOptions& options, const std::functio
     if (scene.empty()) return;
 
     const bool erases = options.blend == Blend::Erase;
-    // Vector pictures may set a composition mode of their own, so what erases is painted apart too.
-    const bool hasVectors = std::ranges::any_of(
-        scene, [](const render::Step& step) { return std::holds_alternative<render::VectorStep>(step.content); });
-    if (!options.colorTransform.isIdentity() || (erases && hasVectors)) {
+    if (erases || !options.colorTransform.isIdentity()) {
         const QRect area = render::areaOf(scene);
         render::LayerStep layer{.content = std::exchange(scene, {}), .colorTransform = options.colorTransform};
         scene.push_back({.area = area, .content = std::move(layer)});

@@ -1,0 +1,108 @@
+#include "platform/image/codecs.h"
+
+#include "platform/image/sketches.h"
+#include "support/test_runtime.h"
+
+namespace varnelt::test {
+namespace {
+
+using namespace std::string_literals;
+
+/// Red and green above, blue and white below.
+BitmapData quadrants(double width, double height) {
+    BitmapData picture = *BitmapData::opaque(width, height);
+    picture.fillRect({0, 0, width / 2, height / 2}, RED);
+    picture.fillRect({width / 2, 0, width / 2, height / 2}, GREEN);
+    picture.fillRect({0, height / 2, width / 2, height / 2}, BLUE);
+    return picture;
+}
+
+void expectQuadrants(const BitmapData& picture, const Sketch& expected) {
+    for (int i = 0; i < 4; ++i) {
+        const Argb found = picture.pixel(picture.width() * (1 + i % 2 * 2) / 4, picture.height() * (1 + i / 2 * 2) / 4);
+        EXPECT_THAT(found, IsNear(bitmapOf(expected).pixel(i % 2, i / 2), 8));
+    }
+}
+
+std::string jpegOf(const BitmapData& picture) {
+    return std::string(asText(*encodeJpeg(picture, 90)));
+}
+
+std::string withOrientation(std::string jpeg, char orientation) {
+    return jpeg.insert(2,
+                       "\xFF\xE1\0\x22"
+                       "Exif\0\0MM\0*\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0"s +
+                           orientation + "\0\0\0\0\0\0"s);
+}
+
+/// Two pixels, red and blue.
+const std::string GIF = "GIF89a\2\0\1\0\x80\0\0\xFF\0\0\0\0\xFF,\0\0\0\0\2\0\1\0\0\2\2\x44\x0A\0;"s;
+
+TEST(Codecs, PngKeepsAlphaAndJpegLaysItOverWhite) {
+    BitmapData picture = bitmapOf({"R.", "GB"});
+    picture.setPixel(1, 1, 0x80336699);
+    EXPECT_EQ(decodeImage(*encodePng(picture))->pixels(), picture.pixels());
+
+    const BitmapData flat = *decodeImage(*encodeJpeg(*BitmapData::transparent(8, 8, 0x80000000), 90));
+    EXPECT_THAT(flat.pixel(4, 4), IsNear(0xFF7F7F7F, 2));
+    EXPECT_FALSE(encodePng({}));
+    EXPECT_FALSE(encodeJpeg({}, 90));
+}
+
+TEST(Codecs, AJpegInEachOfTheEightOrientationsArrivesUpright) {
+    const Sketch upright[] = {{"RG", "BW"}, {"GR", "WB"}, {"WB", "GR"}, {"BW", "RG"},
+                              {"RB", "GW"}, {"BR", "WG"}, {"WG", "BR"}, {"GW", "RB"}};
+    const std::string jpeg = jpegOf(quadrants(128, 64));
+    for (char orientation = 1; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(int(orientation));
+        const BitmapData picture = *decodeImage(asBytes(withOrientation(jpeg, orientation)), {.maxSide = 64});
+        EXPECT_EQ(picture.size(), (orientation < 5 ? Size{64, 32} : Size{32, 64}));
+        expectQuadrants(picture, upright[orientation - 1]);
+    }
+}
+
+TEST(Codecs, A48MegapixelPhotoArrivesReduced) {
+    const BitmapData photo = *decodeImage(asBytes(withOrientation(jpegOf(quadrants(8000, 6000)), 6)));
+    EXPECT_EQ(photo.size(), (Size{3000, 4000}));
+    expectQuadrants(photo, {"BR", "WG"});
+}
+
+TEST(Codecs, MaxSideReducesButNeverEnlarges) {
+    const Bytes png = *encodePng(quadrants(300, 2));
+    EXPECT_EQ(decodeImage(png, {.maxSide = 30})->size(), (Size{30, 1}));
+    EXPECT_EQ(decodeImage(png, {.maxSide = 900})->size(), (Size{300, 2}));
+}
+
+TEST(Codecs, AFileThatBreaksOffAnywhereIsAnErrorButTrailingBytesAreNot) {
+    const std::string png(asText(*encodePng(quadrants(16, 16))));
+    for (const std::string& file : {jpegOf(quadrants(64, 64)), png, GIF}) {
+        EXPECT_TRUE(decodeImage(asBytes(file + "and a film")));
+        for (std::size_t length = 0; length + 4 < file.size(); length += 7) {
+            EXPECT_FALSE(decodeImage(asBytes(file).first(length))) << file.substr(1, 3) << " " << length;
+        }
+    }
+    EXPECT_EQ(sketchOf(*decodeImage(asBytes(GIF))), Sketch{"RB"});
+}
+
+TEST(Codecs, OtherFormatsAndHostileSizesAreRefused) {
+    const std::string svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='9' height='9'><rect width='9' height='9'/></svg>";
+    for (const std::string& file : {svg, "\x89PNG\r\n\x1A\n" + svg, "P1 1 1 0\n"s}) {
+        EXPECT_EQ(decodeImage(asBytes(file)).error().code, ErrorCode::Invalid);
+    }
+    std::string bomb = jpegOf(quadrants(16, 16));
+    bomb.replace(bomb.find("\xFF\xC0") + 5, 4, "\xF0\0\xF0\0"s);
+    EXPECT_EQ(decodeImage(asBytes(bomb)).error().code, ErrorCode::TooLarge);
+}
+
+TEST(Codecs, AWorkerAnswersLaterWithThePictureOrTheError) {
+    TestRuntime run;
+    const auto decode = [&](const std::string& file) {
+        return run.await<Result<BitmapData>>([&](auto done) { decodeImage(toBytes(file), done); });
+    };
+    EXPECT_EQ(sketchOf(*decode(GIF)), Sketch{"RB"});
+    EXPECT_FALSE(decode("nothing"));
+}
+
+}  // namespace
+}  // namespace varnelt::test

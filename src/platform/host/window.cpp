@@ -1,12 +1,10 @@
 #include "platform/host/window.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
 
-#include "platform/core/trace.h"
 #include "platform/display/stage.h"
 #include "platform/host/qt_application.h"
 #include "platform/host/stage_widget.h"
@@ -74,17 +72,7 @@ private:
 }  // namespace
 
 void connectToDisplay(std::string_view complaint) {
-    static std::string line;
-    line = complaint;
-    const QtMessageHandler usual =
-        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-            trace(text.toStdString());
-            if (type != QtFatalMsg) return;
-            std::fprintf(stderr, "%s\n", line.c_str());
-            std::_Exit(EXIT_FAILURE);
-        });
-    startQt(Display::Screen);
-    qInstallMessageHandler(usual);
+    startQt(Display::Screen, complaint);
 }
 
 struct Window::State {
@@ -92,8 +80,9 @@ struct Window::State {
     LoopTurner turner{widget};
 };
 
-Window::Window(const std::string& title) : state_(std::make_unique<State>()) {
+Window::Window(const std::string& title, const Path& icon) : state_(std::make_unique<State>()) {
     state_->widget.setWindowTitle(QString::fromStdString(title));
+    QApplication::setWindowIcon(QPixmap(QString::fromStdString(icon), "PNG"));
 }
 
 Window::~Window() = default;

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/storage/path.h"
+
 namespace varnelt::inline platform {
 
 /// Connects to the user's display; call it before the `Runtime` is made. Qt cannot go on without a display, so with
@@ -14,7 +16,8 @@ void connectToDisplay(std::string_view complaint);
 /// the real clock. Make it after the `Runtime` and destroy it before.
 class Window {
 public:
-    explicit Window(const std::string& title);
+    /// An icon that cannot be read leaves the desktop's default one.
+    Window(const std::string& title, const Path& icon);
     ~Window();
 
     /// Runs until the user closes the window or the app exits, and returns the status for the process.

@@ -46,7 +46,8 @@ int launch(const std::vector<std::string_view>& arguments) {
     const Runtime runtime({.device = options->device, .folders = folders, .services = makeDesktopServices()});
     Window window("Varnelt", folders.app / "icon.png");
     const Application application;
-    return window.run();
+    const int status = window.run();
+    return application.startupFailed() ? EXIT_FAILURE : status;
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ int drive(const std::vector<std::string_view>& arguments) {
     }
     AppRun run({.device = options->device, .home = home});
     runCommands(run.driver, std::cin, std::cout);
+    if (run.application.startupFailed()) return fail("the app failed to start");
     if (const int status = runtime().exitStatus().value_or(EXIT_SUCCESS); status != EXIT_SUCCESS) {
         return fail("the app exited with status " + std::to_string(status));
     }

@@ -87,11 +87,11 @@ std::shared_ptr<TextField> fieldOf(const std::string& font, double size, const s
     return std::make_shared<TextField>(TextFormat{.font = font, .size = size}, text);
 }
 
-BitmapData glyphsOf(const Font& font, double size, const std::string& line, bool last) {
+BitmapData glyphsOf(const Font& font, double size, const std::string& line) {
     const auto field = fieldOf(font.name, size, line);
     const double k = size / REFERENCE_FONT_SIZE;
     return snapshot(*field, {-font.sideRoom * k, TextField::GUTTER, field->textWidth() + 2 * font.sideRoom * k,
-                             field->textHeight() + (last ? font.bottomRoom * k : 0)});
+                             field->textHeight()});
 }
 
 std::shared_ptr<Bitmap> outlineOf(const BitmapData& glyphs, Point position, const TextStyle& style, double scale) {
@@ -117,7 +117,7 @@ Block drawBlock(const TextStyle& style, const std::vector<std::string>& lines, c
     std::vector<BitmapData> glyphs;
     int widest = 0;
     for (const std::string& line : lines) {
-        glyphs.push_back(glyphsOf(style.font, scales.fontSize, line, &line == &lines.back()));
+        glyphs.push_back(glyphsOf(style.font, scales.fontSize, line));
         widest = std::max(widest, glyphs.back().width());
     }
 
@@ -161,19 +161,18 @@ std::optional<std::vector<std::string>> wrap(const std::vector<std::string>& wor
 
 Font measureFont(int id, const std::string& name) {
     constexpr double MARGIN = REFERENCE_FONT_SIZE / 2;
-    Font font{id, name, MIN_SIDE_ROOM, 0};
+    Font font{id, name, MIN_SIDE_ROOM};
     const auto field = fieldOf(name, REFERENCE_FONT_SIZE, "");
     for (char glyph = '!'; glyph <= '~'; ++glyph) {
         field->setText({glyph});
         const Rect line{TextField::GUTTER, TextField::GUTTER, field->textWidth(), field->textHeight()};
-        const Rect area = line.inflated(MARGIN, MARGIN);
+        const Rect area = line.inflated(MARGIN, 0);
         const std::optional<Rect> seen = snapshot(*field, area).visibleBounds();
         if (!seen) continue;
         const Rect ink = seen->translated(area.topLeft());
         // The canvas draws a line with its left gutter, which takes that much from the room on the right.
         const double overhang = std::max(line.x - ink.x, ink.right() - line.right() + TextField::GUTTER);
         font.sideRoom = std::max(font.sideRoom, toInt(std::ceil(overhang)));
-        font.bottomRoom = std::max(font.bottomRoom, toInt(std::ceil(ink.bottom() - line.bottom())));
     }
     return font;
 }

@@ -33,8 +33,7 @@ void packFont(const Asset& asset, Packed& packed) {
                           {"icon", asset.addFile("icon.png", png(icon))},
                           {"name", name},
                           {"offsetX", font.sideRoom},
-                          {"offsetW", 2 * font.sideRoom},
-                          {"offsetH", font.bottomRoom}});
+                          {"offsetW", 2 * font.sideRoom}});
     packed.styles.fonts.emplace(name, font);
 }
 

@@ -22,8 +22,6 @@ struct Font {
     std::string name;
     /// The room that each side of a line needs for glyphs that reach beyond it, in pixels at the reference size.
     int sideRoom = 0;
-    /// Likewise under the last line.
-    int bottomRoom = 0;
 };
 
 struct Gradient {

@@ -14,6 +14,8 @@ namespace {
 constexpr double REGULAR_WIDTH = 128;
 constexpr double REGULAR_HEIGHT = 60;
 constexpr double FACE_LABEL_SIZE = 24;
+/// Tight enough for two lines to stay clear of the face's edges.
+constexpr double REGULAR_LEADING = -7;
 /// In the picture's pixels, which are the same for every density.
 constexpr Rect REGULAR_GRID{6, 5, 128, 48};
 constexpr Color PRESSED_LABEL_TINT = 0x000000;
@@ -48,7 +50,7 @@ std::shared_ptr<TextView> makeFlatLabel(std::string text, const TextStyle& style
 RegularButton::RegularButton(std::string label, std::optional<double> width, std::optional<double> height)
     : normalFace_(makeRegularFace("editor/regular-button-bgr")),
       pressedFace_(makeRegularFace("editor/regular-button-bgr-a")),
-      labelView_(makeFlatLabel(label, {.size = dp(FACE_LABEL_SIZE), .center = true})) {
+      labelView_(makeFlatLabel(label, {.size = dp(FACE_LABEL_SIZE), .center = true, .leading = dp(REGULAR_LEADING)})) {
     setLabel(std::move(label));
     setBounds(width.value_or(dp(REGULAR_WIDTH)), height.value_or(dp(REGULAR_HEIGHT)));
 }

@@ -9,7 +9,8 @@ TextView::TextView(std::string text, const TextStyle& style)
                                                       .size = std::trunc(style.size),
                                                       .font = style.font,
                                                       .bold = style.bold,
-                                                      .centered = style.center})) {
+                                                      .centered = style.center,
+                                                      .leading = style.leading})) {
     field_->setText(std::move(text));
 }
 

@@ -14,6 +14,7 @@ struct TextStyle {
     bool bold = true;
     bool center = false;
     std::string font = context::FontSelector::ROBOTO_EMBED;
+    double leading = 1;  ///< Pixels between lines.
 };
 
 /// A label. With a width bound, set before it is drawn, it wraps there; without one it is as wide as its text.

@@ -58,6 +58,8 @@ private:
         const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
         dialog_->setDirectory(QDir(pictures).exists() ? pictures : QDir::homePath());
         QObject::connect(dialog_.get(), &QDialog::finished, [this](int result) {
+            // Qt leaves the list of completions open after Enter, where it would swallow the next click.
+            if (QWidget* completions = QApplication::activePopupWidget()) completions->close();
             const QStringList chosen = result == QDialog::Accepted ? dialog_->selectedFiles() : QStringList();
             answer(chosen.empty() ? std::nullopt
                                   : std::optional<Path>(QFile::encodeName(chosen.first()).toStdString()));

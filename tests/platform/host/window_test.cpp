@@ -1,0 +1,33 @@
+#include "platform/host/window.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/display/stage.h"
+#include "platform/runtime.h"
+#include "platform/text/text_input.h"
+#include "platform/time/tween.h"
+
+namespace varnelt {
+namespace {
+
+// A wake-up that the window misses shows as a test that never ends.
+TEST(Window, TurnsTheLoopThroughWorkTimersAndFramesUntilTheAppExits) {
+    Runtime runtime({.folders = Folders::underHome("/nowhere")});
+    Scope& scope = runtime.scope();
+    const auto sprite = stage().addChild(std::make_shared<Sprite>());
+    TextInput outlivesTheWindow(false);
+    Window window("Test", {});
+
+    const auto animate = [&] {
+        stage().lockOrientation(Orientation::Landscape);
+        Tween::to(*sprite, 50ms, {.x = 100}, {.onComplete = scope.pending([&] { runtime.exit(7); })});
+    };
+    files().read("/nowhere/file", scope.pending([&] { loop().after(20ms, scope.pending(animate)); }));
+
+    EXPECT_EQ(window.run(), 7);
+    EXPECT_EQ(sprite->x(), 100);
+    EXPECT_EQ(stage().orientation(), Orientation::Landscape);
+}
+
+}  // namespace
+}  // namespace varnelt

@@ -4,6 +4,10 @@
 #include "app/startup/archive_unpacker.h"
 #include "app/startup/preloader.h"
 #include "app/startup/startup_failure.h"
+#include "catalog/asset_manager_proxy.h"
+#include "catalog/config.h"
+#include "catalog/db/patch_manager.h"
+#include "catalog/rate_box_proxy.h"
 #include "context/config.h"
 #include "context/notifications.h"
 #include "context/resources/resources.h"
@@ -17,10 +21,12 @@
 namespace varnelt::app {
 namespace {
 
+using catalog::AssetManagerProxy;
 using context::Config;
 using context::Context;
 
 constexpr std::string_view DB_VERSION_KEY = "dbVersion";
+constexpr std::string_view UGC_DB_VERSION_KEY = "ugcDbVersion";
 /// From the bottom of the screen to the banner's top.
 constexpr double BANNER_RISE = 130;
 
@@ -28,14 +34,27 @@ std::shared_ptr<Bitmap> installBanner() {
     return context::Resources::instance().getBitmap("installing-assets");
 }
 
-/// The last step of start-up: the gallery takes over from the splash.
+/// The last step of start-up: the user's database is patched, and the gallery takes over from the splash.
 class AssetManagerConnectCommand : public mvc::Command {
 public:
     void execute() {
+        patches_ = std::make_shared<catalog::PatchManager>(proxy<AssetManagerProxy>()->assetManager().connectionUGC());
+        patches_->exec(pending([this](Result<int> version) { patched(version); }));
+    }
+
+private:
+    void patched(const Result<int>& version) {
+        // Going on would let the user make pictures that cannot be saved.
+        if (!version) return sendNotification(context::STARTUP_FAILED, version.error());
+        auto& settings = Context::instance().storage();
+        if (settings.readInt(UGC_DB_VERSION_KEY, 1) < *version) settings.put(UGC_DB_VERSION_KEY, *version);
+
         sendNotification(context::INIT_GALLERY);
         Preloader::dismiss();
         if (const auto banner = installBanner()) banner->removeFromParent();
     }
+
+    std::shared_ptr<catalog::PatchManager> patches_;
 };
 
 /// Unpacks the shipped assets when they are newer than the stored ones, and starts what lasts until the app exits.
@@ -44,7 +63,7 @@ public:
     void execute() {
         if (Context::instance().storage().readInt(DB_VERSION_KEY, 0) >= Config::DB_VERSION) return startServices();
         showBanner();
-        unpacker_->unpack(folders().app / "assets/assets.zip", folders().storage / "resources",
+        unpacker_->unpack(folders().app / "assets/assets.zip", catalog::Config::resourcesDir(),
                           pending([this](Result<void> outcome) { unpacked(outcome); }));
     }
 
@@ -65,9 +84,11 @@ private:
     }
 
     void startServices() {
+        facade().registerProxy(std::make_shared<catalog::RateBoxProxy>(Context::instance().storage()));
         facade().registerProxy(std::make_shared<SystemProxy>());
+        facade().registerProxy(std::make_shared<AssetManagerProxy>());
+        proxy<AssetManagerProxy>()->connect();
         emptyTemporaryFolder();
-        facade().runCommand<AssetManagerConnectCommand>();
     }
 
     /// Deletes the copies that were made for sharing. It follows no link, and leaves sub-folders alone.
@@ -112,6 +133,8 @@ struct AppDeactivateCommand : mvc::Command {
 void registerStartup(mvc::Facade& facade) {
     facade.registerCommand<StartupCommand>(context::STARTUP);
     facade.registerCommand<StartupFailedCommand>(context::STARTUP_FAILED);
+    facade.registerCommand<AssetManagerConnectCommand>(AssetManagerProxy::CONNECT);
+    facade.registerCommand<StartupFailedCommand>(AssetManagerProxy::CONNECT_FAILED);
     facade.registerCommand<AppActivateCommand>(context::ACTIVATE);
     facade.registerCommand<AppDeactivateCommand>(context::DEACTIVATE);
 }

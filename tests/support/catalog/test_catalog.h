@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "catalog/db/rows.h"
+#include "support/context/test_context.h"
+
+namespace varnelt::catalog {
+class AssetsManager;
+}
+
+/// The real catalogue for tests that do not start the app. Whatever goes wrong here throws.
+///
+///     test::TestShell shell;
+///     test::loadCatalog(shell);
+///     catalog::registerListProxies(shell.facade(), [] { return false; });  // as the editor's opening does
+namespace varnelt::test {
+
+/// Leaves the run as start-up does: the assets unpacked, both databases open and patched, every table read, and the
+/// `AssetManagerProxy`, the `RateBoxProxy` and the gallery's four lists registered.
+catalog::AssetsManager& loadCatalog(TestContext& run);
+
+/// The first half of that: the databases are open and patched, and nothing is unpacked or read.
+catalog::AssetsManager& connectCatalog(TestContext& run);
+
+/// Stores and lists a still picture in one colour, with its preview and thumbnail but no package.
+catalog::ZeVevuz addSavedPicture(TestContext& run, const std::string& gid, Color color = 0x3366CC);
+/// Stores a cutout in one colour, and puts it into the gallery's list.
+catalog::Cutout addUserCutout(TestContext& run, const std::string& gid, Color color = 0xCC6633);
+
+}  // namespace varnelt::test

@@ -3,6 +3,9 @@
 -- The app lists assets in row order. Asset ids are therefore plain unique columns and not row ids: an asset can be
 -- shown anywhere in its list while keeping the id that saved pictures know it by.
 
+-- Deleted rows give their space back. This can only be asked for before the first table.
+PRAGMA auto_vacuum = FULL;
+
 CREATE TABLE stamp (id INTEGER NOT NULL UNIQUE, swf TEXT NOT NULL, icon TEXT NOT NULL);
 
 CREATE TABLE frame (

@@ -3,6 +3,9 @@
 -- Never change this file to change the schema: databases that users already have are brought up to date by the
 -- app's patches, and a new database goes through the same patches at the first start.
 
+-- Deleted rows give their space back. This can only be asked for before the first table.
+PRAGMA auto_vacuum = FULL;
+
 CREATE TABLE my_zumbo (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     name TEXT,

@@ -7,7 +7,7 @@
 
 #include "platform/display/bitmap.h"
 #include "platform/image/bitmap_access.h"
-#include "platform/render/device_space.h"
+#include "platform/render/qt_geometry.h"
 #include "platform/render/renderer.h"
 #include "support/test_runtime.h"
 
@@ -62,7 +62,7 @@ void FramePlainQPainter(benchmark::State& state) {
         QPainter painter(&frame.screen);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         for (const auto& bitmap : frame.bitmaps) {
-            painter.setTransform(render::toQt(bitmap->matrix()));
+            painter.setTransform(toQt(bitmap->matrix()));
             painter.drawImage(0, 0, BitmapAccess::read(bitmap->bitmapData()));
         }
     }

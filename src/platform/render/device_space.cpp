@@ -34,8 +34,7 @@ Matrix stretch(const Rect& from, const Rect& to) {
 }
 
 QRect pixelsOf(const Rect& rect, const QRect& clip) {
-    const Rect inside =
-        rect.intersected({double(clip.x()), double(clip.y()), double(clip.width()), double(clip.height())});
+    const Rect inside = rect.intersected(toRect(clip));
     return inside.empty() ? QRect() : toQt(inside).toAlignedRect() & clip;
 }
 

@@ -141,8 +141,7 @@ void Recorder::reduce(ImageStep& step, const BitmapData& pixels) const {
         const int level = toInt(-std::log2(std::max(scaleX, scaleY)));
         if (level <= 0) return;
         const QImage mip = BitmapAccess::mipLevel(pixels, level);
-        substitute(step, mip,
-                   stretch(pixels.rect(), {0, 0, double(mip.width()), double(mip.height())}).map(step.source));
+        substitute(step, mip, stretch(pixels.rect(), toRect(mip.rect())).map(step.source));
     } else if (std::min(scaleX, scaleY) < RESAMPLE_BELOW) {
         const auto side = [](double length, double scale) {
             return std::max(1, roundHalfUp(length * std::min(scale, 1.0)));
@@ -180,7 +179,7 @@ void Recorder::drawVector(const std::shared_ptr<const VectorPicture>& picture) {
     if (ink.empty() || area.isEmpty()) return;
 
     if (const auto* raster = screen_ ? screen_->pictures.rasterOf(picture, matrix_) : nullptr) {
-        const Rect all{0, 0, double(raster->image.width()), double(raster->image.height())};
+        const Rect all = toRect(raster->image.rect());
         const Point corner = raster->offset + Point{snapped(matrix_.tx), snapped(matrix_.ty)};
         scene_->push_back({area, alpha_, false, ImageStep{raster->image, all, Matrix{}.translate(corner.x, corner.y)}});
         return;
@@ -203,8 +202,7 @@ void Recorder::addLayer(LayerStep layer, double alpha) const {
 }
 
 void Recorder::addFill(const QPainterPath& path, const QBrush& brush, bool smooth) const {
-    const QRectF box = path.controlPointRect();
-    const QRect area = pixelsOf({box.x(), box.y(), box.width(), box.height()}, clip_);
+    const QRect area = pixelsOf(toRect(path.controlPointRect()), clip_);
     if (!area.isEmpty() && brush.style() != Qt::NoBrush)
         scene_->push_back({area, alpha_, false, FillStep{path, brush, smooth}});
 }

@@ -7,6 +7,8 @@
 
 #include "platform/image/image_planes.h"
 #include "platform/image/pixels/channels.h"
+#include "platform/image/pixels/warp.h"
+#include "platform/image/whole_pixels.h"
 #include "platform/render/device_space.h"
 #include "platform/render/vector_picture.h"
 
@@ -21,7 +23,8 @@ constexpr int MIN_BANDED_PIXELS = 256 * 256;
 /// Paints the part of a scene that lies in `window` into an image of that size.
 class Player {
 public:
-    Player(QImage& image, const QRect& window, Blend blend) : painter_(&image), window_(window) {
+    Player(QImage& image, const QRect& window, Blend blend)
+        : pixels_(targetOf(image)), painter_(&image), window_(window) {
         if (blend == Blend::Erase) painter_.setCompositionMode(QPainter::CompositionMode_DestinationOut);
     }
 
@@ -46,12 +49,22 @@ private:
     }
 
     void paint(const ImageStep& step) {
-        // An image that is not turned lies on whole pixels, and Qt's faster paths are for edges that need no care.
-        painter_.setRenderHint(QPainter::Antialiasing,
-                               step.matrix.b != 0 || step.matrix.c != 0 || step.matrix.a < 0 || step.matrix.d < 0);
+        const bool turned = step.matrix.b != 0 || step.matrix.c != 0;
+        if (turned && step.smooth && step.source == wholePixels(step.source)) return paintTurned(step);
+        // Without anti-aliasing Qt takes faster paths, which are exact only for an image that is neither turned nor
+        // mirrored.
+        painter_.setRenderHint(QPainter::Antialiasing, turned || step.matrix.a < 0 || step.matrix.d < 0);
         painter_.setRenderHint(QPainter::SmoothPixmapTransform, step.smooth);
         painter_.setTransform(toQt(step.matrix), true);
         painter_.drawImage(toQt(step.source), step.image, toQt(step.source));
+    }
+
+    /// Turned layers are most of the cost of an editor's frame, and our own loop is much faster at them than Qt's.
+    void paintTurned(const ImageStep& step) {
+        const Matrix matrix =
+            Matrix{}.translate(step.source.x, step.source.y).concat(step.matrix).translate(-area_.x(), -area_.y());
+        pixels::warp(pixels_.part(toRect(area_.translated(-window_.topLeft()))), sourceOf(step.image).part(step.source),
+                     matrix, painter_.opacity());
     }
 
     void paint(const FillStep& step) {
@@ -90,6 +103,7 @@ private:
         return image;
     }
 
+    pixels::Target pixels_;
     QPainter painter_;
     QRect window_;
     QRect area_;  ///< Of the step that is being painted.

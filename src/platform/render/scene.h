@@ -63,6 +63,7 @@ struct Step {
 QRect areaOf(const Scene& scene);
 
 /// The pixels do not depend on the number of threads that help, so they are the same on every run.
+/// A scene that erases consists of layers only.
 void play(const Scene& scene, QImage& target, Blend blend = Blend::Normal);
 
 /// Paints with the settings that every `VectorPicture` can rely on.

@@ -65,6 +65,31 @@ TEST_F(Drawing, UnscaledBitmapsStayCrispAtFractionsMirroredAndInQuarterTurns) {
     }
 }
 
+TEST_F(Drawing, ATurnedBitmapIsFilteredInPlaceAndHasSmoothEdges) {
+    // Red grows with x and green with y, so each pixel of the result tells where it was taken from.
+    BitmapData ramp = *BitmapData::opaque(16, 12);
+    for (int i = 0; i < 16 * 12; ++i) ramp.setPixel(i % 16, i / 16, i % 16 * 16 << 16 | i / 16 * 16 << 8);
+
+    for (const Matrix& shape :
+         {Matrix{}.rotate(0.4), Matrix{}.scale(-3, 2).rotate(2), Matrix{}.scale(0.8).rotate(-1)}) {
+        const Matrix matrix = Matrix{}.translate(-8, -6).concat(shape).translate(30.3, 30.6);
+        const BitmapData result = drawn(ramp, 60, 60, {.matrix = matrix});
+        double covered = 0;
+        for (int i = 0; i < 60 * 60; ++i) {
+            const int x = i % 60, y = i / 60;
+            covered += alphaAt(result, x, y) / 255.0;
+            const Point from = matrix.inverted().map(Point{x + 0.5, y + 0.5}) - Point{0.5, 0.5};
+            if (!Rect{0.2, 0.2, 14.6, 10.6}.contains(from)) continue;
+            ASSERT_THAT(result.pixel(x, y),
+                        IsNear(opaqueArgb(roundHalfUp(from.x * 16) << 16 | roundHalfUp(from.y * 16) << 8), 1));
+        }
+        EXPECT_NEAR(covered, 16 * 12 * std::abs(matrix.determinant()), 0.5);
+        EXPECT_GT(
+            std::ranges::count_if(result.pixels(), [](Argb pixel) { return pixel >> 24 > 0 && pixel >> 24 < 255; }),
+            30);
+    }
+}
+
 TEST_F(Drawing, OptionsClipRecolourEraseAndSwitchSmoothing) {
     const BitmapData source = bitmapOf({"RG"});
     const Matrix doubled = Matrix{}.scale(2, 1);

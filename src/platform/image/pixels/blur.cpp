@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/image/pixels/vector_loop.h"
+
 namespace varnelt::inline platform::pixels {
 namespace {
 
@@ -15,7 +17,7 @@ using Lanes = std::array<std::uint8_t, LANES>;
 using Bundle = std::vector<Lanes>;
 
 /// A running sum: one sample enters the box and one leaves it at each step, whatever its size.
-void blurOnce(Bundle& out, const Bundle& in, double size) {
+VECTOR_LOOP void blurOnce(Bundle& out, const Bundle& in, double size) {
     const double radius = (size - 1) / 2;
     const int whole = int(radius);
     const float rimWeight = float(radius - whole);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/image/pixels/vector_loop.h"
+
 namespace varnelt::inline platform::pixels {
 namespace {
 
 template <class Function>
-void combine(Target target, Source source, Function function) {
+[[gnu::always_inline]] inline void combine(Target target, Source source, Function function) {
     for (int y = 0; y < target.height; ++y) {
         Pixel* out = target.row(y);
         const Pixel* in = source.row(y);
@@ -65,11 +67,11 @@ void copyStraight(Plane<Argb> target, Source source) {
     combine(target, source, [](Argb, Pixel pixel) { return straight(pixel); });
 }
 
-void merge(Target target, Source source) {
+VECTOR_LOOP void merge(Target target, Source source) {
     combine(target, source, [](Pixel bottom, Pixel top) { return over(top, bottom); });
 }
 
-void multiplyAlpha(Target target, Source mask) {
+VECTOR_LOOP void multiplyAlpha(Target target, Source mask) {
     combine(target, mask, [](Pixel pixel, Pixel factor) { return faded(pixel, alphaOf(factor)); });
 }
 
@@ -78,7 +80,7 @@ void replaceAlpha(Target target, Source source) {
             [](Pixel pixel, Pixel alpha) { return faded(opaqueArgb(straight(pixel)), alphaOf(alpha)); });
 }
 
-void transformColors(Target target, const ColorTransform& transform) {
+VECTOR_LOOP void transformColors(Target target, const ColorTransform& transform) {
     const ChannelMap red(transform.redMultiplier, transform.redOffset);
     const ChannelMap green(transform.greenMultiplier, transform.greenOffset);
     const ChannelMap blue(transform.blueMultiplier, transform.blueOffset);

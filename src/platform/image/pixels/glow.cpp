@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/image/pixels/vector_loop.h"
+
 namespace varnelt::inline platform::pixels {
 
 Buffer<Alpha> alphaChannel(Source source) {
@@ -12,7 +14,7 @@ Buffer<Alpha> alphaChannel(Source source) {
     return alpha;
 }
 
-void underlay(Target target, Plane<const Alpha> coverage, double strength, Pixel color) {
+VECTOR_LOOP void underlay(Target target, Plane<const Alpha> coverage, double strength, Pixel color) {
     const unsigned gain = unsigned(std::min(strength, 255.0) * 256);
     for (int y = 0; y < target.height; ++y) {
         Pixel* out = target.row(y);

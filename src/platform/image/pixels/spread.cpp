@@ -18,6 +18,12 @@ int alphaAt(Plane<const Alpha> shape, int x, int y) {
     return x >= 0 && y >= 0 && x < shape.width && y < shape.height ? shape.row(y)[x] : 0;
 }
 
+bool touchesOutside(Plane<const Alpha> shape, int x, int y) {
+    if (x == 0 || y == 0 || x == shape.width - 1 || y == shape.height - 1) return true;
+    const auto faintest = [x](const Alpha* row) { return std::min({row[x - 1], row[x], row[x + 1]}); };
+    return std::min({faintest(shape.row(y - 1)), faintest(shape.row(y)), faintest(shape.row(y + 1))}) < MIN_INK;
+}
+
 /// Where the shape's edge runs through one pixel.
 struct EdgePoint {
     float x;
@@ -42,10 +48,7 @@ std::vector<std::vector<EdgePoint>> findEdges(Plane<const Alpha> shape) {
     for (int y = 0; y < shape.height; ++y) {
         const Alpha* row = shape.row(y);
         for (int x = 0; x < shape.width; ++x) {
-            if (row[x] < MIN_INK) continue;
-            const int neighbours = alphaAt(shape, x - 1, y) & alphaAt(shape, x + 1, y) & alphaAt(shape, x, y - 1) &
-                                   alphaAt(shape, x, y + 1);
-            if ((row[x] & neighbours) != 255) columns[x].push_back(edgePointOf(shape, x, y));
+            if (row[x] >= MIN_INK && touchesOutside(shape, x, y)) columns[x].push_back(edgePointOf(shape, x, y));
         }
     }
     for (auto& column : columns) column.push_back({0, -NO_ROW, -NO_ROW});
@@ -130,7 +133,7 @@ void spread(Plane<Alpha> target, double reach, double softness) {
             const EdgePoint*& upper = above[x];
             if (upper[1].row <= y) ++upper;
             // Inside the shape, the edge pixels at both ends of the run are nearer to anything outside.
-            if (row[x] == 255 && upper->row != y) continue;
+            if (row[x] >= MIN_INK && upper->row != y) continue;
             const EdgePoint& nearest = float(y) - upper[0].y <= upper[1].y - float(y) ? upper[0] : upper[1];
             const double down = double(nearest.y) - y;
             if (std::abs(down) < rim.limit()) envelope.add(nearest.x, down * down);

@@ -1,0 +1,23 @@
+#include "document/editor_proxy.h"
+
+#include "catalog/content/saved_pictures.h"
+
+namespace varnelt::document {
+
+EditorProxy::EditorProxy(const EditorInputs& inputs)
+    : Proxy(NAME),
+      templateBytes(inputs.templateBytes),
+      userBitmap(inputs.userImage.clone()),
+      backgroundBD(inputs.templateBytes ? BitmapData{} : inputs.background.clone()),
+      zeVevuz(inputs.model),
+      zumboType(inputs.type),
+      extension(inputs.extension),
+      title(inputs.model ? inputs.model->title() : inputs.title) {}
+
+void EditorProxy::onRemove() {
+    templateBytes.reset();
+    userBitmap = {};
+    backgroundBD = {};
+}
+
+}  // namespace varnelt::document

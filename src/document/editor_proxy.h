@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "catalog/db/rows.h"
+#include "mvc/actors.h"
+#include "platform/core/bytes.h"
+#include "platform/image/bitmap_data.h"
+
+namespace varnelt::catalog {
+class ZeVevuzModel;
+}
+
+namespace varnelt::document {
+
+/// What the editor is opened with: a package, or else a picture.
+struct EditorInputs {
+    /// A template or a saved picture.
+    std::optional<Bytes> templateBytes;
+    /// The photo for the template's masks.
+    BitmapData userImage;
+    BitmapData background;
+    /// Of the background's file, without the dot.
+    std::string extension;
+    /// The saved picture that is edited again. Its title takes the place of `title`.
+    std::shared_ptr<catalog::ZeVevuzModel> model;
+    catalog::ZeVevuzType type = catalog::ZeVevuzType::PHOTO;
+    std::string title;
+};
+
+inline constexpr mvc::Notification<EditorInputs> INIT_EDITOR{"ApplicationFacadeInitEditor"};
+
+/// Holds the editor's inputs from its opening to its closing.
+class EditorProxy : public mvc::Proxy {
+public:
+    static constexpr std::string_view NAME = "EditorProxy";
+    /// It clones the pictures, so the sender may dispose its own.
+    explicit EditorProxy(const EditorInputs& inputs = {});
+
+    std::optional<Bytes> templateBytes;
+    BitmapData userBitmap;
+    /// Empty when there is a package.
+    BitmapData backgroundBD;
+    std::shared_ptr<catalog::ZeVevuzModel> zeVevuz;
+    catalog::ZeVevuzType zumboType;
+    std::string extension;
+    std::string title;
+
+private:
+    void onRemove() override;
+};
+
+}  // namespace varnelt::document

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "document/notifications.h"
+#include "document/template.h"
+#include "mvc/actors.h"
+
+namespace varnelt::document {
+
+class Theme;
+class XMLBuilder;
+
+/// The document store: it makes the document, builds a package's layers, and then holds the layers and the selection.
+/// Removing it destroys the document and cancels a build.
+///
+/// Making a document needs the `EditorProxy` and the `CropViewProxy`, and for a package the `TemplateLoaderProxy`.
+/// Building needs the asset lists. A background that fails to load sends `TEMPLATE_ERROR_BUILD`.
+class TemplateProxy : public mvc::Proxy {
+public:
+    static constexpr std::string_view NAME = "TemplateProxy";
+    TemplateProxy() : Proxy(NAME) {}
+
+    /// Makes a document without layers from a picture, decoded or not.
+    void buildFromBackgroundBD(const BitmapData& picture);
+    void buildFromBackground(Bytes bytes, std::optional<FrameSheet> sheet = {});
+    /// Makes the document of the open package, as yet without layers. Its background is not loaded.
+    void buildBackground(const std::shared_ptr<const Theme>& theme);
+
+    /// Once the background has loaded: builds the layers one at a time, bottom first, and announces each to the
+    /// canvas. It ends with `TEMPLATE_BUILD_COMPLETE` or `TEMPLATE_ERROR_BUILD`; nothing is sent inside the call.
+    void build(std::shared_ptr<const Theme> theme);
+    /// Nothing more is built or sent.
+    void stopBuild();
+
+    /// Null until one is made.
+    const std::shared_ptr<Template>& document() const { return template_; }
+    /// How many masks the package has, and whether the build has reached the first.
+    int maskCounter() const { return maskCount_; }
+    bool hasMask() const { return nextMask_ > 0; }
+
+    const std::shared_ptr<LayerModel>& selectedModel() const { return selected_; }
+    /// The selection if it is a `Model`, else null. A cutout is also a stamp.
+    template <class Model>
+    std::shared_ptr<Model> selected() const {
+        return std::dynamic_pointer_cast<Model>(selected_);
+    }
+    void selectModel(std::shared_ptr<LayerModel> model) { selected_ = std::move(model); }
+    void deselectModel() { selected_.reset(); }
+    /// Does nothing when no mask has that `id`.
+    void selectMask(int ordinal);
+
+    /// Puts a layer of any kind but a frame on top. None of these calls tells the canvas.
+    void addLayer(std::shared_ptr<LayerModel> model) { template_->addLayer(std::move(model)); }
+    /// True when the document had a frame layer, which then takes the new frame and stays where it is.
+    bool addFrame(const std::shared_ptr<FrameLayerModel>& model);
+    std::shared_ptr<FrameLayerModel> findFrameModel() const;
+    /// Destroys the layer, and deselects it.
+    void deleteModel(std::shared_ptr<LayerModel> model);
+    /// Puts `model` in the place of the selected layer, which is destroyed, and selects it.
+    /// Does nothing unless a layer of the document is selected.
+    void replaceCurrentModel(const std::shared_ptr<LayerModel>& model);
+    /// Bottom first.
+    void order(Layers models) { template_->layers = std::move(models); }
+
+private:
+    std::shared_ptr<BackgroundLayerModel> makeTemplate();
+    void buildLayer(std::size_t index);
+    void addBuilt(const std::shared_ptr<LayerModel>& model);
+    void fail(const EditorErrorEvent& error);
+    void onRemove() override;
+
+    std::shared_ptr<Template> template_;
+    std::shared_ptr<LayerModel> selected_;
+    std::shared_ptr<const Theme> theme_;
+    std::shared_ptr<XMLBuilder> builder_;
+    int maskCount_ = 0;
+    int nextMask_ = 0;
+    Scope building_{scope()};
+};
+
+}  // namespace varnelt::document

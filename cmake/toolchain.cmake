@@ -4,9 +4,12 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 add_compile_options(-fPIC) # Qt asks for it, and a shared precompiled header needs the same flag everywhere
 
-# Designated initialisers leave fields out on purpose, and GCC 12 sees overlap in plain string concatenation.
-add_compile_options(-Wall -Wextra -Wpedantic -Werror -Wnon-virtual-dtor -Woverloaded-virtual
-                    -Wno-missing-field-initializers -Wno-restrict)
+add_compile_options(-Wall -Wextra -Wpedantic -Werror -Wnon-virtual-dtor -Woverloaded-virtual)
+# Designated initialisers leave fields out on purpose.
+add_compile_options(-Wno-missing-field-initializers)
+# When it optimises, GCC 12 raises these falsely inside std::string and std::optional. The sanitizers cover their ground.
+add_compile_options(-Wno-restrict -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread
+                    -Wno-maybe-uninitialized)
 # Layout and the GIF's bytes must not depend on the processor.
 add_compile_options(-ffp-contract=off)
 

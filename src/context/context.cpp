@@ -6,6 +6,7 @@
 #include "context/resources/resources.h"
 #include "context/stores/session_storage.h"
 #include "context/stores/shared_storage.h"
+#include "mvc/facade.h"
 #include "platform/core/arithmetic.h"
 #include "platform/core/trace.h"
 #include "platform/host/device.h"
@@ -40,6 +41,10 @@ Context& Context::instance() {
 
 void Context::load(Callback<Result<void>> ready) {
     resources_->load(std::move(ready));
+}
+
+void Context::requestIVModel(ViewModelRequest request) {
+    facade_.sendNotification(REQUEST_IVMODEL, request);
 }
 
 Sprite& Context::overlay() const {

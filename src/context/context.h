@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "context/device_metrics.h"
+#include "context/view_model.h"
 #include "platform/core/result.h"
 #include "platform/core/scope.h"
 #include "platform/display/stage.h"
+#include "platform/time/duration.h"
 
 namespace varnelt::mvc {
 class Facade;
@@ -50,6 +52,11 @@ public:
     bool smallPhone() const { return metrics_.smallPhone; }
     int stageWidth() const { return stage().stageWidth(); }
     int stageHeight() const { return stage().stageHeight(); }
+    /// Frames a second.
+    static int getFrameRate() { return FRAME_RATE; }
+
+    /// Asks whoever builds `request.key` for a model, which has arrived when this returns. Nobody may answer.
+    void requestIVModel(ViewModelRequest request);
 
     /// Which of their two layouts views use.
     Orientation orientation() const { return orientation_; }

@@ -185,7 +185,8 @@ void View::requestModel() {
         model_ = std::move(model);
         if (model_) onAssignModel();
     };
-    sendNotification(context::REQUEST_IVMODEL, {*modelKey_, pending(arrive)});
+    const auto alive = shared_from_this();
+    if (!destroyed_) context().requestIVModel({*modelKey_, pending(arrive)});
 }
 
 void View::onAssignModel() {

@@ -8,6 +8,7 @@
 namespace varnelt::app {
 
 ApplicationFacade::ApplicationFacade() {
+    // The core rows.
     registerStartup(*this);
     registerBackKey(*this);
 }

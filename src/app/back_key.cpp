@@ -1,5 +1,7 @@
 #include "app/back_key.h"
 
+#include <algorithm>
+#include <array>
 #include <initializer_list>
 
 #include "context/analytics.h"
@@ -10,6 +12,25 @@
 
 namespace varnelt::app {
 namespace {
+
+/// The editor's menu types, and the item that steps back out of each. A type that is not listed has none.
+struct StepBack {
+    int menuType;
+    int item;
+};
+constexpr int CUTOUT_ADD_MORE = 17;
+constexpr std::array STEPS_BACK{
+    StepBack{0, 1},                 // the main menu: leave for the gallery, after a question
+    StepBack{11, 1},                // positioning the photo in the mask: the same
+    StepBack{12, 23},               // editing a text: cancel
+    StepBack{13, 25},               // a text on its own: back
+    StepBack{14, 27},               // a callout on its own: back
+    StepBack{15, 31},               // the second step of the mask: back
+    StepBack{16, 32},               // a new cutout: cancel
+    StepBack{CUTOUT_ADD_MORE, 39},  // more cutouts: cancel
+    StepBack{18, 33},               // cropping a cutout: back
+    StepBack{19, 35},               // drawing a cutout: cancel
+};
 
 /// Closes the topmost thing, steps back in the editor, or asks whether to exit. The key never ends the app by itself.
 class BackTapCommand : public mvc::Command {
@@ -22,10 +43,7 @@ public:
         // The editor is on its way, and a question could not be answered.
         if (!stage().touchChildren()) return;
 
-        if (facade().hasMediator("EditorMediator")) {
-            leaveFirstOf({"ContextHelpMediator", "MainMenuMediator"});
-            return;
-        }
+        if (facade().hasMediator("EditorMediator")) return stepBackInEditor();
         const bool left = leaveFirstOf({
             "InstagramPhotosMediator",
             "FacebookPhotosMediator",
@@ -55,6 +73,18 @@ private:
         return false;
     }
 
+    /// While the editor is opening it has no menu yet, and the key does nothing.
+    void stepBackInEditor() {
+        if (leaveFirstOf({"ContextHelpMediator"})) return;
+        const auto bar = facade().retrieveMediator<mvc::Mediator>("MainMenuMediator");
+        auto* menu = dynamic_cast<context::BackKeyMenu*>(bar.get());
+        const std::optional<int> type = menu ? menu->currentType() : std::nullopt;
+        if (!type) return;
+        if (*type == CUTOUT_ADD_MORE && leaveFirstOf({"OnlineCutoutBigMediator"})) return;
+        const auto step = std::ranges::find(STEPS_BACK, *type, &StepBack::menuType);
+        if (step != STEPS_BACK.end()) menu->selectItem(step->item);
+    }
+
     void askToExit() {
         ui::dialog().ask("Do you wish to exit Varnelt? Any unsaved progress will be lost!", {"Cancel", "Exit:b"},
                          pending([](const std::string& button) {
@@ -63,14 +93,24 @@ private:
     }
 };
 
+/// Answers `SystemProxy::INIT`, which nothing sends: the model has nothing to start.
+struct SystemInitCommand : mvc::Command {
+    void execute() {}
+};
+
 }  // namespace
 
+SystemModel::SystemModel() {
+    listen(stage(), Stage::BACK_KEY, [this] { dispatch(BACK_TAP); });
+}
+
 void SystemProxy::onRegister() {
-    listen(stage(), Stage::BACK_KEY, [this] { sendNotification(BACK_TAP); });
+    listen(*model_, SystemModel::BACK_TAP, [this] { sendNotification(BACK_TAP); });
 }
 
 void registerBackKey(mvc::Facade& facade) {
-    facade.registerCommand<BackTapCommand>(BACK_TAP);
+    facade.registerCommand<BackTapCommand>(SystemProxy::BACK_TAP);
+    facade.registerCommand<SystemInitCommand>(SystemProxy::INIT);
 }
 
 }  // namespace varnelt::app

@@ -6,6 +6,7 @@
 #include "context/back_key_handler.h"
 #include "support/driver.h"
 #include "support/ui/test_shell.h"
+#include "ui/buttons/labelled_buttons.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/error_display.h"
 #include "ui/dialogs/general_preloader.h"
@@ -19,30 +20,48 @@ struct Screen : mvc::Mediator {
     explicit Screen(std::string_view name) : Mediator(name) {}
 };
 
-struct CountingScreen : Screen, context::BackKeyHandler {
-    using Screen::Screen;
-    void onBackKey() override { ++keys; }
-    int keys = 0;
+struct MenuBar : Screen, context::BackKeyMenu {
+    MenuBar() : Screen("MainMenuMediator") {}
+    std::optional<int> currentType() const override { return type; }
+    void selectItem(int id) override { items.push_back(id); }
+
+    std::optional<int> type;
+    std::vector<int> items;
 };
 
 class BackKey : public testing::Test {
 protected:
     BackKey() {
         registerBackKey(shell.facade());
-        shell.facade().registerProxy(std::make_shared<SystemProxy>());
+        shell.facade().registerProxy(std::make_shared<SystemProxy>(std::make_shared<SystemModel>()));
     }
 
-    template <class S = Screen>
-    std::shared_ptr<S> open(std::string_view name) {
-        const auto screen = std::make_shared<S>(name);
-        shell.facade().registerMediator(screen);
-        return screen;
-    }
+    void open(std::string_view name) { shell.facade().registerMediator(std::make_shared<Screen>(name)); }
     bool isOpen(std::string_view name) const { return shell.facade().hasMediator(name); }
 
     test::TestShell shell;
     test::Driver driver{shell};
 };
+
+TEST(BackKeyOnEveryDevice, ADialogBlocksTapsBehindItAndTheKeyClosesIt) {
+    for (const DeviceProfile& device : {PHONE, TABLET, DESKTOP}) {
+        test::TestShell shell({.device = device});
+        test::Driver driver{shell};
+        registerBackKey(shell.facade());
+        shell.facade().registerProxy(std::make_shared<SystemProxy>(std::make_shared<SystemModel>()));
+        const auto behind = shell.show(ui::make<ui::RegularButton>("Behind"));
+        int taps = 0;
+        behind->addEventListener(ui::InteractiveViewEvent::CLICK, shell.pending([&] { ++taps; }));
+
+        driver.back();
+        driver.tap("Behind");
+        EXPECT_EQ(taps, 0) << device.name;
+        driver.back();
+        driver.absent(EXIT_QUESTION);
+        driver.tap("Behind");
+        EXPECT_EQ(taps, 1) << device.name;
+    }
+}
 
 TEST_F(BackKey, ItExitsOnlyThroughTheQuestion) {
     driver.back();
@@ -94,14 +113,39 @@ TEST_F(BackKey, FromTheMomentTheEditorOpensItNeverReachesTheGallery) {
     open("EditorMediator");
     driver.back();
 
-    const auto menu = open<CountingScreen>("MainMenuMediator");
+    const auto menu = std::make_shared<MenuBar>();
+    shell.facade().registerMediator(menu);
+    driver.back();
     open("ContextHelpMediator");
+    menu->type = 0;
     driver.back();
     EXPECT_FALSE(isOpen("ContextHelpMediator"));
-    EXPECT_EQ(menu->keys, 0);
+    EXPECT_TRUE(menu->items.empty());
+    EXPECT_TRUE(isOpen("SelectTemplateMediator"));
+    driver.absent(EXIT_QUESTION);
+}
+
+TEST_F(BackKey, InTheEditorItStepsBackOutOfTheMenuThatShows) {
+    open("EditorMediator");
+    const auto menu = std::make_shared<MenuBar>();
+    shell.facade().registerMediator(menu);
+    const std::pair<int, std::optional<int>> steps[] = {
+        {0, 1},   {11, 1},  {12, 23}, {13, 25}, {14, 27},           {15, 31},
+        {16, 32}, {17, 39}, {18, 33}, {19, 35}, {20, std::nullopt}, {-15, std::nullopt},
+    };
+    for (const auto& [type, item] : steps) {
+        menu->type = type;
+        menu->items.clear();
+        driver.back();
+        EXPECT_EQ(menu->items, item ? std::vector{*item} : std::vector<int>{}) << "menu type " << type;
+    }
+
+    menu->type = 17;
+    menu->items.clear();
+    open("OnlineCutoutBigMediator");
     driver.back();
-    EXPECT_EQ(menu->keys, 1);
-    EXPECT_TRUE(isOpen("MainMenuMediator") && isOpen("SelectTemplateMediator"));
+    EXPECT_FALSE(isOpen("OnlineCutoutBigMediator"));
+    EXPECT_TRUE(menu->items.empty());
 }
 
 TEST_F(BackKey, ItActsOnWhatLiesUnderTheErrorPopup) {

@@ -85,7 +85,7 @@ private:
 
     void startServices() {
         facade().registerProxy(std::make_shared<catalog::RateBoxProxy>(Context::instance().storage()));
-        facade().registerProxy(std::make_shared<SystemProxy>());
+        facade().registerProxy(std::make_shared<SystemProxy>(std::make_shared<SystemModel>()));
         facade().registerProxy(std::make_shared<AssetManagerProxy>());
         proxy<AssetManagerProxy>()->connect();
         emptyTemporaryFolder();

@@ -44,15 +44,16 @@ public:
         if (!stage().touchChildren()) return;
 
         if (facade().hasMediator("EditorMediator")) return stepBackInEditor();
+        // Those marked "itself" are handlers, which do more than close; the others are removed.
         const bool left = leaveFirstOf({
-            "InstagramPhotosMediator",
-            "FacebookPhotosMediator",
-            "FacebookAlbumsMediator",
+            "InstagramPhotosMediator",  // itself: hides the photo grid
+            "FacebookPhotosMediator",   // itself: "FacebookPhotosViewClose", back to the albums
+            "FacebookAlbumsMediator",   // itself: hides the album list
             "HelpMediator",
-            "ImportCropMediator",
-            "TemplateLayourMediator",
-            "SelectTemplateMediator",
-            "PreviewZeVevuzMediator",
+            "ImportCropMediator",      // itself: then shows the template chooser again, its list rebuilt
+            "TemplateLayourMediator",  // itself: "TemplateLayoutViewBack"
+            "SelectTemplateMediator",  // itself: "SelectTemplateViewBack"
+            "PreviewZeVevuzMediator",  // itself: "ZeVevuzPreviewViewClose"
             "BigCutoutMediator",
             "CutoutSavePromptMediator",
         });

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "context/drawing/draw.h"
 #include "mvc/actors.h"
 #include "platform/input/touch.h"
 #include "platform/time/tween.h"
@@ -32,6 +33,19 @@ private:
     void onDestroy() override { note("destroy"), View::onDestroy(); }
 
     Log& log_;
+};
+
+/// Notes the bounds that `onBuild` sees, and holds the usual invisible touch area.
+class Pad : public PanelView {
+public:
+    Pad(double width, double height) : PanelView(width, height) {}
+    int builtWith = 0;
+
+private:
+    void onBuild() override {
+        builtWith = boundsWidth();
+        addChild(context::DrawSprite::drawRect());
+    }
 };
 
 struct AnswerCommand : mvc::Command {
@@ -92,6 +106,22 @@ TEST_F(ViewTest, TheFirstListenerWinsAndMayCloseTheWholeScreen) {
     test::Driver(shell).tap(Point{10, 10});
     EXPECT_THAT(log, ElementsAre("button destroy", "screen destroy", "closed screen"));
     EXPECT_EQ(Object::liveCount(), objects);
+}
+
+TEST_F(ViewTest, AnInactivePanelIsDimmedAndLetsTouchesThroughUntilItIsActiveAgain) {
+    const auto pad = shell.show(make<Pad>(99.5, 10));
+    EXPECT_EQ(pad->builtWith, View::MEASURED);
+    EXPECT_EQ(pad->getWidth(), 99);
+    int presses = 0;
+    pad->addEventListener(PRESS, shell.pending([&] { ++presses; }));
+    test::Driver driver(shell);
+
+    for (const bool active : {true, false, true}) {
+        pad->setActive(active);
+        driver.tap(Point{5, 5});
+        EXPECT_EQ(pad->colorTransform(), active ? ColorTransform{} : ColorTransform::multiply(0.3));
+    }
+    EXPECT_EQ(presses, 2);
 }
 
 TEST_F(ViewTest, ASnapshotOutlivesItsViewToFinishTheTransition) {

@@ -5,21 +5,22 @@
 namespace varnelt::catalog {
 
 void ContentModel::loadThumb() {
-    loadInto(thumb_, loadingThumb_, thumbFile(), events_.thumbComplete, events_.thumbError);
+    loadInto(thumb_, loadingThumb_, thumbFile(), "thumb", events_.thumbComplete, events_.thumbError);
 }
 
 void ContentModel::loadPreview() {
-    loadInto(preview_, loadingPreview_, previewFile(), events_.previewComplete, events_.previewError);
+    loadInto(preview_, loadingPreview_, previewFile(), "preview", events_.previewComplete, events_.previewError);
 }
 
-void ContentModel::loadInto(BitmapData& picture, Scope& loading, const AssetFile& file, const Event<>& complete,
-                            const Event<>& error) {
+void ContentModel::loadInto(BitmapData& picture, Scope& loading, const AssetFile& file, std::string_view which,
+                            const Event<>& complete, const Event<>& error) {
     loading.cancel();
-    file.loadPicture(loading.pending([this, &picture, complete, error, path = file.path()](Result<BitmapData> loaded) {
+    file.loadPicture(loading.pending([this, &picture, which, complete, error](Result<BitmapData> loaded) {
         if (loaded) {
             picture = *loaded;
         } else {
-            trace("error loading " + path + ": " + loaded.error().message);
+            trace(failureLine(which));
+            trace(loaded.error().message);
         }
         dispatch(loaded ? complete : error);
     }));

@@ -47,10 +47,12 @@ protected:
 
     virtual AssetFile thumbFile() const = 0;
     virtual AssetFile previewFile() const = 0;
+    /// The trace's line for a load that failed; `which` is "thumb" or "preview".
+    virtual std::string failureLine(std::string_view which) const = 0;
 
 private:
-    void loadInto(BitmapData& picture, Scope& loading, const AssetFile& file, const Event<>& complete,
-                  const Event<>& error);
+    void loadInto(BitmapData& picture, Scope& loading, const AssetFile& file, std::string_view which,
+                  const Event<>& complete, const Event<>& error);
     void abandon(Scope& loading);
 
     const ContentEvents& events_;
@@ -72,7 +74,14 @@ public:
 protected:
     explicit SavedContentModel(const ContentEvents& events) : ContentModel(events, Loads::AlwaysEnd) {}
 
+    /// The id of its row, in decimal.
+    virtual std::string idText() const = 0;
+
 private:
+    std::string failureLine(std::string_view which) const override {
+        return idText() + " error loading " + std::string(which);
+    }
+
     bool toDelete_ = false;
 };
 

@@ -21,6 +21,9 @@ public:
 
 protected:
     ShippedContentModel() : ContentModel(EVENTS, Loads::CanBeAbandoned) {}
+
+private:
+    std::string failureLine(std::string_view) const override { return "Meme load error!"; }
 };
 
 /// A sample photo. Its preview is the full picture.

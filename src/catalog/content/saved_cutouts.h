@@ -31,6 +31,7 @@ public:
 private:
     AssetFile thumbFile() const override;
     AssetFile previewFile() const override;
+    std::string idText() const override { return std::to_string(row_.id); }
 
     Cutout row_;
 };

@@ -40,6 +40,7 @@ public:
 private:
     AssetFile thumbFile() const override { return AssetFile(file("_tn.jpg")); }
     AssetFile previewFile() const override { return AssetFile(file("_preview.jpg")); }
+    std::string idText() const override { return id(); }
 
     ZeVevuz row_;
 };

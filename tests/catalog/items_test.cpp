@@ -40,7 +40,7 @@ protected:
     }
 
     static auto pattern(const char* source, const char* icon) {
-        return std::make_shared<PatternModel>(Pattern{.source = source, .icon = icon});
+        return std::make_shared<PatternModel>(Pattern{.swf = source, .icon = icon});
     }
     Result<LoadedPattern> loadPattern(const std::shared_ptr<PatternModel>& item) {
         return run.await<Result<LoadedPattern>>([&](auto done) { PatternLoader(item).load(done); });
@@ -142,7 +142,7 @@ TEST_F(ItemsTest, APatternNeedsItsContentButNotItsIcon) {
 
 TEST_F(ItemsTest, AFontLoadsOnlyFromAFileThatRegistersOne) {
     const auto font = [](const char* source) {
-        return std::make_shared<FontModel>(Font{.source = source, .name = "New"});
+        return std::make_shared<FontModel>(Font{.swf = source, .name = "New"});
     };
     EXPECT_FALSE(loadFont(font("missing")));
     EXPECT_FALSE(loadFont(font("icon")));

@@ -5,11 +5,11 @@
 namespace varnelt::catalog {
 
 void registerContentProxies(mvc::Facade& facade) {
-    const Managers& managers = facade.retrieveProxy<AssetManagerProxy>()->managers();
-    facade.registerProxy(std::make_shared<VaRidevoAssetsProxy>(*managers.vaRidevo));
-    facade.registerProxy(std::make_shared<CutoutAssetsProxy>(managers.cutouts));
-    facade.registerProxy(std::make_shared<MemesAssetsProxy>(*managers.memes));
-    facade.registerProxy(std::make_shared<TemplateMemesAssetsProxy>(*managers.templateMemes));
+    const auto assets = facade.retrieveProxy<AssetManagerProxy>();
+    facade.registerProxy(std::make_shared<VaRidevoAssetsProxy>(*assets->vaRidevoManager()));
+    facade.registerProxy(std::make_shared<CutoutAssetsProxy>(assets->cutoutsManager()));
+    facade.registerProxy(std::make_shared<MemesAssetsProxy>(*assets->memesMananger()));
+    facade.registerProxy(std::make_shared<TemplateMemesAssetsProxy>(*assets->templateMemesManager()));
 }
 
 }  // namespace varnelt::catalog

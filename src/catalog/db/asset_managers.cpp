@@ -19,13 +19,17 @@ SqlParameters ofType(AssetType type) {
 template <class Row>
 GroupedManager<Row>::GroupedManager(const Connection& connection, const std::string& table, AssetType type)
     : TableManager<Row>(connection, table) {
+    const std::string categories = "cat_" + table + "s";
     const std::string links = table + "_category";
-    const std::string categories = "SELECT c.id, c.parent_id, c.name FROM cat_" + table + "s AS c";
-    this->select(grouping_.allCategories, connection, categories);
-    this->select(grouping_.usedCategories, connection, categories + " JOIN " + links + " ON cid = c.id GROUP BY c.id");
+    const std::string selectCategories =
+        "SELECT " + categories + ".id," + categories + ".parent_id," + categories + ".name FROM " + categories;
+    this->select(grouping_.allCategories, connection, selectCategories);
+    this->select(grouping_.usedCategories, connection,
+                 selectCategories + " JOIN " + links + " ON " + links + ".cid = " + categories + ".id GROUP BY " +
+                     categories + ".id");
     this->select(grouping_.themes, connection, SELECT_PACKAGES, ofType(type));
     this->select(grouping_.toPackage, connection, SELECT_PACKAGE_LINKS, ofType(type));
-    this->select(grouping_.toCategory, connection, "SELECT id, aid, cid FROM " + links);
+    this->select(grouping_.toCategory, connection, "SELECT id,aid,cid FROM " + links);
 }
 
 StampsManager::StampsManager(const Connection& assets) : GroupedManager(assets, "stamp", AssetType::STAMP) {}

@@ -20,6 +20,9 @@ template <class Row>
 class GroupedManager : public TableManager<Row> {
 public:
     const Grouping& grouping() const { return grouping_; }
+    const std::vector<Category>& allCategories() const { return grouping_.allCategories; }
+    const std::vector<Category>& usedCategories() const { return grouping_.usedCategories; }
+    const std::vector<Package>& themes() const { return grouping_.themes; }
 
 protected:
     GroupedManager(const Connection& connection, const std::string& table, AssetType type);
@@ -32,12 +35,18 @@ class StampsManager : public GroupedManager<Stamp> {
 public:
     explicit StampsManager(const Connection& assets);
     const std::vector<Stamp>& stamps() const { return rows_; }
+    /// The same rows: no stamp list holds anything else.
+    const std::vector<Stamp>& onlyStamps() const { return rows_; }
+    const std::vector<CategoryLink>& stampToCategory() const { return grouping().toCategory; }
+    const std::vector<AssetPackage>& stampToPackage() const { return grouping().toPackage; }
 };
 
 class FramesManager : public GroupedManager<Frame> {
 public:
     explicit FramesManager(const Connection& assets);
     const std::vector<Frame>& frames() const { return rows_; }
+    const std::vector<CategoryLink>& frameToCategory() const { return grouping().toCategory; }
+    const std::vector<AssetPackage>& frameToPackage() const { return grouping().toPackage; }
 };
 
 class FontsManager : public TableManager<Font> {

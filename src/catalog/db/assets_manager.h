@@ -11,6 +11,7 @@ struct AssetManagerEvent {
     static constexpr Event<Error> ERROR{"AssetManagerEvent.Error"};
     static constexpr Event<> BUILD_GALLERY_COMPLETE{"AssetManagerEvent.BuildGalleryComplete"};
     static constexpr Event<> CLOSE{"AssetManagerEvent.Close"};
+    static constexpr Event<> RESET = CLOSE;
     /// The database has deleted the rows.
     static constexpr Event<> ZUMBOS_DELETE{"AssetManagerEvent.ZumbosDelete"};
     static constexpr Event<> CUTOUTS_DELETE{"AssetManagerEvent.CutoutsDelete"};

@@ -54,7 +54,7 @@ void describe(CategoryLink& row, auto visit) {
 
 void describe(Stamp& row, auto visit) {
     visit(ID, row.id);
-    visit(SOURCE, row.source);
+    visit(SOURCE, row.swf);
     visit(ICON, row.icon);
 }
 
@@ -68,7 +68,7 @@ void describe(Frame& row, auto visit) {
 
 void describe(Font& row, auto visit) {
     visit(ID, row.id);
-    visit(SOURCE, row.source);
+    visit(SOURCE, row.swf);
     visit({"ttf", "ttf"}, row.ttf);
     visit(ICON, row.icon);
     visit(NAME, row.name);
@@ -82,7 +82,7 @@ void describe(Font& row, auto visit) {
 
 void describe(Pattern& row, auto visit) {
     visit(ID, row.id);
-    visit(SOURCE, row.source);
+    visit(SOURCE, row.swf);
     visit({"png", "png"}, row.png);
     visit(ICON, row.icon);
     visit({.column = "name", .attribute = "name", .inserted = false}, row.name);
@@ -98,7 +98,7 @@ void describe(Preset& row, auto visit) {
 
 void describe(Callout& row, auto visit) {
     visit(ID, row.id);
-    visit(SOURCE, row.source);
+    visit(SOURCE, row.swf);
     visit(ICON, row.icon);
     visit({"xml"}, row.xml);
 }
@@ -178,7 +178,7 @@ std::string markupOf(const pugi::xml_node& element) {
 void finish(auto&, const pugi::xml_node&) {}
 
 void finish(Pattern& row, const pugi::xml_node&) {
-    row.source = row.source.substr(0, row.source.find('?'));
+    row.swf = row.swf.substr(0, row.swf.find('?'));
 }
 
 void finish(Callout& row, const pugi::xml_node& element) {
@@ -210,7 +210,7 @@ int toId(std::string_view text) {
 
 Stamp Cutout::asStamp() const {
     return {.id = -id,
-            .source = Config::resolveCutoutRelative(gid).orEmpty(),
+            .swf = Config::resolveCutoutRelative(gid).orEmpty(),
             .icon = Config::resolveCutoutIconRelative(gid).orEmpty(),
             .cutout = true,
             .preinstalled = preinstalled};

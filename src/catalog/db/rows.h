@@ -44,7 +44,7 @@ using FrameCategory = CategoryLink;
 
 struct Stamp {
     int id = 0;
-    std::string source;  ///< The movie or picture; here and below, the column "swf".
+    std::string swf;  ///< The movie or picture.
     std::string icon;
     bool cutout = false;        ///< Not stored: the record stands for a cutout.
     bool preinstalled = false;  ///< Not stored: and for a shipped one.
@@ -60,7 +60,7 @@ struct Frame {
 
 struct Font {
     int id = 0;
-    std::string source;
+    std::string swf;  ///< The font file, which registers the font under `name`.
     std::string ttf;
     std::string icon;
     std::string name;  ///< What the font registers as, and what texts ask for.
@@ -72,7 +72,7 @@ struct Font {
 
 struct Pattern {
     int id = 0;
-    std::string source;
+    std::string swf;
     std::string png;
     std::string icon;
     std::string name;
@@ -88,7 +88,7 @@ struct Preset {
 
 struct Callout {
     int id = 0;
-    std::string source;
+    std::string swf;
     std::string icon;
     std::string xml;  ///< The style document of its text; empty when there is none.
 };

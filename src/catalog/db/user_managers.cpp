@@ -19,11 +19,16 @@ std::string namesOf(const SqlParameters& parameters) {
     return names;
 }
 
+constexpr const char* INSERT_ZE_VEVUZ =
+    "INSERT INTO my_zumbo (gid,name,width,height,type,size,animated,frames,framerate,title) "
+    "VALUES (:gid,:name,:width,:height,:type,:size,:animated,:frames,:framerate,:title)";
+constexpr const char* INSERT_CUTOUT = "INSERT INTO cutout (gid,size) VALUES(:gid,:size)";
+
 }  // namespace
 
 template <class Row>
-UserTableManager<Row>::UserTableManager(const Connection& ugc, const std::string& table)
-    : TableManager<Row>(ugc, table), connection_(ugc), table_(table) {}
+UserTableManager<Row>::UserTableManager(const Connection& ugc, const std::string& table, std::string insert)
+    : TableManager<Row>(ugc, table), connection_(ugc), table_(table), insert_(std::move(insert)) {}
 
 template <class Row>
 bool UserTableManager<Row>::has(std::string_view gid) const {
@@ -43,11 +48,8 @@ void UserTableManager<Row>::remove(int id, std::string_view gid) {
 template <class Row>
 void UserTableManager<Row>::insertRow(const Row& row, Callback<Result<void>> done) {
     if (!isValidGid(row.gid)) return loop().post(done, Error{ErrorCode::Invalid, "\"" + row.gid + "\" is not a gid"});
-    const SqlParameters parameters = insertParams(row);
-    std::string columns = namesOf(parameters);
-    std::erase(columns, ':');
-    const std::string sql = "INSERT INTO " + table_ + " (" + columns + ") VALUES (" + namesOf(parameters) + ")";
-    connection_->execute(sql, parameters, this->pending([done](Result<SqlResult> result) { done(outcomeOf(result)); }));
+    connection_->execute(insert_, insertParams(row),
+                         this->pending([done](Result<SqlResult> result) { done(outcomeOf(result)); }));
 }
 
 template <class Row>
@@ -87,7 +89,10 @@ void VaRidevoManager::insert(ZeVevuz row, Callback<Result<ZeVevuz>> done) {
               }));
 }
 
-CutoutsManager::CutoutsManager(const Connection& ugc, const Connection& assets) : UserTableManager(ugc, "cutout") {
+VaRidevoManager::VaRidevoManager(const Connection& ugc) : UserTableManager(ugc, "my_zumbo", INSERT_ZE_VEVUZ) {}
+
+CutoutsManager::CutoutsManager(const Connection& ugc, const Connection& assets)
+    : UserTableManager(ugc, "cutout", INSERT_CUTOUT) {
     select(cutoutsAssets_, assets, "SELECT * FROM cutout");
 }
 

@@ -21,7 +21,8 @@ public:
     void deleteRows(const std::vector<std::string>& gids, Callback<Result<void>> done);
 
 protected:
-    UserTableManager(const Connection& ugc, const std::string& table);
+    /// `insert` stores a row from its `insertParams`.
+    UserTableManager(const Connection& ugc, const std::string& table, std::string insert);
 
     /// Writes a row to the table only. Refuses a gid that is not valid.
     void insertRow(const Row& row, Callback<Result<void>> done);
@@ -29,11 +30,12 @@ protected:
 private:
     Connection connection_;
     std::string table_;
+    std::string insert_;
 };
 
 class VaRidevoManager : public UserTableManager<ZeVevuz> {
 public:
-    explicit VaRidevoManager(const Connection& ugc) : UserTableManager(ugc, "my_zumbo") {}
+    explicit VaRidevoManager(const Connection& ugc);
 
     const std::vector<ZeVevuz>& varidevo() const { return rows_; }
     bool hasZeVevuz(std::string_view gid) const { return has(gid); }

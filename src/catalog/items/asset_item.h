@@ -25,6 +25,8 @@ public:
     /// Shared with the item, which disposes it: clone it to keep it. It can be empty even when `loaded`.
     BitmapData icon() const { return icon_; }
     bool loaded() const { return loaded_; }
+    /// Whether cells draw the icon smoothed: those of fonts and presets are samples of text.
+    bool smoothsIcon() const { return kind_.smoothsIcon; }
 
     /// For cells: loads the icon and raises `COMPLETE` or `ERROR`. Fonts, patterns and presets share a load that is
     /// under way, and complete inside the call when they are loaded; the others read again.
@@ -56,6 +58,7 @@ protected:
         bool hasIcon = true;
         bool loadsOnce = false;
         bool keepsIconWhenDisposed = false;
+        bool smoothsIcon = false;
         /// An icon file that cannot be read raises `COMPLETE` too, with the item not loaded.
         bool completesWithoutFile = false;
     };
@@ -90,7 +93,7 @@ public:
 protected:
     template <class Row>
     SingleFileItem(const Kind& kind, const Row& row, PackageZip package)
-        : AssetItem(kind, row.id, row.icon, std::move(package)), filename_(row.source) {}
+        : AssetItem(kind, row.id, row.icon, std::move(package)), filename_(row.swf) {}
 
 private:
     std::string filename_;

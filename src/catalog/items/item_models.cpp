@@ -27,9 +27,12 @@ FrameModel::FrameModel(const Frame& row, PackageZip package)
       row_(row) {}
 
 FontModel::FontModel(const Font& row, PackageZip package)
-    : FontModel(
-          {.name = "Font", .entryName = Config::resolveFontTemp, .loadsOnce = true, .keepsIconWhenDisposed = true}, row,
-          std::move(package)) {}
+    : FontModel({.name = "Font",
+                 .entryName = Config::resolveFontTemp,
+                 .loadsOnce = true,
+                 .keepsIconWhenDisposed = true,
+                 .smoothsIcon = true},
+                row, std::move(package)) {}
 
 FontModel::FontModel(const Kind& kind, const Font& row, PackageZip package)
     : SingleFileItem(kind, row, std::move(package)), row_(row) {}
@@ -43,7 +46,7 @@ PatternModel::PatternModel(const Pattern& row, PackageZip package)
       animated_(row.animated) {}
 
 PresetModel::PresetModel(const Preset& row)
-    : AssetItem({.name = "Preset", .loadsOnce = true}, row.id, row.icon, nullptr), xml_(row.xml) {}
+    : AssetItem({.name = "Preset", .loadsOnce = true, .smoothsIcon = true}, row.id, row.icon, nullptr), xml_(row.xml) {}
 
 CalloutModel::CalloutModel(const Callout& row, PackageZip package)
     : SingleFileItem({.name = "Callout", .keepsIconWhenDisposed = true, .completesWithoutFile = true}, row,

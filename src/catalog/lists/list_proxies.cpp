@@ -134,7 +134,7 @@ void CalloutsListProxy::loadTemplateAssets(const pugi::xml_node& theme, const Pa
         auto row = buildFromXML<Callout>(callout);
         if (findCallout(row.id)) continue;
         if (const std::string folder = callout.attribute("resource_path").value(); !folder.empty()) {
-            row.source = folder + "/" + row.source;
+            row.swf = folder + "/" + row.swf;
             row.icon = folder + "/" + row.icon;
         }
         items_.push_back(std::make_shared<CalloutModel>(row, package));
@@ -142,14 +142,14 @@ void CalloutsListProxy::loadTemplateAssets(const pugi::xml_node& theme, const Pa
 }
 
 void registerListProxies(mvc::Facade& facade, std::function<bool()> documentIsAnimated) {
-    const Managers& managers = facade.retrieveProxy<AssetManagerProxy>()->managers();
-    facade.registerProxy(std::make_shared<CutoutListProxy>(*managers.cutouts));
-    facade.registerProxy(std::make_shared<StampListProxy>(managers.stamps));
-    facade.registerProxy(std::make_shared<FrameListProxy>(managers.frames));
-    facade.registerProxy(std::make_shared<FontListProxy>(*managers.fonts));
-    facade.registerProxy(std::make_shared<PatternListProxy>(*managers.patterns, std::move(documentIsAnimated)));
-    facade.registerProxy(std::make_shared<PresetListProxy>(*managers.presets));
-    facade.registerProxy(std::make_shared<CalloutsListProxy>(*managers.callouts));
+    const auto assets = facade.retrieveProxy<AssetManagerProxy>();
+    facade.registerProxy(std::make_shared<CutoutListProxy>(*assets->cutoutsManager()));
+    facade.registerProxy(std::make_shared<StampListProxy>(assets->stampsManager()));
+    facade.registerProxy(std::make_shared<FrameListProxy>(assets->framesManager()));
+    facade.registerProxy(std::make_shared<FontListProxy>(*assets->fontsManager()));
+    facade.registerProxy(std::make_shared<PatternListProxy>(*assets->patternsManager(), std::move(documentIsAnimated)));
+    facade.registerProxy(std::make_shared<PresetListProxy>(*assets->presetsManager()));
+    facade.registerProxy(std::make_shared<CalloutsListProxy>(*assets->calloutsManager()));
 }
 
 void loadTemplateAssets(mvc::Facade& facade, const pugi::xml_node& theme, const PackageZip& package) {

@@ -1,6 +1,7 @@
 #include "catalog/asset_manager_proxy.h"
 #include "catalog/config.h"
 #include "catalog/helpers.h"
+#include "platform/core/trace.h"
 
 namespace varnelt::catalog {
 namespace {
@@ -70,7 +71,12 @@ TEST_F(AssetsManagerTest, GroupsAssetsAndSortsPresets) {
 TEST_F(AssetsManagerTest, AnSqlErrorEmptiesOnlyWhatItsManagerHadNotRead) {
     execute(manager->connectionAssets(),
             {"DROP TABLE meme", "DROP TABLE cat_stamps", "INSERT INTO stamp_category (aid, cid) VALUES (1001, 2)"});
+    setTracing(true);
+    testing::internal::CaptureStderr();
     build();
+    const std::string traced = testing::internal::GetCapturedStderr();
+    setTracing(false);
+    EXPECT_THAT(traced, testing::HasSubstr("error selecting meme\n"));
     EXPECT_THAT(managers().memes->memes(), IsEmpty());
     EXPECT_THAT(managers().stamps->grouping().toCategory, IsEmpty());
     EXPECT_FALSE(managers().stamps->stamps().empty());

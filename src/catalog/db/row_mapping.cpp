@@ -262,10 +262,26 @@ Row buildFromXML(const pugi::xml_node& element) {
     return row;
 }
 
-#define VARNELT_MAP_ROW(Row)                         \
-    template Row buildFromSql(const SqlRow&);        \
-    template SqlParameters insertParams(const Row&); \
-    template Row buildFromXML(const pugi::xml_node&)
+template <class Row>
+std::string traceLine(const Row& record) {
+    std::string line;
+    Row row = record;
+    describe(row, [&]<class Member>(const Field& field, Member& member) {
+        line.append(line.empty() ? "" : " ").append(field.column).append("=");
+        if constexpr (std::is_same_v<Member, std::string>) {
+            line.append(member);
+        } else {
+            line.append(std::to_string(static_cast<std::int64_t>(member)));
+        }
+    });
+    return line;
+}
+
+#define VARNELT_MAP_ROW(Row)                          \
+    template Row buildFromSql(const SqlRow&);         \
+    template SqlParameters insertParams(const Row&);  \
+    template Row buildFromXML(const pugi::xml_node&); \
+    template std::string traceLine(const Row&)
 
 VARNELT_MAP_ROW(Package);
 VARNELT_MAP_ROW(AssetPackage);

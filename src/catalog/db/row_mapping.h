@@ -21,6 +21,10 @@ SqlParameters insertParams(const Row& row);
 template <class Row>
 Row buildFromXML(const pugi::xml_node& element);
 
+/// The record's stored fields on one line, as the trace shows a record: "id=7 swf=/stamps/7/a.svg icon=".
+template <class Row>
+std::string traceLine(const Row& row);
+
 /// The number that a whole text spells, as ids in documents and the ids of packages are read; else 0.
 int toId(std::string_view text);
 

@@ -83,6 +83,19 @@ TEST_F(AssetsManagerTest, AnSqlErrorEmptiesOnlyWhatItsManagerHadNotRead) {
     EXPECT_FALSE(managers().patterns->patterns().empty());
 }
 
+TEST_F(AssetsManagerTest, EmptyTablesStillLetTheChainEnd) {
+    for (const Connection& database : {manager->connectionAssets(), manager->connectionUGC()}) {
+        const auto tables = database->execute("SELECT name FROM sqlite_master WHERE type = 'table'");
+        for (const SqlRow& table : tables->rows) {
+            ASSERT_TRUE(database->execute("DELETE FROM \"" + table.text("name") + "\""));
+        }
+    }
+    build();
+    EXPECT_THAT(managers().stamps->stamps(), IsEmpty());
+    EXPECT_THAT(managers().patterns->patterns(), IsEmpty());
+    EXPECT_THAT(managers().cutouts->cutoutsAssets(), IsEmpty());
+}
+
 TEST_F(AssetsManagerTest, APictureComesBackFromTheDatabaseAsItWentIn) {
     ASSERT_TRUE(insert({.gid = "1",
                         .name = "stem",

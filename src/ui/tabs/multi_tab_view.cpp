@@ -110,8 +110,8 @@ void MultiTabView::release() {
         pages_[currentIndex_]->enable();
         pages_[currentIndex_]->moved = false;
     };
-    Tween::number(*this, SNAP_TIME, scrollX_, currentIndex_ * panelWidth(),
-                  pending([this](double x) { scrollTo(x); }), {.onComplete = pending(settled)});
+    Tween::number(*this, SNAP_TIME, scrollX_, currentIndex_ * panelWidth(), pending([this](double x) { scrollTo(x); }),
+                  {.onComplete = pending(settled)});
     onRelease();
 }
 

@@ -31,8 +31,8 @@ TabButton::TabButton(std::string label, int width, int height, bool end)
 }
 
 void TabButton::onDraw(bool propagate) {
-    face_ = addChild(std::make_shared<NineSliceBitmap>(context::Resources::instance().getBitmapData("tab-button"),
-                                                       TAB_FACE_GRID));
+    face_ = addChild(
+        std::make_shared<NineSliceBitmap>(context::Resources::instance().getBitmapData("tab-button"), TAB_FACE_GRID));
     face_->setSize(tabWidth_ + FACE_OVERHANG, tabHeight_);
     face_->setX(-FACE_OVERHANG);
     if (end_) setScrollRect(Rect{0, 0, double(tabWidth_), double(tabHeight_)});

@@ -34,8 +34,8 @@ protected:
 };
 
 TEST_F(TabMenus, TabsShareTheWidthAndReportTheChosenLabelOnce) {
-    const auto menu = showMenu(make<TabMenuView>(std::vector<std::string>{"STAMPS", "TEXT", "FRAMES", "CUTOUTS"},
-                                                 720, toInt(dp(76))));
+    const auto menu = showMenu(
+        make<TabMenuView>(std::vector<std::string>{"STAMPS", "TEXT", "FRAMES", "CUTOUTS"}, 720, toInt(dp(76))));
     // At a scale of 0.75: (720 - 3 × 3) / 4 = 177.75.
     const auto tabs = driver.all<TabButton>();
     ASSERT_EQ(tabs.size(), 4);
@@ -59,8 +59,8 @@ TEST_F(TabMenus, ATapOnATabsRightEdgeChoosesThatTab) {
 }
 
 TEST_F(TabMenus, AGridPutsTwoToARowAndCutsEachRowsFirstTab) {
-    const auto menu = showMenu(make<TabMenuView>(std::vector<std::string>{"STAMPS", "TEXT", "FRAMES", "CUTOUTS"},
-                                                 600, 60, TabMenuView::WORKED_OUT, 2));
+    const auto menu = showMenu(make<TabMenuView>(std::vector<std::string>{"STAMPS", "TEXT", "FRAMES", "CUTOUTS"}, 600,
+                                                 60, TabMenuView::WORKED_OUT, 2));
     const auto tabs = driver.all<TabButton>();
     ASSERT_EQ(tabs.size(), 4);
     EXPECT_EQ(tabs[0]->tabWidth(), toInt((600 - dp(4)) / 2));

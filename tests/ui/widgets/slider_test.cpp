@@ -120,8 +120,10 @@ TEST_P(Sliders, TheTrackSitsBelowTheLabelByTheOffsetOfItsLastLayout) {
     const auto early = parent->addView(make<Slider>("LAYER OPACITY", "OPACITY", 400));
     EXPECT_NEAR(driver.rectOf(Target::image("editor/slider-track")).y - early->y(), dp(54) * dp(1), 1);
 
-    // A new width lays it out with the label's height.
+    // A new width lays it out with the label's height, and with the label where it is asked for.
+    early->setLabelAlign(Slider::LabelAlign::Right);
     early->setSliderWidth(300);
+    EXPECT_NEAR(driver.rectOf("LAYER OPACITY").right(), early->x() + 300 - dp(2), 1);
     const double labelHeight = driver.rectOf("LAYER OPACITY").height;
     const double below = labelHeight + (dp(1) <= 1 ? dp(10) : 0);
     EXPECT_NEAR(driver.rectOf(Target::image("editor/slider-track")).y - early->y(), below * dp(1), 1);

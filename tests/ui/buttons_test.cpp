@@ -80,6 +80,14 @@ TEST_F(Buttons, TheFirstSuffixInSearchOrderColoursAGreyButton) {
     }
 }
 
+TEST_F(Buttons, ALabelButtonKeepsItsDataAndReachesBeyondItsText) {
+    const auto button = showRecording(make<LabelButton>("New", 3));
+    EXPECT_EQ(std::any_cast<int>(button->assignedData()), 3);
+    const Rect text = driver.rectOf("New");
+    driver.tap({text.x - 0.35 * text.width, text.y - 0.3 * text.height});
+    EXPECT_THAT(log, ElementsAre("down", "up", "click"));
+}
+
 class RadioGroup : public Buttons {
 protected:
     RadioGroup() {

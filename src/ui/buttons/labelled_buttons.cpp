@@ -118,10 +118,11 @@ void GreyButton::showPressed(bool pressed) {
     centerIn(*labelView_, normalFace_->width() - shadow, normalFace_->height() - shadow);
 }
 
-LabelButton::LabelButton(const std::string& text)
+LabelButton::LabelButton(const std::string& text, std::any data)
     : normalLabel_(makeFlatLabel(text, {.size = dp(BARE_LABEL_SIZE), .color = BARE_LABEL_COLOR, .bold = false})),
       selectedLabel_(makeFlatLabel(text, {.size = dp(BARE_LABEL_SIZE), .color = ACTIVE_GREEN})) {
     setLabel(text);
+    setAssignedData(std::move(data));
 }
 
 void LabelButton::onDraw(bool propagate) {

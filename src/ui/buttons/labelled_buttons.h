@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,7 +69,8 @@ private:
 /// Bare text that turns green and bold. Its bounds are the text's; its touch area is a good deal larger.
 class LabelButton : public TwoStateButton {
 public:
-    explicit LabelButton(const std::string& text);
+    /// `data` becomes the assigned data.
+    explicit LabelButton(const std::string& text, std::any data = {});
 
 protected:
     void onDraw(bool propagate) override;

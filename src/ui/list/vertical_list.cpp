@@ -74,6 +74,8 @@ std::shared_ptr<ListPage> VerticalList::openPage(const ListPage::Shape& shape) {
 void VerticalList::onUpdateData() {
     destroyPages();
     onSetData();
+    // The new pages show when they are placed, which content that fits never is.
+    if (isDrawn()) updatePageOnScreen();
 }
 
 void VerticalList::destroyPages() {

@@ -5,6 +5,7 @@
 #include "context/context.h"
 #include "platform/core/bytes.h"
 #include "platform/image/codecs.h"
+#include "support/driver.h"
 #include "ui/list/online_vertical_list.h"
 #include "ui/list/simple_list.h"
 #include "ui/list/thumbnail_renderer.h"
@@ -111,5 +112,22 @@ protected:
         face->graphics().drawRect({2, 2, SIZE - 4, SIZE - 4}, SolidPaint{0x589130});
     }
 };
+
+/// Scrolls the list that lies in `area` of the stage up by `distance`, or down when it is negative, without a fling:
+/// the finger first drifts past the drag limit, and then moves in steps too short to fling.
+inline void scrollBy(test::Driver& driver, double distance, const Rect& area = {0, 100, 720, 1000}) {
+    constexpr double DRIFT = 16;
+    constexpr double STEP = 3;
+    const double direction = distance > 0 ? -1 : 1;
+    Point finger{area.center().x, distance > 0 ? area.bottom() - 10 : area.y + 10};
+    driver.press(finger);
+    finger = finger + Point{0, DRIFT * direction};
+    driver.move(finger);
+    for (double left = std::abs(distance); left > 0; left -= STEP) {
+        finger = finger + Point{0, std::min(left, STEP) * direction};
+        driver.move(finger);
+    }
+    driver.release();
+}
 
 }  // namespace varnelt::ui::fixture

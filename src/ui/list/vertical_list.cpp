@@ -44,7 +44,10 @@ void VerticalList::onSetData() {
         if (cell->selected()) selectedItems().push_back(cell);
     }
     setScrollable();
-    if (isScrollable_) restoreScroll();
+    if (isScrollable_) return restoreScroll();
+    // New pages stand at the top. So must the list, or a pull would start from where it was.
+    listY_ = 0;
+    updateStatusStrip();
 }
 
 void VerticalList::layCell(const std::shared_ptr<ListRenderer>& cell) {

@@ -69,6 +69,22 @@ TEST_F(PullToRefresh, AShortPullSnapsBackAndALongOneAsksForExactlyOneRefresh) {
     EXPECT_EQ(grid->listY(), 0);
     EXPECT_EQ(grid->refreshState(), VerticalList::REFRESH_DONE);
     driver.absent(Target::image("refreshing"));
+
+    // Fewer cells than fill the list stand at the top, and a pull starts there.
+    scrollBy(driver, -400);
+    driver.wait(2s);
+    EXPECT_EQ(refreshes, 2);
+    grid->updateData(fixture::tags(3, 200));
+    EXPECT_EQ(grid->listY(), 0);
+    driver.press(Point{360, 150});
+    driver.move({360, 170});
+    driver.move({360, 180});
+    EXPECT_GT(grid->listY(), 0);
+    EXPECT_LT(grid->listY(), 10);
+    driver.release();
+    driver.wait(1s);
+    EXPECT_EQ(grid->listY(), 0);
+    EXPECT_EQ(refreshes, 2);
 }
 
 TEST_F(PullToRefresh, AServerListAsksForItsNextPageWheneverItsEndComesNear) {

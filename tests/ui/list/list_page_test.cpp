@@ -99,8 +99,11 @@ TEST_F(ListPages, EveryLoadGivesItsSlotBackAndOnlyALoadingPageBecomesLoaded) {
     page->unload();
     EXPECT_EQ(page->loadState(), ListPage::STATE_UNLOADED);
     EXPECT_TRUE(loading().empty());
-    cells[1]->answer();
+    // Even a cell that answers late, against its contract, loads nothing more.
+    cells[1]->dispatch(COMPLETE);
+    cells[3]->dispatch(COMPLETE);
     EXPECT_EQ(page->loadState(), ListPage::STATE_UNLOADED);
+    EXPECT_TRUE(loading().empty());
 
     page->load();
     EXPECT_THAT(loading(), ElementsAre(0, 1));

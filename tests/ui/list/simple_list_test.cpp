@@ -127,6 +127,30 @@ TEST_F(SimpleLists, OneRowStaysSelectedAndASelectedRowIsOnlyPressed) {
     EXPECT_FALSE(list->isScrollable());
 }
 
+TEST_F(SimpleLists, AStripFollowsOnlySidewaysMovesAndFlingsFromThem) {
+    const auto strip = make<HorizontalSimpleList>(SimpleList::renderer<TagRow>(), 300, 60);
+    strip->setPosition(0, 100);
+    strip->setData(fixture::tags(10));
+    strip->addEventListener(VerticalSimpleListEvent::SELECT, shell.pending([this](const auto& row) {
+        log.push_back("select " + std::to_string(row->getIndex()));
+    }));
+    shell.show(strip)->load();
+
+    driver.press(Point{90, 130});
+    driver.move({90, 190});
+    driver.wait(100ms);
+    driver.release();
+    EXPECT_THAT(log, ElementsAre("select 1"));
+    EXPECT_FALSE(strip->moved());
+
+    driver.drag(Point{280, 130}, {100, 130}, 100ms);
+    EXPECT_TRUE(strip->moved());
+    driver.wait(3s);
+    EXPECT_EQ(strip->offset(), 300 - 600);
+    EXPECT_TRUE(row(*strip, 9).getViewObject()->visible());
+    EXPECT_FALSE(row(*strip, 0).getViewObject()->visible());
+}
+
 TEST_F(SimpleLists, AColumnDropsRowsWhoseItemLeftAndAStripThoseWhoseItemMoved) {
     const auto column = make<VerticalSimpleList2>(SimpleList::renderer<TagRow>(), 300, 300);
     const auto strip = make<HorizontalSimpleList>(SimpleList::renderer<TagRow>(), 300, 60);

@@ -31,7 +31,7 @@ struct VerticalListEvent {
 ///
 ///     auto list = make<VerticalList>(VerticalList::renderer<StampCell>(), width, height);
 ///     list->setName("StampsTabList");
-///     list->setCells(3, dp(100), dp(100), dp(6));
+///     list->setCells(3, toInt(dp(100)), toInt(dp(100)), toInt(dp(6)));
 ///     list->setData(listModelOf(stamps));
 ///     addView(list)->load();
 class VerticalList : public TouchSimpleList {

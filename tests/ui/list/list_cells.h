@@ -21,9 +21,9 @@ struct Tag {
 };
 
 inline ListModel tags(int count, int firstId = 0) {
-    ListModel model;
-    for (int i = 0; i < count; ++i) model.emplace_back(std::make_shared<Tag>(Tag{.id = firstId + i}));
-    return model;
+    std::vector<std::shared_ptr<Tag>> items;
+    for (int i = 0; i < count; ++i) items.push_back(std::make_shared<Tag>(Tag{.id = firstId + i}));
+    return listModelOf(items);
 }
 
 /// A grey square that notes what the list does to it.

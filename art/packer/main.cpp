@@ -9,7 +9,8 @@
 namespace varnelt::packer {
 namespace {
 
-constexpr std::string_view USAGE = "Usage: varnelt-packer fonts|ui|catalogue ART_FOLDER SYSTEM_FOLDER APP_FOLDER\n";
+constexpr std::string_view USAGE =
+    "Usage: varnelt-packer fonts|ui|catalogue ART_FOLDER SYSTEM_FOLDER APP_FOLDER [DEPENDENCY_FILE TARGET]\n";
 
 /// Runs one step of the packing. "fonts" comes first; the others may then run side by side.
 int run(std::string_view step, const Roots& roots) {
@@ -37,12 +38,17 @@ int run(std::string_view step, const Roots& roots) {
 
 int main(int argc, char** argv) {
     using namespace varnelt::packer;
-    if (argc != 5) {
+    if (argc != 5 && argc != 7) {
         std::cerr << USAGE;
         return 2;
     }
     try {
-        return run(argv[1], {.art = argv[2], .system = argv[3], .out = argv[4]});
+        const Roots roots{.art = argv[2], .system = argv[3], .out = argv[4]};
+        const int status = run(argv[1], roots);
+        // The build reruns a step when a file that it read has changed, the installed packages' included. Ninja wants
+        // the step's first output named as the target.
+        if (status == 0 && argc == 7) writeFile(argv[5], varnelt::asBytes(dependencies(roots, argv[6])));
+        return status;
     } catch (const std::exception& failure) {
         std::cerr << failure.what() << '\n';
         return 1;

@@ -3,6 +3,7 @@
 
 #include "packer/catalogue/catalogue.h"
 #include "packer/packer.h"
+#include "packer/sheets/sheets.h"
 #include "packer/ui/ui.h"
 #include "platform/runtime.h"
 
@@ -10,7 +11,15 @@ namespace varnelt::packer {
 namespace {
 
 constexpr std::string_view USAGE =
-    "Usage: varnelt-packer fonts|ui|catalogue ART_FOLDER SYSTEM_FOLDER APP_FOLDER [DEPENDENCY_FILE TARGET]\n";
+    "Usage: varnelt-packer fonts|ui|catalogue ART_FOLDER SYSTEM_FOLDER APP_FOLDER [DEPENDENCY_FILE TARGET]\n"
+    "       varnelt-packer sheets APP_FOLDER SHEET_FOLDER\n";
+
+/// Draws the contact sheets of a packed app folder, whose fonts it uses.
+int drawSheets(const Path& appFolder, const Path& into) {
+    const Runtime runtime({.folders = {.app = appFolder}});
+    drawContactSheets(appFolder, into);
+    return 0;
+}
 
 /// Runs one step of the packing. "fonts" comes first; the others may then run side by side.
 int run(std::string_view step, const Roots& roots) {
@@ -38,6 +47,14 @@ int run(std::string_view step, const Roots& roots) {
 
 int main(int argc, char** argv) {
     using namespace varnelt::packer;
+    if (argc == 4 && std::string_view(argv[1]) == "sheets") {
+        try {
+            return drawSheets(argv[2], argv[3]);
+        } catch (const std::exception& failure) {
+            std::cerr << failure.what() << '\n';
+            return 1;
+        }
+    }
     if (argc != 5 && argc != 7) {
         std::cerr << USAGE;
         return 2;

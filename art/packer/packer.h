@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -45,6 +46,10 @@ std::string readText(const Path& file);
 pugi::xml_document readXml(const Path& file);
 /// Makes missing folders. An interrupted run leaves no half-written file.
 void writeFile(const Path& file, ByteView bytes);
+
+/// A dependency file in the form that make and ninja read: `target` depends on every file read so far, apart from
+/// those in `roots.out`, which earlier steps made.
+std::string dependencies(const Roots& roots, const Path& target);
 
 /// The SVG text of an icon of the icon package, filled with `colour` ("#rrggbb"). Its view box is 16 × 16.
 std::string iconSvg(const Roots& roots, std::string_view name, std::string_view colour);

@@ -139,6 +139,21 @@ TEST_F(PackCatalogue, WritesStylesInThePresetFormat) {
     EXPECT_THAT(presets.at(1).text("xml"), AllOf(HasSubstr("<shadowAlpha>0<"), HasSubstr("<outline>false<")));
 }
 
+TEST_F(PackCatalogue, ASampleTooDarkForThePresetGridStandsOnAWhiteCard) {
+    put("white.xml", R"(<style font="Sans"><face fill="#ffffff"/></style>)");
+    pack(R"(<presets><preset id="701" file="plain.xml" sample="II"/><preset id="702" file="white.xml" sample="II"/>
+            </presets>)");
+
+    const PackedCatalogue catalogue(roots_.out);
+    const auto gapBetween = [&](const SqlRow& preset) {
+        const BitmapData icon = catalogue.movie(preset.text("icon"))->picture();
+        return icon.pixel(icon.width() / 2, icon.height() / 2);
+    };
+    const auto presets = catalogue.rows("preset");
+    EXPECT_EQ(gapBetween(presets.at(0)), 0xFFFFFFFF);
+    EXPECT_EQ(gapBetween(presets.at(1)) >> 24, 0U);
+}
+
 TEST_F(PackCatalogue, ALayerTurnedAboutItsCentreIsStoredByItsCorner) {
     const auto theme =
         themeOf(packTemplate(MASK + R"(<stamp art="dot" x="10" y="20" width="40" height="20" angle="90"/>)"));

@@ -101,6 +101,19 @@ TEST_F(PackUi, RefusesAFaultySourceAndSaysWhere) {
     }
 }
 
+TEST_F(PackUi, TellsTheBuildWhatItReadButNotWhatEarlierStepsMade) {
+    writeFile(roots_.art / "more parts.xml", asBytes(R"(<parts><part id="blue"><box fill="#0000ff"/></part></parts>)"));
+    pack(R"(<parts file="more parts.xml"/><image name="a" size="4x4"><blue/></image>)");
+    readFile(roots_.out / "res/240.zip");
+
+    const auto absolute = [](const Path& file) { return std::filesystem::absolute(file).lexically_normal().string(); };
+    const std::string made = dependencies(roots_, roots_.out / "res/240.zip");
+    EXPECT_THAT(made, AllOf(testing::StartsWith(absolute(roots_.out / "res/240.zip") + ":"),
+                            HasSubstr(absolute(roots_.manifest())), HasSubstr(absolute(roots_.art / "parts.xml")),
+                            HasSubstr(absolute(roots_.art) + "/more\\ parts.xml")));
+    EXPECT_THAT(made.substr(made.find(':')), testing::Not(HasSubstr(absolute(roots_.out))));
+}
+
 TEST(ShippedUi, NineSliceFacesHoldTheirGridsInEveryBucket) {
     const test::TestRuntime run;
     const std::pair<std::string, Size> gridEnds[] = {

@@ -32,6 +32,8 @@ class PackageWriter {
 public:
     explicit PackageWriter(const TemplateLayout& layout) : theme_(document_.append_child("theme")) {
         archive_.put("theme.xml", {});  // Reserves the first place.
+        // Shipped themes name their id twice; the app reads the first.
+        appendValue(theme_, "id", layout.templateId);
         appendValue(theme_, "id", layout.templateId);
         appendValue(theme_, "name", layout.name);
         addAnimation(layout.backgroundFrames);

@@ -1,6 +1,7 @@
 #include "packer/catalogue/kinds.h"
 #include "packer/catalogue/lettering.h"
 #include "packer/catalogue/source.h"
+#include "platform/display/sprite.h"
 #include "platform/text/fonts.h"
 
 namespace varnelt::packer {
@@ -10,6 +11,35 @@ namespace {
 constexpr double FONT_ICON_SIZE = 34;
 /// A preset's sample is drawn at this font size and then reduced to an icon.
 constexpr double PRESET_SAMPLE_SIZE = 120;
+/// The preset grid's cells are dark grey. A sample whose ink is darker than this, on a scale of 0 to 1, would vanish
+/// in them: it is shown on a white card, as it would stand on a caption band.
+constexpr double DARKEST_READABLE_INK = 0.2;
+constexpr double CARD_MARGIN = 0.25 * PRESET_SAMPLE_SIZE;
+constexpr double CARD_RADIUS = 0.15 * PRESET_SAMPLE_SIZE;
+
+/// How light the visible pixels of `picture` are on average, weighted by their opacity.
+double inkLightness(const BitmapData& picture) {
+    double light = 0;
+    double opacity = 0;
+    for (const Argb pixel : picture.pixels()) {
+        const double alpha = (pixel >> 24) / 255.0;
+        const double luma = 0.2126 * (pixel >> 16 & 0xFF) + 0.7152 * (pixel >> 8 & 0xFF) + 0.0722 * (pixel & 0xFF);
+        light += alpha * luma / 255;
+        opacity += alpha;
+    }
+    return opacity > 0 ? light / opacity : 1;
+}
+
+BitmapData readableInTheGrid(BitmapData sample) {
+    if (inkLightness(sample) >= DARKEST_READABLE_INK) return sample;
+    const auto card = std::make_shared<Shape>();
+    const Rect area{0, 0, sample.width() + 2 * CARD_MARGIN, sample.height() + 2 * CARD_MARGIN};
+    card->graphics().drawRoundRect(area, CARD_RADIUS, SolidPaint{0xFFFFFF});
+    BitmapData picture = must(BitmapData::transparent(area.width, area.height));
+    picture.draw(*card);
+    picture.draw(sample, {.matrix = Matrix{}.translate(CARD_MARGIN, CARD_MARGIN)});
+    return picture;
+}
 
 TextStyle readStyleFile(const Path& file, const StyleLibrary& library) {
     return blaming(file, [&] { return readTextStyle(readXml(file).document_element(), library); });
@@ -39,7 +69,8 @@ void packFont(const Asset& asset, Packed& packed) {
 
 void packPreset(const Asset& asset, Packed& packed) {
     const TextStyle style = readStyleFile(asset.source(), packed.styles);
-    const BitmapData sample = drawText(style, textAttribute(asset.line, "sample"), PRESET_SAMPLE_SIZE);
+    const BitmapData sample =
+        readableInTheGrid(drawText(style, textAttribute(asset.line, "sample"), PRESET_SAMPLE_SIZE));
     asset.addRow("preset", {{"xml", presetMarkup(style)},
                             {"icon", asset.addFile("icon.png", png(fitted(sample, ICON_SIDE)))},
                             {"sort", ++packed.presetCount}});

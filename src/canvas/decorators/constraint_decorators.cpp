@@ -99,12 +99,12 @@ void ConstraintDecorator::handlePointPress(const Handle& handle) {
     pressed_.cancel();
     loop().everyFrame(pressed_.pending([this, followFinger] {
         followFinger();
-        dispatch(SCALE, {});
+        dispatch(DecoratorEvent::SCALE, {});
     }));
     stage().addEventListener(RELEASE, pressed_.pending([this, followFinger] {
         pressed_.cancel();
         followFinger();
-        dispatch(DECORATE_END, {});
+        dispatch(DecoratorEvent::DECORATE_END, {});
     }));
 }
 

@@ -27,7 +27,8 @@ void CropRectangle::build(const Rect& frame, Size area) {
         outermost ? decorator->extendDecorator(outermost) : decorator->decorate(*frame_);
         outermost = decorator;
     }
-    for (const auto& event : {TRANSLATE, SCALE, DECORATE_END}) listen(*outermost, event, [this] { placeBorder(); });
+    for (const auto& event : {DecoratorEvent::TRANSLATE, DecoratorEvent::SCALE, DecoratorEvent::DECORATE_END})
+        listen(*outermost, event, [this] { placeBorder(); });
 }
 
 void CropRectangle::placeBorder() {

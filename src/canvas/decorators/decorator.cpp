@@ -10,8 +10,9 @@ void Decorator::destroy() {
 
 void IDecorator::extendDecorator(std::shared_ptr<IDecorator> inner) {
     inner_ = std::move(inner);
-    for (const Event<DecoratorEvent>* type : {&TRANSLATE, &SCALE, &DECORATE_END}) {
-        listen(*inner_, *type, [this, type](const DecoratorEvent& event) {
+    for (const Event<Decoration>* type :
+         {&DecoratorEvent::TRANSLATE, &DecoratorEvent::SCALE, &DecoratorEvent::DECORATE_END}) {
+        listen(*inner_, *type, [this, type](const Decoration& event) {
             follow();
             dispatch(*type, event);
         });

@@ -2,21 +2,10 @@
 
 #include <memory>
 
+#include "canvas/events/canvas_events.h"
 #include "platform/display/sprite.h"
 
 namespace varnelt::canvas {
-
-/// What a decorator reports.
-struct DecoratorEvent {
-    /// Whether the listener should render the decorated content again.
-    bool redraw = true;
-};
-
-inline constexpr Event<DecoratorEvent> DECORATE_BEGIN{"DecorateEvent.Begin"};
-inline constexpr Event<DecoratorEvent> DECORATE_END{"DecorateEvent.End"};
-inline constexpr Event<DecoratorEvent> TRANSFORM{"DecoratorEvent.Transform"};
-inline constexpr Event<DecoratorEvent> TRANSLATE{"DecorateEvent.Translate"};
-inline constexpr Event<DecoratorEvent> SCALE{"DecorateEvent.Scale"};
 
 /// Adds handling by touch to a container from outside. It is held by `std::shared_ptr`, and does not keep the
 /// container alive.

@@ -36,14 +36,14 @@ void DragDecorator::handlePress() {
     loop().everyFrame(pressed_.pending([this] { handleEnterFrame(); }));
     stage().addEventListener(RELEASE, pressed_.pending([this] {
         stopDragging();
-        dispatch(DECORATE_END, {.redraw = false});
+        dispatch(DecoratorEvent::DECORATE_END, {.redraw = false});
     }));
 }
 
 void DragDecorator::handleEnterFrame() {
     const auto container = decorated();
     if (!container) return stopDragging();
-    if (dragging_) return dispatch(TRANSLATE, {.redraw = false});
+    if (dragging_) return dispatch(DecoratorEvent::TRANSLATE, {.redraw = false});
 
     const Point travel = stage().pointerPosition() - pressOrigin_;
     if (std::max(std::abs(travel.x), std::abs(travel.y)) <= dp(DRAG_THRESHOLD)) return;
@@ -54,7 +54,7 @@ void DragDecorator::handleEnterFrame() {
     }
     dragging_ = true;
     startDrag(*container, limits);
-    dispatch(DECORATE_BEGIN, {});
+    dispatch(DecoratorEvent::DECORATE_BEGIN, {});
 }
 
 void DragDecorator::stopDragging() {

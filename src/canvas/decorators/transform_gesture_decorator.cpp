@@ -50,7 +50,7 @@ void TransformGestureDecorator::decorate(Sprite& container) {
     gesture_ = std::make_shared<TransformGesture>(container);
     listen(*gesture_, TransformGesture::BEGAN, [this](const TransformStep& step) { onGestureBegin(step); });
     listen(*gesture_, TransformGesture::CHANGED, [this](const TransformStep& step) { onGesture(step); });
-    listen(*gesture_, TransformGesture::ENDED, [this] { dispatch(DECORATE_END, {}); });
+    listen(*gesture_, TransformGesture::ENDED, [this] { dispatch(DecoratorEvent::DECORATE_END, {}); });
 }
 
 void TransformGestureDecorator::enable() {
@@ -109,7 +109,7 @@ void TransformGestureDecorator::onGestureBegin(const TransformStep& step) {
             stretch_ = {grabbed->at, tapOrigin, {bounds.width * matrix.scaleX(), bounds.height * matrix.scaleY()}};
         }
     }
-    dispatch(DECORATE_BEGIN, {});
+    dispatch(DecoratorEvent::DECORATE_BEGIN, {});
 }
 
 void TransformGestureDecorator::onGesture(const TransformStep& step) {
@@ -117,7 +117,7 @@ void TransformGestureDecorator::onGesture(const TransformStep& step) {
     if (!container || !container->parent()) return;
     container->setMatrix(stretch_ ? stretched(*container, *stretch_) : transformed(*container, step));
     moveHandles();
-    dispatch(TRANSFORM, {});
+    dispatch(DecoratorEvent::TRANSFORM, {});
 }
 
 Matrix TransformGestureDecorator::transformed(const Sprite& container, const TransformStep& step) const {

@@ -108,7 +108,7 @@ TEST_F(TransformGestureDecoratorTest, ACornerFollowsTheFingerKeepsTheOppositeOne
 }
 
 TEST_F(TransformGestureDecoratorTest, ItMayBeDestroyedInTheMiddleOfAGesture) {
-    box->listen(*decorator, TRANSFORM, [this] { std::exchange(decorator, nullptr)->destroy(); });
+    box->listen(*decorator, DecoratorEvent::TRANSFORM, [this] { std::exchange(decorator, nullptr)->destroy(); });
     driver.drag(onStage({80, 50}), {600, 200});
     EXPECT_EQ(board->numChildren(), 1);
 }

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "canvas/text/line_block.h"
+
+namespace varnelt::canvas {
+
+/// A callout's text, fitted into a box in screen pixels by its font size, which it finds one pixel at a time.
+/// It breaks lines between words by itself, or keeps only the text's own breaks.
+///
+/// Its callers set the box and the rest, call `invalidate()`, and then either `drawOutline` or `removeOutline`.
+class ConstrainedTextBlock : public LineBlock {
+public:
+    /// The margin inside the box that words break at, in fill mode.
+    static constexpr double MARGIN = 4;
+    /// How often the search may change the size, in either mode.
+    static constexpr int MAX_STEPS = 1000;
+
+    /// Whether lines break between words; otherwise only the text's own breaks count.
+    bool autofill = true;
+
+    void setConstraintWidth(double width) { box_.width = width; }
+    void setConstraintHeight(double height) { box_.height = height; }
+    /// Where the next search starts, in whole pixels.
+    void setFormat(const TextFormat& format);
+    /// A trailing run of tabs is dropped.
+    void setText(std::string text);
+
+    /// Searches the size, lays the text out and paints the face. It always draws: a text that fits at no size is
+    /// drawn at size 1, as much of it as the box shows.
+    void invalidate();
+
+    const std::vector<std::string>& words() const { return words_; }
+
+private:
+    enum class Pass { Room, Full, Overflow };
+
+    void fill();
+    void fitLines();
+    Pass layWords(int size, bool forced);
+    void setSize(int size);
+    std::vector<LineSpec> lineSpecs();
+
+    Size box_;
+    TextFormat format_;
+    std::string text_;
+    std::vector<std::string> words_;
+};
+
+}  // namespace varnelt::canvas

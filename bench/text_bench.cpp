@@ -1,7 +1,12 @@
+// The goals, on a phone: three lines with an outline and a shadow redraw in at most 20 ms on screen and 120 ms at
+// the 2048 pixels of a saved picture; 150 characters fit a callout's box in at most 20 ms.
+
 #include <benchmark/benchmark.h>
 
+#include "canvas/text/constrained_text_block.h"
+#include "canvas/text/text_block.h"
 #include "platform/text/text_field.h"
-#include "support/test_runtime.h"
+#include "support/context/test_context.h"
 
 namespace varnelt {
 namespace {
@@ -28,6 +33,50 @@ void fitTextIntoBox(benchmark::State& state) {
     }
 }
 BENCHMARK(fitTextIntoBox)->Unit(benchmark::kMillisecond);
+
+/// A caption as a free text draws it: the lines at the render scale, their outline, and the shadow from them.
+/// The default size is 40 dp, and a new text takes two thirds of the width of a phone's canvas.
+void redrawCaption(benchmark::State& state) {
+    const double scale = double(state.range(0)) / 720 * 1.6;
+    test::TestContext run;
+    canvas::TextBlock block;
+    document::Fill outline = document::Fill::plain(0x0240B1);
+    document::Fill shadow = document::Fill::plain(0x000000, 0.7);
+    int serial = 0;
+    for (auto _ : state) {
+        block.setFormat({.font = "Roboto", .size = dp(40), .color = 0xFFFFF7});
+        block.setText("WHEN THE CODE\ncompiles the first time " + std::to_string(++serial % 10) +
+                      "\nÉCOLE Йёж 🙂");
+        block.setInnerScale(scale, scale);
+        block.setFill(document::Fill::plain(0xFFFFF7));
+        block.invalidate();
+        block.drawOutline(outline, 0.4 * dp(20) * scale);
+        const double blur = 0.18 * dp(25) * scale;
+        benchmark::DoNotOptimize(canvas::renderShadow(block.lineBitmaps(), shadow, {blur, blur}));
+    }
+    state.counters["width"] = block.realWidth();
+}
+BENCHMARK(redrawCaption)->Arg(720)->Arg(2048)->Unit(benchmark::kMillisecond);
+
+/// 150 characters into the box of a callout that covers half a phone's canvas.
+void fitCalloutText(benchmark::State& state) {
+    test::TestContext run;
+    canvas::ConstrainedTextBlock block;
+    const std::string text =
+        "When the meeting could have been an email and everybody knows it, the one person who "
+        "asks a question at five to five is the real villain";
+    for (auto _ : state) {
+        block.setConstraintWidth(300);
+        block.setConstraintHeight(200);
+        block.setFormat({.font = "Roboto", .size = std::trunc(dp(30)), .color = 0x000000});
+        block.setText(text);
+        block.setFill(document::Fill::plain(0x000000));
+        block.invalidate();
+        block.removeOutline();
+    }
+    state.counters["size"] = block.fontSizeK() * canvas::LineBlock::FONT_SIZE_REF;
+}
+BENCHMARK(fitCalloutText)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace varnelt

@@ -49,7 +49,7 @@ void redrawCaption(benchmark::State& state) {
                       "\nÉCOLE Йёж 🙂");
         block.setInnerScale(scale, scale);
         block.setFill(document::Fill::plain(0xFFFFF7));
-        block.invalidate();
+        if (!block.invalidate()) state.SkipWithError("no memory for the lines");
         block.drawOutline(outline, 0.4 * dp(20) * scale);
         const double blur = 0.18 * dp(25) * scale;
         benchmark::DoNotOptimize(canvas::renderShadow(block.lineBitmaps(), shadow, {blur, blur}));
@@ -71,7 +71,7 @@ void fitCalloutText(benchmark::State& state) {
         block.setFormat({.font = "Roboto", .size = std::trunc(dp(30)), .color = 0x000000});
         block.setText(text);
         block.setFill(document::Fill::plain(0x000000));
-        block.invalidate();
+        if (!block.invalidate()) state.SkipWithError("no memory for the lines");
         block.removeOutline();
     }
     state.counters["size"] = block.fontSizeK() * canvas::LineBlock::FONT_SIZE_REF;

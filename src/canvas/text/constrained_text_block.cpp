@@ -35,9 +35,9 @@ void ConstrainedTextBlock::setText(std::string text) {
     }
 }
 
-void ConstrainedTextBlock::invalidate() {
+Result<void> ConstrainedTextBlock::invalidate() {
     autofill ? fill() : fitLines();
-    renderLines(lineSpecs(), {1, 1}, offsetY * fontSizeK());
+    return renderLines(lineSpecs(), {1, 1}, offsetY * fontSizeK());
 }
 
 void ConstrainedTextBlock::setSize(int size) {
@@ -131,7 +131,6 @@ std::vector<LineBlock::LineSpec> ConstrainedTextBlock::lineSpecs() {
     const double k = fontSizeK();
     const auto& lines = text.lines();
     std::vector<LineSpec> specs;
-    double y = TextField::GUTTER;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const TextLine& line = lines[i];
         const auto spaceAt = [&](int index) {
@@ -143,8 +142,7 @@ std::vector<LineBlock::LineSpec> ConstrainedTextBlock::lineSpecs() {
             line.text.size() > 1 && line.text.ends_with(' ') ? spaceAt(line.firstIndex + textLength(line.text) - 1) : 0;
         const double width = std::min(box_.width, line.width) + offsetW * k - lead - trail + 2 * TextField::GUTTER;
         const double height = line.height + (i + 1 == lines.size() ? offsetH * k : 0);
-        specs.push_back({{lead - offsetX * k, y}, {width, height}});
-        y += line.height;
+        specs.push_back({{line.x - TextField::GUTTER + lead - offsetX * k, line.y}, {width, height}});
     }
     return specs;
 }

@@ -28,9 +28,9 @@ public:
     /// A trailing run of tabs is dropped.
     void setText(std::string text);
 
-    /// Searches the size, lays the text out and paints the face. It always draws: a text that fits at no size is
-    /// drawn at size 1, as much of it as the box shows.
-    void invalidate();
+    /// Searches the size, lays the text out and paints the face. A text that fits at no size is drawn at size 1, as
+    /// much of it as the box shows; it fails only when memory runs out, and then shows no lines.
+    Result<void> invalidate();
 
     const std::vector<std::string>& words() const { return words_; }
 

@@ -31,7 +31,7 @@ void LineBlock::setAlign(TextAlign align) {
     justify();
 }
 
-void LineBlock::renderLines(const std::vector<LineSpec>& specs, Point scale, double top) {
+Result<void> LineBlock::renderLines(const std::vector<LineSpec>& specs, Point scale, double top) {
     freeLines();
     top_ = top;
 
@@ -45,9 +45,13 @@ void LineBlock::renderLines(const std::vector<LineSpec>& specs, Point scale, dou
 
     const Point raster = scale * rasterScale_;
     for (const auto& [origin, size] : specs) {
-        BitmapData line =
-            BitmapData::transparent(std::max(1.0, size.width * raster.x), std::max(1.0, size.height * raster.y))
-                .orEmpty();
+        auto made =
+            BitmapData::transparent(std::max(1.0, size.width * raster.x), std::max(1.0, size.height * raster.y));
+        if (!made) {
+            freeLines();
+            return made.error();
+        }
+        BitmapData line = *std::move(made);
         line.draw(*field_, {.matrix = Matrix{}.translate(-origin.x, -origin.y).scale(raster.x, raster.y)});
         faceFrames_.push_back(paintLine(line, fill_, StopAlpha::OverWhite));
         lines_.push_back(line);
@@ -57,6 +61,7 @@ void LineBlock::renderLines(const std::vector<LineSpec>& specs, Point scale, dou
     stack();
     justify();
     restack();
+    return {};
 }
 
 void LineBlock::freeLines() {

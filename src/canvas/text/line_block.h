@@ -82,8 +82,9 @@ protected:
     static int toIntSize(double size);
 
     /// Draws each line of the field into its own bitmap, at `scale` of the field, and paints the face. The first line
-    /// lies at `top`. Replaces the lines; an outline stays until it is drawn again or removed.
-    void renderLines(const std::vector<LineSpec>& specs, Point scale, double top);
+    /// lies at `top`. Replaces the lines; an outline stays until it is drawn again or removed. Fails only when memory
+    /// runs out, and then shows no lines.
+    Result<void> renderLines(const std::vector<LineSpec>& specs, Point scale, double top);
     void freeLines();
 
 private:

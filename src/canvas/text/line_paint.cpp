@@ -24,17 +24,18 @@ void paintGradient(BitmapData& line, const document::Fill& fill, StopAlpha stops
 }
 
 /// One frame of the pattern, tiled over the line and cut to its glyphs.
-BitmapData patternFrame(const BitmapData& line, Movie& pattern, Size tileSize) {
+Result<BitmapData> patternFrame(const BitmapData& line, Movie& pattern, Size tileSize) {
     const double scale = line.height() / tileSize.height;
-    BitmapData tile =
-        BitmapData::opaque(std::max(1.0, tileSize.width * scale), std::max(1.0, tileSize.height * scale)).orEmpty();
-    tile.draw(pattern, {.matrix = Matrix{}.scale(scale)});
+    auto tile = BitmapData::opaque(std::max(1.0, tileSize.width * scale), std::max(1.0, tileSize.height * scale));
+    auto frame = BitmapData::transparent(line.width(), line.height());
+    if (!tile) return tile.error();
+    if (!frame) return frame.error();
+    tile->draw(pattern, {.matrix = Matrix{}.scale(scale)});
 
     Shape tiled;
-    tiled.graphics().drawRect(line.rect(), BitmapPaint{tile, {}, true});
-    BitmapData frame = BitmapData::transparent(line.width(), line.height()).orEmpty();
-    frame.draw(tiled);
-    frame.copyAlpha(line, line.rect(), {});
+    tiled.graphics().drawRect(line.rect(), BitmapPaint{*tile, {}, true});
+    frame->draw(tiled);
+    frame->copyAlpha(line, line.rect(), {});
     return frame;
 }
 
@@ -46,9 +47,13 @@ std::vector<BitmapData> paintPattern(BitmapData& line, const document::Fill& fil
     std::vector<BitmapData> frames;
     for (int frame = 1; frame <= frameCount; ++frame) {
         pattern.gotoFrame(frame);
-        frames.push_back(patternFrame(line, pattern, tileSize));
+        auto painted = patternFrame(line, pattern, tileSize);
+        // A pattern too large to tile leaves the glyphs in the face's colour.
+        if (!painted) break;
+        frames.push_back(*std::move(painted));
     }
     pattern.gotoFrame(1);
+    if (int(frames.size()) < frameCount) return {};
     line.copyPixels(frames.back(), line.rect(), {});
     if (frameCount == 1) frames.clear();
     return frames;

@@ -7,7 +7,7 @@ void TextBlock::setFormat(const TextFormat& format) {
     setFontSize(format.size);
 }
 
-void TextBlock::invalidate() {
+Result<void> TextBlock::invalidate() {
     TextField& text = field();
     text.setText(text_);
     const std::string before(std::max(leftSpace, 0), ' ');
@@ -24,15 +24,13 @@ void TextBlock::invalidate() {
     const double fieldWidth = text.textWidth() + 2 * TextField::GUTTER;
     const auto& lines = text.lines();
     std::vector<LineSpec> specs;
-    double y = TextField::GUTTER;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const TextLine& line = lines[i];
         const double width = std::min(fieldWidth, line.width) + offsetW * k + 2 * TextField::GUTTER;
         const double height = line.height + (i + 1 == lines.size() ? offsetH * k : 0);
-        specs.push_back({{-offsetX * k, y}, {width, height}});
-        y += line.height;
+        specs.push_back({{line.x - TextField::GUTTER - offsetX * k, line.y}, {width, height}});
     }
-    renderLines(specs, innerScale_, 0);
+    return renderLines(specs, innerScale_, 0);
 }
 
 }  // namespace varnelt::canvas

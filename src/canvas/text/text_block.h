@@ -23,9 +23,9 @@ public:
     void setInnerScale(double scaleX, double scaleY) { innerScale_ = {scaleX, scaleY}; }
     Point innerScale() const { return innerScale_; }
 
-    /// Lays the text out into new lines and paints the face. It always succeeds: a line that could not be held is
-    /// drawn smaller, and an empty one is a pixel wide.
-    void invalidate();
+    /// Lays the text out into new lines and paints the face. A line too large to hold is drawn smaller, and an empty
+    /// one is a pixel wide; it fails only when memory runs out, and then shows no lines.
+    Result<void> invalidate();
 
 private:
     std::string text_;

@@ -55,7 +55,7 @@ std::shared_ptr<Sprite> captionOf(const Caption& caption, double scale, double s
     block->setInnerScale(scale, scale);
     block->setFill(caption.face);
     block->setAlign(TextAlign::Center);
-    block->invalidate();
+    EXPECT_TRUE(bool(block->invalidate()));
     caption.outline ? block->drawOutline(*caption.outline, caption.outlineWidth * scale) : block->removeOutline();
 
     const auto group = std::make_shared<Sprite>();
@@ -127,7 +127,7 @@ TEST_F(SpecimenTest, CaptionsOnScreen) {
         "question at five to five is the real villain");
     fitted->setFill(Fill::plain(0x000000));
     fitted->setAlign(TextAlign::Center);
-    fitted->invalidate();
+    EXPECT_TRUE(bool(fitted->invalidate()));
     fitted->drawOutline(Fill::plain(0xFFE000), 4 * fitted->fontSizeK());
     fitted->setPosition(box.x + halve(box.width - fitted->realWidth()),
                         box.y + halve(box.height - fitted->realHeight()));

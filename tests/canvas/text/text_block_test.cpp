@@ -49,7 +49,7 @@ protected:
         block->setText(text);
         block->setInnerScale(scale.x, scale.y);
         block->setFill(face);
-        block->invalidate();
+        EXPECT_TRUE(bool(block->invalidate()));
         return *block;
     }
     const Bitmap& line(int i) const { return static_cast<const Bitmap&>(*block->displayChildren().at(i)); }
@@ -226,7 +226,7 @@ protected:
         block->setText(text);
         block->setFill(Fill::plain(0x000000));
         block->autofill = autofill;
-        block->invalidate();
+        EXPECT_TRUE(bool(block->invalidate()));
         return *block;
     }
     const Bitmap& line(int i) const { return static_cast<const Bitmap&>(*block->displayChildren().at(i)); }

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "canvas/text/constrained_text_block.h"
+#include "canvas/text/drop_shadow.h"
 #include "canvas/text/text_block.h"
 #include "context/drawing/draw.h"
 #include "platform/core/arithmetic.h"
@@ -59,14 +60,10 @@ std::shared_ptr<Sprite> captionOf(const Caption& caption, double scale, double s
     caption.outline ? block->drawOutline(*caption.outline, caption.outlineWidth * scale) : block->removeOutline();
 
     const auto group = std::make_shared<Sprite>();
+    const auto shadow = group->addChild(std::make_shared<DropShadow>());
     const double blur = 4.5 * scale;
-    if (const auto shadow = renderShadow(block->lineBitmaps(), caption.shadow, {blur, blur})) {
-        const auto picture = group->addChild(std::make_shared<Bitmap>(shadow->pixels, true));
-        const double r = block->rasterScale();
-        picture->setScale(1 / r);
-        picture->setPosition(shadow->area.topLeft() * (1 / r) + Point{2, 2} * scale);
-        picture->setAlpha(caption.shadow.alpha);
-    }
+    shadow->draw(block->lineBitmaps(), caption.shadow, {blur, blur}, block->rasterScale());
+    shadow->setPosition(block->localBounds().center() + Point{2, 2} * scale);
     group->addChild(block);
     return group;
 }
@@ -146,8 +143,8 @@ TEST_F(SpecimenTest, ACaptionAtTheSizeOfASavedPicture) {
                                  scale);
     const Rect bounds = group->localBounds();
     EXPECT_LE(bounds.width, 2048 * 1.05);
-    const auto& shadow = static_cast<const Bitmap&>(*group->displayChildren().front());
-    EXPECT_TRUE(fadesSoftly(shadow.bitmapData()));
+    const auto& shadow = static_cast<const DropShadow&>(*group->displayChildren().front());
+    EXPECT_TRUE(fadesSoftly(shadow.pixels()));
 
     BitmapData picture = *BitmapData::opaque(bounds.right() + 40, bounds.bottom() + 40, 0x8FA8C0);
     picture.draw(*group, {.matrix = Matrix{}.translate(20, 20)});

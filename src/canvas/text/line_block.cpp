@@ -31,8 +31,11 @@ void LineBlock::setAlign(TextAlign align) {
     justify();
 }
 
-Result<void> LineBlock::renderLines(const std::vector<LineSpec>& specs, Point scale, double top) {
+Result<void> LineBlock::renderLines(const std::vector<LineSpec>& specs, Point wantedScale, double top) {
     freeLines();
+    // A layer pinched to nothing still has lines, of a pixel each.
+    const auto sane = [](double value) { return std::isfinite(value) && value > 0 ? value : 0; };
+    const Point scale{sane(wantedScale.x), sane(wantedScale.y)};
     top_ = top;
 
     double largestSide = 1;

@@ -2,6 +2,7 @@
 
 #include "canvas/decorators/crop_rectangle.h"
 #include "canvas/decorators/dashed_rectangle.h"
+#include "canvas/decorators/drag_decorator.h"
 #include "canvas/decorators/transform_gesture_decorator.h"
 #include "context/drawing/draw.h"
 #include "platform/core/arithmetic.h"
@@ -107,10 +108,48 @@ TEST_F(TransformGestureDecoratorTest, ACornerFollowsTheFingerKeepsTheOppositeOne
     driver.absent(test::Target::image("editor/scale-anchor"));
 }
 
+TEST_F(TransformGestureDecoratorTest, APinchGrowsItNoFurtherThanTheLimitAndTwistsOnlyWhenAllowed) {
+    driver.pinch(onStage({80, 50}), 40, 10);
+    EXPECT_LT(box->width(), 4000);
+    EXPECT_GT(box->width(), 3000);
+
+    decorator->setHasRotation(false);
+    const double turned = box->rotation();
+    driver.pinch(onStage({80, 50}), 0.5, 30);
+    EXPECT_NEAR(box->rotation(), turned, 1e-6);
+    EXPECT_LT(box->width(), 2000);
+}
+
 TEST_F(TransformGestureDecoratorTest, ItMayBeDestroyedInTheMiddleOfAGesture) {
     box->listen(*decorator, DecoratorEvent::TRANSFORM, [this] { std::exchange(decorator, nullptr)->destroy(); });
     driver.drag(onStage({80, 50}), {600, 200});
     EXPECT_EQ(board->numChildren(), 1);
+}
+
+TEST(DragDecorator, APressThatStaysStillOnlyEndsAndADragMovesWithinTheConstraints) {
+    test::TestShell shell;
+    test::Driver driver{shell};
+    const auto frame = stage().addChild(context::DrawSprite::drawRect({0, 0, 100, 50}));
+    frame->setPosition(20, 20);
+    const auto drag = std::make_shared<DragDecorator>();
+    drag->setConstraints({300, 200});
+    drag->decorate(*frame);
+    std::vector<std::pair<std::string_view, bool>> heard;
+    for (const auto* type :
+         {&DecoratorEvent::DECORATE_BEGIN, &DecoratorEvent::TRANSLATE, &DecoratorEvent::DECORATE_END}) {
+        frame->listen(*drag, *type, [&heard, type](const Decoration& event) {
+            if (heard.empty() || heard.back().first != type->name) heard.emplace_back(type->name, event.redraw);
+        });
+    }
+
+    driver.tap(Point{60, 40});
+    EXPECT_EQ(heard, (std::vector<std::pair<std::string_view, bool>>{{"DecorateEvent.End", false}}));
+    heard.clear();
+    driver.drag(Point{60, 40}, {600, 600});
+    EXPECT_EQ(heard,
+              (std::vector<std::pair<std::string_view, bool>>{
+                  {"DecorateEvent.Begin", true}, {"DecorateEvent.Translate", false}, {"DecorateEvent.End", false}}));
+    EXPECT_EQ(frame->position(), (Point{200, 150}));
 }
 
 TEST(DashedRectangle, EachEdgeStartsWithADashOutsideTheBox) {

@@ -98,9 +98,11 @@ TEST_F(TextBlockTest, ABlankLineKeepsItsHeightAndShowsNothing) {
     EXPECT_EQ(line(1).bitmapData().visibleBounds(), std::nullopt);
     EXPECT_GT(line(2).y(), line(0).height() + 30);
 
-    lay("");
-    EXPECT_EQ(block->lineCount(), 1);
-    EXPECT_GE(line(0).bitmapData().width(), 1);
+    for (const double scale : {0.0, 1e-9, std::nan("")}) {
+        lay(scale == 0 ? "" : "Pinched away", 40, {scale, scale});
+        EXPECT_EQ(block->lineCount(), 1);
+        EXPECT_EQ(line(0).bitmapData().size(), (Size{1, 1}));
+    }
 }
 
 TEST_F(TextBlockTest, GlyphsOfEveryScriptStayInsideTheirLinesAtAnySize) {

@@ -18,10 +18,12 @@ void DropShadow::draw(const std::vector<PlacedPicture>& casters, const document:
     pixels_ = shadow->pixels;
     picture_->setBitmapData(pixels_);
     picture_->setAlpha(fill.alpha);
-    const Point scale{std::copysign(1 / rasterScale, mirror.x), std::copysign(1 / rasterScale, mirror.y)};
+    const double size = 1 / (rasterScale * shadow->scale);
+    const Point scale{std::copysign(size, mirror.x), std::copysign(size, mirror.y)};
     picture_->setScale(scale.x, scale.y);
     // Centred on the origin, whichever way it is turned over.
-    picture_->setPosition(-shadow->area.width / 2 * scale.x, -shadow->area.height / 2 * scale.y);
+    const Point half{pixels_.width() / 2.0, pixels_.height() / 2.0};
+    picture_->setPosition(-half.x * scale.x, -half.y * scale.y);
 }
 
 void DropShadow::clear() {

@@ -7,6 +7,8 @@ namespace {
 
 /// Two passes: soft, yet no wider than the amount asks.
 constexpr int SHADOW_PASSES = 2;
+/// From this blur on, in pixels either way, a shadow made at half the size cannot be told from one at full size.
+constexpr double WIDE_BLUR = 8;
 
 }  // namespace
 
@@ -19,27 +21,37 @@ std::optional<ShadowPicture> renderShadow(const std::vector<PlacedPicture>& cast
         covered = covered ? covered->united(area) : area;
     }
     if (!covered) return std::nullopt;
-    const Rect whole{std::floor(covered->x), std::floor(covered->y),
-                     std::ceil(covered->right()) - std::floor(covered->x),
-                     std::ceil(covered->bottom()) - std::floor(covered->y)};
+    const Point origin{std::floor(covered->x), std::floor(covered->y)};
+    const double scale = std::min(blur.x, blur.y) >= WIDE_BLUR ? 0.5 : 1;
+    const Size size{std::ceil((std::ceil(covered->right()) - origin.x) * scale),
+                    std::ceil((std::ceil(covered->bottom()) - origin.y) * scale)};
 
-    auto source = BitmapData::transparent(whole.width, whole.height);
+    auto source = BitmapData::transparent(size.width, size.height);
     if (!source) return std::nullopt;
     for (const auto& [pixels, position] : casters) {
         if (!pixels) continue;
-        BitmapData caster = pixels.clone();
-        if (fill.type == document::FillType::COLOR) tintLine(caster, fill.color);
-        if (fill.type == document::FillType::GRADIENT) paintLine(caster, fill, StopAlpha::Translucent);
-        source->copyPixels(caster, caster.rect(), position - whole.topLeft(), CopyMode::Merge);
+        BitmapData caster = pixels;
+        if (fill.type == document::FillType::GRADIENT) {
+            caster = pixels.clone();
+            paintLine(caster, fill, StopAlpha::Translucent);
+        }
+        const Point to = (position - origin) * scale;
+        if (scale == 1) {
+            source->copyPixels(caster, caster.rect(), to, CopyMode::Merge);
+        } else {
+            source->draw(caster, {.matrix = Matrix{}.scale(scale).translate(to.x, to.y)});
+        }
     }
+    if (fill.type == document::FillType::COLOR) tintLine(*source, fill.color);
 
-    const BlurFilter filter{.blurX = blur.x, .blurY = blur.y, .passes = SHADOW_PASSES};
-    const Rect area = filter.grow(whole);
-    auto shadow = BitmapData::transparent(area.width, area.height);
+    const BlurFilter filter{.blurX = blur.x * scale, .blurY = blur.y * scale, .passes = SHADOW_PASSES};
+    const Rect grown = filter.grow(source->rect());
+    auto shadow = BitmapData::transparent(grown.width, grown.height);
     if (!shadow) return std::nullopt;
-    shadow->applyFilter(*source, source->rect(), whole.topLeft() - area.topLeft(), filter);
+    shadow->applyFilter(*source, source->rect(), grown.topLeft() * -1, filter);
     source->dispose();
-    return ShadowPicture{*std::move(shadow), area};
+    const Rect area{origin.x + grown.x / scale, origin.y + grown.y / scale, grown.width / scale, grown.height / scale};
+    return ShadowPicture{*std::move(shadow), area, scale};
 }
 
 }  // namespace varnelt::canvas

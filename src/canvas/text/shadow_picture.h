@@ -18,6 +18,8 @@ struct PlacedPicture {
 struct ShadowPicture {
     BitmapData pixels;
     Rect area;
+    /// The pixels' size against the area's: a wide blur is made at half the size, where it looks the same.
+    double scale = 1;
 };
 
 /// The soft shadow of some pictures: a colour fill paints them in its colour, a gradient in its gradient, one box for

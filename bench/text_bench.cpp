@@ -47,7 +47,8 @@ void redrawCaption(benchmark::State& state) {
         block.setFormat({.font = "Roboto", .size = dp(40), .color = 0xFFFFF7});
         block.setText("WHEN THE CODE\ncompiles the first time " + std::to_string(++serial % 10) +
                       "\nÉCOLE Йёж 🙂");
-        block.setInnerScale(scale, scale);
+        block.setInnerScaleX(scale);
+        block.setInnerScaleY(scale);
         block.setFill(document::Fill::plain(0xFFFFF7));
         if (!block.invalidate()) state.SkipWithError("no memory for the lines");
         block.drawOutline(outline, 0.4 * dp(20) * scale);

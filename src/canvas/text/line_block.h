@@ -42,7 +42,8 @@ public:
     void removeOutline();
     bool hasOutline() const { return outlineShown_; }
 
-    /// The widest line, outlines not counted; lines are justified against it.
+    /// The widest line, outlines not counted; lines are justified against it. Not `width()`, which measures all
+    /// that shows, as for every display object.
     double linesWidth() const;
     /// The bottom of the last line.
     double linesHeight() const;

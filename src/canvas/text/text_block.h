@@ -20,8 +20,10 @@ public:
     void setFormat(const TextFormat& format);
     void setText(std::string text) { text_ = std::move(text); }
     /// The scale at which the lines are drawn, on each axis.
-    void setInnerScale(double scaleX, double scaleY) { innerScale_ = {scaleX, scaleY}; }
-    Point innerScale() const { return innerScale_; }
+    double innerScaleX() const { return innerScale_.x; }
+    double innerScaleY() const { return innerScale_.y; }
+    void setInnerScaleX(double scale) { innerScale_.x = scale; }
+    void setInnerScaleY(double scale) { innerScale_.y = scale; }
 
     /// Lays the text out into new lines and paints the face. A line too large to hold is drawn smaller, and an empty
     /// one is a pixel wide; it fails only when memory runs out, and then shows no lines.

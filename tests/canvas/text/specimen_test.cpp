@@ -53,7 +53,8 @@ std::shared_ptr<Sprite> captionOf(const Caption& caption, double scale, double s
     const auto block = std::make_shared<TextBlock>();
     block->setFormat({.font = "Roboto", .size = size, .color = caption.face.color});
     block->setText(caption.text);
-    block->setInnerScale(scale, scale);
+    block->setInnerScaleX(scale);
+    block->setInnerScaleY(scale);
     block->setFill(caption.face);
     block->setAlign(TextAlign::Center);
     EXPECT_TRUE(bool(block->invalidate()));

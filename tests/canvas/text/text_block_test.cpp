@@ -47,7 +47,8 @@ protected:
     TextBlock& lay(const std::string& text, double size = 40, Point scale = {1, 1}) {
         block->setFormat({.font = "Roboto", .size = size, .color = 0xFF0000});
         block->setText(text);
-        block->setInnerScale(scale.x, scale.y);
+        block->setInnerScaleX(scale.x);
+        block->setInnerScaleY(scale.y);
         block->setFill(face);
         EXPECT_TRUE(bool(block->invalidate()));
         return *block;

@@ -1,5 +1,5 @@
 // The goals, on a phone: three lines with an outline and a shadow redraw in at most 20 ms on screen and 120 ms at
-// the 2048 pixels of a saved picture; 150 characters fit a callout's box in at most 20 ms.
+// the 2048 pixels of a saved picture; 150 characters fit a callout's box on screen in at most 20 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -59,16 +59,17 @@ void redrawCaption(benchmark::State& state) {
 }
 BENCHMARK(redrawCaption)->Arg(720)->Arg(2048)->Unit(benchmark::kMillisecond);
 
-/// 150 characters into the box of a callout that covers half a phone's canvas.
+/// 150 characters into the box of a callout that covers half a phone's canvas, on screen or in a saved picture.
 void fitCalloutText(benchmark::State& state) {
+    const double scale = double(state.range(0)) / 720;
     test::TestContext run;
     canvas::ConstrainedTextBlock block;
     const std::string text =
         "When the meeting could have been an email and everybody knows it, the one person who "
         "asks a question at five to five is the real villain";
     for (auto _ : state) {
-        block.setConstraintWidth(300);
-        block.setConstraintHeight(200);
+        block.setConstraintWidth(300 * scale);
+        block.setConstraintHeight(200 * scale);
         block.setFormat({.font = "Roboto", .size = std::trunc(dp(30)), .color = 0x000000});
         block.setText(text);
         block.setFill(document::Fill::plain(0x000000));
@@ -77,7 +78,7 @@ void fitCalloutText(benchmark::State& state) {
     }
     state.counters["size"] = block.fontSizeK() * canvas::LineBlock::FONT_SIZE_REF;
 }
-BENCHMARK(fitCalloutText)->Unit(benchmark::kMillisecond);
+BENCHMARK(fitCalloutText)->Arg(720)->Arg(2048)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace varnelt

@@ -75,16 +75,30 @@ void write(const BitmapData& picture, const std::string& name) {
     std::ofstream(std::string(folder) + "/" + name, std::ios::binary) << asText(*encodePng(picture));
 }
 
-/// Whether a row across the shadow fades out gradually, rather than stopping at an edge.
+/// Whether the shadow's edges fade out gradually, over several pixels, rather than stopping as the glyphs' do.
 bool fadesSoftly(const BitmapData& shadow) {
-    const int y = shadow.height() / 2;
-    int steps = 0;
-    for (int x = 1; x < shadow.width() / 2; ++x) {
-        const int before = int(shadow.pixel(x - 1, y) >> 24);
-        const int after = int(shadow.pixel(x, y) >> 24);
-        if (after > before && after - before < 64) ++steps;
+    int longestRamp = 0;
+    for (int y = shadow.height() / 4; y < shadow.height(); y += shadow.height() / 4) {
+        int ramp = 0;
+        for (int x = 1; x < shadow.width(); ++x) {
+            const int rise = int(shadow.pixel(x, y) >> 24) - int(shadow.pixel(x - 1, y) >> 24);
+            ramp = rise > 0 && rise < 64 ? ramp + 1 : 0;
+            longestRamp = std::max(longestRamp, ramp);
+        }
     }
-    return steps >= 3;
+    return longestRamp >= 4;
+}
+
+/// A caption of each kind: colour, gradient and pattern faces, other scripts, and a blank line.
+std::vector<Caption> captions() {
+    return {
+        {"WHEN THE CODE\ncompiles first time", Fill::plain(0xFFFFF7), Fill::plain(0x0240B1)},
+        {"Gradient face", gradient({0xFFE000, 0xFF3080}, 90), gradient({0x000000, 0x3040FF}, 0, {1, 0.4}), 10},
+        {"Pattern face", stripes(), Fill::plain(0x000000), 6},
+        {"Été à Zürich · Привет\nשלום עולם · 🙂👍🎉", Fill::plain(0xFFFFFF),
+         Fill::plain(0x202020), 6},
+        {"Top line\n\nafter a blank line", Fill::plain(0xFFFFFF), Fill::plain(0xC00000)},
+    };
 }
 
 class SpecimenTest : public ::testing::Test {
@@ -137,19 +151,21 @@ TEST_F(SpecimenTest, CaptionsOnScreen) {
     write(driver.picture(), "captions.png");
 }
 
-TEST_F(SpecimenTest, ACaptionAtTheSizeOfASavedPicture) {
-    const double scale = 2048.0 / 720 * 1.4;
-    const auto group = captionOf({"WHEN THE CODE\ncompiles first time\nÉté · Привет · 🙂",
-                                  Fill::plain(0xFFFFF7), Fill::plain(0x0240B1)},
-                                 scale);
-    const Rect bounds = group->localBounds();
-    EXPECT_LE(bounds.width, 2048 * 1.05);
-    const auto& shadow = static_cast<const DropShadow&>(*group->displayChildren().front());
-    EXPECT_TRUE(fadesSoftly(shadow.pixels()));
-
-    BitmapData picture = *BitmapData::opaque(bounds.right() + 40, bounds.bottom() + 40, 0x8FA8C0);
-    picture.draw(*group, {.matrix = Matrix{}.translate(20, 20)});
-    write(picture, "caption-2048.png");
+TEST_F(SpecimenTest, CaptionsAtTheSizeOfASavedPicture) {
+    const double scale = 2048.0 / 720;
+    const auto sheet = std::make_shared<Sprite>();
+    double y = 20;
+    for (const Caption& caption : captions()) {
+        const auto group = sheet->addChild(captionOf(caption, scale));
+        group->setPosition(20, y);
+        y += group->height() + 20;
+        EXPECT_LE(group->width(), 2048);
+        const auto& shadow = static_cast<const DropShadow&>(*group->displayChildren().front());
+        EXPECT_TRUE(fadesSoftly(shadow.pixels())) << caption.text;
+    }
+    BitmapData picture = *BitmapData::opaque(2048, y, 0x8FA8C0);
+    picture.draw(*sheet);
+    write(picture, "captions-2048.png");
 }
 
 }  // namespace

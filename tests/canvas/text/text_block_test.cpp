@@ -119,11 +119,16 @@ TEST_F(TextBlockTest, GlyphsOfEveryScriptStayInsideTheirLinesAtAnySize) {
 
 TEST_F(TextBlockTest, LinesTooLargeToHoldAreDrawnSmallerInTheSamePlace) {
     lay("Big", 40, {4, 4});
-    const double width = block->realWidth();
+    block->drawOutline(Fill::plain(0x0000FF), 8);
+    const Size size{block->realWidth(), block->realHeight()};
     lay("Big", 40, {400, 400});
+    block->drawOutline(Fill::plain(0x0000FF), 800);
     EXPECT_LT(block->rasterScale(), 1);
-    EXPECT_LE(line(0).bitmapData().width(), 4096);
-    EXPECT_NEAR(block->realWidth(), width * 100, width * 100 * 0.01);
+    for (const auto& child : block->displayChildren()) {
+        EXPECT_LE(static_cast<const Bitmap&>(*child).bitmapData().width(), 4096 + 800);
+    }
+    EXPECT_NEAR(block->realWidth(), size.width * 100, size.width);
+    EXPECT_NEAR(block->realHeight(), size.height * 100, size.height);
 }
 
 TEST_F(TextBlockTest, AnOutlineLiesEvenlyUnderEachLineAndTheBlockStartsAtTheOrigin) {

@@ -112,16 +112,8 @@ TEST_F(SpecimenTest, CaptionsOnScreen) {
     sheet->graphics().drawRect(
         {0, 0, 720, 1280},
         GradientPaint{GradientType::Linear, {{0x6A8CAF, 1, 0}, {0xE8C39E, 1, 255}}, {0, 0, 720, 1280}, 1.2});
-    const std::vector<Caption> captions{
-        {"WHEN THE CODE\ncompiles first time", Fill::plain(0xFFFFF7), Fill::plain(0x0240B1)},
-        {"Gradient face", gradient({0xFFE000, 0xFF3080}, 90), gradient({0x000000, 0x3040FF}, 0, {1, 0.4}), 10},
-        {"Pattern face", stripes(), Fill::plain(0x000000), 6},
-        {"Été à Zürich · Привет\nשלום עולם · 🙂👍🎉", Fill::plain(0xFFFFFF),
-         Fill::plain(0x202020), 6},
-        {"Top line\n\nafter a blank line", Fill::plain(0xFFFFFF), Fill::plain(0xC00000)},
-    };
     double y = 40;
-    for (const Caption& caption : captions) {
+    for (const Caption& caption : captions()) {
         const auto group = sheet->addChild(captionOf(caption, 1));
         group->setPosition((720 - group->width()) / 2, y);
         y += group->height() + 30;

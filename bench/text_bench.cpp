@@ -66,7 +66,7 @@ void fitCalloutText(benchmark::State& state) {
     canvas::ConstrainedTextBlock block;
     const std::string text =
         "When the meeting could have been an email and everybody knows it, the one person who "
-        "asks a question at five to five is the real villain";
+        "asks a question at five to five is the real villain of the day!!!";
     for (auto _ : state) {
         block.setConstraintWidth(300 * scale);
         block.setConstraintHeight(200 * scale);

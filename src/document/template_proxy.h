@@ -1,5 +1,7 @@
 #pragma once
 
+#include <pugixml.hpp>
+
 #include "document/notifications.h"
 #include "document/template.h"
 #include "mvc/actors.h"
@@ -21,12 +23,15 @@ public:
 
     /// Makes a document without layers from a picture, decoded or not.
     void buildFromBackgroundBD(const BitmapData& picture);
+    /// Decoded by the background's `load`.
     void buildFromBackground(Bytes bytes, std::optional<FrameSheet> sheet = {});
     /// Makes the document of the open package, as yet without layers. Its background is not loaded.
     void buildBackground(const std::shared_ptr<const Theme>& theme);
 
-    /// Once the background has loaded: builds the layers one at a time, bottom first, and announces each to the
-    /// canvas. It ends with `TEMPLATE_BUILD_COMPLETE` or `TEMPLATE_ERROR_BUILD`; nothing is sent inside the call.
+    /// Once the background has loaded: takes the package's crop, if it fits the background, and builds the layers one
+    /// at a time, bottom first, announcing each to the canvas. It ends with `TEMPLATE_BUILD_COMPLETE`, or with one
+    /// `TEMPLATE_ERROR_BUILD` that stops it; nothing is sent inside the call. Layers of kinds that are not built are
+    /// skipped.
     void build(std::shared_ptr<const Theme> theme);
     /// Nothing more is built or sent.
     void stopBuild();
@@ -63,6 +68,7 @@ public:
 
 private:
     std::shared_ptr<BackgroundLayerModel> makeTemplate();
+    void takeCrop();
     void buildLayer(std::size_t index);
     void addBuilt(const std::shared_ptr<LayerModel>& model);
     void fail(const EditorErrorEvent& error);
@@ -71,9 +77,13 @@ private:
     std::shared_ptr<Template> template_;
     std::shared_ptr<LayerModel> selected_;
     std::shared_ptr<const Theme> theme_;
+    catalog::PackageZip package_;
+    std::vector<pugi::xml_node> queue_;
     std::shared_ptr<XMLBuilder> builder_;
     int maskCount_ = 0;
     int nextMask_ = 0;
+    /// Only one build error is told, for it ends the document.
+    bool failed_ = false;
     Scope building_{scope()};
 };
 

@@ -21,4 +21,19 @@ void CropLayerModel::centerWindow(Size background) {
     center = false;
 }
 
+bool CropLayerModel::buildFromXML(const CropValues& values, Size background) {
+    const int side = context::Context::MAX_RESOLUTION;
+    const bool windowFits = values.width > 0 && values.height > 0 && values.offsetX >= 0 && values.offsetY >= 0 &&
+                            values.offsetX + double(values.width) <= background.width &&
+                            values.offsetY + double(values.height) <= background.height;
+    const bool outputFits =
+        values.imageWidth > 0 && values.imageHeight > 0 && values.imageWidth <= side && values.imageHeight <= side;
+    if (!windowFits || !outputFits) return false;
+    offsetX = values.offsetX, offsetY = values.offsetY, width = values.width, height = values.height;
+    imageWidth = values.imageWidth, imageHeight = values.imageHeight;
+    fromXML = true;
+    center = false;
+    return true;
+}
+
 }  // namespace varnelt::document

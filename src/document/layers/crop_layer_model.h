@@ -4,6 +4,12 @@
 
 namespace varnelt::document {
 
+/// A crop as a package gives it.
+struct CropValues {
+    int offsetX = 0, offsetY = 0, width = 0, height = 0;
+    int imageWidth = 0, imageHeight = 0;
+};
+
 /// The window of the background that the canvas shows, and the size at which it is saved.
 class CropLayerModel : public LayerModel {
 public:
@@ -26,6 +32,11 @@ public:
     void chooseOutputSize(Size background);
     /// Makes the window the largest of the output's shape, in the middle of the background, and clears `center`.
     void centerWindow(Size background);
+
+    /// Takes a package's window and output size, and marks them `fromXML`. A window that is empty or leaves the
+    /// background, and an output that is empty or has a side over 2048 pixels, are ignored: the answer is false.
+    bool buildFromXML(const CropValues& values, Size background);
+    CropValues values() const { return {offsetX, offsetY, width, height, imageWidth, imageHeight}; }
 };
 
 }  // namespace varnelt::document

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,16 +13,20 @@ namespace varnelt::document {
 
 class Template;
 
-/// A file that is copied into a package.
+/// One entry of the package that is written: read from `source` on its turn, or else `data` as it is.
 struct TemplateZipFile {
-    catalog::AssetFile source;
+    std::optional<catalog::AssetFile> source;
     std::string filename;
     /// Whether the picture would not open again without it.
     bool needed = false;
+    Bytes data;
 };
 
 /// Builds the package from which a still picture can be edited again. It serves once; dropping it cancels it.
 /// The document must not change while it works.
+///
+/// What the source package holds is copied byte for byte, and only from the package; other assets are read from the
+/// device. Only a photo placed in a mask, and the background of a picture that came from a photo, are encoded.
 class TemplateZIPGenerator : public Object {
 public:
     /// `theme` comes from `TemplateXMLGenerator`. `sourcePackage` is null for a document that was made from a photo,
@@ -29,17 +34,18 @@ public:
     TemplateZIPGenerator(std::shared_ptr<const Template> document, std::string theme, catalog::PackageZip sourcePackage,
                          std::string backgroundExtension);
 
-    /// Answers on a later turn. It fails when a file that the picture needs cannot be read; others are left out.
+    /// Answers on a later turn. It fails when a file that the picture needs cannot be read or encoded; others, such as
+    /// icons and the files of installed assets, are left out when they cannot be read.
     void generate(Callback<Result<Bytes>> done);
     void cancel() { scope().cancel(); }
 
 private:
+    Result<void> collect();
     void copyFrom(std::size_t index);
-    Result<Bytes> finish();
-    Result<void> addPhotos();
-    Result<void> addEncodedBackground();
+    void add(std::string name, Bytes bytes);
 
     std::shared_ptr<const Template> template_;
+    std::string theme_;
     catalog::PackageZip sourcePackage_;
     std::string backgroundExtension_;
     std::vector<TemplateZipFile> files_;

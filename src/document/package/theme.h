@@ -1,0 +1,50 @@
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/layers/layer_model.h"
+#include "platform/core/result.h"
+
+namespace varnelt::document {
+
+/// A package's "theme.xml", parsed. Elements that are handed out stay valid while the theme lasts.
+class Theme {
+public:
+    /// Fails for text that is not well-formed, or whose root is not `theme`.
+    static Result<std::shared_ptr<const Theme>> parse(std::string_view text);
+
+    pugi::xml_node root() const { return document_.document_element(); }
+    /// The first `id`.
+    std::string id() const;
+    bool animated() const;
+    /// The `layer` elements of `layout`, bottom first.
+    std::vector<pugi::xml_node> layers() const;
+    /// None when the layout has no crop with children.
+    pugi::xml_node crop() const;
+    pugi::xml_node background() const;
+    std::vector<pugi::xml_node> callouts() const;
+
+    /// The first `overlay` of that id in the `overlays` group of that type, and else in any group.
+    pugi::xml_node findOverlay(std::string_view group, int id) const;
+
+    Theme() = default;
+
+private:
+    pugi::xml_document document_;
+};
+
+/// The kind that a layer element stands for: its `type`, or else its legacy `name`. None for a kind that is not built.
+std::optional<LayerModelType> kindOf(const pugi::xml_node& layer);
+
+/// Whether the element was written by a save, rather than shipped.
+inline bool inSavedForm(const pugi::xml_node& layer) {
+    return !layer.attribute("type").empty();
+}
+
+}  // namespace varnelt::document

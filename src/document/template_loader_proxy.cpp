@@ -1,0 +1,46 @@
+#include "document/template_loader_proxy.h"
+
+#include "catalog/lists/list_proxies.h"
+#include "context/errors.h"
+#include "document/notifications.h"
+#include "document/package/theme.h"
+#include "platform/core/trace.h"
+#include "platform/storage/zip_archive.h"
+#include "platform/time/event_loop.h"
+
+namespace varnelt::document {
+
+void TemplateLoaderProxy::loadBytes(Bytes bytes) {
+    // Opening may answer at once; those who wait are told on a later turn all the same.
+    loop().post(pending([this, bytes = std::move(bytes)]() mutable {
+        if (const Result<void> opened = open(std::move(bytes)); !opened) {
+            trace("Template: " + opened.error().message);
+            return sendNotification(TEMPLATE_ERROR_BUILD, {context::EditorErrorMessage::BACKGROUND_LOAD});
+        }
+        sendNotification(TEMPLATE_LOAD_COMPLETE);
+    }));
+}
+
+Result<void> TemplateLoaderProxy::open(Bytes bytes) {
+    auto archive = ZipArchive::open(std::move(bytes));
+    if (!archive) return archive.error();
+    const auto package = std::make_shared<ZipArchive>(std::move(*archive));
+    const auto text = package->read("theme.xml");
+    if (!text) return text.error();
+    auto theme = Theme::parse(asText(*text));
+    if (!theme) return theme.error();
+    package_ = package;
+    theme_ = std::move(*theme);
+    return {};
+}
+
+void TemplateLoaderProxy::loadTemplateAssets() const {
+    if (theme_) catalog::loadTemplateAssets(facade(), theme_->root(), package_);
+}
+
+void TemplateLoaderProxy::onRemove() {
+    package_.reset();
+    theme_.reset();
+}
+
+}  // namespace varnelt::document

@@ -1,0 +1,175 @@
+#include "support/document/document_run.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "catalog/config.h"
+#include "catalog/lists/list_proxies.h"
+#include "document/crop_view_proxy.h"
+#include "document/notifications.h"
+#include "document/template_loader_proxy.h"
+#include "document/template_proxy.h"
+#include "document/writers/template_xml_generator.h"
+#include "document/writers/template_zip_generator.h"
+#include "platform/storage/zip_archive.h"
+#include "support/catalog/test_catalog.h"
+
+namespace varnelt::test {
+namespace {
+
+using namespace document;
+
+ZipArchive& assetArchive() {
+    // Read without the platform's files, so that tests can be listed before any run starts.
+    static ZipArchive archive = [] {
+        std::ifstream file(Folders::underHome("/").app / "assets/assets.zip", std::ios::binary);
+        const std::string content{std::istreambuf_iterator<char>(file), {}};
+        auto opened = ZipArchive::open(toBytes(content));
+        if (!opened) throw std::runtime_error(opened.error().message);
+        return std::move(*opened);
+    }();
+    return archive;
+}
+
+std::string templateEntry(const std::string& file) {
+    const std::string id = file.substr(0, file.find('_'));
+    return "assets/templates/" + id + "/" + file + ".zip";
+}
+
+}  // namespace
+
+Bytes shippedTemplate(const std::string& file) {
+    auto bytes = assetArchive().read(templateEntry(file));
+    if (!bytes) throw std::runtime_error(bytes.error().message);
+    return *bytes;
+}
+
+std::vector<std::string> shippedTemplates() {
+    std::vector<std::string> names;
+    for (const std::string& name : assetArchive().names()) {
+        if (name.starts_with("assets/templates/") && name.ends_with(".zip")) {
+            names.push_back(std::filesystem::path(name).stem().string());
+        }
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
+struct DocumentRun::Log : Object {
+    std::vector<std::string> heard;
+    std::vector<std::string> errors;
+
+    void hear(mvc::Facade& facade) {
+        unlisten(facade);
+        const auto note = [this](std::string_view name) { return [this, name] { heard.emplace_back(name); }; };
+        listen(facade, ADD_STAMP.event, note(ADD_STAMP.name()));
+        listen(facade, ADD_CUTOUT.event, note(ADD_CUTOUT.name()));
+        listen(facade, ADD_CALLOUT.event, note(ADD_CALLOUT.name()));
+        listen(facade, ADD_FRAME.event, note(ADD_FRAME.name()));
+        listen(facade, ADD_MASK.event, note(ADD_MASK.name()));
+        listen(facade, ADD_TEXT.event, note(ADD_TEXT.name()));
+        listen(facade, TEMPLATE_LOAD_COMPLETE.event, note(TEMPLATE_LOAD_COMPLETE.name()));
+        listen(facade, TEMPLATE_BUILD_COMPLETE.event, note(TEMPLATE_BUILD_COMPLETE.name()));
+        listen(facade, TEMPLATE_ERROR_BUILD.event, [this](const EditorErrorEvent& error) {
+            heard.emplace_back(TEMPLATE_ERROR_BUILD.name());
+            errors.push_back(error.message);
+        });
+    }
+};
+
+DocumentRun::DocumentRun(TestOptions options) : TestShell(std::move(options)), log_(std::make_shared<Log>()) {
+    loadCatalog(*this);
+}
+
+DocumentRun::~DocumentRun() {
+    closeEditor();
+}
+
+void DocumentRun::openEditor(const EditorInputs& inputs) {
+    closeEditor();
+    mvc::Facade& bus = facade();
+    catalog::registerListProxies(bus, [&bus] {
+        const auto store = bus.retrieveProxy<TemplateProxy>();
+        return store && store->document() && store->document()->animated();
+    });
+    bus.registerProxy(std::make_shared<EditorProxy>(inputs));
+    bus.registerProxy(std::make_shared<CropViewProxy>());
+    bus.registerProxy(std::make_shared<TemplateLoaderProxy>());
+    bus.registerProxy(std::make_shared<TemplateProxy>());
+    log_->heard.clear();
+    log_->errors.clear();
+    log_->hear(bus);
+}
+
+void DocumentRun::closeEditor() {
+    mvc::Facade& bus = facade();
+    for (const auto name : {TemplateProxy::NAME, TemplateLoaderProxy::NAME, EditorProxy::NAME, CropViewProxy::NAME}) {
+        bus.removeProxy(name);
+    }
+    catalog::removeListProxies(bus);
+}
+
+bool DocumentRun::open(const Bytes& package, EditorInputs inputs) {
+    openEditor(inputs);
+    loader().loadBytes(package);
+    settle();
+    if (!std::ranges::count(heard(), TEMPLATE_LOAD_COMPLETE.name())) return false;
+
+    const auto theme = loader().getTemplateXML();
+    store().buildBackground(theme);
+    loader().loadTemplateAssets();
+
+    const auto background = document()->background();
+    bool loaded = false;
+    Scope waiting;
+    background->addEventListener(COMPLETE, waiting.pending([&] { loaded = true; }));
+    background->load();
+    settle();
+    if (!loaded) return false;
+
+    const auto crop = document()->cropLayerModel();
+    crop->chooseOutputSize(background->size());
+    crop->centerWindow(background->size());
+    if (document()->hasLayout) {
+        store().build(theme);
+        settle();
+    }
+    return errors().empty();
+}
+
+Result<Bytes> DocumentRun::trySave(const std::string& gid, const std::string& title) {
+    const auto editor = facade().retrieveProxy<EditorProxy>();
+    const auto generator = std::make_shared<TemplateZIPGenerator>(
+        document(), TemplateXMLGenerator::generate(*document(), gid, title), loader().zipLoader(),
+        editor ? editor->extension : "");
+    return await<Result<Bytes>>([&](auto done) { generator->generate(done); });
+}
+
+Bytes DocumentRun::save(const std::string& gid, const std::string& title) {
+    auto bytes = trySave(gid, title);
+    if (!bytes) throw std::runtime_error(bytes.error().message);
+    return std::move(*bytes);
+}
+
+TemplateProxy& DocumentRun::store() const {
+    return *facade().retrieveProxy<TemplateProxy>();
+}
+
+TemplateLoaderProxy& DocumentRun::loader() const {
+    return *facade().retrieveProxy<TemplateLoaderProxy>();
+}
+
+const std::shared_ptr<Template>& DocumentRun::document() const {
+    return store().document();
+}
+
+const std::vector<std::string>& DocumentRun::heard() const {
+    return log_->heard;
+}
+
+const std::vector<std::string>& DocumentRun::errors() const {
+    return log_->errors;
+}
+
+}  // namespace varnelt::test

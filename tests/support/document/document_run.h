@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "document/editor_proxy.h"
+#include "document/template.h"
+#include "support/ui/test_shell.h"
+
+namespace varnelt::document {
+class TemplateLoaderProxy;
+class TemplateProxy;
+}  // namespace varnelt::document
+
+/// The editor's document without the canvas: the real catalogue and asset lists, and the proxies through which a
+/// package is opened, its background loaded and its layers built, in the order that the editor's commands use.
+///
+///     test::DocumentRun run;
+///     run.open(test::shippedTemplate("4000"));
+///     EXPECT_EQ(run.heard(), (std::vector<std::string>{"AddMask", ...}));
+namespace varnelt::test {
+
+/// A shipped template package: "4000", "4000_l" or "4000_p".
+Bytes shippedTemplate(const std::string& file);
+/// The names of every package that the catalogue ships.
+std::vector<std::string> shippedTemplates();
+
+class DocumentRun : public TestShell {
+public:
+    explicit DocumentRun(TestOptions options = {});
+    ~DocumentRun();
+
+    /// Closes the editor that is open, and opens one anew.
+    void openEditor(const document::EditorInputs& inputs = {});
+    void closeEditor();
+
+    /// Opens the package in a new editor, loads its background, settles the crop as the canvas does, and builds the
+    /// layers. Returns whether the build completed; `error()` says why not.
+    bool open(const Bytes& package, document::EditorInputs inputs = {});
+    /// Writes the document as a package, as saving a picture does. Throws when that fails.
+    Bytes save(const std::string& gid = "1700000000000", const std::string& title = "Saved");
+    Result<Bytes> trySave(const std::string& gid = "1700000000000", const std::string& title = "Saved");
+
+    document::TemplateProxy& store() const;
+    document::TemplateLoaderProxy& loader() const;
+    const std::shared_ptr<document::Template>& document() const;
+
+    /// What the document store has told the canvas and the editor, in order, since the editor opened.
+    const std::vector<std::string>& heard() const;
+    /// The messages of "TemplateProxyErrorBuild", in order.
+    const std::vector<std::string>& errors() const;
+
+private:
+    struct Log;
+    std::shared_ptr<Log> log_;
+};
+
+}  // namespace varnelt::test

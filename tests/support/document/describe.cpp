@@ -16,7 +16,7 @@ using namespace document;
 
 std::string number(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.6g", std::abs(value) < 1e-9 ? 0.0 : value);
+    std::snprintf(text, sizeof text, "%.10g", std::abs(value) < 1e-9 ? 0.0 : value);
     return text;
 }
 

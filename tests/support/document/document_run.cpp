@@ -45,6 +45,28 @@ Bytes shippedTemplate(const std::string& file) {
     return *bytes;
 }
 
+Bytes withEntry(const Bytes& package, const std::string& name, std::optional<Bytes> bytes) {
+    auto archive = ZipArchive::open(package);
+    if (!archive) throw std::runtime_error(archive.error().message);
+    if (bytes) {
+        archive->put(name, std::move(*bytes));
+    } else {
+        archive->remove(name);
+    }
+    return *archive->serialize();
+}
+
+Bytes withTheme(const std::string& file, const std::vector<std::pair<std::string, std::string>>& replacements) {
+    const Bytes package = shippedTemplate(file);
+    std::string theme(asText(*ZipArchive::open(package)->read("theme.xml")));
+    for (const auto& [from, to] : replacements) {
+        const auto at = theme.find(from);
+        if (at == std::string::npos) throw std::runtime_error("theme.xml has no " + from);
+        theme.replace(at, from.size(), to);
+    }
+    return withEntry(package, "theme.xml", toBytes(theme));
+}
+
 std::vector<std::string> shippedTemplates() {
     std::vector<std::string> names;
     for (const std::string& name : assetArchive().names()) {
@@ -111,6 +133,15 @@ void DocumentRun::closeEditor() {
 }
 
 bool DocumentRun::open(const Bytes& package, EditorInputs inputs) {
+    if (!prepare(package, std::move(inputs))) return false;
+    if (document()->hasLayout) {
+        store().build(loader().getTemplateXML());
+        settle();
+    }
+    return errors().empty() && std::ranges::count(heard(), TEMPLATE_BUILD_COMPLETE.name()) == document()->hasLayout;
+}
+
+bool DocumentRun::prepare(const Bytes& package, EditorInputs inputs) {
     openEditor(inputs);
     loader().loadBytes(package);
     settle();
@@ -131,11 +162,7 @@ bool DocumentRun::open(const Bytes& package, EditorInputs inputs) {
     const auto crop = document()->cropLayerModel();
     crop->chooseOutputSize(background->size());
     crop->centerWindow(background->size());
-    if (document()->hasLayout) {
-        store().build(theme);
-        settle();
-    }
-    return errors().empty();
+    return true;
 }
 
 Result<Bytes> DocumentRun::trySave(const std::string& gid, const std::string& title) {

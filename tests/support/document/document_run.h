@@ -24,6 +24,10 @@ namespace varnelt::test {
 
 /// A shipped template package: "4000", "4000_l" or "4000_p".
 Bytes shippedTemplate(const std::string& file);
+/// That package with its "theme.xml" changed: each `from` replaced by its `to`, which must be found.
+Bytes withTheme(const std::string& file, const std::vector<std::pair<std::string, std::string>>& replacements);
+/// The package with one entry replaced, or taken out when `bytes` is none.
+Bytes withEntry(const Bytes& package, const std::string& name, std::optional<Bytes> bytes);
 /// The names of every package that the catalogue ships.
 std::vector<std::string> shippedTemplates();
 
@@ -37,8 +41,10 @@ public:
     void closeEditor();
 
     /// Opens the package in a new editor, loads its background, settles the crop as the canvas does, and builds the
-    /// layers. Returns whether the build completed; `error()` says why not.
+    /// layers. Returns whether the build completed; `errors()` says why not.
     bool open(const Bytes& package, document::EditorInputs inputs = {});
+    /// All of that but the build. Returns whether the background loaded.
+    bool prepare(const Bytes& package, document::EditorInputs inputs = {});
     /// Writes the document as a package, as saving a picture does. Throws when that fails.
     Bytes save(const std::string& gid = "1700000000000", const std::string& title = "Saved");
     Result<Bytes> trySave(const std::string& gid = "1700000000000", const std::string& title = "Saved");

@@ -1,0 +1,153 @@
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+#include "catalog/config.h"
+#include "catalog/lists/list_proxies.h"
+#include "document/layers/callout_layer_model.h"
+#include "document/layers/mask_layer_model.h"
+#include "document/layers/stamp_layer_model.h"
+#include "document/package/theme.h"
+#include "document/package/values.h"
+#include "document/template_loader_proxy.h"
+#include "document/template_proxy.h"
+#include "platform/image/codecs.h"
+#include "platform/storage/zip_archive.h"
+#include "support/catalog/test_catalog.h"
+#include "support/context/app_folder.h"
+#include "support/document/document_run.h"
+
+namespace varnelt::document {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::Not;
+
+ZipArchive opened(const Bytes& package) {
+    auto archive = ZipArchive::open(package);
+    if (!archive) throw std::runtime_error(archive.error().message);
+    return std::move(*archive);
+}
+
+std::vector<std::string> groupsOf(const Bytes& package) {
+    const auto theme = *Theme::parse(asText(*opened(package).read("theme.xml")));
+    std::vector<std::string> groups;
+    for (const pugi::xml_node child : theme->root().children()) {
+        groups.push_back(std::string(child.name()) + " " + child.attribute("type").value());
+    }
+    return groups;
+}
+
+class WritersTest : public testing::Test {
+protected:
+    template <class List>
+    List& list() {
+        return *run.facade().retrieveProxy<List>();
+    }
+
+    template <class Layer>
+    std::shared_ptr<Layer> added(std::shared_ptr<Layer> layer) {
+        EXPECT_TRUE(run.await<Result<void>>([&](auto done) { layer->loadArtwork(done); }));
+        run.store().addLayer(layer);
+        return layer;
+    }
+
+    test::DocumentRun run;
+};
+
+TEST_F(WritersTest, APhotoIsWrittenAsItsBackgroundUnderItsExtensionAndThenCopied) {
+    run.openEditor({.extension = "PNG"});
+    run.store().buildFromBackgroundBD(*BitmapData::opaque(1200, 1000, 0x808080));
+    const Bytes first = run.save();
+    const auto names = opened(first).names();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], "theme.xml");
+    EXPECT_TRUE(names[1].starts_with("backgrounds/") && names[1].ends_with(".PNG")) << names[1];
+    EXPECT_EQ(imageFormatOf(*opened(first).read(names[1])), ImageFormat::Png);
+    EXPECT_THAT(groupsOf(first), ElementsAre("id ", "name ", "animated ", "layout ", "backgrounds ", "callouts ",
+                                             "overlays Cutout", "overlays UserCutout", "overlays Stamp", "frames ",
+                                             "overlays Mask"));
+
+    ASSERT_TRUE(run.open(first));
+    const Bytes second = run.save();
+    EXPECT_EQ(opened(second).names(), names);
+    EXPECT_EQ(*opened(second).read(names[1]), *opened(first).read(names[1]));
+}
+
+TEST_F(WritersTest, TheBackgroundIsTheEntryThatTheThemeNames) {
+    const ZipArchive shipped = opened(test::shippedTemplate("4000"));
+    ZipArchive package;
+    package.put("theme.xml", *shipped.read("theme.xml"));
+    package.put("backgrounds/00-another.png", test::pngOf(0xFF0000, 1200, 1200));
+    for (const auto& name : shipped.names()) package.put(name, *shipped.read(name));
+    ASSERT_TRUE(run.open(*package.serialize()));
+
+    const ZipArchive saved = opened(run.save());
+    EXPECT_THAT(saved.names(), Not(Contains("backgrounds/00-another.png")));
+    EXPECT_EQ(*saved.read("backgrounds/01.png"), *shipped.read("backgrounds/01.png"));
+}
+
+TEST_F(WritersTest, PackageFilesAreReadOnlyFromThePackage) {
+    ASSERT_TRUE(run.open(test::shippedTemplate("4004")));
+    run.loader().zipLoader()->remove("stamps/400402/icon.png");
+    const ZipArchive saved = opened(run.save());
+    EXPECT_TRUE(saved.contains("stamps/400402/stamp.svg"));
+    EXPECT_FALSE(saved.contains("stamps/400402/icon.png"));
+
+    run.loader().zipLoader()->remove("stamps/400402/stamp.svg");
+    EXPECT_FALSE(run.trySave());
+}
+
+TEST_F(WritersTest, AUserCutoutWithoutItsPictureCannotBeSavedButOneWithoutItsIconCan) {
+    const catalog::Cutout row = test::addUserCutout(run, "1690000000001");
+    ASSERT_TRUE(run.open(test::shippedTemplate("4000")));
+    const auto cutout = list<catalog::CutoutListProxy>().getUserCutout(row.id);
+    for (int copy = 0; copy < 3; ++copy) added(std::make_shared<CutoutLayerModel>(cutout));
+
+    std::filesystem::remove(*catalog::Config::resolveCutoutIcon(row.gid));
+    const ZipArchive saved = opened(run.save());
+    EXPECT_EQ(std::ranges::count_if(saved.names(), [](const auto& name) { return name.starts_with("cutouts/"); }), 1);
+    EXPECT_TRUE(saved.contains("cutouts/1690000000001.png"));
+
+    std::filesystem::remove(*catalog::Config::resolveCutout(row.gid));
+    EXPECT_FALSE(run.trySave());
+}
+
+TEST_F(WritersTest, InstalledStampsAreWrittenOnceUnderTheirStoredNamesAndInstalledCalloutsNotAtAll) {
+    ASSERT_TRUE(run.open(test::shippedTemplate("4000")));
+    const auto stamp = list<catalog::StampListProxy>().stamps().front();
+    added(std::make_shared<StampLayerModel>(stamp));
+    added(std::make_shared<StampLayerModel>(stamp));
+    const auto callout = list<catalog::CalloutsListProxy>().callouts().front();
+    ASSERT_FALSE(callout->packageZip());
+    added(std::make_shared<CalloutLayerModel>(callout));
+
+    const Bytes package = run.save();
+    const auto names = opened(package).names();
+    const std::string file(catalog::stripLeadingSlash(stamp->swfFilename()));
+    EXPECT_EQ(std::ranges::count(names, file), 1);
+    EXPECT_EQ(std::ranges::count(names, std::string(catalog::stripLeadingSlash(stamp->iconFilename()))), 1);
+    EXPECT_THAT(names, Not(Contains(std::string(catalog::stripLeadingSlash(callout->swfFilename())))));
+    const std::string theme(asText(*opened(package).read("theme.xml")));
+    EXPECT_NE(theme.find("id=\"" + std::to_string(callout->id()) + "\""), std::string::npos);
+}
+
+TEST_F(WritersTest, AMaskPhotoIsCopiedUnchangedAndEncodedOnceReplaced) {
+    ASSERT_TRUE(run.open(test::shippedTemplate("4000"), {.userImage = *BitmapData::opaque(800, 600, 0x204080)}));
+    const Bytes first = run.save();
+    ASSERT_TRUE(run.open(first));
+    const auto mask = run.document()->getLayersByType<MaskLayerModel>(LayerModelType::MASK).front();
+    ASSERT_TRUE(mask->fromSave);
+    const std::string name = mask->photoName();
+    EXPECT_TRUE(name.starts_with("photos/"));
+    EXPECT_EQ(*opened(run.save()).read(name), *opened(first).read(name));
+
+    mask->setPhoto(*BitmapData::opaque(300, 200, 0xFF0000));
+    const Bytes replaced = *opened(run.save()).read(name);
+    EXPECT_NE(replaced, *opened(first).read(name));
+    EXPECT_EQ(decodeImage(replaced)->size(), (Size{300, 200}));
+}
+
+}  // namespace
+}  // namespace varnelt::document

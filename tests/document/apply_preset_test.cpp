@@ -1,5 +1,6 @@
-#include <gmock/gmock.h>
+#include "document/style/apply_preset.h"
 
+#include <gmock/gmock.h>
 #include <pugixml.hpp>
 
 #include "catalog/lists/list_proxies.h"
@@ -7,7 +8,6 @@
 #include "document/layers/text_layer_model.h"
 #include "document/package/style_xml.h"
 #include "document/package/values.h"
-#include "document/style/apply_preset.h"
 #include "support/document/describe.h"
 #include "support/document/document_run.h"
 #include "support/screen.h"
@@ -72,14 +72,15 @@ TEST_F(ApplyPresetTest, BlurAndSpreadAreBoundedAsTheyAreRead) {
 }
 
 TEST_F(ApplyPresetTest, OnlyExactlyTrueSwitchesTheOutlineOn) {
-    const std::string outline = "<outlineWidth>0.3</outlineWidth><outlineAlpha>1</outlineAlpha>"
-                                "<outlineFill type=\"uint\">255</outlineFill>";
+    const std::string outline =
+        "<outlineWidth>0.3</outlineWidth><outlineAlpha>1</outlineAlpha>"
+        "<outlineFill type=\"uint\">255</outlineFill>";
     EXPECT_FALSE(styled("<preset><outline>True</outline>" + outline + "</preset>")->constrainedText.hasOutline());
     const auto on = styled("<preset><outline>true</outline>" + outline + "</preset>")->constrainedText;
     EXPECT_TRUE(on.hasOutline());
     EXPECT_EQ(on.outlineFill.color, 255u);
-    EXPECT_FALSE(styled("<preset><outline>true</outline><outlineWidth>0</outlineWidth></preset>")
-                     ->constrainedText.hasOutline());
+    EXPECT_FALSE(
+        styled("<preset><outline>true</outline><outlineWidth>0</outlineWidth></preset>")->constrainedText.hasOutline());
 }
 
 TEST_F(ApplyPresetTest, AnAngleAndADistanceGiveTheStoredOffset) {
@@ -110,7 +111,8 @@ TEST_F(ApplyPresetTest, APatternLoadsIntoTheFaceAndTheOutline) {
     const std::string id = std::to_string(firstPattern());
     const auto layer = styled("<preset><textFill type=\"FillTypePattern\">" + id +
                               "</textFill><outline>true</outline><outlineWidth>0.5</outlineWidth>"
-                              "<outlineFill type=\"com.ostrik.core::MovieBitmap\">" + id + "</outlineFill></preset>");
+                              "<outlineFill type=\"com.ostrik.core::MovieBitmap\">" +
+                              id + "</outlineFill></preset>");
     for (const Fill* fill : {&layer->constrainedText.fill, &layer->constrainedText.outlineFill}) {
         EXPECT_EQ(fill->type, FillType::PATTERN);
         EXPECT_TRUE(fill->pattern);

@@ -48,31 +48,42 @@ const std::vector<Failure>& failures() {
          [] { return test::withEntry(test::shippedTemplate("4000"), "backgrounds/01.png", toBytes("GIF89a?")); },
          EditorErrorMessage::BACKGROUND_LOAD},
         {"frames of no width",
-         [] { return test::withTheme("4002", {{"<bg_frame_width>640<", "<bg_frame_width>0<"}}); },
+         [] {
+             return test::withTheme("4002", {{"<bg_frame_width>640<", "<bg_frame_width>0<"}});
+         },
          EditorErrorMessage::BACKGROUND_LOAD},
         {"frames of a width that is not a number",
-         [] { return test::withTheme("4002", {{"<bg_frame_width>640<", "<bg_frame_width>NaN<"}}); },
+         [] {
+             return test::withTheme("4002", {{"<bg_frame_width>640<", "<bg_frame_width>NaN<"}});
+         },
          EditorErrorMessage::BACKGROUND_LOAD},
         {"more frames than the sheet holds",
-         [] { return test::withTheme("4002", {{"<bg_frames>10<", "<bg_frames>1e300<"}}); },
+         [] {
+             return test::withTheme("4002", {{"<bg_frames>10<", "<bg_frames>1e300<"}});
+         },
          EditorErrorMessage::BACKGROUND_LOAD},
         {"a missing mask picture",
          [] { return test::withEntry(test::shippedTemplate("4000"), "masks/400001/mask.png", std::nullopt); },
          EditorErrorMessage::MASK_LOAD},
         {"a missing mask photo",
          [] {
-             return test::withTheme("4000", {{"<visible>true</visible>",
-                                              "<visible>true</visible><photo><fileName>photos/1.jpg</fileName></photo>"}});
+             return test::withTheme("4000",
+                                    {{"<visible>true</visible>",
+                                      "<visible>true</visible><photo><fileName>photos/1.jpg</fileName></photo>"}});
          },
          EditorErrorMessage::MASK_LOAD},
         {"an unknown stamp",
-         [] { return test::withTheme("4004", {{"<overlay_id>400402<", "<overlay_id>999999<"}}); },
+         [] {
+             return test::withTheme("4004", {{"<overlay_id>400402<", "<overlay_id>999999<"}});
+         },
          EditorErrorMessage::STAMP_LOAD},
         {"a missing stamp file",
          [] { return test::withEntry(test::shippedTemplate("4004"), "stamps/400402/stamp.svg", std::nullopt); },
          EditorErrorMessage::STAMP_LOAD},
         {"an unknown callout",
-         [] { return test::withTheme("4000", {{"<overlay_id>400002<", "<overlay_id>999998<"}}); },
+         [] {
+             return test::withTheme("4000", {{"<overlay_id>400002<", "<overlay_id>999998<"}});
+         },
          EditorErrorMessage::STAMP_LOAD},
         {"a bubble without a text box",
          [] {
@@ -90,8 +101,9 @@ const std::vector<Failure>& failures() {
          EditorErrorMessage::STAMP_LOAD},
         {"an unknown frame",
          [] {
-             return test::withTheme("4000", {{LAYOUT_END, appendedLayer(R"(<layer type="layer.frame"><frame>)"
-                                                                        R"(<frame_id>424242</frame_id></frame></layer>)")}});
+             return test::withTheme("4000",
+                                    {{LAYOUT_END, appendedLayer(R"(<layer type="layer.frame"><frame>)"
+                                                                R"(<frame_id>424242</frame_id></frame></layer>)")}});
          },
          EditorErrorMessage::FRAME_LOAD},
         {"an unknown font",
@@ -139,8 +151,8 @@ TEST(Failures, AMaskFindsItsPictureInItsOwnGroupFirst) {
     test::DocumentRun run;
     const std::string stampOfTheSameId =
         R"(<overlays type="Stamp"><overlay id="400001" source="elsewhere.svg" icon="x.png"/></overlays>)";
-    ASSERT_TRUE(run.open(test::withTheme("4000", {{R"(<overlays type="Mask">)",
-                                                  stampOfTheSameId + R"(<overlays type="Mask">)"}})));
+    ASSERT_TRUE(run.open(
+        test::withTheme("4000", {{R"(<overlays type="Mask">)", stampOfTheSameId + R"(<overlays type="Mask">)"}})));
     const auto mask = run.document()->getLayersByType<MaskLayerModel>(LayerModelType::MASK).front();
     EXPECT_EQ(mask->maskFilename, "masks/400001/mask.png");
     EXPECT_TRUE(mask->mask);
@@ -232,7 +244,8 @@ TEST(Failures, DamagedPackagesOpenOrFailOnce) {
     test::DocumentRun run;
     const Bytes package = test::shippedTemplate("4004");
     for (std::size_t length = 0; length < package.size(); length += package.size() / 23 + 1) {
-        expectOneOutcome(run, Bytes(package.begin(), package.begin() + long(length)), "cut at " + std::to_string(length));
+        expectOneOutcome(run, Bytes(package.begin(), package.begin() + long(length)),
+                         "cut at " + std::to_string(length));
     }
     std::mt19937 random(20261228);
     for (int trial = 0; trial < 40; ++trial) {

@@ -55,12 +55,14 @@ protected:
         stamp->shadow.fill.alpha = 0.8;
         stamp->locked = true;
 
-        const auto shipped = loaded(std::make_shared<CutoutLayerModel>(list<catalog::CutoutListProxy>().cutoutsAssets().front()));
+        const auto shipped =
+            loaded(std::make_shared<CutoutLayerModel>(list<catalog::CutoutListProxy>().cutoutsAssets().front()));
         shipped->placement = placementAt(10, 20, -1, 1, 0);
         shipped->fillColor = 0;
         shipped->stageLocked = true;
 
-        const auto own = loaded(std::make_shared<CutoutLayerModel>(list<catalog::CutoutListProxy>().getUserCutout(userCutout_.id)));
+        const auto own =
+            loaded(std::make_shared<CutoutLayerModel>(list<catalog::CutoutListProxy>().getUserCutout(userCutout_.id)));
         own->placement = placementAt(300, 400, 0.25, 0.25, -90);
         own->visible = false;
         own->shadow.fill = Fill::plain(0xFF0000, 0.5);
@@ -139,7 +141,8 @@ TEST_F(RoundTripTest, EveryLayerAndFillKindComesBackFromASave) {
     const std::string read = test::describe(*run.document());
     EXPECT_EQ(read, [&] {
         std::string expected = written;
-        const std::string unloaded = "pattern " + std::to_string(list<catalog::PatternListProxy>().patterns().front()->id());
+        const std::string unloaded =
+            "pattern " + std::to_string(list<catalog::PatternListProxy>().patterns().front()->id());
         expected.replace(expected.find(unloaded), unloaded.size(), unloaded + " loaded");
         return expected;
     }());

@@ -138,7 +138,8 @@ TEST(BackgroundLayerModel, APictureThatIsThereCompletesOnTheNextFrame) {
 TEST(BackgroundLayerModel, AnAnimationIsCutFromItsSheetRowByRow) {
     test::DocumentRun run;
     auto sheet = *BitmapData::opaque(1000, 600);
-    for (int i = 0; i < 9; ++i) sheet.fillRect({double(i % 3 * 300), double(i / 3 * 200), 300, 200}, opaqueArgb(i * 20));
+    for (int i = 0; i < 9; ++i)
+        sheet.fillRect({double(i % 3 * 300), double(i / 3 * 200), 300, 200}, opaqueArgb(i * 20));
     const auto background = std::make_shared<BackgroundLayerModel>("png");
     background->buildFromFile(*encodePng(sheet), FrameSheet{.frameWidth = 300, .frameHeight = 200, .frames = 7});
     Scope waiting;

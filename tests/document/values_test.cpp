@@ -1,3 +1,5 @@
+#include "document/package/values.h"
+
 #include <gmock/gmock.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include "document/package/layer_elements.h"
 #include "document/package/style_xml.h"
 #include "document/package/theme.h"
-#include "document/package/values.h"
 
 namespace varnelt::document {
 namespace {
@@ -21,8 +22,8 @@ pugi::xml_node parsed(pugi::xml_document& document, const std::string& text) {
 
 TEST(Values, NumbersAreWrittenShortestAndWholeWithoutAPoint) {
     const std::pair<double, std::string> cases[] = {
-        {1, "1"}, {59.3, "59.3"}, {0.7853981633974483, "0.7853981633974483"}, {16777215, "16777215"},
-        {1e6, "1000000"}, {-0.0, "0"}, {-0.13422818791946312, "-0.13422818791946312"}, {1e300, "1e+300"},
+        {1, "1"},         {59.3, "59.3"}, {0.7853981633974483, "0.7853981633974483"},     {16777215, "16777215"},
+        {1e6, "1000000"}, {-0.0, "0"},    {-0.13422818791946312, "-0.13422818791946312"}, {1e300, "1e+300"},
         {0.18, "0.18"},
     };
     for (const auto& [value, text] : cases) {
@@ -71,8 +72,12 @@ TEST(Values, TextSurvivesCDataAndLosesOnlyWhatXmlForbids) {
 TEST(Values, ShadowOffsetsAreWrittenAsAnAngleAndADistance) {
     const double pi = std::numbers::pi;
     const std::tuple<Point, double, double> cases[] = {
-        {{1, 1}, 0.7853981633974483, 1.4142135623730951}, {{-2, 0}, pi, 2}, {{0, 3}, pi / 2, 3},
-        {{0, -3}, 3 * pi / 2, 3}, {{4, 0}, 2 * pi, 4}, {{0, 0}, 2 * pi, 0},
+        {{1, 1}, 0.7853981633974483, 1.4142135623730951},
+        {{-2, 0}, pi, 2},
+        {{0, 3}, pi / 2, 3},
+        {{0, -3}, 3 * pi / 2, 3},
+        {{4, 0}, 2 * pi, 4},
+        {{0, 0}, 2 * pi, 0},
     };
     for (const auto& [offset, angle, distance] : cases) {
         pugi::xml_document document;

@@ -65,9 +65,9 @@ TEST_F(WritersTest, APhotoIsWrittenAsItsBackgroundUnderItsExtensionAndThenCopied
     EXPECT_EQ(names[0], "theme.xml");
     EXPECT_TRUE(names[1].starts_with("backgrounds/") && names[1].ends_with(".PNG")) << names[1];
     EXPECT_EQ(imageFormatOf(*opened(first).read(names[1])), ImageFormat::Png);
-    EXPECT_THAT(groupsOf(first), ElementsAre("id ", "name ", "animated ", "layout ", "backgrounds ", "callouts ",
-                                             "overlays Cutout", "overlays UserCutout", "overlays Stamp", "frames ",
-                                             "overlays Mask"));
+    EXPECT_THAT(groupsOf(first),
+                ElementsAre("id ", "name ", "animated ", "layout ", "backgrounds ", "callouts ", "overlays Cutout",
+                            "overlays UserCutout", "overlays Stamp", "frames ", "overlays Mask"));
 
     ASSERT_TRUE(run.open(first));
     const Bytes second = run.save();

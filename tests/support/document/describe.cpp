@@ -47,8 +47,8 @@ std::string describe(const Shadow& shadow) {
 
 std::string describe(const StyledText& text) {
     std::string line = "text \"" + text.text + "\" justify " + std::to_string(int(text.justify)) + " font " +
-                       text.font + "/" + std::to_string(text.fontID) + " leading " + number(text.leading()) +
-                       " face " + describe(text.fill);
+                       text.font + "/" + std::to_string(text.fontID) + " leading " + number(text.leading()) + " face " +
+                       describe(text.fill);
     if (text.hasOutline()) line += " outline " + number(text.outlineWidthOriginal) + " " + describe(text.outlineFill);
     return line + " " + describe(text.shadow);
 }

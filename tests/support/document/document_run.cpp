@@ -167,9 +167,9 @@ bool DocumentRun::prepare(const Bytes& package, EditorInputs inputs) {
 
 Result<Bytes> DocumentRun::trySave(const std::string& gid, const std::string& title) {
     const auto editor = facade().retrieveProxy<EditorProxy>();
-    const auto generator = std::make_shared<TemplateZIPGenerator>(
-        document(), TemplateXMLGenerator::generate(*document(), gid, title), loader().zipLoader(),
-        editor ? editor->extension : "");
+    const auto generator =
+        std::make_shared<TemplateZIPGenerator>(document(), TemplateXMLGenerator::generate(*document(), gid, title),
+                                               loader().zipLoader(), editor ? editor->extension : "");
     return await<Result<Bytes>>([&](auto done) { generator->generate(done); });
 }
 

@@ -13,12 +13,6 @@
 namespace varnelt::document::xml {
 namespace {
 
-void writeLocks(pugi::xml_node element, const LayerModel& layer, bool stageLockFirst = false) {
-    if (stageLockFirst) appendFlag(element, "stageLock", layer.stageLocked);
-    appendFlag(element, "locked", layer.locked);
-    if (!stageLockFirst) appendFlag(element, "stageLock", layer.stageLocked);
-}
-
 void writeScale(pugi::xml_node element, double scaleX, double scaleY) {
     appendNumber(element, "sX", scaleX);
     appendNumber(element, "sY", scaleY);
@@ -69,21 +63,8 @@ void writeCallout(pugi::xml_node element, const CalloutLayerModel& layer) {
 }
 
 void writeText(pugi::xml_node element, const TextLayerModel& layer) {
-    appendText(element, "align", justifyName(layer.justify));
-    appendNumber(element, "textLeading", layer.leading());
-    appendInteger(element, "fontID", layer.fontID);
-    writeFill(element, "textFill", layer.fill);
-    appendNumber(element, "fillAlpha", layer.fill.alpha);
-    appendFlag(element, "outline", layer.hasOutline());
-    appendNumber(element, "outlineWidth", layer.outlineWidthOriginal);
-    appendNumber(element, "outlineAlpha", layer.outlineFill.alpha);
-    writeFill(element, "outlineFill", layer.outlineFill);
-    writeShadowOffset(element, "shadowAngle", "shadowDistance", layer.shadow.positionOriginal);
-    appendNumber(element, "shadowBlur", layer.shadow.blurOriginal);
-    appendNumber(element, "shadowSpread", layer.shadow.spreadOriginal);
-    writeFill(element, "shadowFill", layer.shadow.fill);
+    writeStyle(element, layer);
     writeScale(element, layer.placement.scaleX, layer.placement.scaleY);
-    appendNumber(element, "shadowAlpha", layer.shadow.fill.alpha);
     appendNumber(element, "alpha", layer.alpha);
     appendNumber(element, "angle", layer.placement.rotation);
     appendCData(element, "text", layer.text);
@@ -96,7 +77,8 @@ void writeText(pugi::xml_node element, const TextLayerModel& layer) {
 }
 
 void writeFrame(pugi::xml_node element, const FrameLayerModel& layer) {
-    writeLocks(element, layer, true);
+    appendFlag(element, "stageLock", layer.stageLocked);
+    appendFlag(element, "locked", layer.locked);
     appendNumber(element, "alpha", layer.alpha);
     appendFlag(element, "visible", layer.visible);
     writeScale(element, layer.scaleX, layer.scaleY);

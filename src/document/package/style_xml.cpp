@@ -180,23 +180,27 @@ StylePatterns readStyle(StyledText& style, const pugi::xml_node& element, const 
     return patterns;
 }
 
+void writeStyle(pugi::xml_node element, const StyledText& style) {
+    appendText(element, "align", justifyName(style.justify));
+    appendNumber(element, "textLeading", style.leading());
+    appendInteger(element, "fontID", style.fontID);
+    writeFill(element, "textFill", style.fill);
+    appendNumber(element, "fillAlpha", style.fill.alpha);
+    appendFlag(element, "outline", style.hasOutline());
+    appendNumber(element, "outlineWidth", style.outlineWidthOriginal);
+    appendNumber(element, "outlineAlpha", style.outlineFill.alpha);
+    writeFill(element, "outlineFill", style.outlineFill);
+    writeShadowOffset(element, "shadowAngle", "shadowDistance", style.shadow.positionOriginal);
+    appendNumber(element, "shadowBlur", style.shadow.blurOriginal);
+    appendNumber(element, "shadowSpread", style.shadow.spreadOriginal);
+    writeFill(element, "shadowFill", style.shadow.fill);
+    appendNumber(element, "shadowAlpha", style.shadow.fill.alpha);
+}
+
 void writePreset(pugi::xml_node parent, const ConstraintTextModel& text) {
     pugi::xml_node preset = parent.append_child("preset");
-    appendText(preset, "align", justifyName(text.justify));
-    appendNumber(preset, "textLeading", text.leading());
-    appendInteger(preset, "fontID", text.fontID);
+    writeStyle(preset, text);
     appendText(preset, "fontFamily", text.font);
-    writeFill(preset, "textFill", text.fill);
-    appendNumber(preset, "fillAlpha", text.fill.alpha);
-    appendFlag(preset, "outline", text.hasOutline());
-    appendNumber(preset, "outlineWidth", text.outlineWidthOriginal);
-    appendNumber(preset, "outlineAlpha", text.outlineFill.alpha);
-    writeFill(preset, "outlineFill", text.outlineFill);
-    writeShadowOffset(preset, "shadowAngle", "shadowDistance", text.shadow.positionOriginal);
-    appendNumber(preset, "shadowBlur", text.shadow.blurOriginal);
-    appendNumber(preset, "shadowSpread", text.shadow.spreadOriginal);
-    writeFill(preset, "shadowFill", text.shadow.fill);
-    appendNumber(preset, "shadowAlpha", text.shadow.fill.alpha);
     appendNumber(preset, "alpha", text.alpha);
 }
 

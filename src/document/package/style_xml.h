@@ -51,6 +51,8 @@ struct StylePatterns {
 /// Reads the look shared by text layers and presets, the font id included but not the font's name.
 StylePatterns readStyle(StyledText& style, const pugi::xml_node& element, const StyleReading& reading);
 
+/// Appends the look that text layers and presets share, as `readStyle` reads it.
+void writeStyle(pugi::xml_node element, const StyledText& style);
 /// Appends the callout text's style as a `preset` without a name.
 void writePreset(pugi::xml_node parent, const ConstraintTextModel& text);
 

@@ -35,7 +35,10 @@ Result<void> TemplateLoaderProxy::open(Bytes bytes) {
 }
 
 void TemplateLoaderProxy::loadTemplateAssets() const {
-    if (theme_) catalog::loadTemplateAssets(facade(), theme_->root(), package_);
+    const bool listed = facade().hasProxy(catalog::StampListProxy::NAME) &&
+                        facade().hasProxy(catalog::CutoutListProxy::NAME) &&
+                        facade().hasProxy(catalog::CalloutsListProxy::NAME);
+    if (theme_ && listed) catalog::loadTemplateAssets(facade(), theme_->root(), package_);
 }
 
 void TemplateLoaderProxy::onRemove() {

@@ -151,3 +151,27 @@ TEST_F(WritersTest, AMaskPhotoIsCopiedUnchangedAndEncodedOnceReplaced) {
 
 }  // namespace
 }  // namespace varnelt::document
+
+namespace varnelt::document {
+namespace {
+
+TEST_F(WritersTest, NoAssetOfAPackageTakesThePlaceOfTheTheme) {
+    const std::string callout =
+        R"(<callout id="400002" source="callout.svg" icon="icon.png" resource_path="callouts/400002">)";
+    const Bytes package = test::withTheme(
+        "4000", {{callout, R"(<callout id="400002" source="callouts/400002/callout.svg" icon="theme.xml">)"},
+                 {"<mask>/masks/400001/mask.png</mask>",
+                  "<mask>/masks/400001/mask.png</mask></overlay><photo>"
+                  "<fileName>backgrounds/01.png</fileName></photo><overlay>"}});
+    ASSERT_TRUE(run.open(package)) << testing::PrintToString(run.errors());
+    const auto mask = run.document()->getLayersByType<MaskLayerModel>(LayerModelType::MASK).front();
+    EXPECT_TRUE(mask->photoName().starts_with("photos/"));
+
+    const Bytes saved = run.save("42");
+    ASSERT_TRUE(run.open(saved));
+    EXPECT_EQ(run.document()->id, "42");
+    EXPECT_EQ(run.document()->layers.size(), 3u);
+}
+
+}  // namespace
+}  // namespace varnelt::document

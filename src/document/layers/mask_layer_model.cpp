@@ -34,7 +34,7 @@ void MaskLayerModel::setPhoto(const BitmapData& picture) {
 }
 
 void MaskLayerModel::setSavedPhoto(const BitmapData& picture, std::string name, Bytes bytes) {
-    photoName_ = std::move(name);
+    photoName_ = name.starts_with(PHOTO_FOLDER) ? std::move(name) : runtime().instanceOf<PhotoNames>().next();
     photoBytes_ = std::move(bytes);
     fromSave = true;
     takePhoto(picture);

@@ -37,7 +37,8 @@ public:
     BitmapData photo() const { return photo_; }
     /// A picture with a side above 2048 pixels is reduced.
     void setPhoto(const BitmapData& picture);
-    /// For a photo that was read from the package's entry `name`, and is placed already.
+    /// For a photo that was read from the package's entry `name`, and is placed already. A name outside the photos'
+    /// folder, which could be that of any other entry, is not kept.
     void setSavedPhoto(const BitmapData& picture, std::string name, Bytes bytes);
     void deletePhoto();
 

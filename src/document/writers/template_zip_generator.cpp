@@ -18,6 +18,8 @@ namespace {
 
 using context::IMGEncoder;
 
+constexpr std::string_view THEME = "theme.xml";
+
 std::string entryName(std::string_view stored) {
     return std::string(catalog::stripLeadingSlash(stored));
 }
@@ -57,7 +59,7 @@ void TemplateZIPGenerator::generate(Callback<Result<Bytes>> done) {
 
 Result<void> TemplateZIPGenerator::collect() {
     files_.clear();
-    files_.push_back({.filename = "theme.xml", .needed = true, .data = toBytes(theme_)});
+    files_.push_back({.filename = std::string(THEME), .needed = true, .data = toBytes(theme_)});
     const Template& document = *template_;
     const auto file = [&](const catalog::AssetFile& source, std::string name, bool needed) {
         files_.push_back({.source = source, .filename = std::move(name), .needed = needed});
@@ -148,6 +150,8 @@ void TemplateZIPGenerator::copyFrom(std::size_t index) {
 }
 
 void TemplateZIPGenerator::add(std::string name, Bytes bytes) {
+    // A package may name any entry as an asset's file, but none takes the place of the theme.
+    if (name == THEME && package_.contains(THEME)) return trace("Package: an asset is named " + name);
     // A name written twice keeps the later bytes, at the later place.
     package_.remove(name);
     package_.put(std::move(name), std::move(bytes));

@@ -173,6 +173,7 @@ TEST_F(RoundTripTest, TheWrittenPackageHoldsEachFileOnceAndNoForbiddenCharacters
     ASSERT_TRUE(archive);
     const auto names = archive->names();
     EXPECT_EQ(names.front(), "theme.xml");
+    EXPECT_FALSE(std::ranges::any_of(names, [](const auto& name) { return name.starts_with('/'); }));
     EXPECT_EQ(std::set(names.begin(), names.end()).size(), names.size());
     EXPECT_TRUE(std::ranges::any_of(names, [](const auto& name) { return name.starts_with("photos/"); }));
     const auto theme = Theme::parse(asText(*archive->read("theme.xml")));

@@ -85,13 +85,14 @@ Result<void> TemplateZIPGenerator::collect() {
         file(stamp.iconPath(), fromPackage ? stamp.iconPath().path() : entryName(stamp.iconFilename()), false);
     }
 
-    // Frames are always rebuilt from the installation.
+    // Frames are always rebuilt from the installation. Like stamps, they lose the leading "/" of their stored names,
+    // which would make entries that unpack outside their folder.
     for (const auto& layer : document.getLayersByType<FrameLayerModel>(LayerModelType::FRAME)) {
         const auto& frame = *layer->frame();
-        file(frame.swfSquarePath(), frame.squareSwfFilename(), false);
-        file(frame.swfWidePath(), frame.wideSwfFilename(), false);
-        file(frame.swfTallPath(), frame.tallSwfFilename(), false);
-        file(frame.iconPath(), frame.iconFilename(), false);
+        file(frame.swfSquarePath(), entryName(frame.squareSwfFilename()), false);
+        file(frame.swfWidePath(), entryName(frame.wideSwfFilename()), false);
+        file(frame.swfTallPath(), entryName(frame.tallSwfFilename()), false);
+        file(frame.iconPath(), entryName(frame.iconFilename()), false);
     }
 
     for (const auto& mask : document.getLayersByType<MaskLayerModel>(LayerModelType::MASK)) {

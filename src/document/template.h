@@ -19,7 +19,7 @@ public:
     /// The package's; empty for a photo.
     std::string id;
     /// Whether a package has layers to build once the background is there.
-    bool hasLayout = false;
+    bool hasLayout = true;
     /// Bottom first, without the background and the crop.
     Layers layers;
 

@@ -290,3 +290,20 @@ TEST(Failures, AnInflatingThemeOpensOrFailsOnce) {
 
 }  // namespace
 }  // namespace varnelt::document
+
+namespace varnelt::document {
+namespace {
+
+TEST(Failures, TheLoaderAnswersOnALaterTurn) {
+    test::DocumentRun run;
+    for (const Bytes& package : {toBytes("no zip"), test::shippedTemplate("4000")}) {
+        run.openEditor();
+        run.loader().loadBytes(package);
+        EXPECT_TRUE(run.heard().empty());
+        run.settle();
+        EXPECT_EQ(run.heard().size(), 1u);
+    }
+}
+
+}  // namespace
+}  // namespace varnelt::document

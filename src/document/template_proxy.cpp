@@ -73,6 +73,7 @@ void TemplateProxy::buildBackground(const std::shared_ptr<const Theme>& theme) {
 
 void TemplateProxy::build(std::shared_ptr<const Theme> theme) {
     stopBuild();
+    if (!template_ || !theme) return;
     theme_ = std::move(theme);
     queue_ = theme_->layers();
     maskCount_ = static_cast<int>(

@@ -31,7 +31,7 @@ public:
     /// Once the background has loaded: takes the package's crop, if it fits the background, and builds the layers one
     /// at a time, bottom first, announcing each to the canvas. It ends with `TEMPLATE_BUILD_COMPLETE`, or with one
     /// `TEMPLATE_ERROR_BUILD` that stops it; nothing is sent inside the call. Layers of kinds that are not built are
-    /// skipped.
+    /// skipped. Without a document or a theme it does nothing.
     void build(std::shared_ptr<const Theme> theme);
     /// Nothing more is built or sent.
     void stopBuild();

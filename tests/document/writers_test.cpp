@@ -12,6 +12,7 @@
 #include "document/template_loader_proxy.h"
 #include "document/template_proxy.h"
 #include "platform/image/codecs.h"
+#include "platform/movie/movie.h"
 #include "platform/storage/zip_archive.h"
 #include "support/catalog/test_catalog.h"
 #include "support/context/app_folder.h"
@@ -171,6 +172,29 @@ TEST_F(WritersTest, NoAssetOfAPackageTakesThePlaceOfTheTheme) {
     ASSERT_TRUE(run.open(saved));
     EXPECT_EQ(run.document()->id, "42");
     EXPECT_EQ(run.document()->layers.size(), 3u);
+}
+
+}  // namespace
+}  // namespace varnelt::document
+
+namespace varnelt::document {
+namespace {
+
+TEST_F(WritersTest, ACalloutIsWrittenUnderTheBubbleThatItShowsNow) {
+    ASSERT_TRUE(run.open(test::shippedTemplate("4000")));
+    const auto installed = list<catalog::CalloutsListProxy>().callouts().front();
+    const auto movie =
+        run.await<Result<std::shared_ptr<Movie>>>([&](auto done) { installed->swfPath().loadMovie(done); });
+    ASSERT_TRUE(movie);
+    const auto callout = run.document()->getLayersByType<CalloutLayerModel>(LayerModelType::CALLOUT).front();
+    ASSERT_TRUE(callout->setBubble(installed, *movie));
+
+    ASSERT_TRUE(run.open(run.save()));
+    const auto read = run.document()->getLayersByType<CalloutLayerModel>(LayerModelType::CALLOUT);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0]->calloutModel()->id(), installed->id());
+    EXPECT_EQ(read[0]->layerID, installed->id());
+    EXPECT_EQ(read[1]->calloutModel()->id(), 400003);
 }
 
 }  // namespace

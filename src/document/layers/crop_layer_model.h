@@ -36,7 +36,6 @@ public:
     /// Takes a package's window and output size, and marks them `fromXML`. A window that is empty or leaves the
     /// background, and an output that is empty or has a side over 2048 pixels, are ignored: the answer is false.
     bool buildFromXML(const CropValues& values, Size background);
-    CropValues values() const { return {offsetX, offsetY, width, height, imageWidth, imageHeight}; }
 };
 
 }  // namespace varnelt::document

@@ -1,15 +1,24 @@
 #include "catalog/db/assets_manager.h"
 
 #include "catalog/config.h"
+#include "catalog/packages/packages.h"
 #include "platform/host/device.h"
 #include "platform/storage/file_system.h"
+#include "platform/time/event_loop.h"
 
 namespace varnelt::catalog {
 
 void AssetsManager::connect() {
     firstRun_ = false;
-    open(Config::assetsDB(), assets_,
-         starting_.pending([this] { open(Config::ugcDB(), ugc_, starting_.pending([this] { onConnected(); })); }));
+    open(Config::assetsDB(), assets_, starting_.pending([this] {
+        packages_ = std::make_shared<Packages>(*this, assets_, [this](Callback<> reloaded) {
+            const Managers& all = managers_;
+            buildInTurn({all.packages, all.templates, all.stamps, all.callouts, all.frames, all.fonts, all.presets,
+                         all.patterns},
+                        reloaded);
+        });
+        open(Config::ugcDB(), ugc_, starting_.pending([this] { onConnected(); }));
+    }));
 }
 
 void AssetsManager::open(const Path& file, Connection& connection, Callback<> opened) {
@@ -56,23 +65,36 @@ void AssetsManager::onConnected() {
 void AssetsManager::buildGallery() {
     const Managers& all = managers_;
     buildInTurn({all.packages, all.templates, all.templateMemes, all.memes, all.vaRidevo, all.cutouts, all.stamps,
-                 all.callouts, all.frames, all.fonts, all.presets, all.patterns});
+                 all.callouts, all.frames, all.fonts, all.presets, all.patterns},
+                pending([this] { dispatch(AssetManagerEvent::BUILD_GALLERY_COMPLETE); }));
 }
 
-void AssetsManager::buildInTurn(std::vector<std::shared_ptr<Manager>> chain) {
-    if (chain.empty()) return dispatch(AssetManagerEvent::BUILD_GALLERY_COMPLETE);
+void AssetsManager::buildInTurn(std::vector<std::shared_ptr<Manager>> chain, Callback<> done) {
+    if (chain.empty()) return done();
     Manager& first = *chain.front();
     chain.erase(chain.begin());
-    listen(first, COMPLETE, [this, &first, chain] {
+    listen(first, COMPLETE, [this, &first, chain, done] {
         unlisten(first, COMPLETE);
-        buildInTurn(chain);
+        buildInTurn(chain, done);
     });
     first.build();
+}
+
+void AssetsManager::installPackage(const pugi::xml_node& descriptor, std::string_view lastInstalled,
+                                   Callback<Result<void>> done) {
+    if (!managers_.packages) return loop().post(done, Error{ErrorCode::Unavailable, "The catalogue is not open"});
+    packages_->install(descriptor, lastInstalled, std::move(done));
+}
+
+void AssetsManager::removePackage(std::string id, Callback<Result<void>> done) {
+    if (!managers_.packages) return loop().post(done, Error{ErrorCode::Unavailable, "The catalogue is not open"});
+    packages_->remove(std::move(id), std::move(done));
 }
 
 void AssetsManager::close() {
     starting_.cancel();
     managers_ = {};
+    packages_.reset();
     assets_.reset();
     ugc_.reset();
     dispatch(AssetManagerEvent::CLOSE);

@@ -3,7 +3,18 @@
 #include "catalog/db/asset_managers.h"
 #include "catalog/db/user_managers.h"
 
+namespace pugi {
+class xml_node;
+}
+
 namespace varnelt::catalog {
+
+class Packages;
+
+/// The zip of a package that has just been installed, when more are to follow.
+struct ZipInstalled {
+    std::string zip;
+};
 
 struct AssetManagerEvent {
     static constexpr Event<> CONNECT{"AssetManagerEvent.Connect"};
@@ -15,6 +26,12 @@ struct AssetManagerEvent {
     /// The database has deleted the rows.
     static constexpr Event<> ZUMBOS_DELETE{"AssetManagerEvent.ZumbosDelete"};
     static constexpr Event<> CUTOUTS_DELETE{"AssetManagerEvent.CutoutsDelete"};
+    // The managers have read the catalogue again when these come.
+    static constexpr Event<> PACKAGE_INSTALLED{"AssetMangerEvent.PackageInstalled"};
+    /// Passing `zip` as `lastInstalled` resumes an install that was interrupted after it.
+    static constexpr Event<ZipInstalled> ZIP_INSTALLED{"AssetMangerEvent.ZipInstalled"};
+    static constexpr Event<> PACKAGE_REMOVED{"AssetMangerEvent.PackageRemoved"};
+    static constexpr Event<Error> PACKAGE_ERROR{"AssetMangerEvent.PackageError"};
 };
 
 /// One manager for each kind of row.
@@ -61,16 +78,25 @@ public:
     void deleteVaRidevo(const std::vector<std::string>& gids, Callback<Result<void>> done);
     void deleteCutouts(const std::vector<std::string>& gids, Callback<Result<void>> done);
 
+    /// Unpacks the zips of a package descriptor into the assets folder and inserts their rows, starting after the zip
+    /// `lastInstalled`. Each zip's rows go in together or not at all; a zip that fails ends the install, and the zips
+    /// before it stay installed. Answers after `PACKAGE_INSTALLED` or `PACKAGE_ERROR`.
+    void installPackage(const pugi::xml_node& descriptor, std::string_view lastInstalled, Callback<Result<void>> done);
+    /// Deletes a package's rows, and the assets and folders that no other package shares. Answers after
+    /// `PACKAGE_REMOVED`, or with the failure.
+    void removePackage(std::string id, Callback<Result<void>> done);
+
 private:
     /// `opened` runs with `connection` set; a failure raises `ERROR` instead.
     void open(const Path& file, Connection& connection, Callback<> opened);
     void onConnected();
-    void buildInTurn(std::vector<std::shared_ptr<Manager>> chain);
+    void buildInTurn(std::vector<std::shared_ptr<Manager>> chain, Callback<> done);
     Callback<Result<void>> announcing(const Event<>& success, Callback<Result<void>> done);
 
     Connection assets_;
     Connection ugc_;
     Managers managers_;
+    std::shared_ptr<Packages> packages_;
     bool firstRun_ = false;
     Scope starting_{scope()};
 };

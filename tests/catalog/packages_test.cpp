@@ -219,9 +219,11 @@ TEST_F(EveryKindTest, AnInstallResumesAfterTheLastZipThatWentIn) {
     EXPECT_EQ(column("SELECT aid AS v FROM asset_package WHERE pid = '77'").size(), 8);
 }
 
-TEST_F(EveryKindTest, APackageCanBeInstalledOnlyOnce) {
+TEST_F(EveryKindTest, AZipWhoseRowsAreRefusedWritesNothing) {
     ASSERT_TRUE(install(everything));
     const auto installed = catalogue();
+    const Path hat = *Config::resolveAssets("stamps/9101/hat.svg");
+    write(hat, asBytes("<svg id='mine'/>"));
     std::vector<std::string> errors;
     Scope listening;
     manager->addEventListener(AssetManagerEvent::PACKAGE_ERROR,
@@ -231,6 +233,7 @@ TEST_F(EveryKindTest, APackageCanBeInstalledOnlyOnce) {
     EXPECT_THAT(again.error().message, HasSubstr("packages/stamps.zip"));
     EXPECT_THAT(errors, ElementsAre(again.error().message));
     EXPECT_EQ(catalogue(), installed);
+    EXPECT_EQ(asText(*files().read(hat)), "<svg id='mine'/>");
 }
 
 TEST_F(PackagesTest, EveryFailedStepLeavesTheCatalogueAsItWas) {

@@ -113,7 +113,7 @@ void MultipleInsert::runLast(Callback<Result<void>> done) {
                         }));
 }
 
-void PackageInstaller::install(const pugi::xml_node& xml, std::string packageID, std::string name,
+void PackageInstaller::install(const pugi::xml_node& xml, std::string packageID, std::string name, Step unpack,
                                Callback<Result<void>> done) {
     xml_.reset();
     xml_.append_copy(xml.type() == pugi::node_document
@@ -123,11 +123,12 @@ void PackageInstaller::install(const pugi::xml_node& xml, std::string packageID,
     name_ = std::move(name);
     insert_->clear();
 
-    const Step work = [this](Callback<Result<void>> inserted) {
-        readKnown(pending([this, inserted](Result<Known> known) {
+    const Step work = [this, unpack](Callback<Result<void>> inserted) {
+        readKnown(pending([this, unpack, inserted](Result<Known> known) {
             if (!known) return inserted(known.error());
             queue(*known);
-            insert_->start(inserted);
+            insert_->start(
+                pending([unpack, inserted](Result<void> rows) { rows ? unpack(inserted) : inserted(rows); }));
         }));
     };
     inTransaction(*this, insert_->connection, work, pending([this, done](Result<void> outcome) {

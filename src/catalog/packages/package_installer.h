@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "catalog/db/manager.h"
+#include "catalog/packages/sql_steps.h"
 
 /// Turns the document of an asset package into rows of the assets database.
 namespace varnelt::catalog {
@@ -105,12 +105,14 @@ class PackageInstaller : public Object {
 public:
     void setConnection(Connection connection) { insert_->connection = std::move(connection); }
 
-    /// `xml` is the zip's package document, with `config` and `elements` below its root. Raises `INSTALL_COMPLETE`
-    /// before it answers with success.
+    /// `xml` is the zip's package document, with `config` and `elements` below its root. `unpack` runs once the rows
+    /// are in, before they are committed; its failure takes them out again. Raises `INSTALL_COMPLETE` before it
+    /// answers with success.
     ///
     /// The package row and categories that the database already holds are not inserted again, so that the zips of
     /// one package and packages that share a category can be installed.
-    void install(const pugi::xml_node& xml, std::string packageID, std::string name, Callback<Result<void>> done);
+    void install(const pugi::xml_node& xml, std::string packageID, std::string name, Step unpack,
+                 Callback<Result<void>> done);
 
 private:
     struct Known {

@@ -63,8 +63,8 @@ void PackageLoader::readCurrent() {
     const Result<Path> file = pathInside(folders().app, stripLeadingSlash(current_));
     if (!file) return loop().post(loading_.pending([this, error = file.error()] { fail(error); }));
     files().read(*file, loading_.pending([this](Result<Bytes> bytes) {
-        if (const Result<void> opened = open(std::move(bytes)); !opened) return fail(opened.error());
-        writeNext();
+        const Result<void> opened = open(std::move(bytes));
+        opened ? dispatch(PackageLoaderEvent::COMPLETE) : fail(opened.error());
     }));
 }
 
@@ -95,17 +95,21 @@ Result<void> PackageLoader::open(Result<Bytes> bytes) {
     return {};
 }
 
-void PackageLoader::writeNext() {
+void PackageLoader::unpack(Callback<Result<void>> done) {
+    writeNext(std::move(done));
+}
+
+void PackageLoader::writeNext(Callback<Result<void>> done) {
     if (entries_.empty()) {
         archive_ = {};
-        return dispatch(PackageLoaderEvent::COMPLETE);
+        return done({});
     }
     const Entry entry = std::move(entries_.front());
     entries_.pop_front();
     Result<Bytes> content = archive_.read(entry.name);
-    if (!content) return fail(content.error());
-    files().writeAtomically(entry.target, std::move(*content), loading_.pending([this](Result<void> written) {
-        written ? writeNext() : fail(written.error());
+    if (!content) return loop().post(done, content.error());
+    files().writeAtomically(entry.target, std::move(*content), loading_.pending([this, done](Result<void> written) {
+        written ? writeNext(done) : done(written);
     }));
 }
 

@@ -16,7 +16,7 @@ namespace varnelt::catalog {
 struct PackageLoaderEvent {
     /// A zip has been read.
     static constexpr Event<> LOAD_COMPLETE{"PackageLoaderEvent.LoadComplete"};
-    /// Its files are in the assets folder, and `xml` is its package document.
+    /// Its entries have been checked, `xml` is its package document, and `unpack` writes its files.
     static constexpr Event<> COMPLETE{"PackageLoaderEvent.Complete"};
     static constexpr Event<Error> ERROR{"PackageLoaderEvent.Error"};
 };
@@ -27,8 +27,9 @@ struct PackageLoaderEvent {
 ///     <package id="7" name="Hats"><zip source="packages/hats-1.zip"/><zip source="packages/hats-2.zip"/></package>
 ///
 /// A zip's entries are named by their paths below the assets folder; one whose name holds ".xml" is the package
-/// document. The entries to unpack are checked before anything is written: a name that would leave the assets folder,
-/// a document that does not parse, or a zip without a document refuses the whole zip.
+/// document. The entries are checked before anything is written: a name that would leave the assets folder, a
+/// document that does not parse, or a zip without a document refuses the whole zip. Its files are written only when
+/// asked, so that the installer can first see that its rows go in.
 class PackageLoader : public Object {
 public:
     /// Starts reading the first zip after `lastInstalled`, or the first of all when that is not listed. When no zip is
@@ -36,6 +37,9 @@ public:
     void load(const pugi::xml_node& descriptor, std::string_view lastInstalled = {});
     /// Drops the current zip and reads the next.
     void loadNext();
+    /// Writes the files of the zip that has completed into the assets folder, replacing those that are there, and then
+    /// drops the zip. A failure leaves the files written so far.
+    void unpack(Callback<Result<void>> done);
 
     bool hasZip() const { return !zips_.empty(); }
     /// Whether a zip follows the current one.
@@ -55,7 +59,7 @@ private:
 
     void readCurrent();
     Result<void> open(Result<Bytes> bytes);
-    void writeNext();
+    void writeNext(Callback<Result<void>> done);
     void fail(const Error& error);
 
     std::string packageID_;

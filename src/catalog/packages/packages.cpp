@@ -9,8 +9,10 @@ Packages::Packages(AssetsManager& events, Connection assets, std::function<void(
     : events_(events), reload_(std::move(reload)), remover_(std::make_shared<PackageRemover>(assets)) {
     installer_->setConnection(std::move(assets));
     listen(*loader_, PackageLoaderEvent::COMPLETE, [this] {
-        installer_->install(loader_->xml(), loader_->packageID(), loader_->name(),
-                            pending([this](Result<void> installed) { onZipInstalled(std::move(installed)); }));
+        installer_->install(
+            loader_->xml(), loader_->packageID(), loader_->name(),
+            [this](Callback<Result<void>> unpacked) { loader_->unpack(unpacked); },
+            pending([this](Result<void> installed) { onZipInstalled(std::move(installed)); }));
     });
     listen(*loader_, PackageLoaderEvent::ERROR, [this](const Error& error) { finish(error); });
 }

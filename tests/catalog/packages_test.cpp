@@ -278,15 +278,16 @@ TEST_F(PackagesTest, ABadZipIsRefusedBeforeAnythingIsWritten) {
     const std::string good = std::string(DECLARATION) + R"(<config source="/stamps/:id/:source"/>
 <elements><overlay id="9101" source="a.svg"/></elements>)";
     zip("escapes.zip", {{"stamps/9101/a.svg", "<svg/>"}, {"../outside.txt", "x"}, {"package.xml", good}});
-    zip("absolute.zip", {{"stamps/9101/a.svg", "<svg/>"}, {"stamps/../../../outside.txt", "x"}, {"package.xml", good}});
+    zip("climbs.zip", {{"stamps/9101/a.svg", "<svg/>"}, {"stamps/../../../outside.txt", "x"}, {"package.xml", good}});
+    zip("absolute.zip", {{"stamps/9101/a.svg", "<svg/>"}, {"//outside.txt", "x"}, {"package.xml", good}});
     zip("undeclared.zip", {{"stamps/9101/a.svg", "<svg/>"}, {"package.xml", "<config/><elements/>"}});
     zip("broken.zip", {{"stamps/9101/a.svg", "<svg/>"}, {"package.xml", std::string(DECLARATION) + "<config>"}});
     zip("bare.zip", {{"stamps/9101/a.svg", "<svg/>"}});
     write(Result<Path>(app.path() / "packages/text.zip"), asBytes("not a zip"));
     const auto before = catalogue();
 
-    for (const char* name : {"escapes.zip", "absolute.zip", "undeclared.zip", "broken.zip", "bare.zip", "text.zip",
-                             "missing.zip", "../assets.db3"}) {
+    for (const char* name : {"escapes.zip", "climbs.zip", "absolute.zip", "undeclared.zip", "broken.zip", "bare.zip",
+                             "text.zip", "missing.zip", "../assets.db3"}) {
         const Result<void> installed = install(descriptor("5", {name}));
         ASSERT_FALSE(installed) << name;
         EXPECT_THAT(installed.error().message, HasSubstr(name));

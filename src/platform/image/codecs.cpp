@@ -75,7 +75,6 @@ Result<BitmapData> decodeImage(ByteView bytes, const DecodeOptions& options) {
     const std::optional<ImageFormat> format = imageFormatOf(bytes);
     if (!format) return Error{ErrorCode::Invalid, "the file is not a JPEG, PNG or GIF picture"};
     const Error damaged{ErrorCode::Invalid, "the picture is damaged"};
-    if (!isComplete(bytes, *format)) return damaged;
 
     QBuffer buffer;
     buffer.setData(QByteArray::fromRawData(asText(bytes).data(), std::ssize(bytes)));
@@ -88,6 +87,8 @@ Result<BitmapData> decodeImage(ByteView bytes, const DecodeOptions& options) {
     const QSize stored = reader.size();
     if (stored.isEmpty()) return damaged;
     if (areaOf(stored) > MAX_STORED_PIXELS) return Error{ErrorCode::TooLarge, "the picture is too large"};
+    // Only now, because checking a PNG costs as much as its size promises.
+    if (!isComplete(bytes, *format)) return damaged;
     const int maxSide = std::max(1, options.maxSide.value_or(BitmapData::MAX_SIDE));
     // Only the JPEG reader reduces as well as `scaled` does; the others are asked to when there is no other way.
     const QSize size = *format == ImageFormat::Jpeg ? fitted(holdable(stored), maxSide) : holdable(stored);

@@ -1,5 +1,10 @@
 #include "platform/image/completeness.h"
 
+#include <zlib.h>
+
+#include <array>
+#include <cstdint>
+
 namespace varnelt::inline platform {
 namespace {
 
@@ -60,15 +65,121 @@ bool isCompleteGif(ByteView file) {
     return !cursor.overran();
 }
 
+std::uint32_t bigEndian(std::string_view bytes) {
+    std::uint32_t value = 0;
+    for (const char byte : bytes.substr(0, 4)) value = value << 8 | static_cast<unsigned char>(byte);
+    return value;
+}
+
+/// What a PNG's header says about the size of its pixel data.
+struct PngHeader {
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+    int bitsPerPixel = 0;
+    bool interlaced = false;
+
+    /// The bytes that inflating the picture data must give: each row of each pass starts with a filter byte.
+    std::uint64_t dataSize() const {
+        // Where each of Adam7's seven passes starts, and its step, across and down.
+        constexpr std::array<std::array<int, 4>, 7> PASSES{
+            {{0, 8, 0, 8}, {4, 8, 0, 8}, {0, 4, 4, 8}, {2, 4, 0, 4}, {0, 2, 2, 4}, {1, 2, 0, 2}, {0, 1, 1, 2}}};
+        const auto rowsOf = [&](std::uint64_t columns, std::uint64_t rows) {
+            return columns == 0 || rows == 0 ? 0 : rows * (1 + (columns * bitsPerPixel + 7) / 8);
+        };
+        if (!interlaced) return rowsOf(width, height);
+        std::uint64_t size = 0;
+        for (const auto& [left, across, top, down] : PASSES) {
+            size += rowsOf((width + across - 1 - left) / across, (height + down - 1 - top) / down);
+        }
+        return size;
+    }
+};
+
+std::optional<PngHeader> readPngHeader(std::string_view chunk) {
+    constexpr int CHANNELS[] = {1, 0, 3, 1, 2, 0, 4};  // by colour type; 0 for none
+    if (chunk.size() < 13) return std::nullopt;
+    const int depth = static_cast<unsigned char>(chunk[8]);
+    const int colourType = static_cast<unsigned char>(chunk[9]);
+    if (colourType > 6 || CHANNELS[colourType] == 0 || depth == 0 || depth > 16) return std::nullopt;
+    return PngHeader{.width = bigEndian(chunk),
+                     .height = bigEndian(chunk.substr(4)),
+                     .bitsPerPixel = depth * CHANNELS[colourType],
+                     .interlaced = chunk[12] != 0};
+}
+
+/// Inflates the picture data, chunk by chunk, until it has given all the rows, and throws the rows away.
+/// Qt's PNG decoder takes a stream that ends too soon for a whole picture with blank rows at the bottom.
+class PngDataCheck {
+public:
+    explicit PngDataCheck(std::uint64_t needed) : needed_(needed) { ready_ = inflateInit(&stream_) == Z_OK; }
+    PngDataCheck(const PngDataCheck&) = delete;
+    PngDataCheck& operator=(const PngDataCheck&) = delete;
+    ~PngDataCheck() { inflateEnd(&stream_); }
+
+    /// False once the data is known to be damaged or short.
+    bool feed(std::string_view data) {
+        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+        stream_.avail_in = static_cast<uInt>(data.size());
+        for (bool more = true; ready_ && more && !complete();) {
+            std::array<Bytef, 1 << 15> rows;
+            stream_.next_out = rows.data();
+            stream_.avail_out = rows.size();
+            const int status = inflate(&stream_, Z_NO_FLUSH);
+            given_ += rows.size() - stream_.avail_out;
+            if (status == Z_STREAM_END) {
+                ready_ = complete();
+            } else if (status != Z_OK && status != Z_BUF_ERROR) {
+                ready_ = false;
+            }
+            // A full buffer may leave more inside the inflater.
+            more = status == Z_OK && (stream_.avail_in > 0 || stream_.avail_out == 0);
+        }
+        return ready_;
+    }
+
+    bool complete() const { return given_ >= needed_; }
+
+private:
+    z_stream stream_{};
+    std::uint64_t needed_;
+    std::uint64_t given_ = 0;
+    bool ready_ = false;
+};
+
+/// Walks the chunks to the end marker, and checks that the picture data holds every row.
+bool isCompletePng(ByteView file) {
+    constexpr std::size_t SIGNATURE = 8, FRAMING = 12;  // length, type and checksum
+    const std::string_view text = asText(file);
+    std::optional<PngHeader> header;
+    std::optional<PngDataCheck> data;
+    for (std::size_t at = SIGNATURE; at + FRAMING <= text.size();) {
+        const std::uint64_t length = bigEndian(text.substr(at));
+        const std::string_view type = text.substr(at + 4, 4);
+        if (length > text.size() - at - FRAMING) return false;
+        const std::string_view body = text.substr(at + 8, length);
+        at += FRAMING + length;
+
+        if (!header) {
+            if (type != "IHDR" || !(header = readPngHeader(body))) return false;
+        } else if (type == "IDAT") {
+            if (!data) data.emplace(header->dataSize());
+            if (!data->feed(body)) return false;
+        } else if (type == "IEND") {
+            return data && data->complete();
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool isComplete(ByteView file, ImageFormat format) {
     switch (format) {
         case ImageFormat::Jpeg: return isCompleteJpeg(file);
         case ImageFormat::Gif: return isCompleteGif(file);
-        case ImageFormat::Png: break;  // its decoder notices by itself
+        case ImageFormat::Png: return isCompletePng(file);
     }
-    return true;
+    return false;
 }
 
 }  // namespace varnelt::inline platform

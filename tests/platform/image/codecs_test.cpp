@@ -1,5 +1,7 @@
 #include "platform/image/codecs.h"
 
+#include <zlib.h>
+
 #include "platform/image/sketches.h"
 #include "support/test_runtime.h"
 
@@ -82,6 +84,55 @@ TEST(Codecs, AFileThatBreaksOffAnywhereIsAnErrorButTrailingBytesAreNot) {
         }
     }
     EXPECT_EQ(sketchOf(*decodeImage(asBytes(GIF))), Sketch{"RB"});
+}
+
+std::string bigEndian(std::uint32_t value) {
+    return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+}
+
+std::string pngChunk(const std::string& type, const std::string& body) {
+    const auto bytes = [](const std::string& text) { return reinterpret_cast<const Bytef*>(text.data()); };
+    const uLong checksum = crc32(crc32(0, bytes(type), 4), bytes(body), uInt(body.size()));
+    return bigEndian(std::uint32_t(body.size())) + type + body + bigEndian(std::uint32_t(checksum));
+}
+
+struct PngLayout {
+    std::uint32_t width, height;
+    char depth, colourType;
+    bool interlaced;
+    std::size_t dataSize;  ///< What inflating the picture data gives, filter bytes included.
+};
+
+/// A black picture, with as much picture data as the layout says, whatever the header needs.
+std::string pngOf(const PngLayout& layout) {
+    const std::string rows(layout.dataSize, '\0');
+    std::string packed(compressBound(uLong(rows.size())), '\0');
+    uLongf packedSize = packed.size();
+    compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
+             uLong(rows.size()));
+    packed.resize(packedSize);
+    const std::string header = bigEndian(layout.width) + bigEndian(layout.height) + layout.depth + layout.colourType +
+                               "\0\0"s + char(layout.interlaced);
+    return "\x89PNG\r\n\x1A\n"s + pngChunk("IHDR", header) + pngChunk("IDAT", packed) + pngChunk("IEND", "");
+}
+
+TEST(Codecs, APngWhosePictureDataEndsTooSoonIsDamaged) {
+    // Grey, grey of 1 bit, RGB of 16 bits and RGBA; plain and interlaced, where a pass may be empty.
+    const PngLayout layouts[] = {
+        {1, 1, 8, 0, false, 2},    {3, 5, 1, 0, false, 10},  {9, 9, 16, 2, false, 9 * 55},
+        {16, 2, 8, 6, false, 130}, {1, 1, 8, 0, true, 2},    {3, 5, 8, 0, true, 25},
+        {9, 9, 1, 0, true, 42},    {16, 2, 8, 6, true, 133}, {2, 1, 16, 2, true, 14},
+    };
+    for (const PngLayout& layout : layouts) {
+        SCOPED_TRACE(::testing::Message()
+                     << layout.width << "x" << layout.height << " " << int(layout.depth) << " " << layout.interlaced);
+        const auto whole = decodeImage(asBytes(pngOf(layout)));
+        ASSERT_TRUE(whole) << whole.error().message;
+        EXPECT_EQ(whole->size(), (Size{double(layout.width), double(layout.height)}));
+        PngLayout cut = layout;
+        --cut.dataSize;
+        EXPECT_EQ(decodeImage(asBytes(pngOf(cut))).error().code, ErrorCode::Invalid);
+    }
 }
 
 TEST(Codecs, OtherFormatsAndHostileSizesAreRefused) {

@@ -64,11 +64,67 @@ Result<void> FakeKeyring::erase(const std::string& key) {
     return {};
 }
 
+void FakeHttp::send(HttpRequest request, Callback<Result<HttpResponse>> done) {
+    requests.push_back(request);
+    std::optional<Result<HttpResponse>> answer =
+        server ? server(request) : Error{ErrorCode::Network, request.url + ": no connection"};
+    if (answer) loop().post(std::move(done), std::move(*answer));
+}
+
+void FakeWebView::load(const std::string& url) {
+    loads.push_back(url);
+    if (loadFailure) return loop().post(pending([this, failure = *loadFailure] { dispatch(LOAD_FAILED, failure); }));
+    arrive(url);
+}
+
+void FakeWebView::arrive(const std::string& url) {
+    loop().post(pending([this, url] {
+        location_ = url;
+        dispatch(PAGE_LOADED);
+    }));
+}
+
+Result<std::shared_ptr<WebView>> FakeWebViews::open() {
+    if (!available) return Error{ErrorCode::Unavailable, "no web view on this host"};
+    const auto view = std::make_shared<FakeWebView>();
+    opened.push_back(view);
+    return std::shared_ptr<WebView>(view);
+}
+
+void FakeSocial::login(const std::string& readPermissions) {
+    logins.push_back(readPermissions);
+    tell(applicationId ? nextLogin : LoginOutcome::Failed);
+}
+
+void FakeSocial::graphRequest(const std::string& path, HttpMethod method, HttpFields parameters,
+                              Callback<Result<std::string>> done) {
+    graphRequests.push_back({path, method, std::move(parameters)});
+    Result<std::string> answer =
+        loggedIn_ && graph ? graph(graphRequests.back()) : Error{ErrorCode::Unavailable, path + ": not logged in"};
+    loop().post(std::move(done), std::move(answer));
+}
+
+void FakeSocial::logOut() {
+    tell(LoginOutcome::LoggedOut);
+}
+
+void FakeSocial::tell(LoginOutcome outcome) {
+    loop().post(pending([this, outcome] {
+        if (outcome == LoginOutcome::LoggedIn || outcome == LoginOutcome::LoggedOut) {
+            loggedIn_ = outcome == LoginOutcome::LoggedIn;
+        }
+        dispatch(LOGIN_CHANGED, outcome);
+    }));
+}
+
 HostServices Fakes::complete(HostServices services) const {
     if (!services.filePicker) services.filePicker = picker;
     if (!services.camera) services.camera = picker;
     if (!services.launcher) services.launcher = launcher;
     if (!services.keyring) services.keyring = keyring;
+    if (!services.http) services.http = http;
+    if (!services.webViews) services.webViews = webViews;
+    if (!services.social) services.social = social;
     return services;
 }
 

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/host/http_client.h"
 #include "platform/host/services.h"
+#include "platform/host/social_extension.h"
+#include "platform/host/web_view.h"
 
 namespace varnelt::test {
 
@@ -71,11 +75,90 @@ public:
     std::optional<Error> failure;
 };
 
+/// A network that answers as `server` says, on a later turn.
+class FakeHttp final : public HttpClient {
+public:
+    /// None leaves the request unanswered, like a server that never replies.
+    using Server = std::function<std::optional<Result<HttpResponse>>(const HttpRequest&)>;
+
+    void send(HttpRequest request, Callback<Result<HttpResponse>> done) override;
+
+    std::vector<HttpRequest> requests;
+    /// Without one, every request fails as it does without a connection.
+    Server server;
+};
+
+/// A web view that loads whatever it is asked to at once, and that a test can send elsewhere, as a user would.
+class FakeWebView final : public WebView {
+public:
+    static constexpr std::string_view REDIRECT = "https://varnelt.invalid/done";
+
+    void setViewport(const Rect& viewport) override { this->viewport = viewport; }
+    std::string redirectUrl() const override { return std::string(REDIRECT); }
+    /// Fails with `loadFailure` when there is one.
+    void load(const std::string& url) override;
+    std::string location() const override { return location_; }
+
+    /// The user followed a link, or the page redirected, to `url`.
+    void arrive(const std::string& url);
+
+    Rect viewport;
+    std::vector<std::string> loads;
+    std::optional<Error> loadFailure;
+
+private:
+    std::string location_;
+};
+
+class FakeWebViews final : public WebViewFactory {
+public:
+    /// Fails while `available` is false.
+    Result<std::shared_ptr<WebView>> open() override;
+
+    /// Every view opened, in order, for as long as someone else holds it.
+    std::vector<std::weak_ptr<FakeWebView>> opened;
+    bool available = true;
+};
+
+/// A social service whose user answers each login with `nextLogin`, and whose Graph answers as `graph` says.
+class FakeSocial final : public SocialExtension {
+public:
+    struct GraphRequest {
+        std::string path;
+        HttpMethod method;
+        HttpFields parameters;
+    };
+
+    void initialise(const std::string& applicationId) override { this->applicationId = applicationId; }
+    bool loggedIn() const override { return loggedIn_; }
+    void login(const std::string& readPermissions) override;
+    void graphRequest(const std::string& path, HttpMethod method, HttpFields parameters,
+                      Callback<Result<std::string>> done) override;
+
+    /// The service ended the login by itself.
+    void logOut();
+
+    std::optional<std::string> applicationId;
+    std::vector<std::string> logins;
+    std::vector<GraphRequest> graphRequests;
+    LoginOutcome nextLogin = LoginOutcome::LoggedIn;
+    /// Without one, every request fails.
+    std::function<Result<std::string>(const GraphRequest&)> graph;
+
+private:
+    void tell(LoginOutcome outcome);
+
+    bool loggedIn_ = false;
+};
+
 /// The world outside the process. Copies share their fakes, so one can outlast a restart.
 struct Fakes {
     std::shared_ptr<FakePicker> picker = std::make_shared<FakePicker>();
     std::shared_ptr<FakeLauncher> launcher = std::make_shared<FakeLauncher>();
     std::shared_ptr<FakeKeyring> keyring = std::make_shared<FakeKeyring>();
+    std::shared_ptr<FakeHttp> http = std::make_shared<FakeHttp>();
+    std::shared_ptr<FakeWebViews> webViews = std::make_shared<FakeWebViews>();
+    std::shared_ptr<FakeSocial> social = std::make_shared<FakeSocial>();
 
     /// `services`, with a fake for each of these that it lacks.
     HostServices complete(HostServices services) const;

@@ -110,6 +110,46 @@ TEST_F(Driving, APickAnswersBeforeOrAfterTheDialogOpensAndBackCancelsIt) {
     EXPECT_THAT(heard, ElementsAre("/early.jpg", "/late.jpg", "none"));
 }
 
+// The app must never hear an answer inside the call that asked for it.
+TEST_F(Driving, TheFakesOfTheOnlineServicesRecordEachCallAndAnswerOnALaterTurn) {
+    const Fakes& fakes = run.fakes();
+    const auto note = [&](std::string what) { return run.pending([&, what] { heard.push_back(what); }); };
+    const auto ask = [&](std::string url) {
+        host().http->send({.url = url}, run.pending([&, url](Result<HttpResponse> answer) {
+            heard.push_back(url + (answer ? " " + std::to_string(answer->status) : " failed"));
+        }));
+    };
+    ask("https://a.invalid/offline");
+    fakes.http->server = [](const HttpRequest& request) -> std::optional<Result<HttpResponse>> {
+        if (request.url.ends_with("silent")) return std::nullopt;
+        return HttpResponse{401, toBytes("no")};
+    };
+    ask("https://a.invalid/silent");
+    ask("https://a.invalid/refused");
+
+    const auto view = std::dynamic_pointer_cast<FakeWebView>(*host().webViews->open());
+    view->addEventListener(WebView::PAGE_LOADED, note("loaded"));
+    view->load("https://a.invalid/login");
+    view->arrive(view->redirectUrl() + "#token");
+
+    auto& social = *host().social;
+    social.addEventListener(SocialExtension::LOGIN_CHANGED, run.pending([&](LoginOutcome outcome) {
+        heard.push_back(outcome == LoginOutcome::LoggedIn ? "in" : "not in");
+    }));
+    social.login("photos");
+    social.initialise("app");
+    social.login("photos");
+    EXPECT_TRUE(heard.empty());
+
+    run.settle();
+    EXPECT_THAT(heard, ElementsAre("https://a.invalid/offline failed", "https://a.invalid/refused 401", "loaded",
+                                   "loaded", "not in", "in"));
+    EXPECT_EQ(fakes.http->requests.size(), 3);
+    EXPECT_EQ(view->location(), std::string(FakeWebView::REDIRECT) + "#token");
+    EXPECT_TRUE(social.loggedIn());
+    EXPECT_THAT(fakes.social->logins, ElementsAre("photos", "photos"));
+}
+
 TEST_F(Driving, TheFirstBadCommandStopsTheRestAndSaysWhy) {
     cell(stage(), "cell", {0, 0});
     const std::pair<std::string, std::string> cases[] = {

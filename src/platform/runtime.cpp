@@ -1,5 +1,7 @@
 #include "platform/runtime.h"
 
+#include <malloc.h>
+
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -80,6 +82,10 @@ Scope& Runtime::scope() {
 
 double Runtime::random() {
     return static_cast<double>(state_->random() >> 11) * 0x1p-53;
+}
+
+void Runtime::reclaimMemory() {
+    malloc_trim(0);
 }
 
 void Runtime::exit(int status) {

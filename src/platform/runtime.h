@@ -40,6 +40,10 @@ public:
     /// From 0 up to, but not including, 1. Not for secrets.
     double random();
 
+    /// Hands the memory that the app has let go of back to the host at once, as a change of screen should.
+    /// Whatever is still held stays as it is.
+    void reclaimMemory();
+
     /// Asks whoever turns the loop to stop, and the process to end with `status`.
     void exit(int status = 0);
     std::optional<int> exitStatus() const;

@@ -23,7 +23,6 @@ extern char** environ;
 namespace varnelt {
 namespace {
 
-
 bool installed(const std::string& program) {
     return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
 }

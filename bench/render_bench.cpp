@@ -69,14 +69,13 @@ void FramePlainQPainter(benchmark::State& state) {
 }
 BENCHMARK(FramePlainQPainter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-/// A picture of 1024 × 512 with the filter's margin inside it, so that every radius has the same pixels to write.
+/// Every radius works on a sheet of 1024 × 512: the picture is as much smaller as the filter reaches beyond it.
 template <class Filter>
 void measure(benchmark::State& state, const Filter& filter) {
-    const BitmapData source = discOn(*BitmapData::transparent(1024, 512));
-    BitmapData target = *BitmapData::transparent(1024, 512);
-    const Rect margins = filter.grow({});
-    const Rect area = source.rect().inflated(margins.x, margins.y);
-    for (auto _ : state) target.applyFilter(source, area, area.topLeft(), filter);
+    const Rect reach = filter.grow({});
+    const BitmapData source = discOn(*BitmapData::transparent(1024 + 2 * reach.x, 512 + 2 * reach.y));
+    BitmapData target = *BitmapData::transparent(source.width(), source.height());
+    for (auto _ : state) target.applyFilter(source, source.rect(), {}, filter);
 }
 
 void Blur(benchmark::State& state) {

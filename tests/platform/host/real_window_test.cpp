@@ -154,7 +154,6 @@ protected:
         }
         ASSERT_FALSE(window_.empty()) << "the probe shows no window";
         xdotool({"windowfocus", "--sync", window_});
-        std::this_thread::sleep_for(300ms);  // for the first frame
     }
 
     /// Runs xdotool on the virtual display, and returns what it writes.
@@ -166,6 +165,26 @@ protected:
 
     void clickAt(int x, int y) {
         xdotool({"mousemove", "--window", window_, std::to_string(x), std::to_string(y), "click", "1"});
+    }
+
+    /// Presses at a point of the window until the probe reports `expected`, or a few seconds have passed. Where the
+    /// press lands never changes, but the screen shows a change of size only once the window has painted again.
+    std::string pressAt(int x, int y, const std::string& expected) {
+        std::string line;
+        for (int tries = 0; tries < 20 && line != expected; ++tries) {
+            if (tries > 0) std::this_thread::sleep_for(200ms);
+            clickAt(x, y);
+            line = next("press");
+        }
+        return line;
+    }
+
+    /// Once it has become `expected`, or after a few seconds.
+    Size windowSize(Size expected) {
+        Size size;
+        for (int tries = 0; tries < 30 && (size = windowSize()) != expected; ++tries)
+            std::this_thread::sleep_for(100ms);
+        return size;
     }
 
     Size windowSize() {
@@ -193,16 +212,16 @@ protected:
 };
 
 TEST_F(RealWindow, AnIdleStageUsesNoProcessorTime) {
+    std::this_thread::sleep_for(1s);  // for the first frame
     const Duration before = cpuTimeOf(probe_->pid());
     std::this_thread::sleep_for(2s);
     EXPECT_LE(cpuTimeOf(probe_->pid()) - before, 40ms);
 }
 
 TEST_F(RealWindow, TakesTheMouseTheWheelAndTheKeys) {
-    EXPECT_EQ(windowSize(), (Size{540, 960}));
+    EXPECT_EQ(windowSize({540, 960}), (Size{540, 960}));
 
-    clickAt(150, 350);
-    EXPECT_EQ(next("press"), "press 150.00 350.00 square ff0000");
+    EXPECT_EQ(pressAt(150, 350, "press 150.00 350.00 square ff0000"), "press 150.00 350.00 square ff0000");
     EXPECT_EQ(next("release"), "release 150.00 350.00 square");
     EXPECT_EQ(next("click"), "click 150.00 350.00 square");
     clickAt(400, 800);
@@ -225,27 +244,23 @@ TEST_F(RealWindow, TakesTheMouseTheWheelAndTheKeys) {
 }
 
 TEST_F(RealWindow, ScalesWithTheWindowAndTurnsWithTheAspectLock) {
+    const std::string square = "press 150.00 350.00 square ff0000";
     xdotool({"windowsize", window_, "270", "480"});
-    std::this_thread::sleep_for(300ms);
-    clickAt(75, 175);
-    EXPECT_EQ(next("press"), "press 150.00 350.00 square ff0000");
+    EXPECT_EQ(pressAt(75, 175, square), square);
 
     // The window follows the turn at the scale that the user chose. Under the turned root, the square is drawn where
     // portrait (150, 350) lands: at (350, 390).
     xdotool({"key", "Escape"});
     EXPECT_EQ(next("resize"), "resize 960 540");
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(windowSize(), (Size{480, 270}));
-    clickAt(175, 195);
-    EXPECT_EQ(next("press"), "press 350.00 390.00 square ff0000");
+    EXPECT_EQ(windowSize({480, 270}), (Size{480, 270}));
+    const std::string turnedSquare = "press 350.00 390.00 square ff0000";
+    EXPECT_EQ(pressAt(175, 195, turnedSquare), turnedSquare);
 
     // A window of another shape shows the stage between bars.
     xdotool({"windowsize", window_, "600", "270"});
-    std::this_thread::sleep_for(300ms);
-    clickAt(235, 195);
-    EXPECT_EQ(next("press"), "press 350.00 390.00 square ff0000");
-    clickAt(30, 135);
-    EXPECT_EQ(next("press"), "press -60.00 270.00 stage 000000");
+    EXPECT_EQ(pressAt(235, 195, turnedSquare), turnedSquare);
+    const std::string bar = "press -60.00 270.00 stage 000000";
+    EXPECT_EQ(pressAt(30, 135, bar), bar);
 }
 
 }  // namespace

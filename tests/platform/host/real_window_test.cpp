@@ -3,114 +3,17 @@
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <thread>
 
 #include "platform/core/geometry.h"
-#include "platform/time/duration.h"
+#include "support/child_process.h"
 
-extern char** environ;
-
-namespace varnelt {
+namespace varnelt::test {
 namespace {
-
-bool installed(const std::string& program) {
-    return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-/// A program that this test started. It ends with the test.
-class Child {
-public:
-    /// Its standard output comes through a pipe; `extraFd`, when given, is handed to it as descriptor 3.
-    Child(const std::vector<std::string>& command, const std::map<std::string, std::string>& environment,
-          int extraFd = -1) {
-        int output[2];
-        if (pipe2(output, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-        if (extraFd >= 0) posix_spawn_file_actions_adddup2(&actions, extraFd, 3);
-
-        std::vector<std::string> variables;
-        for (char** entry = environ; *entry; ++entry) {
-            const std::string variable = *entry;
-            if (!environment.contains(variable.substr(0, variable.find('=')))) variables.push_back(variable);
-        }
-        for (const auto& [name, value] : environment) variables.push_back(name + "=" + value);
-        const auto pointers = [](std::vector<std::string>& strings) {
-            std::vector<char*> list;
-            for (std::string& string : strings) list.push_back(string.data());
-            list.push_back(nullptr);
-            return list;
-        };
-        std::vector<std::string> arguments = command;
-        const int failed = posix_spawnp(&pid_, arguments.front().c_str(), &actions, nullptr, pointers(arguments).data(),
-                                        pointers(variables).data());
-        posix_spawn_file_actions_destroy(&actions);
-        close(output[1]);
-        output_ = output[0];
-        if (failed != 0) throw std::runtime_error("cannot start " + command.front());
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-    ~Child() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        close(output_);
-    }
-
-    pid_t pid() const { return pid_; }
-
-    /// The next line of output that starts with `prefix`; lines before it are passed over. Empty if none comes.
-    std::string lineStartingWith(std::string_view prefix, Duration timeout = 10s) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        for (;;) {
-            for (std::size_t end; (end = buffered_.find('\n')) != std::string::npos;) {
-                const std::string line = buffered_.substr(0, end);
-                buffered_.erase(0, end + 1);
-                seen_ += line + "\n";
-                if (line.starts_with(prefix)) return line;
-            }
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            pollfd ready{output_, POLLIN, 0};
-            if (left.count() <= 0 || poll(&ready, 1, int(left.count())) <= 0) return "";
-            char chunk[4096];
-            const auto count = read(output_, chunk, sizeof chunk);
-            if (count <= 0) return "";
-            buffered_.append(chunk, std::size_t(count));
-        }
-    }
-
-    /// Everything that it has written so far, for a failure's message.
-    const std::string& seen() const { return seen_; }
-
-    /// Waits for it to end by itself, and returns its output.
-    std::string finish() {
-        std::string all;
-        char chunk[4096];
-        for (ssize_t count; (count = read(output_, chunk, sizeof chunk)) > 0;) all.append(chunk, std::size_t(count));
-        waitpid(std::exchange(pid_, 0), nullptr, 0);
-        return all;
-    }
-
-private:
-    pid_t pid_ = 0;
-    int output_ = -1;
-    std::string buffered_;
-    std::string seen_;
-};
 
 /// Processor time that a process has used.
 Duration cpuTimeOf(pid_t pid) {
@@ -136,16 +39,15 @@ protected:
         ASSERT_EQ(pipe2(numbers, O_CLOEXEC), 0);
         server_.emplace(
             std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "1600x1200x24", "-nolisten", "tcp"},
-            std::map<std::string, std::string>{}, numbers[1]);
+            ChildProcess::Options{.descriptor3 = numbers[1]});
         close(numbers[1]);
         std::string display;
         for (char letter; read(numbers[0], &letter, 1) == 1 && letter != '\n';) display += letter;
         close(numbers[0]);
         ASSERT_FALSE(display.empty()) << "Xvfb did not start";
-        environment_ = {{"DISPLAY", ":" + display}};
-        environment_["QT_QPA_PLATFORM"] = "xcb";
+        environment_ = {{"DISPLAY", ":" + display}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", "xcb"}};
 
-        probe_.emplace(std::vector<std::string>{WINDOW_PROBE}, environment_);
+        probe_.emplace(std::vector<std::string>{WINDOW_PROBE}, ChildProcess::Options{.environment = environment_});
         ASSERT_EQ(probe_->lineStartingWith("ready"), "ready");
         for (int tries = 0; window_.empty() && tries < 100; ++tries) {
             std::this_thread::sleep_for(100ms);
@@ -159,8 +61,7 @@ protected:
     /// Runs xdotool on the virtual display, and returns what it writes.
     std::string xdotool(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), "xdotool");
-        Child tool(arguments, environment_);
-        return tool.finish();
+        return ChildProcess::run(arguments, {.environment = environment_}).output;
     }
 
     void clickAt(int x, int y) {
@@ -206,8 +107,8 @@ protected:
     }
 
     std::map<std::string, std::string> environment_;
-    std::optional<Child> server_;
-    std::optional<Child> probe_;
+    std::optional<ChildProcess> server_;
+    std::optional<ChildProcess> probe_;
     std::string window_;
 };
 
@@ -264,4 +165,4 @@ TEST_F(RealWindow, ScalesWithTheWindowAndTurnsWithTheAspectLock) {
 }
 
 }  // namespace
-}  // namespace varnelt
+}  // namespace varnelt::test

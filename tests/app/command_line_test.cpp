@@ -1,0 +1,56 @@
+// The program itself, as a shell starts it.
+
+#include <gmock/gmock.h>
+
+#include "support/child_process.h"
+#include "support/test_runtime.h"
+
+namespace varnelt::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::StartsWith;
+
+/// Without any display, so that nothing can open a window.
+const ChildProcess::Options HEADLESS{
+    .environment = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}}};
+
+TEST(CommandLine, HelpAndVersionAnswerWithoutADisplay) {
+    const auto help = ChildProcess::run({VARNELT_PROGRAM, "--help"}, HEADLESS);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_THAT(help.output, StartsWith("Usage: varnelt [OPTION]..."));
+    EXPECT_THAT(help.output, HasSubstr("--device NAME"));
+    EXPECT_EQ(help.errors, "");
+
+    const auto version = ChildProcess::run({VARNELT_PROGRAM, "--version"}, HEADLESS);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, "varnelt " VARNELT_VERSION "\n");
+}
+
+TEST(CommandLine, WhatKeepsItFromStartingIsOneLineAndAFailingStatus) {
+    const TemporaryFolder elsewhere;
+    const Path stray = elsewhere.path() / "bin/varnelt";
+    std::filesystem::create_directory(stray.parent_path());
+    std::filesystem::copy_file(VARNELT_PROGRAM, stray);
+    const struct {
+        std::vector<std::string> command;
+        int status;
+        std::string says;
+    } cases[] = {
+        {{VARNELT_PROGRAM, "--bogus"}, 2, "unknown option --bogus (see --help)"},
+        {{VARNELT_PROGRAM, "--device", "watch"}, 2, "--device takes desktop, phone or tablet (see --help)"},
+        {{VARNELT_PROGRAM, "photo.jpg"}, 2, "unknown option photo.jpg (see --help)"},
+        {{VARNELT_PROGRAM}, 1, "cannot open a display; run it in a graphical session, or check $DISPLAY"},
+        {{stray.string()}, 1, "the app folder " + (elsewhere.path() / "bin/share/varnelt").string() + " is missing"},
+    };
+    for (const auto& [command, status, says] : cases) {
+        SCOPED_TRACE(command.back());
+        const auto outcome = ChildProcess::run(command, HEADLESS);
+        EXPECT_EQ(outcome.status, status);
+        EXPECT_EQ(outcome.errors, "varnelt: " + says + "\n");
+        EXPECT_EQ(outcome.output, "");
+    }
+}
+
+}  // namespace
+}  // namespace varnelt::test

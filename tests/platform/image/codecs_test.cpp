@@ -141,9 +141,15 @@ TEST(Codecs, OtherFormatsAndHostileSizesAreRefused) {
     for (const std::string& file : {svg, "\x89PNG\r\n\x1A\n" + svg, "P1 1 1 0\n"s}) {
         EXPECT_EQ(decodeImage(asBytes(file)).error().code, ErrorCode::Invalid);
     }
-    std::string bomb = jpegOf(quadrants(16, 16));
-    bomb.replace(bomb.find("\xFF\xC0") + 5, 4, "\xF0\0\xF0\0"s);
-    EXPECT_EQ(decodeImage(asBytes(bomb)).error().code, ErrorCode::TooLarge);
+    // Each claims a size that would take gigabytes, in a few bytes.
+    std::string jpeg = jpegOf(quadrants(16, 16));
+    jpeg.replace(jpeg.find("\xFF\xC0") + 5, 4, "\xF0\0\xF0\0"s);
+    std::string gif = GIF;
+    gif.replace(6, 4, "\xFF\xFF\xFF\xFF"s).replace(gif.find(',') + 5, 4, "\xFF\xFF\xFF\xFF"s);
+    const std::string png = pngOf({100'000, 100'000, 8, 6, false, 100});
+    for (const std::string& bomb : {jpeg, gif, png}) {
+        EXPECT_EQ(decodeImage(asBytes(bomb)).error().code, ErrorCode::TooLarge) << bomb.substr(0, 4);
+    }
 }
 
 TEST(Codecs, AWorkerAnswersLaterWithThePictureOrTheError) {

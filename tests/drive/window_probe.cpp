@@ -1,8 +1,9 @@
 // Shows a stage in a real window and writes what reaches it to standard output, one line each, for the test that
 // works it from outside with a real mouse and keyboard.
 //
-// The stage is the desktop's. A red square lies on a grey root; in landscape the root is turned by -90 degrees and
-// moved down by the stage's height, as the editor is. The first back key turns the stage to landscape.
+// The stage is the desktop's, or that of the device named as the argument. A red square lies on a grey root; in
+// landscape the root is turned by -90 degrees and moved down by the stage's height, as the editor is. The first back
+// key turns the stage to landscape.
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/display/stage.h"
@@ -97,10 +99,12 @@ private:
 }  // namespace
 }  // namespace varnelt
 
-int main() {
+int main(int argc, char** argv) {
     using namespace varnelt;
+    const auto device = DeviceProfile::named(argc > 1 ? argv[1] : "desktop");
+    if (!device) return EXIT_FAILURE;
     connectToDisplay("window-probe: cannot open a display");
-    const Runtime runtime({.folders = Folders::underHome("/nonexistent")});
+    const Runtime runtime({.device = *device, .folders = Folders::underHome("/nonexistent")});
     Window window("Varnelt probe", {});
     const auto probe = std::make_shared<Probe>();
     say("ready");

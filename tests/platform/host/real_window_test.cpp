@@ -31,7 +31,9 @@ Duration cpuTimeOf(pid_t pid) {
 
 class RealWindow : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { start("desktop"); }
+
+    void start(const std::string& device) {
         for (const char* program : {"Xvfb", "xdotool"}) {
             if (!installed(program)) GTEST_SKIP() << program << " is missing; scripts/setup installs it";
         }
@@ -47,7 +49,8 @@ protected:
         ASSERT_FALSE(display.empty()) << "Xvfb did not start";
         environment_ = {{"DISPLAY", ":" + display}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", "xcb"}};
 
-        probe_.emplace(std::vector<std::string>{WINDOW_PROBE}, ChildProcess::Options{.environment = environment_});
+        probe_.emplace(std::vector<std::string>{WINDOW_PROBE, device},
+                       ChildProcess::Options{.environment = environment_});
         ASSERT_EQ(probe_->lineStartingWith("ready"), "ready");
         for (int tries = 0; window_.empty() && tries < 100; ++tries) {
             std::this_thread::sleep_for(100ms);
@@ -162,6 +165,21 @@ TEST_F(RealWindow, ScalesWithTheWindowAndTurnsWithTheAspectLock) {
     EXPECT_EQ(pressAt(235, 195, turnedSquare), turnedSquare);
     const std::string bar = "press -60.00 270.00 stage 000000";
     EXPECT_EQ(pressAt(30, 135, bar), bar);
+}
+
+class RealTabletWindow : public RealWindow {
+protected:
+    void SetUp() override { start("tablet"); }
+};
+
+// The screen is 1600 × 1200, of which the window takes at most 92 %.
+TEST_F(RealTabletWindow, OpensAndTurnsNoLargerThanTheScreen) {
+    EXPECT_EQ(windowSize({690, 1104}), (Size{690, 1104}));
+    clickAt(86, 201);
+    EXPECT_THAT(next("press"), testing::EndsWith("square ff0000"));
+    xdotool({"key", "Escape"});
+    EXPECT_EQ(next("resize"), "resize 1920 1200");
+    EXPECT_EQ(windowSize({1472, 920}), (Size{1472, 920}));
 }
 
 }  // namespace

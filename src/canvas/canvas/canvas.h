@@ -1,0 +1,120 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/display/bitmap.h"
+#include "platform/display/sprite.h"
+
+namespace varnelt::document {
+class LayerModel;
+}
+
+namespace varnelt::canvas {
+
+class BackgroundLayer;
+class CropLayer;
+class Layer;
+
+/// A window onto the document: a rectangle of the background, in template pixels, shown at a zoom. It shows the
+/// background view and the layer views that it is given, but owns none of them: a view is on one canvas at a time, and
+/// adding it to another moves it there and renders it at that zoom.
+///
+/// Its own position and scale on the board are set from outside and do not change `zoom()`. It measures as its
+/// viewport: `width()` and `height()` are those of the window on screen, whatever its scale.
+class Canvas : public Sprite {
+public:
+    Canvas(double canvasWidth, double canvasHeight, double offsetX = 0, double offsetY = 0);
+
+    /// Either keeps the window's shape: the other side follows, and so does the zoom. Views are not rendered again.
+    void setViewportWidth(double width);
+    void setViewportHeight(double height);
+    double viewportWidth() const { return viewportWidth_; }
+    double viewportHeight() const { return viewportHeight_; }
+    double canvasWidth() const { return canvasWidth_; }
+    double canvasHeight() const { return canvasHeight_; }
+    Point offset() const { return offset_; }
+    /// Screen pixels per template pixel.
+    double zoom() const { return zoom_; }
+
+    double width() const override { return viewportWidth_; }
+    double height() const override { return viewportHeight_; }
+
+    /// Above the layers: where the decorators put their handles.
+    const std::shared_ptr<Sprite>& overlayContainer() const { return overlayContainer_; }
+    const std::shared_ptr<Sprite>& container() const { return container_; }
+    const std::vector<std::shared_ptr<Layer>>& layers() const { return layers_; }
+    const std::shared_ptr<BackgroundLayer>& background() const { return background_; }
+
+    bool animated() const;
+    int frames() const;
+
+    /// Attaches the background, clipped to the window and drawn at the zoom, on top of what is there.
+    void addBackground(const std::shared_ptr<BackgroundLayer>& background);
+    /// Places the view in the window at the zoom, renders it, and puts it on top.
+    void addLayer(const std::shared_ptr<Layer>& layer);
+    /// Adds those that are not on this canvas yet, in order.
+    void addLayers(const std::vector<std::shared_ptr<Layer>>& layers);
+    bool hasLayer(const Layer& layer) const;
+    void removeLayer(const Layer& layer);
+    /// Stacks the views in the order of the models, bottom first; views whose model is not listed leave the list.
+    void rearrangeLayers(const std::vector<std::shared_ptr<document::LayerModel>>& models);
+
+    /// Renders the crop view and keeps it on top, outside the list of layers.
+    void addCropLayer(const std::shared_ptr<CropLayer>& crop);
+
+    /// A checkered backdrop under the background. By default only when the window reaches past the picture.
+    void addCheckeredBackground(bool onlyIfClipping = true);
+
+    /// The canvas in its own coordinates, on white, `round(canvasWidth × zoom)` by `round(canvasHeight × zoom)`.
+    /// Fails only when there is no memory for it.
+    virtual Result<BitmapData> takeSnapshot() const;
+    /// Renders the background, the crop view and every layer again at the zoom.
+    void invalidate();
+
+    void pause();
+    void resume();
+    /// Marks every view active, for a canvas that has come on show.
+    void added();
+
+    /// Lets the background go, and the backdrop. The views stay where they are. It may run twice.
+    void destroy();
+
+protected:
+    Size pictureSize() const;
+
+private:
+    void place(Layer& layer);
+    void clip();
+
+    double canvasWidth_;
+    double canvasHeight_;
+    Point offset_;
+    double ratio_;
+    double viewportWidth_ = 0;
+    double viewportHeight_ = 0;
+    double zoom_ = 1;
+    std::shared_ptr<Sprite> container_ = std::make_shared<Sprite>();
+    std::shared_ptr<Sprite> overlayContainer_ = std::make_shared<Sprite>();
+    std::vector<std::shared_ptr<Layer>> layers_;
+    std::shared_ptr<BackgroundLayer> background_;
+    std::shared_ptr<CropLayer> cropLayer_;
+    std::shared_ptr<Bitmap> checkered_;
+    bool destroyed_ = false;
+};
+
+/// The canvas that a picture is saved from, at output size, never on show. Its snapshot has exactly the output size.
+class SaveCanvas : public Canvas {
+public:
+    using Canvas::Canvas;
+
+    /// The size asked for, which `takeSnapshot` keeps to.
+    void setOutputSize(int width, int height) { output_ = Size{double(width), double(height)}; }
+    Result<BitmapData> takeSnapshot() const override;
+
+private:
+    std::optional<Size> output_;
+};
+
+}  // namespace varnelt::canvas

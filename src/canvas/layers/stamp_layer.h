@@ -1,0 +1,3 @@
+#pragma once
+
+#include "canvas/layers/artwork_layer.h"

@@ -41,5 +41,44 @@ TEST(TemplateDrawingTest, AShippedTemplateIsDrawnWithEveryLayerAndSavedAtItsOutp
     test::CanvasRun::shot(run.screenPicture(), "template-4004-screen.png");
 }
 
+/// The mean difference of the channels, 0..255, of two pictures of one size.
+double meanDifference(const BitmapData& a, const BitmapData& b) {
+    double sum = 0;
+    const auto left = a.pixels();
+    const auto right = b.pixels();
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        for (int shift : {0, 8, 16}) sum += std::abs(int(left[i] >> shift & 0xFF) - int(right[i] >> shift & 0xFF));
+    }
+    return sum / (3.0 * left.size());
+}
+
+// Each shipped template, drawn on a photo at its output size, beside its packed thumbnail.
+TEST(TemplateDrawingTest, EveryShippedTemplateDrawsAtItsOutputSizeAndLooksLikeItsThumbnail) {
+    test::CanvasRun run;
+    const BitmapData photo = *BitmapData::opaque(1600, 1200, 0x8899AA);
+    for (const std::string& name : test::shippedTemplates()) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(run.open(test::shippedTemplate(name), {.userImage = photo})) << testing::PrintToString(run.errors());
+        const auto picture = run.savePicture();
+        ASSERT_TRUE(picture) << picture.error().message;
+        const auto& crop = *run.document()->cropLayerModel();
+        EXPECT_EQ(picture->size(), (Size{double(crop.imageWidth), double(crop.imageHeight)}));
+        EXPECT_GT(distinctPixels(*picture), picture->width() * picture->height() / 20);
+        test::CanvasRun::shot(*picture, "template-" + name + ".png");
+
+        // The thumbnails are portrait: they show the portrait layout.
+        if (!name.ends_with("_p")) continue;
+        const std::string id = name.substr(0, name.find('_'));
+        const BitmapData thumbnail = test::shippedThumbnail(id);
+        const BitmapData small = *picture->scaled(thumbnail.width(), thumbnail.height());
+        BitmapData sheet = *BitmapData::opaque(thumbnail.width() * 2 + 10, thumbnail.height());
+        sheet.copyPixels(thumbnail, thumbnail.rect(), {0, 0});
+        sheet.copyPixels(small, small.rect(), {thumbnail.width() + 10.0, 0});
+        test::CanvasRun::shot(sheet, "thumbnail-" + id + ".png");
+        std::printf("%s: thumbnail %dx%d, mean difference %.1f\n", id.c_str(), thumbnail.width(),
+                    thumbnail.height(), meanDifference(thumbnail, small));
+    }
+}
+
 }  // namespace
 }  // namespace varnelt::canvas

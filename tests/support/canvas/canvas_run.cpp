@@ -13,6 +13,7 @@
 #include "document/template_proxy.h"
 #include "platform/display/stage.h"
 #include "platform/image/codecs.h"
+#include "platform/storage/zip_archive.h"
 
 namespace varnelt::test {
 namespace {
@@ -26,6 +27,18 @@ using canvas::ViewportEvent;
 constexpr double MENU_HEIGHT = 96;
 
 }  // namespace
+
+BitmapData shippedThumbnail(const std::string& id) {
+    std::ifstream file(Folders::underHome("/").app / "assets/assets.zip", std::ios::binary);
+    const std::string content{std::istreambuf_iterator<char>(file), {}};
+    auto archive = ZipArchive::open(toBytes(content));
+    if (!archive) throw std::runtime_error(archive.error().message);
+    auto bytes = archive->read("assets/templates/" + id + "/thumb.jpg");
+    if (!bytes) throw std::runtime_error(bytes.error().message);
+    auto picture = decodeImage(*bytes);
+    if (!picture) throw std::runtime_error(picture.error().message);
+    return *picture;
+}
 
 CanvasRun::CanvasRun(TestOptions options) : DocumentRun(std::move(options)) {}
 

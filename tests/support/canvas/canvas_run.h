@@ -17,6 +17,9 @@ class Viewport;
 ///     auto picture = run.savePicture();
 namespace varnelt::test {
 
+/// A shipped template's packed thumbnail.
+BitmapData shippedThumbnail(const std::string& id);
+
 class CanvasRun : public DocumentRun {
 public:
     explicit CanvasRun(TestOptions options = {});

@@ -1,0 +1,198 @@
+#include <gmock/gmock.h>
+
+#include "canvas/canvas/canvas.h"
+#include "canvas/decorators/dashed_rectangle.h"
+#include "canvas/decorators/transform_gesture_decorator.h"
+#include "canvas/layers/layers_manager.h"
+#include "canvas/layers/stamp_layer.h"
+#include "canvas/viewport/viewport.h"
+#include "catalog/items/item_models.h"
+#include "document/layers/crop_layer_model.h"
+#include "document/layers/stamp_layer_model.h"
+#include "platform/core/arithmetic.h"
+#include "support/canvas/canvas_run.h"
+#include "support/driver.h"
+
+namespace varnelt::canvas {
+namespace {
+
+using document::StampLayerModel;
+using testing::ElementsAre;
+
+std::shared_ptr<StampLayerModel> makeStamp(int width, int height, Color color = 0xE04020) {
+    const auto model = std::make_shared<StampLayerModel>(std::make_shared<catalog::StampModel>(catalog::Stamp{.id = 7}));
+    model->setPicture(*BitmapData::opaque(width, height, color));
+    return model;
+}
+
+class ViewportTest : public testing::Test {
+protected:
+    void open(int width = 1000, int height = 1000) {
+        ASSERT_TRUE(run.openPhoto(*BitmapData::opaque(width, height, 0x406080)));
+        for (const auto* type : {&ViewportEvent::SELECT_LAYER, &ViewportEvent::DESELECT, &ViewportEvent::LONG_TAP,
+                                 &ViewportEvent::BACKGROUND_TAP}) {
+            listener.listen(viewport(), *type, [this, type] { heard.emplace_back(type->name); });
+        }
+    }
+    Viewport& viewport() { return run.viewport(); }
+    std::shared_ptr<StampLayer> addStamp(int width = 200, int height = 100, bool select = true) {
+        const auto model = makeStamp(width, height);
+        run.document()->addLayer(model);
+        viewport().addStamp(model, select);
+        return std::static_pointer_cast<StampLayer>(viewport().layersManager().findByModel(model));
+    }
+    /// The centre of a stamp on the stage.
+    Point centreOf(const StampLayer& stamp) const { return stamp.bitmapContainer()->boundsIn(stage()).center(); }
+    Point emptySpot() const {
+        const Rect canvas = run.viewport().currentCanvas()->boundsIn(stage());
+        return {canvas.x + 20, canvas.bottom() - 20};
+    }
+
+    test::CanvasRun run;
+    test::Driver driver{run};
+    Object listener;
+    std::vector<std::string_view> heard;
+};
+
+TEST_F(ViewportTest, TheCanvasIsFittedIntoTheRectangleBelowTheMenuBar) {
+    open(600, 1000);
+    const double dpMul = dp(1);
+    const Rect rect = viewport().viewportRect();
+    EXPECT_EQ(rect, (Rect{10 * dpMul, 106 * dpMul, 720 - 20 * dpMul, 1280 - 116 * dpMul}));
+    const Canvas& canvas = *viewport().currentCanvas();
+    EXPECT_DOUBLE_EQ(canvas.viewportHeight(), rect.height);
+    EXPECT_DOUBLE_EQ(canvas.zoom(), rect.height / 1000);
+    EXPECT_EQ(canvas.x(), rect.x + halve(rect.width - canvas.viewportWidth()));
+    EXPECT_EQ(canvas.y(), rect.y);
+    viewport().orientationChange();
+    EXPECT_EQ(canvas.x(), rect.x + halve(rect.width - canvas.viewportWidth()));
+}
+
+TEST_F(ViewportTest, TheSavedPictureHasExactlyTheOutputSize) {
+    for (const Size size : {Size{1000, 554}, Size{1000, 750}, Size{999, 1000}, Size{1847, 1000}}) {
+        open(toInt(size.width), toInt(size.height));
+        const auto& crop = *run.document()->cropLayerModel();
+        const auto picture = run.savePicture();
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->size(), (Size{double(crop.imageWidth), double(crop.imageHeight)})) << size.width;
+        EXPECT_EQ(picture->size(), size);
+    }
+}
+
+TEST_F(ViewportTest, ATapOnTheBackgroundDeselectsOrIsReported) {
+    open();
+    driver.tap(emptySpot());
+    EXPECT_THAT(heard, ElementsAre("ViewportEvent.BackgroundTap"));
+
+    const auto stamp = addStamp();
+    EXPECT_EQ(viewport().currentLayer(), stamp);
+    EXPECT_TRUE(viewport().outline().visible());
+    heard.clear();
+    driver.tap(emptySpot());
+    EXPECT_THAT(heard, ElementsAre("ViewportEvent.DESELECT"));
+    EXPECT_EQ(viewport().currentLayer(), nullptr);
+    EXPECT_FALSE(viewport().outline().visible());
+
+    heard.clear();
+    driver.tap(centreOf(*stamp));
+    EXPECT_THAT(heard, ElementsAre("ViewportEvent.SelectLayer"));
+    EXPECT_EQ(viewport().currentLayer(), stamp);
+}
+
+TEST_F(ViewportTest, AHeldPressIsALongTapUnlessTheFingerMoved) {
+    open();
+    driver.hold(emptySpot(), 700ms);
+    EXPECT_THAT(heard, ElementsAre("ViewportEvent.LongTap"));
+
+    heard.clear();
+    driver.press(emptySpot());
+    driver.move(emptySpot() + Point{dp(15), 0});
+    driver.wait(700ms);
+    driver.release();
+    EXPECT_THAT(heard, ElementsAre("ViewportEvent.BackgroundTap"));
+}
+
+TEST_F(ViewportTest, ADragAnywhereMovesTheSelectedStampAndKeepsItSelected) {
+    open();
+    const auto stamp = addStamp();
+    const auto& model = *stamp->stampModel();
+    const Point before = model.placement.position();
+    heard.clear();
+    driver.drag(emptySpot(), emptySpot() + Point{100, -50});
+    const double zoom = viewport().currentCanvas()->zoom();
+    EXPECT_NEAR(model.placement.x() - before.x, 100 / zoom, 1 / zoom);
+    EXPECT_NEAR(model.placement.y() - before.y, -50 / zoom, 1 / zoom);
+    EXPECT_EQ(viewport().currentLayer(), stamp);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(viewport().outline().visible());
+}
+
+TEST_F(ViewportTest, ASelectedStampShowsItsOutlineAndFourHandles) {
+    open();
+    const auto stamp = addStamp(300, 200);
+    const Rect box = stamp->bitmapContainer()->boundsIn(stage());
+    const Rect outline = viewport().outline().boundsIn(stage());
+    const double margin = dp(Viewport::OUTLINE_MARGIN);
+    EXPECT_NEAR(outline.x, box.x - margin, 1.5);
+    EXPECT_NEAR(outline.width, box.width + 2 * margin, 1.5);
+    ASSERT_TRUE(stamp->transformDecorator());
+    EXPECT_EQ(viewport().currentCanvas()->overlayContainer()->numChildren(), 4);
+    test::CanvasRun::shot(driver.picture(), "selected-stamp.png");
+
+    viewport().deselect();
+    EXPECT_EQ(viewport().currentCanvas()->overlayContainer()->numChildren(), 0);
+}
+
+TEST_F(ViewportTest, APinchScalesAndTurnsTheStampAboutTheFingers) {
+    open();
+    const auto stamp = addStamp(200, 200);
+    const auto& placement = stamp->stampModel()->placement;
+    const double scaleBefore = placement.scaleX;
+    const Point centre = centreOf(*stamp);
+    driver.pinch(centre, 1.5, 30);
+    EXPECT_NEAR(placement.scaleX / scaleBefore, 1.5, 0.05);
+    EXPECT_NEAR(placement.rotation, 30, 1);
+    // Turned and scaled about the fingers, the middle stays under them.
+    const Point after = centreOf(*stamp);
+    EXPECT_NEAR(after.x, centre.x, 3);
+    EXPECT_NEAR(after.y, centre.y, 3);
+    EXPECT_DOUBLE_EQ(stamp->bitmapContainer()->scaleX(), 1);
+}
+
+TEST_F(ViewportTest, AfterPanAndZoomTheCanvasTakesTouchesAgainWhateverTheModeDid) {
+    open();
+    const auto stamp = addStamp();
+    viewport().panZoomToggle();
+    EXPECT_EQ(viewport().viewportMode(), Viewport::VIEWPORT_MODE_PAN_ZOOM);
+    EXPECT_THAT(heard, testing::Contains("ViewportEvent.DESELECT"));
+    viewport().zoomToLayer(stamp->model());
+    viewport().normalMode();
+    viewport().panZoomToggle();
+    EXPECT_EQ(viewport().viewportMode(), Viewport::VIEWPORT_MODE_EDIT);
+    EXPECT_TRUE(viewport().currentCanvas()->touchChildren());
+    viewport().deselect();
+    heard.clear();
+    driver.tap(centreOf(*stamp));
+    EXPECT_THAT(heard, ElementsAre("ViewportEvent.SelectLayer"));
+    heard.clear();
+    driver.tap(emptySpot());
+    EXPECT_THAT(heard, ElementsAre("ViewportEvent.DESELECT"));
+}
+
+TEST_F(ViewportTest, AZoomedLayerIsEditedWhileTheOthersShowTheirFrozenPictures) {
+    open();
+    const auto below = addStamp(300, 300, false);
+    const auto edited = addStamp(100, 100);
+    const BitmapData pictureBefore = below->layerBuffer();
+    viewport().zoomToLayer(edited->model());
+    EXPECT_EQ(viewport().mode(), Viewport::ZOOM_TO_MODE);
+    EXPECT_GT(viewport().currentCanvas()->zoom(), 1.0);
+    EXPECT_EQ(below->layerBuffer(), pictureBefore);
+    viewport().normalMode();
+    EXPECT_EQ(viewport().mode(), Viewport::NORMAL_MODE);
+    EXPECT_EQ(below->layerBuffer(), pictureBefore);
+    EXPECT_EQ(viewport().currentLayer(), edited);
+}
+
+}  // namespace
+}  // namespace varnelt::canvas

@@ -58,7 +58,8 @@ TEST(TemplateDrawingTest, EveryShippedTemplateDrawsAtItsOutputSizeAndLooksLikeIt
     const BitmapData photo = *BitmapData::opaque(1600, 1200, 0x8899AA);
     for (const std::string& name : test::shippedTemplates()) {
         SCOPED_TRACE(name);
-        ASSERT_TRUE(run.open(test::shippedTemplate(name), {.userImage = photo})) << testing::PrintToString(run.errors());
+        ASSERT_TRUE(run.open(test::shippedTemplate(name), {.userImage = photo}))
+            << testing::PrintToString(run.errors());
         const auto picture = run.savePicture();
         ASSERT_TRUE(picture) << picture.error().message;
         const auto& crop = *run.document()->cropLayerModel();
@@ -75,8 +76,8 @@ TEST(TemplateDrawingTest, EveryShippedTemplateDrawsAtItsOutputSizeAndLooksLikeIt
         sheet.copyPixels(thumbnail, thumbnail.rect(), {0, 0});
         sheet.copyPixels(small, small.rect(), {thumbnail.width() + 10.0, 0});
         test::CanvasRun::shot(sheet, "thumbnail-" + id + ".png");
-        std::printf("%s: thumbnail %dx%d, mean difference %.1f\n", id.c_str(), thumbnail.width(),
-                    thumbnail.height(), meanDifference(thumbnail, small));
+        std::printf("%s: thumbnail %dx%d, mean difference %.1f\n", id.c_str(), thumbnail.width(), thumbnail.height(),
+                    meanDifference(thumbnail, small));
     }
 }
 

@@ -1,3 +1,5 @@
+#include "canvas/viewport/viewport.h"
+
 #include <gmock/gmock.h>
 
 #include "canvas/canvas/canvas.h"
@@ -5,7 +7,6 @@
 #include "canvas/decorators/transform_gesture_decorator.h"
 #include "canvas/layers/layers_manager.h"
 #include "canvas/layers/stamp_layer.h"
-#include "canvas/viewport/viewport.h"
 #include "catalog/items/item_models.h"
 #include "document/layers/crop_layer_model.h"
 #include "document/layers/stamp_layer_model.h"
@@ -20,7 +21,8 @@ using document::StampLayerModel;
 using testing::ElementsAre;
 
 std::shared_ptr<StampLayerModel> makeStamp(int width, int height, Color color = 0xE04020) {
-    const auto model = std::make_shared<StampLayerModel>(std::make_shared<catalog::StampModel>(catalog::Stamp{.id = 7}));
+    const auto model =
+        std::make_shared<StampLayerModel>(std::make_shared<catalog::StampModel>(catalog::Stamp{.id = 7}));
     model->setPicture(*BitmapData::opaque(width, height, color));
     return model;
 }

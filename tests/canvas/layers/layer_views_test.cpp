@@ -1,0 +1,318 @@
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+#include "canvas/canvas/canvas.h"
+#include "canvas/layers/callout_layer.h"
+#include "canvas/layers/cutout_layer.h"
+#include "canvas/layers/layers_manager.h"
+#include "canvas/layers/mask_layer.h"
+#include "canvas/layers/stamp_layer.h"
+#include "canvas/layers/text_layer.h"
+#include "canvas/text/constrained_text_block.h"
+#include "canvas/text/drop_shadow.h"
+#include "canvas/text/text_block.h"
+#include "canvas/viewport/viewport.h"
+#include "catalog/items/item_models.h"
+#include "catalog/lists/list_proxies.h"
+#include "document/layers/callout_layer_model.h"
+#include "document/layers/crop_layer_model.h"
+#include "document/layers/mask_layer_model.h"
+#include "document/layers/stamp_layer_model.h"
+#include "document/layers/text_layer_model.h"
+#include "document/style/apply_preset.h"
+#include "platform/core/arithmetic.h"
+#include "support/canvas/canvas_run.h"
+#include "support/driver.h"
+
+namespace varnelt::canvas {
+namespace {
+
+using namespace document;
+
+std::shared_ptr<StampLayerModel> makeStamp(const BitmapData& picture) {
+    const auto model =
+        std::make_shared<StampLayerModel>(std::make_shared<catalog::StampModel>(catalog::Stamp{.id = 7}));
+    model->setPicture(picture);
+    return model;
+}
+
+std::shared_ptr<CutoutLayerModel> makeCutout(const BitmapData& picture) {
+    const auto model = std::make_shared<CutoutLayerModel>(std::make_shared<catalog::CutoutModel>(catalog::Cutout{}));
+    model->setPicture(picture);
+    return model;
+}
+
+/// Peak memory of this process, in megabytes.
+double peakMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) / 1024;
+    }
+    return 0;
+}
+
+class LayerViewsTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(run.openPhoto(*BitmapData::opaque(1000, 1000, 0x5A7A9A))); }
+    Viewport& viewport() { return run.viewport(); }
+    template <class View, class Model>
+    std::shared_ptr<View> viewOf(const std::shared_ptr<Model>& model) {
+        return std::dynamic_pointer_cast<View>(viewport().layersManager().findByModel(model));
+    }
+    std::shared_ptr<StampLayer> addStamp(const std::shared_ptr<StampLayerModel>& model) {
+        run.document()->addLayer(model);
+        viewport().addStamp(model, false);
+        return viewOf<StampLayer>(model);
+    }
+
+    test::CanvasRun run;
+    test::Driver driver{run};
+};
+
+TEST_F(LayerViewsTest, AStampPinchedToNothingOrStretchedFarPastTheCanvasStillRendersInItsPlace) {
+    const auto tiny = addStamp(makeStamp(*BitmapData::opaque(200, 200, 0xFF0000)));
+    const auto huge = addStamp(makeStamp(*BitmapData::opaque(400, 300, 0x00FF00)));
+    tiny->stampModel()->placement.scaleX = tiny->stampModel()->placement.scaleY = 1e-6;
+    auto& stretched = huge->stampModel()->placement;
+    stretched.scaleX = 200;
+    stretched.scaleY = -150;
+    stretched.setPosition({-20000, -15000});
+    stretched.rotation = 20;
+    for (const auto& view : {tiny, huge}) view->invalidate();
+    EXPECT_EQ(tiny->layerBuffer().size(), (Size{1, 1}));
+
+    const auto picture = run.savePicture();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size(), (Size{1000, 1000}));
+    for (const auto& view : {tiny, huge}) {
+        EXPECT_GE(view->layerBuffer().width(), 1);
+        EXPECT_LE(view->layerBuffer().width(), Raster::MAX_SIDE);
+        EXPECT_LE(double(view->layerBuffer().width()) * view->layerBuffer().height(), Raster::MAX_PIXELS);
+    }
+    // The stretched stamp covers the whole picture, in its own colour, where it would be without the cap.
+    EXPECT_EQ(picture->pixel(500, 500) & 0xFFFFFF, 0x00FF00u);
+    const double peak = peakMegabytes();
+    std::printf("peak memory after the save: %.0f MB\n", peak);
+    EXPECT_LT(peak, 300);
+}
+
+TEST_F(LayerViewsTest, CentringATurnedStampCentresItsTurnedBox) {
+    const auto stamp = addStamp(makeStamp(*BitmapData::opaque(300, 100, 0xFF0000)));
+    stamp->stampModel()->placement.rotation = 40;
+    stamp->invalidate();
+    stamp->center();
+    const Rect box = stamp->bitmapContainer()->boundsInParent();
+    const Canvas& canvas = *viewport().currentCanvas();
+    EXPECT_NEAR(box.center().x, canvas.canvasWidth() * canvas.zoom() / 2, 0.5);
+    EXPECT_NEAR(box.center().y, canvas.canvasHeight() * canvas.zoom() / 2, 0.5);
+}
+
+TEST_F(LayerViewsTest, AStampIsTintedAndItsShadowFollowsAMirror) {
+    const auto model = makeStamp(*BitmapData::opaque(100, 100, 0xFF0000));
+    model->fillColor = 0x0000FF;
+    model->shadow.fill = Fill::plain(0x000000, 0.6);
+    const auto stamp = addStamp(model);
+    const auto colourAt = [&] {
+        const BitmapData& pixels = stamp->layerBuffer();
+        return pixels.pixel(pixels.width() / 2, pixels.height() / 2) & 0xFFFFFF;
+    };
+    EXPECT_EQ(colourAt(), 0x0000FFu);
+    ASSERT_TRUE(stamp->shadow()->visible());
+    const double zoom = stamp->zoom();
+    const Point centre = stamp->bitmapContainer()->boundsInParent().center();
+    EXPECT_NEAR(stamp->shadow()->x() - centre.x, model->shadow.position().x * zoom * model->placement.scaleX, 0.01);
+    model->flipX();
+    stamp->invalidate();
+    const Point mirrored = stamp->bitmapContainer()->boundsInParent().center();
+    EXPECT_NEAR(stamp->shadow()->x() - mirrored.x,
+                -model->shadow.position().x * zoom * std::abs(model->placement.scaleX), 0.01);
+    model->fillColor.reset();
+    stamp->invalidate();
+    EXPECT_EQ(colourAt(), 0xFF0000u);
+}
+
+TEST_F(LayerViewsTest, AnEditedCutoutKeepsItsPlaceAndHandsOverUntintedPixels) {
+    BitmapData picture = *BitmapData::transparent(200, 100);
+    picture.fillRect({40, 20, 120, 60}, 0xFF20A040);
+    const auto model = makeCutout(picture);
+    model->centerOnAdd = false;
+    model->fillColor = 0xFF0000;
+    auto& placement = model->placement;
+    placement.scaleX = placement.scaleY = 2;
+    placement.rotation = 90;
+    placement.setPosition({500, 100});
+    run.document()->addLayer(model);
+    viewport().addCutout(model, false);
+    const auto view = viewOf<CutoutLayer>(model);
+    const Point opaqueCorner = view->bitmapContainer()->localToGlobal(Point{40, 20} * (2 * view->zoom()));
+
+    view->editMode();
+    const auto trimmed = view->makeBitmap();
+    ASSERT_TRUE(trimmed);
+    EXPECT_EQ(trimmed->size(), (Size{120, 60}));
+    EXPECT_EQ(trimmed->pixel(10, 10), 0xFF20A040u);
+    view->normalMode();
+    // The trimmed picture's top left lands where the opaque part began.
+    const Point moved = view->bitmapContainer()->parent()->localToGlobal(placement.position() * view->zoom());
+    EXPECT_NEAR(moved.x, opaqueCorner.x, 0.5);
+    EXPECT_NEAR(moved.y, opaqueCorner.y, 0.5);
+}
+
+TEST_F(LayerViewsTest, ACutoutRubbedAwayEntirelyReportsThatItIsEmpty) {
+    const auto model = makeCutout(*BitmapData::opaque(50, 50, 0x808080));
+    run.document()->addLayer(model);
+    viewport().addCutout(model, false);
+    const auto view = viewOf<CutoutLayer>(model);
+    view->editMode();
+    model->drawingModel.setSizePercent(1);
+    model->drawingModel.setFeatherPercent(0);
+    view->handleNotification("CanvasNotificationCutoutBrushUpdate");
+    view->handleNotification("CanvasNotificationCutoutFeatherUpdate");
+    const double step = dp(CutoutLayer::SAMPLE_SPACING) + 1;
+    for (double y = 0; y <= view->layerBuffer().height(); y += step) {
+        view->strokeStart({0, y});
+        for (double x = 0; x <= view->layerBuffer().width() + step; x += step) view->strokeMove({x, y});
+        view->strokeEnd();
+    }
+    EXPECT_FALSE(view->makeBitmap());
+}
+
+TEST_F(LayerViewsTest, AFlippedMaskPhotoShowsMirroredInPlaceThroughAGesture) {
+    const auto mask = std::make_shared<MaskLayerModel>();
+    mask->mask = *BitmapData::opaque(400, 400, 0);
+    mask->placement.setPosition({100, 100});
+    BitmapData photo = *BitmapData::opaque(400, 400, 0x0000FF);
+    photo.fillRect({0, 0, 200, 400}, 0xFFFF0000);
+    mask->setPhoto(photo);
+    run.document()->addLayer(mask);
+    viewport().addMask(mask);
+    const auto view = viewOf<MaskLayer>(mask);
+    const auto shown = [&] { return view->layerBuffer().pixel(5, 5) & 0xFFFFFF; };
+    EXPECT_EQ(shown(), 0xFF0000u);
+    mask->flipX();
+    view->invalidate();
+    EXPECT_EQ(shown(), 0x0000FFu);
+    EXPECT_LT(mask->placement.scaleX, 0);
+
+    viewport().enableOnlyMask({mask}, false);
+    const Point middle = view->photoFrame()->boundsIn(stage()).center();
+    driver.drag(middle, middle + Point{3, 0});
+    EXPECT_LT(mask->placement.scaleX, 0);
+    EXPECT_EQ(shown(), 0x0000FFu);
+}
+
+TEST_F(LayerViewsTest, EveryMaskIsOpaqueAgainAfterPositioning) {
+    std::vector<std::shared_ptr<MaskLayerModel>> masks;
+    for (int i = 0; i < 2; ++i) {
+        masks.push_back(std::make_shared<MaskLayerModel>());
+        masks.back()->mask = *BitmapData::opaque(100, 100, 0);
+        run.document()->addLayer(masks.back());
+        viewport().addMask(masks.back());
+    }
+    viewport().enableOnlyMask({masks[0]});
+    EXPECT_EQ(viewOf<MaskLayer>(masks[1])->alpha(), 0.5);
+    viewport().enableAll();
+    for (const auto& mask : masks) EXPECT_EQ(viewOf<MaskLayer>(mask)->alpha(), 1);
+}
+
+TEST_F(LayerViewsTest, ALockedTextTakesNoTouchesFromTheStart) {
+    const auto text = std::make_shared<TextLayerModel>("Locked");
+    text->locked = true;
+    run.document()->addLayer(text);
+    viewport().addText(text);
+    const auto view = viewOf<TextLayer>(text);
+    EXPECT_FALSE(view->touchEnabled());
+    EXPECT_FALSE(view->touchChildren());
+}
+
+TEST_F(LayerViewsTest, ANewTextTakesTwoThirdsOfTheWindowAndIsSelected) {
+    const auto text = std::make_shared<TextLayerModel>("Hello");
+    run.document()->addLayer(text);
+    viewport().addText(text);
+    const auto view = viewOf<TextLayer>(text);
+    EXPECT_EQ(viewport().currentLayer(), view);
+    const double unscaled = view->textBlock()->realWidth() / view->textBlock()->innerScaleX();
+    EXPECT_NEAR(unscaled * text->placement.scaleX, 1000 / 1.5, 1);
+    EXPECT_FALSE(text->centerOnAdd);
+}
+
+TEST(LargestProportionalRectTest, FitsTheTurnedBox) {
+    const struct {
+        double degrees;
+        double width;
+    } cases[] = {{0, 100},       {30, 53.5898}, {45, 47.1405}, {135, 47.1405},
+                 {-45, 47.1405}, {90, 50},      {270, 50},     {180, 100}};
+    for (const auto& c : cases) {
+        const Rect r = calculateLargestProportionalRect(100, 200, c.degrees);
+        EXPECT_NEAR(r.width, c.width, 1e-3) << c.degrees;
+        EXPECT_NEAR(r.height, 2 * c.width, 2e-3) << c.degrees;
+    }
+}
+
+// Every preset, on a photo, in several scripts: on screen and at the size of a saved picture.
+TEST_F(LayerViewsTest, EveryPresetIsDrawnOnScreenAndAtTheSizeOfASavedPicture) {
+    const auto presets = run.facade().retrieveProxy<catalog::PresetListProxy>()->presets();
+    ASSERT_FALSE(presets.empty());
+    const std::vector<std::string> texts{"Été à Zürich", "Привет, мир", "שלום עולם", "Party 🙂🎉"};
+    double y = 0.02;
+    std::vector<std::shared_ptr<TextLayer>> views;
+    for (std::size_t i = 0; i < presets.size(); ++i) {
+        const auto text = std::make_shared<TextLayerModel>(texts[i % texts.size()]);
+        bool styled = false;
+        Scope waiting;
+        ApplyPreset::toText(*text, presets[i], waiting.pending([&] { styled = true; }));
+        run.settle();
+        ASSERT_TRUE(styled);
+        text->centerOnAdd = false;
+        text->placement.setPosition({40 + 480 * double(i % 2), 1000 * y});
+        text->placement.scaleX = text->placement.scaleY = 0.8;
+        run.document()->addLayer(text);
+        viewport().addText(text);
+        views.push_back(viewOf<TextLayer>(text));
+        if (i % 2) y += 0.96 / ((presets.size() + 1) / 2);
+    }
+    viewport().deselect();
+    for (const auto& view : views) EXPECT_FALSE(view->renderFailed());
+    test::CanvasRun::shot(run.screenPicture(), "presets-screen.png");
+
+    run.document()->cropLayerModel()->imageWidth = 2048;
+    run.document()->cropLayerModel()->imageHeight = 2048;
+    const auto picture = run.savePicture();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size(), (Size{2048, 2048}));
+    test::CanvasRun::shot(*picture, "presets-2048.png");
+}
+
+TEST_F(LayerViewsTest, ACalloutsTextFitsItsBoxAndAFlipMirrorsTheBubbleButNotTheLetters) {
+    ASSERT_TRUE(run.open(test::shippedTemplate("4006")));
+    const auto callouts = run.document()->getLayersByType<CalloutLayerModel>(LayerModelType::CALLOUT);
+    ASSERT_FALSE(callouts.empty());
+    const auto model = callouts.front();
+    model->constrainedText.text =
+        "A much longer text than the bubble was made for, which has to shrink and wrap to stay inside";
+    const auto view = viewOf<CalloutLayer>(model);
+    view->invalidate();
+    const Rect box = model->textRect();
+    const double scale = std::abs(model->placement.scaleX) * view->zoom();
+    EXPECT_GT(view->text()->textBlock()->lineCount(), 1);
+    EXPECT_LE(view->text()->fillHeight(), box.height * scale + 1);
+    // The gutters and the font's allowance for slanted glyphs may reach a little past the box, in the bubble's margin.
+    const Rect text = view->text()->boundsIn(*view->textContainer());
+    EXPECT_GE(text.x, box.x * scale - 6);
+    EXPECT_LE(text.right(), box.right() * scale + 6);
+    test::CanvasRun::shot(run.screenPicture(), "callout.png");
+
+    const BitmapData before = view->text()->textBlock()->lineBitmaps().front().pixels.clone();
+    model->flipX();
+    view->invalidate();
+    const BitmapData after = view->text()->textBlock()->lineBitmaps().front().pixels;
+    EXPECT_EQ(after.pixels(), before.pixels());
+    EXPECT_NEAR(
+        view->text()->x(),
+        (model->instanceSize().width - box.right()) * scale + halve(box.width * scale - view->text()->fillWidth()), 1);
+    test::CanvasRun::shot(run.screenPicture(), "callout-flipped.png");
+}
+
+}  // namespace
+}  // namespace varnelt::canvas

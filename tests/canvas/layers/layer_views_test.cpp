@@ -5,6 +5,7 @@
 #include "canvas/canvas/canvas.h"
 #include "canvas/layers/callout_layer.h"
 #include "canvas/layers/cutout_layer.h"
+#include "canvas/layers/frame_layer.h"
 #include "canvas/layers/layers_manager.h"
 #include "canvas/layers/mask_layer.h"
 #include "canvas/layers/stamp_layer.h"
@@ -17,10 +18,12 @@
 #include "catalog/lists/list_proxies.h"
 #include "document/layers/callout_layer_model.h"
 #include "document/layers/crop_layer_model.h"
+#include "document/layers/frame_layer_model.h"
 #include "document/layers/mask_layer_model.h"
 #include "document/layers/stamp_layer_model.h"
 #include "document/layers/text_layer_model.h"
 #include "document/style/apply_preset.h"
+#include "document/template_proxy.h"
 #include "platform/core/arithmetic.h"
 #include "support/canvas/canvas_run.h"
 #include "support/driver.h"
@@ -235,6 +238,47 @@ TEST_F(LayerViewsTest, ANewTextTakesTwoThirdsOfTheWindowAndIsSelected) {
     const double unscaled = view->textBlock()->realWidth() / view->textBlock()->innerScaleX();
     EXPECT_NEAR(unscaled * text->placement.scaleX, 1000 / 1.5, 1);
     EXPECT_FALSE(text->centerOnAdd);
+}
+
+TEST_F(LayerViewsTest, AFrameCoversTheWindowAndAReplacedOneShowsTheKeptTint) {
+    const auto& frames = run.facade().retrieveProxy<catalog::FrameListProxy>()->frames();
+    ASSERT_GE(frames.size(), 2u);
+    const auto load = [&](const std::shared_ptr<catalog::FrameModel>& item) {
+        const auto model = std::make_shared<FrameLayerModel>(item);
+        const auto loaded = run.await<Result<void>>([&](auto done) { model->loadArtwork(done); });
+        EXPECT_TRUE(loaded);
+        return model;
+    };
+    const auto frame = load(frames[0]);
+    frame->fillColor = 0x00FF00;
+    ASSERT_FALSE(run.store().addFrame(frame));
+    viewport().addFrame(frame, false);
+    const auto view = viewOf<FrameLayer>(frame);
+    const Canvas& canvas = *viewport().currentCanvas();
+    EXPECT_EQ(view->layerBuffer().size(),
+              (Size{std::round(canvas.viewportWidth()), std::round(canvas.viewportHeight())}));
+    EXPECT_FALSE(view->touchEnabled());
+    // The share of the frame's opaque pixels that are green, as the tint makes its colour box.
+    const auto green = [&] {
+        int opaque = 0, greenish = 0;
+        for (const Argb pixel : view->layerBuffer().pixels()) {
+            if (pixel >> 24 != 0xFF) continue;
+            const int r = pixel >> 16 & 0xFF, g = pixel >> 8 & 0xFF, b = pixel & 0xFF;
+            ++opaque;
+            greenish += g > 2 * r && g > 2 * b;
+        }
+        return double(greenish) / std::max(opaque, 1);
+    };
+    EXPECT_GT(green(), 0.3);
+    test::CanvasRun::shot(run.screenPicture(), "frame.png");
+
+    const auto replacement = load(frames[1]);
+    ASSERT_TRUE(run.store().addFrame(replacement));
+    viewport().addFrame(replacement, true);
+    EXPECT_EQ(viewOf<FrameLayer>(frame), view);
+    EXPECT_EQ(frame->layerID, frames[1]->id());
+    EXPECT_GT(green(), 0.3);
+    test::CanvasRun::shot(run.screenPicture(), "frame-replaced.png");
 }
 
 TEST(LargestProportionalRectTest, FitsTheTurnedBox) {

@@ -85,16 +85,18 @@ TEST_F(LayerViewsTest, AStampPinchedToNothingOrStretchedFarPastTheCanvasStillRen
     for (const auto& view : {tiny, huge}) view->invalidate();
     EXPECT_EQ(tiny->layerBuffer().size(), (Size{1, 1}));
 
+    run.document()->cropLayerModel()->imageWidth = 2048;
+    run.document()->cropLayerModel()->imageHeight = 2048;
     const auto picture = run.savePicture();
     ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->size(), (Size{1000, 1000}));
+    EXPECT_EQ(picture->size(), (Size{2048, 2048}));
     for (const auto& view : {tiny, huge}) {
         EXPECT_GE(view->layerBuffer().width(), 1);
         EXPECT_LE(view->layerBuffer().width(), Raster::MAX_SIDE);
         EXPECT_LE(double(view->layerBuffer().width()) * view->layerBuffer().height(), Raster::MAX_PIXELS);
     }
     // The stretched stamp covers the whole picture, in its own colour, where it would be without the cap.
-    EXPECT_EQ(picture->pixel(500, 500) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(picture->pixel(1024, 1024) & 0xFFFFFF, 0x00FF00u);
     const double peak = peakMegabytes();
     std::printf("peak memory after the save: %.0f MB\n", peak);
     EXPECT_LT(peak, 300);

@@ -283,6 +283,57 @@ TEST_F(LayerViewsTest, AFrameCoversTheWindowAndAReplacedOneShowsTheKeptTint) {
     test::CanvasRun::shot(run.screenPicture(), "frame-replaced.png");
 }
 
+TEST_F(LayerViewsTest, ATapOfTheBrushErasesOneSoftDiscAndRestoringBringsItBack) {
+    const auto model = makeCutout(*BitmapData::opaque(400, 400, 0x808080));
+    model->drawingModel.setSizePercent(1);
+    run.document()->addLayer(model);
+    viewport().addCutout(model, false);
+    const auto view = viewOf<CutoutLayer>(model);
+    view->editMode();
+    const Point middle{view->layerBuffer().width() / 2.0, view->layerBuffer().height() / 2.0};
+    const auto alphaAt = [&](Point at) { return int(view->preview().pixel(toInt(at.x), toInt(at.y)) >> 24); };
+    view->strokeStart(middle);
+    view->strokeEnd();
+    EXPECT_LT(alphaAt(middle), 20);
+    EXPECT_EQ(alphaAt({2, 2}), 255);
+
+    view->handleNotification("CanvasNotificationCutoutEditReveal");
+    EXPECT_FALSE(view->erasing());
+    view->strokeStart(middle);
+    view->strokeEnd();
+    EXPECT_GT(alphaAt(middle), 235);
+}
+
+/// A layer whose last draw failed, as a text whose font cannot draw it.
+class UndrawableLayer : public Layer {
+public:
+    explicit UndrawableLayer(std::shared_ptr<LayerModel> model) : model_(std::move(model)) {}
+    std::shared_ptr<LayerModel> model() const override { return model_; }
+    bool renderFailed() const override { return true; }
+
+private:
+    std::shared_ptr<LayerModel> model_;
+};
+
+TEST_F(LayerViewsTest, APictureWithALayerThatCannotBeDrawnIsNotSaved) {
+    const auto model = makeStamp(*BitmapData::opaque(10, 10));
+    run.document()->addLayer(model);
+    const auto save = viewport().createSaveCanvas(1000, 1000);
+    save->addLayer(Layer::make<UndrawableLayer>(model));
+    EXPECT_FALSE(save->takeSnapshot());
+    viewport().restore();
+}
+
+TEST_F(LayerViewsTest, ADoubleTapIsTwoClicksLessThan400msApart) {
+    DoubleTap taps;
+    std::vector<bool> doubles;
+    for (const Duration gap : {0ms, 300ms, 300ms, 400ms, 399ms}) {
+        run.advance(gap);
+        doubles.push_back(taps.click());
+    }
+    EXPECT_THAT(doubles, testing::ElementsAre(false, true, true, false, true));
+}
+
 TEST(LargestProportionalRectTest, FitsTheTurnedBox) {
     const struct {
         double degrees;

@@ -334,6 +334,56 @@ TEST_F(LayerViewsTest, ADoubleTapIsTwoClicksLessThan400msApart) {
     EXPECT_THAT(doubles, testing::ElementsAre(false, true, true, false, true));
 }
 
+TEST_F(LayerViewsTest, AShippedBubbleIsTintedInItsColorBoxAndMirroredWithItsTextBox) {
+    const auto& callouts = run.facade().retrieveProxy<catalog::CalloutsListProxy>()->callouts();
+    ASSERT_FALSE(callouts.empty());
+    std::vector<std::shared_ptr<CalloutLayerModel>> models;
+    for (std::size_t i = 0; i < std::min<std::size_t>(callouts.size(), 4); ++i) {
+        const auto model = std::make_shared<CalloutLayerModel>(callouts[i]);
+        ASSERT_TRUE(run.await<Result<void>>([&](auto done) { model->loadArtwork(done); }));
+        bool styled = false;
+        Scope waiting;
+        ApplyPreset::toCallout(*model, waiting.pending([&] { styled = true; }));
+        run.settle();
+        EXPECT_TRUE(styled);
+        model->constrainedText.text = "Мой текст здесь, Été";
+        model->centerOnAdd = false;
+        model->placement.scaleX = model->placement.scaleY = 0.9;
+        model->placement.setPosition({40 + 480.0 * (i % 2), 60 + 480.0 * double(i / 2)});
+        run.document()->addLayer(model);
+        viewport().addCallout(model, false);
+        models.push_back(model);
+    }
+    test::CanvasRun::shot(run.screenPicture(), "callouts.png");
+
+    const auto model = models.front();
+    const auto view = viewOf<CalloutLayer>(model);
+    const BitmapData plain = view->layerBuffer().clone();
+    model->fillColor = 0xFF00FF;
+    view->invalidate();
+    const BitmapData tinted = view->layerBuffer();
+    ASSERT_EQ(tinted.size(), plain.size());
+    int changed = 0, kept = 0;
+    for (int y = 0; y < tinted.height(); y += 3) {
+        for (int x = 0; x < tinted.width(); x += 3) {
+            if (plain.pixel(x, y) >> 24 != 0xFF) continue;
+            (tinted.pixel(x, y) == plain.pixel(x, y) ? kept : changed) += 1;
+        }
+    }
+    // Only the colour box takes the tint: with one, part of the bubble keeps its colours.
+    EXPECT_GT(changed, 0);
+    if (model->colorBox()) {
+        EXPECT_GT(kept, 0);
+    }
+
+    for (const auto& each : models) {
+        each->flipX();
+        viewOf<CalloutLayer>(each)->invalidate();
+        EXPECT_GE(viewOf<CalloutLayer>(each)->text()->scaleX(), 0);
+    }
+    test::CanvasRun::shot(run.screenPicture(), "callouts-flipped.png");
+}
+
 TEST(LargestProportionalRectTest, FitsTheTurnedBox) {
     const struct {
         double degrees;

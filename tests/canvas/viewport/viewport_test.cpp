@@ -5,11 +5,14 @@
 #include "canvas/canvas/canvas.h"
 #include "canvas/decorators/dashed_rectangle.h"
 #include "canvas/decorators/transform_gesture_decorator.h"
+#include "canvas/layers/cutout_layer.h"
 #include "canvas/layers/layers_manager.h"
+#include "canvas/layers/text_layer.h"
 #include "canvas/layers/stamp_layer.h"
 #include "catalog/items/item_models.h"
 #include "document/layers/crop_layer_model.h"
 #include "document/layers/stamp_layer_model.h"
+#include "document/layers/text_layer_model.h"
 #include "platform/core/arithmetic.h"
 #include "support/canvas/canvas_run.h"
 #include "support/driver.h"
@@ -194,6 +197,68 @@ TEST_F(ViewportTest, AZoomedLayerIsEditedWhileTheOthersShowTheirFrozenPictures) 
     EXPECT_EQ(viewport().mode(), Viewport::NORMAL_MODE);
     EXPECT_EQ(below->layerBuffer(), pictureBefore);
     EXPECT_EQ(viewport().currentLayer(), edited);
+}
+
+TEST_F(ViewportTest, ACutoutIsZoomedOntoSoThatItTakes95PercentOfTheWindow) {
+    open();
+    const auto model = std::make_shared<document::CutoutLayerModel>(
+        std::make_shared<catalog::CutoutModel>(catalog::Cutout{}));
+    model->setPicture(*BitmapData::opaque(100, 100, 0x808080));
+    model->centerOnAdd = false;
+    model->placement.setPosition({200, 300});
+    run.document()->addLayer(model);
+    viewport().addCutout(model, true);
+    const auto view = viewport().layersManager().findByModel(model);
+    const Canvas& working = *viewport().currentCanvas();
+    const double zoom = working.zoom();
+    const Rect bounds = view->boundsIn(*working.container());
+
+    viewport().zoomToCutout(model);
+    EXPECT_EQ(viewport().mode(), Viewport::CUTOUT_EDIT_MODE);
+    const Canvas& zoomed = *viewport().currentCanvas();
+    EXPECT_NEAR(zoomed.canvasWidth(), bounds.width / zoom / 0.95, 1e-6);
+    EXPECT_NEAR(zoomed.offset().x, bounds.x / zoom - (zoomed.canvasWidth() - bounds.width / zoom) / 2, 1e-6);
+    EXPECT_NEAR(zoomed.offset().y, bounds.y / zoom - (zoomed.canvasHeight() - bounds.height / zoom) / 2, 1e-6);
+    EXPECT_EQ(std::static_pointer_cast<CutoutLayer>(view)->mode(), CutoutLayer::EDIT_MODE);
+
+    viewport().normalMode();
+    EXPECT_EQ(std::static_pointer_cast<CutoutLayer>(view)->mode(), CutoutLayer::NORMAL_MODE);
+    EXPECT_EQ(viewport().currentCanvas()->zoom(), zoom);
+    EXPECT_THAT(heard, testing::Contains("ViewportEvent.SelectLayer"));
+}
+
+TEST_F(ViewportTest, AZoomedTextLeavesTheStylePanelsBandFree) {
+    open();
+    const auto text = std::make_shared<document::TextLayerModel>("Zoom onto me");
+    run.document()->addLayer(text);
+    viewport().addText(text);
+    viewport().zoomToLayer(text);
+    const Rect rect = viewport().viewportRect();
+    const Canvas& zoomed = *viewport().currentCanvas();
+    const double band = dp(300);
+    EXPECT_NEAR(zoomed.canvasWidth() / zoomed.canvasHeight(), rect.width / (rect.height - band), 1e-6);
+    EXPECT_NEAR(zoomed.viewportHeight(), rect.height - band, 1);
+    EXPECT_EQ(zoomed.y(), rect.y);
+    viewport().normalMode();
+    EXPECT_EQ(viewport().currentLayer(), viewport().layersManager().findByModel(text));
+}
+
+TEST_F(ViewportTest, ANewCutoutIsDrawnOnACanvasOfItsOwnAndCancellingLeavesNothingSelected) {
+    open();
+    const auto stamp = addStamp();
+    viewport().newCutoutMode(*BitmapData::opaque(800, 600, 0x30A050));
+    EXPECT_EQ(viewport().mode(), Viewport::NEW_CUTOUT_MODE);
+    const auto cutout = std::dynamic_pointer_cast<CutoutLayer>(viewport().currentLayer());
+    ASSERT_TRUE(cutout);
+    EXPECT_EQ(cutout->mode(), CutoutLayer::EDIT_MODE);
+    EXPECT_EQ(viewport().currentCanvas()->canvasWidth(), 800);
+    EXPECT_EQ(viewport().currentCanvas()->layers().size(), 1u);
+    viewport().deleteCutoutLayer();
+    EXPECT_TRUE(cutout->destroyed());
+    viewport().normalMode();
+    EXPECT_EQ(viewport().currentLayer(), nullptr);
+    EXPECT_EQ(viewport().currentCanvas()->layers().size(), 1u);
+    EXPECT_FALSE(stamp->isSelected());
 }
 
 }  // namespace

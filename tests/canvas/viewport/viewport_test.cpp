@@ -73,6 +73,25 @@ TEST_F(ViewportTest, TheCanvasIsFittedIntoTheRectangleBelowTheMenuBar) {
     EXPECT_EQ(canvas.x(), rect.x + halve(rect.width - canvas.viewportWidth()));
 }
 
+TEST_F(ViewportTest, InLandscapeTheMenuBarIsAlongTheLeftEdge) {
+    open(1600, 900);
+    run.turnTo(Orientation::Landscape);
+    viewport().orientationChange();
+    const double dpMul = dp(1);
+    const double width = stage().stageWidth();
+    const double height = stage().stageHeight();
+    ASSERT_GT(width, height);
+    const Rect rect = viewport().viewportRect();
+    EXPECT_EQ(rect.x, toInt(96 * dpMul + 10 * dpMul));
+    EXPECT_EQ(rect.height, toInt(height - 20 * dpMul));
+    EXPECT_EQ(rect.width, toInt(width - 96 * dpMul - 20 * dpMul));
+    EXPECT_EQ(rect.y, halve(height - rect.height));
+    const Canvas& canvas = *viewport().currentCanvas();
+    EXPECT_EQ(canvas.x(), rect.x);
+    EXPECT_EQ(canvas.y(), rect.y + halve(rect.height - canvas.viewportHeight()));
+    EXPECT_LE(canvas.viewportWidth(), rect.width);
+}
+
 TEST_F(ViewportTest, TheSavedPictureHasExactlyTheOutputSize) {
     for (const Size size : {Size{1000, 554}, Size{1000, 750}, Size{999, 1000}, Size{1847, 1000}}) {
         open(toInt(size.width), toInt(size.height));

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "canvas/events/canvas_events.h"
+#include "canvas/layers/background_layer.h"
 #include "canvas/layers/crop_layer.h"
 #include "canvas/layers/layers_manager.h"
 #include "canvas/layers/stamp_layer.h"
@@ -9,6 +11,7 @@
 #include "catalog/items/item_models.h"
 #include "document/layers/crop_layer_model.h"
 #include "document/layers/stamp_layer_model.h"
+#include "platform/image/codecs.h"
 #include "support/canvas/canvas_run.h"
 
 namespace varnelt::canvas {
@@ -85,6 +88,30 @@ TEST(CropLayerTest, ANewWindowIsTheLargestOfThePicturesShapeInTheMiddle) {
         EXPECT_EQ(model->window(), c.window) << c.canvas.width << " " << c.image.width;
         crop->destroy();
     }
+}
+
+TEST(BackgroundLayerTest, AnAnimatedBackgroundStepsAFrameEvery100msAndTheSaveCanvasCountsThem) {
+    test::CanvasRun run;
+    constexpr int FRAMES = 12;
+    BitmapData sheet = *BitmapData::opaque(100 * FRAMES, 100);
+    for (int i = 0; i < FRAMES; ++i) sheet.fillRect({100.0 * i, 0, 100, 100}, 0xFF000000 | Color(i * 20) << 16);
+    ASSERT_TRUE(run.openAnimation(*encodePng(sheet),
+                                  {.frameWidth = 100, .frameHeight = 100, .framerate = 10, .frames = FRAMES}));
+    const auto save = run.viewport().createSaveCanvas(100, 100);
+    ASSERT_TRUE(save->animated());
+    EXPECT_EQ(save->frames(), FRAMES);
+    std::vector<Color> shown;
+    Object listener;
+    listener.listen(*save, CANVAS_DRAW, [&] { shown.push_back(save->takeSnapshot()->pixel(50, 50) >> 16 & 0xFF); });
+    save->resume();
+    run.advance(BackgroundLayer::FRAME_STEP * FRAMES);
+    save->pause();
+    ASSERT_EQ(shown.size(), std::size_t(FRAMES));
+    // Every draw shows the next frame, and after the last the first comes round again.
+    for (int i = 1; i < FRAMES; ++i) EXPECT_EQ(shown[i], (shown[i - 1] + 20) % (FRAMES * 20)) << i;
+    run.advance(BackgroundLayer::FRAME_STEP * 3);
+    EXPECT_EQ(shown.size(), std::size_t(FRAMES));
+    run.viewport().restore();
 }
 
 class LayersManagerTest : public testing::Test {

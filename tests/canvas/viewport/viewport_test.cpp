@@ -7,8 +7,8 @@
 #include "canvas/decorators/transform_gesture_decorator.h"
 #include "canvas/layers/cutout_layer.h"
 #include "canvas/layers/layers_manager.h"
-#include "canvas/layers/text_layer.h"
 #include "canvas/layers/stamp_layer.h"
+#include "canvas/layers/text_layer.h"
 #include "catalog/items/item_models.h"
 #include "document/layers/crop_layer_model.h"
 #include "document/layers/stamp_layer_model.h"
@@ -220,8 +220,8 @@ TEST_F(ViewportTest, AZoomedLayerIsEditedWhileTheOthersShowTheirFrozenPictures) 
 
 TEST_F(ViewportTest, ACutoutIsZoomedOntoSoThatItTakes95PercentOfTheWindow) {
     open();
-    const auto model = std::make_shared<document::CutoutLayerModel>(
-        std::make_shared<catalog::CutoutModel>(catalog::Cutout{}));
+    const auto model =
+        std::make_shared<document::CutoutLayerModel>(std::make_shared<catalog::CutoutModel>(catalog::Cutout{}));
     model->setPicture(*BitmapData::opaque(100, 100, 0x808080));
     model->centerOnAdd = false;
     model->placement.setPosition({200, 300});

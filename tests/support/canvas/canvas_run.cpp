@@ -83,6 +83,8 @@ void CanvasRun::startCanvas() {
     view.draw();
     settle();
     if (!loaded) throw std::runtime_error("The background never loaded");
+    const auto& background = *document()->background();
+    document()->cropLayerModel()->chooseOutputSize(background.size());
     view.createCrop();
 }
 
@@ -103,10 +105,17 @@ bool CanvasRun::openPhoto(const BitmapData& photo) {
     const auto background = document()->background();
     background->load();
     settle();
-    document()->cropLayerModel()->chooseOutputSize(background->size());
     startCanvas();
     viewport_->enableAll();
     return true;
+}
+
+bool CanvasRun::openAnimation(Bytes sheet, const FrameSheet& frames) {
+    openEditor();
+    store().buildFromBackground(std::move(sheet), frames);
+    startCanvas();
+    viewport_->enableAll();
+    return document()->animated();
 }
 
 Result<BitmapData> CanvasRun::savePicture() {

@@ -30,6 +30,8 @@ public:
     bool open(const Bytes& package, document::EditorInputs inputs = {});
     /// A document made from a photo alone, with no layers to build.
     bool openPhoto(const BitmapData& photo);
+    /// One made from a sheet of frames.
+    bool openAnimation(Bytes sheet, const document::FrameSheet& frames);
 
     canvas::Viewport& viewport() const { return *viewport_; }
     /// The picture at its output size, as saving renders it; the working canvas is restored afterwards.

@@ -50,6 +50,9 @@ int Canvas::frames() const {
 
 void Canvas::addBackground(const std::shared_ptr<BackgroundLayer>& background) {
     if (background_ && background_ != background) unlisten(*background_);
+    // The canvas that showed it before still tells whether the picture is animated, but draws no more of it.
+    if (const auto before = background->canvas(); before && before.get() != this) before->unlisten(*background);
+    background->setCanvas(shared<Canvas>(), canvasWidth_, canvasHeight_);
     background_ = background;
     unlisten(*background, BACKGROUND_LAYER_DRAW);
     listen(*background, BACKGROUND_LAYER_DRAW, [this] { dispatch(CANVAS_DRAW); });

@@ -21,6 +21,17 @@ int distinctPixels(const BitmapData& picture) {
     return distinct;
 }
 
+/// The mean difference of the channels, 0..255, of two pictures of one size.
+double meanDifference(const BitmapData& a, const BitmapData& b) {
+    double sum = 0;
+    const auto left = a.pixels();
+    const auto right = b.pixels();
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        for (int shift : {0, 8, 16}) sum += std::abs(int(left[i] >> shift & 0xFF) - int(right[i] >> shift & 0xFF));
+    }
+    return sum / (3.0 * left.size());
+}
+
 TEST(TemplateDrawingTest, AShippedTemplateIsDrawnWithEveryLayerAndSavedAtItsOutputSize) {
     test::CanvasRun run;
     const BitmapData photo = *BitmapData::opaque(1600, 1200, 0x3070C0);
@@ -38,18 +49,12 @@ TEST(TemplateDrawingTest, AShippedTemplateIsDrawnWithEveryLayerAndSavedAtItsOutp
     EXPECT_EQ(picture->size(), (Size{double(crop.imageWidth), double(crop.imageHeight)}));
     EXPECT_GT(distinctPixels(*picture), picture->width() * picture->height() / 10);
     test::CanvasRun::shot(*picture, "template-4004.png");
-    test::CanvasRun::shot(run.screenPicture(), "template-4004-screen.png");
-}
 
-/// The mean difference of the channels, 0..255, of two pictures of one size.
-double meanDifference(const BitmapData& a, const BitmapData& b) {
-    double sum = 0;
-    const auto left = a.pixels();
-    const auto right = b.pixels();
-    for (std::size_t i = 0; i < left.size(); ++i) {
-        for (int shift : {0, 8, 16}) sum += std::abs(int(left[i] >> shift & 0xFF) - int(right[i] >> shift & 0xFF));
-    }
-    return sum / (3.0 * left.size());
+    // The saved picture is the screen's, at its own size.
+    const BitmapData screen = run.screenPicture();
+    test::CanvasRun::shot(screen, "template-4004-screen.png");
+    const BitmapData small = *picture->scaled(screen.width(), screen.height());
+    EXPECT_LT(meanDifference(screen, small), 4);
 }
 
 // Each shipped template, drawn on a photo at its output size, beside its packed thumbnail.

@@ -167,6 +167,28 @@ TEST_F(ViewportTest, ASelectedStampShowsItsOutlineAndFourHandles) {
     EXPECT_EQ(viewport().currentCanvas()->overlayContainer()->numChildren(), 0);
 }
 
+TEST_F(ViewportTest, ACornerDragStretchesTheStampAndKeepsTheOppositeCornerInPlace) {
+    open();
+    const auto stamp = addStamp(300, 200);
+    const auto& placement = stamp->stampModel()->placement;
+    const Point fixed = stamp->bitmapContainer()->localToGlobal({0, 0});
+    const Rect before = stamp->bitmapContainer()->boundsIn(stage());
+    const auto& handles = viewport().currentCanvas()->overlayContainer()->displayChildren();
+    ASSERT_EQ(handles.size(), 4u);
+    const Point corner = handles[3]->localToGlobal({0, 0});
+    EXPECT_NEAR(corner.x, before.right(), 1);
+    EXPECT_NEAR(corner.y, before.bottom(), 1);
+    const double scaleX = placement.scaleX;
+    driver.drag(corner + Point{4, 4}, corner + Point{64, 44});
+    const Point after = stamp->bitmapContainer()->localToGlobal({0, 0});
+    EXPECT_NEAR(after.x, fixed.x, 1);
+    EXPECT_NEAR(after.y, fixed.y, 1);
+    EXPECT_GT(placement.scaleX, scaleX);
+    const Rect stretched = stamp->bitmapContainer()->boundsIn(stage());
+    EXPECT_NEAR(stretched.right(), before.right() + 60, 2);
+    EXPECT_NEAR(stretched.bottom(), before.bottom() + 40, 2);
+}
+
 TEST_F(ViewportTest, APinchScalesAndTurnsTheStampAboutTheFingers) {
     open();
     const auto stamp = addStamp(200, 200);

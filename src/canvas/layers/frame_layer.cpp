@@ -12,6 +12,9 @@ FrameLayer::FrameLayer(std::shared_ptr<document::FrameLayerModel> model) : model
 void FrameLayer::onBuild() {
     setTouchEnabled(false);
     setTouchChildren(false);
+    // The selection outline, when the frame is picked from the layer list, goes round the whole picture.
+    setDecorated(picture_);
+    addChild(picture_);
 }
 
 std::shared_ptr<document::LayerModel> FrameLayer::model() const {
@@ -38,7 +41,7 @@ void FrameLayer::takeArtwork(const std::shared_ptr<document::FrameLayerModel>&) 
 
 void FrameLayer::onDraw() {
     // The frozen frame covers the window in which it was taken, wherever that lies in this one.
-    if (showFrozen({layerBitmap_}, (frozenOffset_ - canvasOffset()) * zoom(), 0)) return;
+    if (showFrozen({picture_}, (frozenOffset_ - canvasOffset()) * zoom(), 0)) return;
     if (layerBitmap_) layerBitmap_->removeFromParent();
     const Size window = canvasSize();
     const auto& movie = window.height > window.width   ? model_->instanceTall()
@@ -65,7 +68,7 @@ void FrameLayer::onDraw() {
     setLayerBuffer(picture ? *picture : BitmapData{});
     layerBitmap_ = std::make_shared<Bitmap>(layerBuffer(), true);
     layerBitmap_->setScale(raster.scale);
-    addChild(layerBitmap_);
+    picture_->addChild(layerBitmap_);
     setAlpha(model_->alpha);
     if (!model_->visible) setVisible(false);
     markRedrawn();
@@ -74,7 +77,7 @@ void FrameLayer::onDraw() {
 void FrameLayer::createBigSnapshot() {
     Layer::createBigSnapshot();
     if (!layerBitmap_) return;
-    captureFrozen({layerBitmap_}, layerBitmap_->boundsInParent());
+    captureFrozen({picture_}, picture_->boundsInParent());
     bigSnapshotOffset_ = {};
     frozenOffset_ = canvasOffset();
 }
@@ -85,6 +88,7 @@ void FrameLayer::onSnapshot(BitmapData& thumbnail) {
 
 void FrameLayer::onDestroy() {
     holder_->removeChildren();
+    picture_->removeFromParent();
     Layer::onDestroy();
 }
 

@@ -40,6 +40,8 @@ protected:
 private:
     std::shared_ptr<document::FrameLayerModel> model_;
     std::shared_ptr<Sprite> holder_ = std::make_shared<Sprite>();
+    /// Holds the rendered picture.
+    std::shared_ptr<Sprite> picture_ = std::make_shared<Sprite>();
     /// The tint last applied; none for untinted.
     std::optional<Color> currentColor_;
     /// The artwork that the tint was applied to.

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "canvas/canvas/canvas.h"
+#include "canvas/decorators/dashed_rectangle.h"
 #include "canvas/layers/callout_layer.h"
 #include "canvas/layers/cutout_layer.h"
 #include "canvas/layers/frame_layer.h"
@@ -260,6 +261,10 @@ TEST_F(LayerViewsTest, AFrameCoversTheWindowAndAReplacedOneShowsTheKeptTint) {
     EXPECT_EQ(view->layerBuffer().size(),
               (Size{std::round(canvas.viewportWidth()), std::round(canvas.viewportHeight())}));
     EXPECT_FALSE(view->touchEnabled());
+    viewport().selectLayer(view);
+    const Rect outline = viewport().outline().boundsIn(stage());
+    EXPECT_NEAR(outline.width, canvas.viewportWidth() + 2 * dp(Viewport::OUTLINE_MARGIN), 1.5);
+    viewport().deselect();
     // The share of the frame's opaque pixels that are green, as the tint makes its colour box.
     const auto green = [&] {
         int opaque = 0, greenish = 0;

@@ -57,6 +57,27 @@ TEST(TemplateDrawingTest, AShippedTemplateIsDrawnWithEveryLayerAndSavedAtItsOutp
     EXPECT_LT(meanDifference(screen, small), 4);
 }
 
+TEST(TemplateDrawingTest, ClosingTheCanvasLeavesNoViewOrPictureBehind) {
+    std::size_t objects = 0;
+    std::size_t pictures = 0;
+    {
+        test::CanvasRun run;
+        objects = Object::liveCount();
+        pictures = BitmapData::liveCount();
+        for (int visit = 0; visit < 2; ++visit) {
+            ASSERT_TRUE(run.open(test::shippedTemplate("4004"), {.userImage = *BitmapData::opaque(800, 600)}));
+            ASSERT_TRUE(run.savePicture());
+            run.viewport().zoomToLayer(run.document()->layers.back());
+            run.viewport().normalMode();
+            run.closeCanvas();
+            run.closeEditor();
+            run.settle();
+            EXPECT_LE(Object::liveCount(), objects) << visit;
+            EXPECT_LE(BitmapData::liveCount(), pictures) << visit;
+        }
+    }
+}
+
 // Each shipped template, drawn on a photo at its output size, beside its packed thumbnail.
 TEST(TemplateDrawingTest, EveryShippedTemplateDrawsAtItsOutputSizeAndLooksLikeItsThumbnail) {
     test::CanvasRun run;

@@ -43,13 +43,19 @@ BitmapData shippedThumbnail(const std::string& id) {
 CanvasRun::CanvasRun(TestOptions options) : DocumentRun(std::move(options)) {}
 
 CanvasRun::~CanvasRun() {
+    closeCanvas();
+}
+
+void CanvasRun::closeCanvas() {
     if (viewport_) viewport_->destroy();
     if (editorView_) editorView_->removeFromParent();
+    viewport_.reset();
+    editorView_.reset();
+    mediator_.reset();
 }
 
 void CanvasRun::startCanvas() {
-    if (viewport_) viewport_->destroy();
-    if (editorView_) editorView_->removeFromParent();
+    closeCanvas();
     editorView_ = stage().addChild(std::make_shared<Sprite>());
     viewport_ = std::make_shared<Viewport>(*editorView_, document(), dp(MENU_HEIGHT));
 

@@ -34,6 +34,8 @@ public:
     bool openAnimation(Bytes sheet, const document::FrameSheet& frames);
 
     canvas::Viewport& viewport() const { return *viewport_; }
+    /// Destroys the canvas controller, as closing the editor does.
+    void closeCanvas();
     /// The picture at its output size, as saving renders it; the working canvas is restored afterwards.
     Result<BitmapData> savePicture();
     /// The working canvas as it shows, without its position on the screen.

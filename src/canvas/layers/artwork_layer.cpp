@@ -177,16 +177,12 @@ void ArtworkLayer::drawShadow() {
 
 void ArtworkLayer::translateShadow() {
     const auto& placement = model_->placement;
-    const double width = layerBuffer().width() * rasterScale_ * bitmapContainer_->scaleX();
-    const double height = layerBuffer().height() * rasterScale_ * bitmapContainer_->scaleY();
-    const double turn = toRadians(bitmapContainer_->rotation());
-    const Point origin = bitmapContainer_->position();
-    Point at{origin.x + width / 2 * std::cos(turn) - height / 2 * std::sin(turn),
-             origin.y + width / 2 * std::sin(turn) + height / 2 * std::cos(turn)};
+    const Size size{layerBuffer().width() * rasterScale_ * bitmapContainer_->scaleX(),
+                    layerBuffer().height() * rasterScale_ * bitmapContainer_->scaleY()};
+    // A mirrored layer mirrors its shadow's offset.
     const Point offset = model_->shadow.position();
-    at.x += offset.x * zoom() * placement.scaleX;
-    at.y += offset.y * zoom() * placement.scaleY;
-    shadow_->setPosition(at);
+    const Point shift{offset.x * zoom() * placement.scaleX, offset.y * zoom() * placement.scaleY};
+    shadow_->setPosition(shadowCentre(*bitmapContainer_, size, shift));
 }
 
 void ArtworkLayer::center() {

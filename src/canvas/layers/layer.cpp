@@ -22,6 +22,11 @@ Raster Raster::plan(double width, double height) {
     return {cappedW, cappedH, w / cappedW};
 }
 
+Point shadowCentre(const DisplayObject& picture, Size size, Point offset) {
+    const Point middle = Matrix{}.rotate(toRadians(picture.rotation())).mapVector({size.width / 2, size.height / 2});
+    return picture.position() + middle + offset;
+}
+
 void drawPartsThumbnail(BitmapData& thumbnail, const Layer& layer,
                         const std::vector<std::shared_ptr<DisplayObject>>& parts, const Rect& box) {
     if (box.empty()) return;

@@ -169,6 +169,10 @@ private:
     bool destroyed_ = false;
 };
 
+/// Where a shadow's centre goes: the middle of `picture` as it is turned, `size` being its unturned size in its
+/// parent's units, moved by `offset`, which does not turn with it.
+Point shadowCentre(const DisplayObject& picture, Size size, Point offset);
+
 /// Draws the parts of `layer` that show into a square thumbnail, `box` of the layer's coordinates scaled to fit it and
 /// centred.
 void drawPartsThumbnail(BitmapData& thumbnail, const Layer& layer,

@@ -212,16 +212,12 @@ void TextLayer::translateShadow() {
     const auto& placement = model_->placement;
     const double rotation = fillContainer_->rotation();
     fillContainer_->setRotation(0);
-    const Rect own = fillContainer_->boundsInParent();
+    // Scaled already, as a gesture stretches it.
+    const Size size = fillContainer_->boundsInParent().size();
     fillContainer_->setRotation(rotation);
-    const double turn = toRadians(rotation);
-    const Point origin = fillContainer_->position();
-    const double w = own.width * fillContainer_->scaleX();
-    const double h = own.height * fillContainer_->scaleY();
     const Point offset = model_->shadow.position();
-    shadow_->setPosition(
-        {origin.x + w / 2 * std::cos(turn) - h / 2 * std::sin(turn) + offset.x * placement.scaleX * zoom(),
-         origin.y + w / 2 * std::sin(turn) + h / 2 * std::cos(turn) + offset.y * placement.scaleY * zoom()});
+    const Point shift{offset.x * placement.scaleX * zoom(), offset.y * placement.scaleY * zoom()};
+    shadow_->setPosition(shadowCentre(*fillContainer_, size, shift));
 }
 
 void TextLayer::center() {

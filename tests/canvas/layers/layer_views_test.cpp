@@ -232,6 +232,29 @@ TEST_F(LayerViewsTest, ALockedTextTakesNoTouchesFromTheStart) {
     EXPECT_FALSE(view->touchChildren());
 }
 
+TEST_F(LayerViewsTest, AMirroredTextMirrorsItsShadowsOffsetAndKeepsItsBlur) {
+    const auto text = std::make_shared<TextLayerModel>("Shadow");
+    text->shadow.fill = Fill::plain(0x000000, 0.69);
+    text->centerOnAdd = false;
+    text->placement.setPosition({200, 200});
+    run.document()->addLayer(text);
+    viewport().addText(text);
+    const auto view = viewOf<TextLayer>(text);
+    ASSERT_TRUE(view->shadow()->visible());
+    const auto offsetOfShadow = [&] {
+        return view->shadow()->position() - view->fillContainer()->boundsInParent().center();
+    };
+    const Point plain = offsetOfShadow();
+    const Size blurred = view->shadow()->pixels().size();
+    EXPECT_NEAR(plain.x, text->shadow.position().x * view->zoom(), 0.01);
+    text->flipX();
+    view->invalidate();
+    const Point mirrored = offsetOfShadow();
+    EXPECT_NEAR(mirrored.x, -plain.x, 0.01);
+    EXPECT_NEAR(mirrored.y, plain.y, 0.01);
+    EXPECT_EQ(view->shadow()->pixels().size(), blurred);
+}
+
 TEST_F(LayerViewsTest, ANewTextTakesTwoThirdsOfTheWindowAndIsSelected) {
     const auto text = std::make_shared<TextLayerModel>("Hello");
     run.document()->addLayer(text);

@@ -50,10 +50,7 @@ void ArtworkLayer::onBuild() {
     shadow_->setVisible(false);
     bitmapContainer_->addChild(bitmap_);
     addChild(bitmapContainer_);
-    if (model_->stageLocked || model_->locked) {
-        setTouchEnabled(false);
-        setTouchChildren(false);
-    }
+    refuseTouchesIfLocked();
 }
 
 std::shared_ptr<document::LayerModel> ArtworkLayer::model() const {

@@ -93,6 +93,13 @@ void Layer::restoreAlpha() {
     if (const auto layer = model(); layer && layer->type() != document::LayerModelType::MASK) setAlpha(layer->alpha);
 }
 
+void Layer::refuseTouchesIfLocked() {
+    const auto layer = model();
+    if (!layer || !(layer->locked || layer->stageLocked)) return;
+    setTouchEnabled(false);
+    setTouchChildren(false);
+}
+
 void Layer::handleLock() {
     const auto layer = model();
     if (!layer) return;

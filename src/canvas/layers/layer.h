@@ -108,6 +108,8 @@ protected:
     /// Called once, by `make`, when the view is held.
     void build();
     void setDecorated(std::shared_ptr<Sprite> container) { decorated_ = std::move(container); }
+    /// A view whose model is locked, by the user or the template, starts with its touches off.
+    void refuseTouchesIfLocked();
 
     virtual std::vector<std::string_view> listNotificationInterests() const { return {}; }
     virtual void onBuild() {}

@@ -22,10 +22,7 @@ void MaskLayer::onBuild() {
     listen(*gesture_, DecoratorEvent::DECORATE_BEGIN, [this](const Decoration& event) { handleDecorateBegin(event); });
     listen(*gesture_, DecoratorEvent::DECORATE_END, [this](const Decoration& event) { handleDecorateEnd(event); });
     addDecorator(gesture_);
-    if (model_->stageLocked || model_->locked) {
-        setTouchEnabled(false);
-        setTouchChildren(false);
-    }
+    refuseTouchesIfLocked();
 }
 
 std::shared_ptr<document::LayerModel> MaskLayer::model() const {

@@ -54,10 +54,7 @@ void TextLayer::onBuild() {
         dispatch(LayerEvent::DOUBLE_TAP, shared<Layer>());
     });
     // A locked text takes no touches, as a locked stamp does.
-    if (model_->locked || model_->stageLocked) {
-        setTouchEnabled(false);
-        setTouchChildren(false);
-    }
+    refuseTouchesIfLocked();
 }
 
 std::shared_ptr<document::LayerModel> TextLayer::model() const {

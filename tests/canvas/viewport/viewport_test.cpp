@@ -123,6 +123,27 @@ TEST_F(ViewportTest, ATapOnTheBackgroundDeselectsOrIsReported) {
     EXPECT_EQ(viewport().currentLayer(), stamp);
 }
 
+TEST_F(ViewportTest, WhileOnlyTheMaskReactsTheBackgroundOnlyDeselectsIfAllowedTo) {
+    open();
+    const auto stamp = addStamp();
+    viewport().deselect();
+    viewport().enableOnlyMask({}, false);
+    EXPECT_EQ(stamp->alpha(), 0.5);
+    heard.clear();
+    driver.tap(emptySpot());
+    driver.hold(emptySpot(), 700ms);
+    EXPECT_THAT(heard, ElementsAre());
+
+    viewport().enableOnlyMask({});
+    viewport().selectLayer(stamp);
+    heard.clear();
+    driver.tap(emptySpot());
+    driver.hold(emptySpot(), 700ms);
+    EXPECT_THAT(heard, ElementsAre("ViewportEvent.DESELECT"));
+    viewport().enableAll();
+    EXPECT_EQ(stamp->alpha(), 1);
+}
+
 TEST_F(ViewportTest, AHeldPressIsALongTapUnlessTheFingerMoved) {
     open();
     driver.hold(emptySpot(), 700ms);

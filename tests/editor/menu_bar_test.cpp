@@ -188,6 +188,18 @@ TEST(MenuBarTypes, TheOutgoingTypeTakesNoTapsWhileItSlidesAway) {
     EXPECT_TRUE(frame.ids.empty());
 }
 
+TEST(MenuBarTypes, StepsTakeTapsBesideTheirPicturesAlsoAfterALayOut) {
+    MenuBar frame;
+    frame.show(V::TYPE_MAIN);
+    for (int layout = 0; layout < 2; ++layout) {
+        const Rect exit = frame.driver.rectOf("EXIT");
+        frame.ids.clear();
+        frame.driver.tap(Point{exit.right() + exit.width * 0.15, exit.center().y});
+        EXPECT_EQ(frame.ids, std::vector{int(V::GALLERY)}) << layout;
+        frame.bar->changeOrientation();
+    }
+}
+
 TEST(MenuBarTypes, PanZoomDimsEverythingButItselfAndTogglesBack) {
     MenuBar frame;
     frame.show(V::TYPE_MAIN);

@@ -4,6 +4,7 @@
 #include "context/drawing/draw.h"
 #include "editor/panels/modal_panel.h"
 #include "editor/panels/secondary_menu_mediator.h"
+#include "editor/view_models/view_model_map.h"
 #include "editor_frame.h"
 #include "platform/core/arithmetic.h"
 #include "ui/buttons/labelled_buttons.h"
@@ -38,24 +39,21 @@ protected:
         // As real panels do, it stands upright from the far end of the area.
         if (context::Context::instance().isLandscape()) button->setRotation(90);
     }
-    void onModelAvailable() override {}
+    /// The host asks for the model each time it shows the panel.
+    void onModelAvailable() override { ++panelLog->refreshed; }
 
 private:
     std::string name_;
 };
 
-/// Counts the refreshes, which the host asks for through `refreshModel`.
-class CountingPanel : public FakePanel {
-public:
-    using FakePanel::FakePanel;
-    void countRefresh() { ++panelLog->refreshed; }
+struct AnyModel : ViewModelBuilder {
+    std::shared_ptr<context::ViewModel> build() override { return std::make_shared<context::ViewModel>(key()); }
 };
 
 template <int Id>
 void offerFake(const char* name) {
     Panels::instance().offer(Id, [name](double width, double height) {
         auto panel = ui::make<FakePanel>(name, width, height);
-        // A panel reloads its model when it is shown again: this key is answered by nobody, which it survives.
         panel->assignModel({"FakePanel"});
         return panel;
     });
@@ -71,6 +69,8 @@ public:
         offerFake<P::EDIT_STAMP>("STAMP PANEL");
         offerFake<P::EDIT_FRAME>("FRAME PANEL");
         offerFake<P::CUTOUT>("CUTOUT BRUSHES");
+        offerViewModelBuilder<AnyModel>({"FakePanel"});
+        ViewModelMap::instance().open();
         root->addView(host);
         facade().registerMediator(std::make_shared<SecondaryMenuMediator>(host));
     }
@@ -92,12 +92,15 @@ TEST(PanelHostCache, PanelsOfOneHeightAreKeptAndAnotherHeightStartsAfresh) {
     frame.select(P::EDIT_STAMP);
     const auto stamp = frame.panel();
     frame.select(P::EDIT_FRAME);
+    const int refreshed = frame.log.refreshed;
     frame.select(P::EDIT_STAMP);
     EXPECT_EQ(frame.panel(), stamp);
     EXPECT_EQ(frame.log.built, 2);
+    EXPECT_EQ(frame.log.refreshed, refreshed + 1);
 
     frame.select(P::EDIT_STAMP);
     EXPECT_EQ(frame.log.built, 2) << "the current id again only asks for the model";
+    EXPECT_EQ(frame.log.refreshed, refreshed + 2);
 
     frame.select(P::OVERLAYS);
     frame.select(P::EDIT_STAMP);

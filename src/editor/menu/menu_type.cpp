@@ -74,17 +74,24 @@ void MenuType::onDraw(bool propagate) {
 void MenuType::onAdded() {
     ui::View::onAdded();
     layOut();
-    for (const auto& button : buttons_) button->extendHitArea(0.4, 0.5);
+    widenTouches();
 }
 
 void MenuType::onPortraitOrientation() {
     ui::View::onPortraitOrientation();
     layOut();
+    widenTouches();
 }
 
 void MenuType::onLandscapeOrientation() {
     ui::View::onLandscapeOrientation();
     layOut();
+    widenTouches();
+}
+
+void MenuType::widenTouches() {
+    // A fifth of the width beyond each side, a quarter of the height above and below.
+    for (const auto& button : buttons_) button->extendHitArea(0.4, 0.5);
 }
 
 void MenuType::handleButtonSelect(const ui::SimpleButton& button) {

@@ -68,6 +68,8 @@ protected:
 
 private:
     void handleButtonSelect(const ui::SimpleButton& button);
+    /// The step buttons take touches a little beyond their pictures; a layout of a button narrows them again.
+    void widenTouches();
 
     MenuTypeSpec spec_;
     std::vector<std::shared_ptr<StepButton>> buttons_;

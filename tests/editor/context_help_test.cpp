@@ -201,6 +201,21 @@ TEST(HelpPager, TheTextInputGetsItsFieldBackHoweverItsHelpCloses) {
     }
 }
 
+TEST(HelpPager, AHelpLeftOverFromAClosedEditorDoesNotKeepTheNextOneShut) {
+    Help frame;
+    frame.facade().sendNotification(CanvasHelpMediator::CANVAS_HELP);
+    frame.driver.settle();
+    // The editor closes under its help, which nobody removes.
+    frame.facade().removeMediator(EditorMediator::NAME);
+    const auto next = ui::make<EditorView>();
+    frame.shell.show(next);
+    frame.facade().registerMediator(std::make_shared<EditorMediator>(next));
+
+    frame.facade().sendNotification(CanvasHelpMediator::CANVAS_HELP);
+    ASSERT_TRUE(frame.pager());
+    EXPECT_EQ(frame.pager()->parentView(), next);
+}
+
 TEST(HelpPager, WithoutTheEditorNothingOpens) {
     Help frame;
     frame.facade().removeMediator(EditorMediator::NAME);

@@ -34,10 +34,11 @@ public:
 
 protected:
     void onDraw(bool propagate) override {
-        const auto button = addView(ui::make<ui::RegularButton>(name_, dp(260)));
+        const bool landscape = context::Context::instance().isLandscape();
+        const auto button = addView(ui::make<ui::RegularButton>(name_, dp(landscape ? 120 : 260)));
         ui::PanelView::onDraw(propagate);
         // As real panels do, it stands upright from the far end of the area.
-        if (context::Context::instance().isLandscape()) button->setRotation(90);
+        if (landscape) button->setRotation(90);
     }
     /// The host asks for the model each time it shows the panel.
     void onModelAvailable() override { ++panelLog->refreshed; }

@@ -59,7 +59,11 @@ private:
 class ContextHelpCommand : public mvc::Command {
 public:
     void execute() {
-        if (facade().hasMediator(ContextHelpMediator::NAME)) return;
+        if (const auto open = mediator<ContextHelpMediator>()) {
+            if (open->view().onStage()) return;
+            // Left over from an editor that closed under it, it would keep every later help shut.
+            facade().removeMediator(ContextHelpMediator::NAME);
+        }
         const auto editor = mediator<EditorMediator>();
         if (!editor) return;
         const auto [type, label] = opening();

@@ -95,10 +95,7 @@ void MenuType::widenTouches() {
 }
 
 void MenuType::handleButtonSelect(const ui::SimpleButton& button) {
-    int id = -1;
-    if (const auto* step = dynamic_cast<const StepButton*>(&button)) id = step->notification();
-    if (const auto* extra = dynamic_cast<const MainMenuExtraButton*>(&button)) id = extra->notification();
-    sendNotification(MainMenuView::SELECT, {id});
+    sendNotification(MainMenuView::SELECT, {std::any_cast<const MenuButtonData&>(button.assignedData()).notification});
 }
 
 void MenuType::select(int id) {

@@ -84,7 +84,7 @@ private:
 /// The menu types by number, which features offer from their `register…(facade)`.
 using MenuTypes = Registry<int, std::shared_ptr<MenuType>()>;
 
-/// Offers a type that is all in its spec.
+/// Offers a type that its `MenuTypeSpec` describes in full.
 void offerMenuType(int type, MenuTypeSpec spec);
 
 }  // namespace varnelt::editor

@@ -99,6 +99,15 @@ TEST(HelpButton, InLandscapeItStaysUprightInTheBottomRightCorner) {
     EXPECT_NEAR(place.width, frame.buttonMediator->getViewComponent()->getWidth(), 1);
 }
 
+TEST(HelpButton, PlacedInPortraitItFollowsTheEditorIntoLandscape) {
+    Help frame;
+    frame.shell.turnTo(Orientation::Landscape);
+    frame.root->changeOrientation();
+    const Rect place = frame.driver.rectOf(*frame.buttonMediator->getViewComponent());
+    EXPECT_NEAR(place.right(), stage().stageWidth() - dp(10), 1);
+    EXPECT_NEAR(place.bottom(), stage().stageHeight() - dp(10), 1);
+}
+
 class HelpPagerScreen : public testing::TestWithParam<test::Screen> {};
 
 TEST_P(HelpPagerScreen, TheCanvasHelpOpensTurnsAndCloses) {

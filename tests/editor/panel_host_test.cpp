@@ -171,6 +171,18 @@ TEST(PanelHostMotion, TheTabCollapsesToAnEdgeAndExpandsAgain) {
     frame.driver.tap(*frame.host->arrowButton());
     EXPECT_EQ(frame.host->y(), shown);
     EXPECT_FALSE(frame.host->arrowButton()->isSelected());
+
+    // Collapsed before a hide, the host comes back in full with the tab as it was.
+    frame.driver.tap(*frame.host->arrowButton());
+    frame.facade().sendNotification(SecondaryMenuMediator::HIDE);
+    frame.facade().sendNotification(SecondaryMenuMediator::SHOW);
+    frame.driver.settle();
+    EXPECT_EQ(frame.host->y(), shown);
+    EXPECT_TRUE(frame.host->arrowButton()->isSelected());
+    frame.facade().sendNotification(SecondaryMenuMediator::OPEN);
+    frame.driver.settle();
+    EXPECT_EQ(frame.host->y(), shown);
+    EXPECT_FALSE(frame.host->arrowButton()->isSelected());
 }
 
 TEST(PanelHostMotion, AHideEndsInvisibleAndTheToggleWaitsForAFullShow) {

@@ -4,6 +4,7 @@
 #include "app/startup/startup.h"
 #include "context/context.h"
 #include "context/notifications.h"
+#include "editor/editor.h"
 
 namespace varnelt::app {
 
@@ -11,6 +12,8 @@ ApplicationFacade::ApplicationFacade() {
     // The core rows.
     registerStartup(*this);
     registerBackKey(*this);
+    // The editor's.
+    editor::registerEditor(*this);
 }
 
 void ApplicationFacade::startup(std::shared_ptr<Sprite> mainRoot) {

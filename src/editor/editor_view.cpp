@@ -1,0 +1,34 @@
+#include "editor/editor_view.h"
+
+#include "context/context.h"
+
+namespace varnelt::editor {
+
+double editorWidth() {
+    const auto& context = context::Context::instance();
+    return context.isLandscape() ? context.stageHeight() : context.stageWidth();
+}
+
+double editorHeight() {
+    const auto& context = context::Context::instance();
+    return context.isLandscape() ? context.stageWidth() : context.stageHeight();
+}
+
+void EditorView::onPortraitOrientation() {
+    setRotation(0);
+    setY(0);
+    ui::View::onPortraitOrientation();
+}
+
+void EditorView::onLandscapeOrientation() {
+    setRotation(-90);
+    setY(context::Context::instance().stageHeight());
+    ui::View::onLandscapeOrientation();
+}
+
+void EditorMediator::onRemove() {
+    view().removeFromParent();
+    view().removed(true);
+}
+
+}  // namespace varnelt::editor

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "mvc/actors.h"
+#include "ui/view/view.h"
+
+namespace varnelt::editor {
+
+/// The editor's extent in its own coordinates: the screen's in portrait; in landscape the root is turned, so its
+/// width is the stage's height and its height the stage's width.
+double editorWidth();
+double editorHeight();
+
+/// The editor's root view, to which every piece of the editor is added. In landscape it is turned by -90 degrees and
+/// moved down by the stage's height, so that its top edge is the screen's left edge.
+class EditorView : public ui::View {
+protected:
+    void onPortraitOrientation() override;
+    void onLandscapeOrientation() override;
+};
+
+/// Others reach the editor's root through it, to lay views over the editor. Its removal takes the root off the
+/// screen without destroying it: the pieces that have mediators of their own go with those.
+class EditorMediator : public mvc::ViewMediator<EditorView> {
+public:
+    static constexpr std::string_view NAME = "EditorMediator";
+    explicit EditorMediator(std::shared_ptr<EditorView> view) : ViewMediator(NAME, std::move(view)) {}
+
+private:
+    void onRemove() override;
+};
+
+}  // namespace varnelt::editor

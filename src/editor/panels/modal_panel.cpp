@@ -1,0 +1,38 @@
+#include "editor/panels/modal_panel.h"
+
+#include "context/context.h"
+#include "context/drawing/draw.h"
+#include "editor/editor_view.h"
+#include "platform/core/arithmetic.h"
+#include "platform/input/touch.h"
+#include "ui/view/static_view.h"
+
+namespace varnelt::editor {
+
+ModalPanel::ModalPanel(double panelWidth, double panelHeight) : PanelView(panelWidth, panelHeight) {}
+
+void ModalPanel::onBuild() {
+    hitArea_ = addChild(context::DrawSprite::drawRect());
+    background_ = addView(ui::make<ui::SpriteView>(
+        context::DrawSprite::drawRect({0, 0, double(toInt(editorWidth())), panelHeight()}, 0x333333, 1)));
+    listen(*hitArea_, CLICK, [this] {
+        unlisten(*hitArea_, CLICK);
+        dispatch(CLOSE);
+    });
+}
+
+void ModalPanel::onAdded() {
+    ui::PanelView::onAdded();
+    const auto& context = context::Context::instance();
+    const Point origin = localToGlobal({});
+    hitArea_->graphics().clear();
+    if (context.isLandscape()) {
+        hitArea_->graphics().drawRect({-origin.x, 0, origin.x + getWidth(), double(context.stageHeight())},
+                                      SolidPaint{0xFFFFFF, 0});
+    } else {
+        hitArea_->graphics().drawRect({-origin.x, -origin.y, double(context.stageWidth()), origin.y + getHeight()},
+                                      SolidPaint{0xFFFFFF, 0});
+    }
+}
+
+}  // namespace varnelt::editor

@@ -66,6 +66,19 @@ public:
             [done, result] { done(std::move(result->value())); });
     }
 
+    /// Hands `done` to work that runs outside the loop, such as a transfer on the wire. The function returned may be
+    /// called once, from any thread; `done` then gets the value on a later turn. Until then the loop is busy and
+    /// `finishWork` waits for it. When `done` is cancelled first, `abandoned` runs on the app's thread instead, so that
+    /// the work can stop. For the platform's own use.
+    template <class T>
+    std::function<void(T)> expect(Callback<T> done, std::function<void()> abandoned) {
+        const auto arrive = expectArrival(done.slot_, std::move(abandoned));
+        return [arrive, done](T value) {
+            auto held = std::make_shared<T>(std::move(value));
+            arrive([done, held] { done(std::move(*held)); });
+        };
+    }
+
     /// Marks an operation that the loop cannot see (a request on the wire) as under way while the token is held.
     [[nodiscard]] std::shared_ptr<void> keepBusy();
 
@@ -94,6 +107,8 @@ private:
     struct State;
     void submit(std::shared_ptr<detail::Slot> slot, Work kind, std::function<void()> job,
                 std::function<void()> deliver);
+    std::function<void(std::function<void()>)> expectArrival(std::shared_ptr<detail::Slot> slot,
+                                                             std::function<void()> abandoned);
 
     std::unique_ptr<State> state_;
 };

@@ -104,6 +104,9 @@ private:
         wire.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
         wire.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
         wire.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+        // Bodies come as they are, so that the bound on their size is the bound on what is held: Qt would inflate a
+        // compressed one out of sight.
+        wire.setRawHeader("Accept-Encoding", "identity");
         for (const auto& [name, value] : request.headers) {
             wire.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
         }

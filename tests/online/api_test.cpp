@@ -146,13 +146,14 @@ TEST(Addresses, OrdinaryNamesAreThoseSafeAsFileNames) {
 TEST(ServiceSettings, SectionsAndKeysAreReadAndEverythingElseIgnored) {
     const auto settings = ServiceSettings::parse(
         "; comment\n[gallery]\nhost = https://g.example \r\nclient_id=0a1b\nclient_secret = x=y==\nother = 1\n"
-        "[instagram]\nclient_id = abc\napi_host = https://api.example\n[store]\naddress = https://store/app\n"
+        "[instagram]\nclient_id = abc # issued to us\napi_host = https://api.example;x\n[store]\naddress = "
+        "https://store/app\n"
         "[facebook]\napp_id = 123\nnonsense line\n");
     EXPECT_EQ(settings.gallery.host, "https://g.example");
     EXPECT_EQ(settings.gallery.clientId, "0a1b");
     EXPECT_EQ(settings.gallery.clientSecret, "x=y==");
     EXPECT_EQ(settings.instagram.clientId, "abc");
-    EXPECT_EQ(settings.instagram.apiHost, "https://api.example");
+    EXPECT_EQ(settings.instagram.apiHost, "https://api.example;x");
     EXPECT_EQ(settings.facebook.appId, "123");
     EXPECT_EQ(settings.storeAddress, "https://store/app");
 }

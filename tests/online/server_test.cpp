@@ -37,6 +37,19 @@ protected:
         run = world.start();
         listenToAll();
     }
+    static void watchTheTrace() {
+        setTracing(true);
+        testing::internal::CaptureStderr();
+    }
+    /// Neither the trace since `watchTheTrace` nor a file holds the token or the client's secret.
+    void expectNoSecretOutOfTheKeyring() {
+        setTracing(false);
+        const std::string trace = testing::internal::GetCapturedStderr();
+        for (const std::string secret : {"token-1", GalleryServer::CLIENT_SECRET}) {
+            EXPECT_EQ(trace.find(secret), std::string::npos);
+            EXPECT_FALSE(world.anyFileHolds(secret)) << secret;
+        }
+    }
     std::optional<std::string> storedToken() const {
         const auto& secrets = world.fakes().keyring->secrets;
         const auto found = secrets.find("server/accessToken");
@@ -50,8 +63,7 @@ protected:
 };
 
 TEST_F(ServerTest, FreshProfileFetchesOneTokenAndServesTheFirstPageFromTheCacheAfterARestart) {
-    setTracing(true);
-    testing::internal::CaptureStderr();
+    watchTheTrace();
     listenToAll();
     server().fetchMemeGallery("featured", "", 60, 1, false);
     const auto& first = only<OnlineMemeGalleryResponse>();
@@ -84,12 +96,7 @@ TEST_F(ServerTest, FreshProfileFetchesOneTokenAndServesTheFirstPageFromTheCacheA
     ASSERT_FALSE(cached.entries.empty());
     EXPECT_EQ(cached.entries.front().id, firstId);
 
-    setTracing(false);
-    const std::string trace = testing::internal::GetCapturedStderr();
-    for (const std::string secret : {"token-1", GalleryServer::CLIENT_SECRET}) {
-        EXPECT_EQ(trace.find(secret), std::string::npos);
-        EXPECT_FALSE(world.anyFileHolds(secret)) << secret;
-    }
+    expectNoSecretOutOfTheKeyring();
 }
 
 TEST_F(ServerTest, ExpiredTokenIsRenewedOnceForADownload) {
@@ -220,8 +227,7 @@ TEST_F(ServerTest, ClearListenersRemovesOnlyTheLastAdded) {
 }
 
 TEST_F(ServerTest, HostileServiceWritesNothingOutsideTheCacheAndNothingBadIntoIt) {
-    setTracing(true);
-    testing::internal::CaptureStderr();
+    watchTheTrace();
     std::optional<GalleryServer::Reply> listing;
     gallery().setTwist([&](const GalleryServer::Heard& heard) -> std::optional<GalleryServer::Reply> {
         return heard.path == LISTING ? listing : std::nullopt;
@@ -263,12 +269,7 @@ TEST_F(ServerTest, HostileServiceWritesNothingOutsideTheCacheAndNothingBadIntoIt
                               path.parent_path() == cache / "memes_thumbs" || path == cache / "json/meme_gallery.json";
         EXPECT_TRUE(expected) << path;
     }
-    setTracing(false);
-    const std::string trace = testing::internal::GetCapturedStderr();
-    for (const std::string secret : {"token-1", GalleryServer::CLIENT_SECRET}) {
-        EXPECT_EQ(trace.find(secret), std::string::npos);
-        EXPECT_FALSE(world.anyFileHolds(secret)) << secret;
-    }
+    expectNoSecretOutOfTheKeyring();
 }
 
 TEST_F(ServerTest, WithoutSettingsEveryRequestFailsAtOnceAndNothingIsSent) {

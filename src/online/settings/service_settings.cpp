@@ -19,6 +19,15 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
+/// A value without the comment that may follow it after a space.
+std::string_view withoutComment(std::string_view value) {
+    for (std::size_t at = 1; at < value.size(); ++at) {
+        const bool afterSpace = value[at - 1] == ' ' || value[at - 1] == '\t';
+        if (afterSpace && (value[at] == ';' || value[at] == '#')) return trimmed(value.substr(0, at));
+    }
+    return value;
+}
+
 struct Loaded {
     ServiceSettings settings = [] {
         const Path file = folders().config / FILE_NAME;
@@ -63,7 +72,7 @@ ServiceSettings ServiceSettings::parse(std::string_view text) {
         if (equals == std::string_view::npos) continue;
         const std::string key = section + "." + std::string(trimmed(line.substr(0, equals)));
         if (const auto field = fields.find(key); field != fields.end()) {
-            *field->second = trimmed(line.substr(equals + 1));
+            *field->second = withoutComment(trimmed(line.substr(equals + 1)));
         }
     }
     return settings;

@@ -37,7 +37,8 @@ struct ServiceSettings {
 
     /// The running app's, read once, when first asked for.
     static const ServiceSettings& instance();
-    /// Lines of "[section]", "key = value", and comments that start with ";" or "#". Unknown keys are ignored.
+    /// Lines of "[section]" and "key = value", and comments that start a line, or follow a value after a space, with
+    /// ";" or "#". Unknown keys are ignored.
     static ServiceSettings parse(std::string_view text);
 };
 

@@ -47,17 +47,12 @@ struct Delivery {
     bool abandoned() const { return kind != Work::Write && !(slot && slot->active()); }
 };
 
-/// Work outside the loop, and how its answer gets in.
+/// Work outside the loop. Only the flag is shared with the thread that does it.
 struct Expected {
-    struct Arrival {
-        std::mutex mutex;
-        std::function<void()> deliver;
-        std::atomic<bool> arrived = false;
-    };
-
     std::shared_ptr<detail::Slot> slot;
     std::function<void()> abandoned;
-    std::shared_ptr<Arrival> arrival;
+    std::function<void()> deliver;
+    std::shared_ptr<std::atomic<bool>> arrived;
 };
 
 bool anyActive(std::vector<Callback<>>& callbacks) {
@@ -108,9 +103,8 @@ struct EventLoop::State {
                 stops.push_back(std::move(entry.abandoned));
                 return true;
             }
-            if (!entry.arrival->arrived) return false;
-            const std::lock_guard lock(entry.arrival->mutex);
-            deliveries.push_back({entry.slot, Work::Compute, nullptr, std::move(entry.arrival->deliver)});
+            if (!*entry.arrived) return false;
+            deliveries.push_back({entry.slot, Work::Compute, nullptr, std::move(entry.deliver)});
             return true;
         });
         for (const auto& stop : stops) {
@@ -199,19 +193,14 @@ void EventLoop::submit(std::shared_ptr<detail::Slot> slot, Work kind, std::funct
     });
 }
 
-std::function<void(std::function<void()>)> EventLoop::expectArrival(std::shared_ptr<detail::Slot> slot,
-                                                                    std::function<void()> abandoned) {
-    auto arrival = std::make_shared<Expected::Arrival>();
-    if (!slot) return [](std::function<void()>) {};
-    state_->expected.push_back({std::move(slot), std::move(abandoned), arrival});
-    return [arrival, doorbell = state_->doorbell](std::function<void()> deliver) {
-        {
-            const std::lock_guard lock(arrival->mutex);
-            if (arrival->arrived) return;
-            arrival->deliver = std::move(deliver);
-            arrival->arrived = true;
-        }
-        arrival->arrived.notify_all();
+std::function<void()> EventLoop::expectArrival(std::shared_ptr<detail::Slot> slot, std::function<void()> abandoned,
+                                               std::function<void()> deliver) {
+    auto arrived = std::make_shared<std::atomic<bool>>(false);
+    if (!slot) return [] {};
+    state_->expected.push_back({std::move(slot), std::move(abandoned), std::move(deliver), arrived});
+    return [arrived, doorbell = state_->doorbell] {
+        if (arrived->exchange(true)) return;
+        arrived->notify_all();
         const std::lock_guard lock(doorbell->mutex);
         if (doorbell->state) doorbell->state->wake();
     };
@@ -269,7 +258,7 @@ void EventLoop::finishWork() {
             if (const auto& progress = state.deliveries.front().progress) progress->finished.wait(false);
             state.deliverFirst(*this);
         } else if (!state.expected.empty()) {
-            state.expected.front().arrival->arrived.wait(false);
+            state.expected.front().arrived->wait(false);
         } else {
             return;
         }

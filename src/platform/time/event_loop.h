@@ -69,13 +69,14 @@ public:
     /// Hands `done` to work that runs outside the loop, such as a transfer on the wire. The function returned may be
     /// called once, from any thread; `done` then gets the value on a later turn. Until then the loop is busy and
     /// `finishWork` waits for it. When `done` is cancelled first, `abandoned` runs on the app's thread instead, so that
-    /// the work can stop. For the platform's own use.
+    /// the work can stop. `done` itself never leaves the app's thread. For the platform's own use.
     template <class T>
     std::function<void(T)> expect(Callback<T> done, std::function<void()> abandoned) {
-        const auto arrive = expectArrival(done.slot_, std::move(abandoned));
-        return [arrive, done](T value) {
-            auto held = std::make_shared<T>(std::move(value));
-            arrive([done, held] { done(std::move(*held)); });
+        auto value = std::make_shared<std::optional<T>>();
+        auto arrived = expectArrival(done.slot_, std::move(abandoned), [done, value] { done(std::move(**value)); });
+        return [arrived = std::move(arrived), value](T answer) {
+            value->emplace(std::move(answer));
+            arrived();
         };
     }
 
@@ -107,8 +108,8 @@ private:
     struct State;
     void submit(std::shared_ptr<detail::Slot> slot, Work kind, std::function<void()> job,
                 std::function<void()> deliver);
-    std::function<void(std::function<void()>)> expectArrival(std::shared_ptr<detail::Slot> slot,
-                                                             std::function<void()> abandoned);
+    std::function<void()> expectArrival(std::shared_ptr<detail::Slot> slot, std::function<void()> abandoned,
+                                        std::function<void()> deliver);
 
     std::unique_ptr<State> state_;
 };

@@ -155,6 +155,23 @@ TEST_F(HttpClientTest, AnAbandonedTransferAnswersNobodyAndLeavesTheLoopFree) {
     EXPECT_FALSE(answered);
 }
 
+TEST(OutsideWork, ArrivesLaterFromAnyThreadWithoutHoldingUpWhatWasAskedAfterIt) {
+    TestRuntime run;
+    std::vector<int> order;
+    const auto record = [&] { return run.pending([&](int value) { order.push_back(value); }); };
+    const auto arrive = loop().expect<int>(record(), [] {});
+    loop().post<int>(record(), 2);
+    loop().runReady();
+    EXPECT_EQ(order, std::vector<int>{2});
+    EXPECT_TRUE(loop().busy());
+
+    std::thread([&] { arrive(1); }).join();
+    EXPECT_EQ(order, std::vector<int>{2});
+    loop().runReady();
+    EXPECT_EQ(order, (std::vector<int>{2, 1}));
+    EXPECT_FALSE(loop().busy());
+}
+
 TEST(WebAddress, OriginsAreOnlyThoseOfWebAddressesWithAHost) {
     EXPECT_EQ(originOf("https://Example.org/a?b"), (Origin{"https", "example.org", 443}));
     EXPECT_EQ(originOf("http://127.0.0.1:8080"), (Origin{"http", "127.0.0.1", 8080}));

@@ -16,8 +16,9 @@ std::string galleryPath(int gallery) {
 }  // namespace
 
 std::string serverRoot() {
-    const std::string& host = ServiceSettings::instance().gallery.host;
-    return isOriginOnly(host) && !host.ends_with('/') ? host : std::string();
+    std::string_view host = ServiceSettings::instance().gallery.host;
+    if (host.ends_with('/')) host.remove_suffix(1);
+    return isOriginOnly(host) ? std::string(host) : std::string();
 }
 
 QVRequest::QVRequest(std::string api, HttpMethod method, bool requiresAccessToken, ResponseClass responseClass)

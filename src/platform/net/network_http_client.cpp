@@ -91,7 +91,6 @@ private:
         if (!manager_) {
             manager_ = std::make_unique<QNetworkAccessManager>();
             manager_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-            manager_->setCookieJar(nullptr);
         }
         return *manager_;
     }

@@ -11,3 +11,4 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(libzip REQUIRED IMPORTED_TARGET libzip) # its CMake package is broken on Debian 12
 pkg_check_modules(libsecret REQUIRED IMPORTED_TARGET libsecret-1)
 pkg_check_modules(httplib REQUIRED IMPORTED_TARGET cpp-httplib) # the test servers
+pkg_check_modules(openssl REQUIRED IMPORTED_TARGET openssl)       # their certificates

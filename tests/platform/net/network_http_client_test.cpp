@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 
+#include <atomic>
 #include <thread>
 
 #include "platform/net/web_address.h"
@@ -138,6 +141,50 @@ TEST_F(HttpClientTest, AuthorizationStaysWithItsOrigin) {
         EXPECT_EQ(answer.body, "ok");
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"Bearer secret", ""}));
+}
+
+/// A certificate for 127.0.0.1 that signs itself, as a stranger's server would have.
+struct SelfSigned {
+    SelfSigned() {
+        X509_set_version(certificate.get(), 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(certificate.get()), 1);
+        X509_gmtime_adj(X509_getm_notBefore(certificate.get()), 0);
+        X509_gmtime_adj(X509_getm_notAfter(certificate.get()), 3600);
+        X509_set_pubkey(certificate.get(), key.get());
+        X509_NAME* name = X509_get_subject_name(certificate.get());
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
+                                   -1, 0);
+        X509_set_issuer_name(certificate.get(), name);
+        X509_sign(certificate.get(), key.get(), EVP_sha256());
+    }
+
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key{EVP_RSA_gen(2048), &EVP_PKEY_free};
+    std::unique_ptr<X509, decltype(&X509_free)> certificate{X509_new(), &X509_free};
+};
+
+TEST_F(HttpClientTest, PeerWhoseCertificateCannotBeVerifiedGetsNoRequest) {
+    SelfSigned identity;
+    httplib::SSLServer tls(identity.certificate.get(), identity.key.get());
+    std::atomic<bool> asked = false;
+    tls.Get("/", [&](const auto&, auto& response) {
+        asked = true;
+        response.set_content("hello", "text/plain");
+    });
+    ASSERT_TRUE(tls.is_valid());
+    const int port = tls.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { tls.listen_after_bind(); });
+    // It does answer whoever does not check.
+    httplib::SSLClient careless("127.0.0.1", port);
+    careless.enable_server_certificate_verification(false);
+    const auto probe = careless.Get("/");
+    ASSERT_TRUE(probe && probe->body == "hello");
+    asked = false;
+
+    const auto answer = send({.url = "https://127.0.0.1:" + std::to_string(port) + "/"});
+    tls.stop();
+    serving.join();
+    EXPECT_EQ(answer.failure, ErrorCode::Network);
+    EXPECT_FALSE(asked);
 }
 
 TEST_F(HttpClientTest, AnAbandonedTransferAnswersNobodyAndLeavesTheLoopFree) {

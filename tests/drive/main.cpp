@@ -3,6 +3,7 @@
 
 #include "app/launch_options.h"
 #include "platform/core/trace.h"
+#include "platform/net/network_http_client.h"
 #include "support/app/app_run.h"
 #include "support/driver_commands.h"
 
@@ -38,7 +39,8 @@ int drive(const std::vector<std::string_view>& arguments) {
     if (const auto present = app::checkAppFolder(Folders::underHome(home)); !present) {
         return fail(present.error().message);
     }
-    AppRun run({.device = options->device, .home = home});
+    // The real network, so that a person can point the gallery's settings in DIR at a server of their own.
+    AppRun run({.device = options->device, .home = home, .services = {.http = makeNetworkHttpClient()}});
     runCommands(run.driver, std::cin, std::cout);
     if (run.application.startupFailed()) return fail("the app failed to start");
     if (const int status = runtime().exitStatus().value_or(EXIT_SUCCESS); status != EXIT_SUCCESS) {

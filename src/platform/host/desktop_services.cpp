@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "platform/net/network_http_client.h"
 #include "platform/storage/file_system.h"
 #include "platform/time/event_loop.h"
 
@@ -114,7 +115,8 @@ HostServices makeDesktopServices() {
     return {.filePicker = std::make_shared<DesktopFilePicker>(),
             .camera = std::make_shared<NoCamera>(),
             .launcher = std::make_shared<DesktopLauncher>(),
-            .keyring = makeDesktopKeyring()};
+            .keyring = makeDesktopKeyring(),
+            .http = makeNetworkHttpClient()};
 }
 
 }  // namespace varnelt::inline platform

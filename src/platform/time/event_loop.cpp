@@ -47,6 +47,14 @@ struct Delivery {
     bool abandoned() const { return kind != Work::Write && !(slot && slot->active()); }
 };
 
+/// Work outside the loop. Only the flag is shared with the thread that does it.
+struct Expected {
+    std::shared_ptr<detail::Slot> slot;
+    std::function<void()> abandoned;
+    std::function<void()> deliver;
+    std::shared_ptr<std::atomic<bool>> arrived;
+};
+
 bool anyActive(std::vector<Callback<>>& callbacks) {
     std::erase_if(callbacks, [](const Callback<>& callback) { return !callback.active(); });
     return !callbacks.empty();
@@ -61,11 +69,19 @@ std::shared_ptr<Clock> makeSystemClock() {
 struct EventLoop::State {
     std::shared_ptr<Clock> clock;
     std::deque<Delivery> deliveries;
+    std::deque<Expected> expected;
     std::multimap<Duration, Callback<>> timers;
     std::vector<Callback<>> nextFrame;
     std::vector<Callback<>> everyFrame;
     std::shared_ptr<void> busyToken = std::make_shared<char>();
     std::function<void(std::string_view)> onFault;
+
+    /// Outside work may arrive after the loop has gone, and then rings no bell.
+    struct Doorbell {
+        std::mutex mutex;
+        State* state = nullptr;
+    };
+    std::shared_ptr<Doorbell> doorbell = std::make_shared<Doorbell>();
 
     std::mutex wakeMutex;
     std::function<void()> onWake;
@@ -77,6 +93,23 @@ struct EventLoop::State {
     void wake() {
         const std::lock_guard lock(wakeMutex);
         if (onWake) onWake();
+    }
+
+    /// Queues what has arrived from outside, and stops what nobody waits for any more.
+    void takeArrivals() {
+        std::vector<std::function<void()>> stops;
+        std::erase_if(expected, [&](Expected& entry) {
+            if (!entry.slot->active()) {
+                stops.push_back(std::move(entry.abandoned));
+                return true;
+            }
+            if (!*entry.arrived) return false;
+            deliveries.push_back({entry.slot, Work::Compute, nullptr, std::move(entry.deliver)});
+            return true;
+        });
+        for (const auto& stop : stops) {
+            if (stop) stop();
+        }
     }
 
     void dropAbandoned() {
@@ -98,6 +131,7 @@ struct EventLoop::State {
 };
 
 EventLoop::EventLoop(std::shared_ptr<Clock> clock) : state_(std::make_unique<State>()) {
+    state_->doorbell->state = state_.get();
     state_->clock = std::move(clock);
     state_->onFault = [](std::string_view what) {
         std::fprintf(stderr, "varnelt: internal error: %.*s\n", static_cast<int>(what.size()), what.data());
@@ -106,6 +140,10 @@ EventLoop::EventLoop(std::shared_ptr<Clock> clock) : state_(std::make_unique<Sta
 
 EventLoop::~EventLoop() {
     setWakeHandler(nullptr);
+    {
+        const std::lock_guard lock(state_->doorbell->mutex);
+        state_->doorbell->state = nullptr;
+    }
     for (const Delivery& delivery : state_->deliveries) {
         if (delivery.progress && delivery.kind != Work::Write) delivery.progress->skip = true;
     }
@@ -155,6 +193,19 @@ void EventLoop::submit(std::shared_ptr<detail::Slot> slot, Work kind, std::funct
     });
 }
 
+std::function<void()> EventLoop::expectArrival(std::shared_ptr<detail::Slot> slot, std::function<void()> abandoned,
+                                               std::function<void()> deliver) {
+    auto arrived = std::make_shared<std::atomic<bool>>(false);
+    if (!slot) return [] {};
+    state_->expected.push_back({std::move(slot), std::move(abandoned), std::move(deliver), arrived});
+    return [arrived, doorbell = state_->doorbell] {
+        if (arrived->exchange(true)) return;
+        arrived->notify_all();
+        const std::lock_guard lock(doorbell->mutex);
+        if (doorbell->state) doorbell->state->wake();
+    };
+}
+
 std::shared_ptr<void> EventLoop::keepBusy() {
     return state_->busyToken;
 }
@@ -181,6 +232,7 @@ void EventLoop::runReady() {
     for (auto timer = state.timers.begin(); timer != firstLater; ++timer) due.push_back(std::move(timer->second));
     state.timers.erase(state.timers.begin(), firstLater);
 
+    state.takeArrivals();
     state.dropAbandoned();
     const auto firstIsReady = [&] { return !state.deliveries.empty() && state.deliveries.front().ready(); };
     for (auto left = state.deliveries.size(); left > 0 && firstIsReady(); --left) state.deliverFirst(*this);
@@ -199,9 +251,17 @@ void EventLoop::runFrame() {
 
 void EventLoop::finishWork() {
     State& state = *state_;
-    for (state.dropAbandoned(); !state.deliveries.empty(); state.dropAbandoned()) {
-        if (const auto& progress = state.deliveries.front().progress) progress->finished.wait(false);
-        state.deliverFirst(*this);
+    for (;;) {
+        state.takeArrivals();
+        state.dropAbandoned();
+        if (!state.deliveries.empty()) {
+            if (const auto& progress = state.deliveries.front().progress) progress->finished.wait(false);
+            state.deliverFirst(*this);
+        } else if (!state.expected.empty()) {
+            state.expected.front().arrived->wait(false);
+        } else {
+            return;
+        }
     }
 }
 
@@ -218,8 +278,10 @@ bool EventLoop::wantsFrame() {
 }
 
 bool EventLoop::busy() {
+    state_->takeArrivals();
     state_->dropAbandoned();
-    return !state_->deliveries.empty() || anyActive(state_->nextFrame) || state_->busyToken.use_count() > 1;
+    return !state_->deliveries.empty() || !state_->expected.empty() || anyActive(state_->nextFrame) ||
+           state_->busyToken.use_count() > 1;
 }
 
 void EventLoop::setWakeHandler(std::function<void()> wake) {

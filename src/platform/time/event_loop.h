@@ -66,6 +66,20 @@ public:
             [done, result] { done(std::move(result->value())); });
     }
 
+    /// Hands `done` to work that runs outside the loop, such as a transfer on the wire. The function returned may be
+    /// called once, from any thread; `done` then gets the value on a later turn. Until then the loop is busy and
+    /// `finishWork` waits for it. When `done` is cancelled first, `abandoned` runs on the app's thread instead, so that
+    /// the work can stop. `done` itself never leaves the app's thread. For the platform's own use.
+    template <class T>
+    std::function<void(T)> expect(Callback<T> done, std::function<void()> abandoned) {
+        auto value = std::make_shared<std::optional<T>>();
+        auto arrived = expectArrival(done.slot_, std::move(abandoned), [done, value] { done(std::move(**value)); });
+        return [arrived = std::move(arrived), value](T answer) {
+            value->emplace(std::move(answer));
+            arrived();
+        };
+    }
+
     /// Marks an operation that the loop cannot see (a request on the wire) as under way while the token is held.
     [[nodiscard]] std::shared_ptr<void> keepBusy();
 
@@ -94,6 +108,8 @@ private:
     struct State;
     void submit(std::shared_ptr<detail::Slot> slot, Work kind, std::function<void()> job,
                 std::function<void()> deliver);
+    std::function<void()> expectArrival(std::shared_ptr<detail::Slot> slot, std::function<void()> abandoned,
+                                        std::function<void()> deliver);
 
     std::unique_ptr<State> state_;
 };

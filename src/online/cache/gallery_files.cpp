@@ -1,0 +1,77 @@
+#include "online/cache/gallery_files.h"
+
+#include "mvc/facade.h"
+#include "online/api/addresses.h"
+#include "online/cache/gallery_file_loader.h"
+#include "platform/core/digest.h"
+#include "platform/core/trace.h"
+#include "platform/host/device.h"
+#include "platform/storage/file_system.h"
+
+namespace varnelt::online {
+namespace {
+
+std::string_view folderOf(GalleryFileType kind) {
+    switch (kind) {
+        case GalleryFileType::FACEBOOK_PICTURE: return "facebook";
+        case GalleryFileType::INSTAGRAM_PICTURE: return "instagram";
+        case GalleryFileType::ONLINE_MEME_THUMB: return "memes_thumbs";
+        case GalleryFileType::JSON: return "json";
+        case GalleryFileType::ONLINE_CUTOUT_THUMB: return "cutouts_thumbs";
+    }
+    return "other";
+}
+
+Path cacheFolder() {
+    return device().isDesktop() ? folders().storage / "cache" : folders().cache;
+}
+
+}  // namespace
+
+std::string cachePathOf(GalleryFileType kind, std::string_view name) {
+    const std::string file = isOrdinaryName(name) ? std::string(name) : sha256Hex(asBytes(name));
+    return std::string(folderOf(kind)) + "/" + file;
+}
+
+Result<void> Cache::init() {
+    return files().makeFolders(cacheDir_);
+}
+
+bool Cache::isCached(std::string_view path) const {
+    const auto file = resolvePath(path);
+    std::error_code ignored;
+    return file && std::filesystem::is_regular_file(std::filesystem::symlink_status(*file, ignored));
+}
+
+Result<void> Cache::cache(std::string_view path, ByteView bytes, bool overwrite) {
+    const auto file = resolvePath(path);
+    if (!file) return file.error();
+    if (!overwrite && files().exists(*file)) return {};
+    return files().writeAtomically(*file, bytes);
+}
+
+Result<Path> Cache::resolvePath(std::string_view path) const {
+    while (path.starts_with('/')) path.remove_prefix(1);
+    return pathInside(cacheDir_, path);
+}
+
+Result<void> Cache::remove(std::string_view path) {
+    const auto file = resolvePath(path);
+    if (!file) return file.error();
+    return files().remove(*file);
+}
+
+GalleryFilesManager::GalleryFilesManager() : cache_(cacheFolder()) {}
+
+}  // namespace varnelt::online
+
+namespace varnelt::online {
+
+void startGalleryFiles(mvc::Facade& facade, std::string serverDomain) {
+    const auto manager = std::make_shared<GalleryFilesManager>();
+    GalleryFileLoader::init(manager, std::move(serverDomain));
+    if (!facade.hasProxy(GalleryFilesProxy::NAME)) facade.registerProxy(std::make_shared<GalleryFilesProxy>(manager));
+    if (const auto made = manager->init(); !made) trace("No download cache: " + made.error().message);
+}
+
+}  // namespace varnelt::online

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "mvc/actors.h"
+#include "online/cache/gallery_file_type.h"
+#include "platform/core/bytes.h"
+#include "platform/core/result.h"
+#include "platform/storage/path.h"
+
+namespace varnelt::online {
+
+/// Where a download of `kind` named `name` is cached, relative to the cache folder. An ordinary name is kept as it
+/// is; any other (a query, "..", a name too long for the disk) is replaced by its digest, so that it names a file in
+/// the kind's folder and nowhere else.
+std::string cachePathOf(GalleryFileType kind, std::string_view name);
+
+/// The download cache: files without index or expiry, under one folder. Paths are relative, with "/" between folders.
+class Cache {
+public:
+    explicit Cache(Path cacheDir) : cacheDir_(std::move(cacheDir)) {}
+
+    /// Makes the folder when it is missing.
+    Result<void> init();
+    /// Only a regular file counts.
+    bool isCached(std::string_view path) const;
+    /// Replaces the file atomically, making missing folders. With `overwrite` false a file that is there stays.
+    Result<void> cache(std::string_view path, ByteView bytes, bool overwrite = true);
+    /// Fails for a path that would leave the cache.
+    Result<Path> resolvePath(std::string_view path) const;
+    Result<void> remove(std::string_view path);
+
+    const Path& cacheDir() const { return cacheDir_; }
+
+private:
+    Path cacheDir_;
+};
+
+/// The cache of the run: the platform's cache folder, or "cache" in the storage folder on a desktop host.
+class GalleryFilesManager {
+public:
+    GalleryFilesManager();
+    explicit GalleryFilesManager(Path cacheDir) : cache_(std::move(cacheDir)) {}
+
+    Result<void> init() { return cache_.init(); }
+    bool isCached(std::string_view path) const { return cache_.isCached(path); }
+    Result<void> cache(std::string_view path, ByteView bytes) { return cache_.cache(path, bytes); }
+    Result<void> cacheJSON(std::string_view path, std::string_view text) { return cache(path, asBytes(text)); }
+    Result<Path> resolvePath(std::string_view path) const { return cache_.resolvePath(path); }
+    Result<void> remove(std::string_view path) { return cache_.remove(path); }
+
+private:
+    Cache cache_;
+};
+
+class GalleryFilesProxy final : public mvc::Proxy {
+public:
+    static constexpr std::string_view NAME = "GalleryFilesProxy";
+    explicit GalleryFilesProxy(std::shared_ptr<GalleryFilesManager> manager)
+        : Proxy(NAME), manager_(std::move(manager)) {}
+
+    const std::shared_ptr<GalleryFilesManager>& manager() const { return manager_; }
+
+private:
+    std::shared_ptr<GalleryFilesManager> manager_;
+};
+
+}  // namespace varnelt::online
+
+namespace varnelt::mvc {
+class Facade;
+}
+
+namespace varnelt::online {
+
+/// The start-up's step for the cache: one manager for every loader, "GalleryFilesProxy" when it is not registered yet,
+/// and the cache folder made.
+void startGalleryFiles(mvc::Facade& facade, std::string serverDomain);
+
+}  // namespace varnelt::online

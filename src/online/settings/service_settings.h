@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace varnelt::online {
+
+/// The addresses and credentials of the outside services, from "services.ini" in the user's configuration folder:
+///
+///     [gallery]
+///     host = https://gallery.example
+///     client_id = 0123456789
+///     client_secret = ...
+///
+/// None is built in. What is missing stays empty, and a service that needs it fails at once in its ordinary way.
+struct ServiceSettings {
+    struct Gallery {
+        std::string host;  ///< Scheme and host, with no "/" at the end. Its scheme decides between HTTP and HTTPS.
+        std::string clientId;
+        std::string clientSecret;
+    };
+    struct Instagram {
+        std::string clientId;
+        std::string redirectHost;
+        std::string webHost;
+        std::string apiHost;
+    };
+    struct Facebook {
+        std::string appId;
+        std::string graphHost;
+    };
+
+    Gallery gallery;
+    Instagram instagram;
+    Facebook facebook;
+    std::string storeAddress;  ///< [store] address
+
+    /// The running app's, read once, when first asked for.
+    static const ServiceSettings& instance();
+    /// Lines of "[section]" and "key = value", and comments that start a line, or follow a value after a space, with
+    /// ";" or "#". Unknown keys are ignored.
+    static ServiceSettings parse(std::string_view text);
+};
+
+}  // namespace varnelt::online

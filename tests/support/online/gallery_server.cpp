@@ -1,0 +1,234 @@
+#include "support/online/gallery_server.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <set>
+#include <stdexcept>
+
+namespace varnelt::test {
+namespace {
+
+using Json = nlohmann::json;
+using namespace std::chrono_literals;
+
+constexpr auto ENDLESS_LIMIT = 5s;
+constexpr std::size_t CHUNK = 64 * 1024;
+constexpr unsigned char PNG[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00,
+    0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x02, 0x00, 0x00, 0x00, 0xfd, 0xd4, 0x9a, 0x73, 0x00, 0x00, 0x00, 0x10, 0x49,
+    0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0x00, 0x44, 0x0c, 0x10, 0x0a, 0x00, 0x1f, 0xee, 0x03, 0xfd,
+    0x8b, 0x5f, 0x14, 0xd4, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+Json asset(int gallery, int number) {
+    const std::string id = std::to_string(gallery * 1000 + number);
+    Json json{{"id", gallery * 1000 + number},
+              {"name", "Asset " + id},
+              {"description", "Number " + std::to_string(number)},
+              {"keywords", {"test", "asset"}},
+              {"original", "online_galleries/" + std::to_string(gallery) + "/assets/" + id + "/original"},
+              {"thumb", "/thumbs/" + id + ".png?" + std::to_string(number)}};
+    if (gallery == 3) json["preview"] = "/previews/" + id + ".png";
+    return json;
+}
+
+}  // namespace
+
+std::string GalleryServer::Heard::param(const std::string& name) const {
+    const auto found = params.find(name);
+    return found == params.end() ? std::string() : found->second;
+}
+
+std::string GalleryServer::Heard::header(const std::string& name) const {
+    const auto found = headers.find(name);
+    return found == headers.end() ? std::string() : found->second;
+}
+
+struct GalleryServer::Impl {
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+
+    mutable std::mutex mutex;
+    std::chrono::milliseconds delay{0};
+    Twist twist;
+    std::vector<Heard> heard;
+    std::vector<std::string> tokens;
+    std::set<std::string> valid;
+    bool refuseNew = false;
+
+    Heard record(const httplib::Request& request) {
+        Heard seen{request.method, request.path, {}, {}, request.body};
+        for (const auto& [name, value] : request.params) seen.params.emplace(name, value);
+        for (const auto& [name, value] : request.headers) {
+            if (name != "REMOTE_ADDR" && name != "REMOTE_PORT" && name != "LOCAL_ADDR" && name != "LOCAL_PORT") {
+                seen.headers.emplace(name, value);
+            }
+        }
+        const std::lock_guard lock(mutex);
+        heard.push_back(seen);
+        return seen;
+    }
+
+    static void reply(httplib::Response& response, const Reply& with) {
+        response.status = with.status;
+        if (!with.endless) return response.set_content(with.body, with.contentType.c_str());
+        response.set_chunked_content_provider(
+            with.contentType.c_str(), [start = std::chrono::steady_clock::now()](std::size_t, httplib::DataSink& sink) {
+                if (std::chrono::steady_clock::now() - start > ENDLESS_LIMIT) {
+                    sink.done();
+                    return true;
+                }
+                const std::string chunk(CHUNK, 'x');
+                return sink.write(chunk.data(), chunk.size());
+            });
+    }
+
+    static void json(httplib::Response& response, int status, const Json& body) {
+        reply(response, {status, body.dump()});
+    }
+
+    /// The ordinary answer, or false when the request's token is refused.
+    bool authorised(const Heard& seen, httplib::Response& response) {
+        const std::lock_guard lock(mutex);
+        const std::string bearer = seen.header("Authorization");
+        if (seen.headerCount("Authorization") == 1 && bearer.starts_with("Bearer ") &&
+            valid.contains(bearer.substr(7))) {
+            return true;
+        }
+        json(response, 401, {{"error", "invalid_token"}});
+        return false;
+    }
+
+    void token(const Heard& seen, httplib::Response& response) {
+        const bool known = seen.param("grant_type") == "client_credentials" && seen.param("client_id") == CLIENT_ID &&
+                           seen.param("client_secret") == CLIENT_SECRET;
+        if (!known) return json(response, 401, {{"error", "invalid_client"}});
+        const std::lock_guard lock(mutex);
+        const std::string issued = "token-" + std::to_string(tokens.size() + 1);
+        tokens.push_back(issued);
+        if (!refuseNew) valid.insert(issued);
+        json(response, 200, {{"access_token", issued}, {"token_type", "bearer"}, {"expires_in", 3600}});
+    }
+
+    static void listing(int gallery, const Heard& seen, httplib::Response& response) {
+        if (!seen.param("suggestions").empty()) {
+            return json(response, 200, {{"id", gallery}, {"suggestions", {seen.param("suggestions") + " cats"}}});
+        }
+        const int perPage = std::max(1, std::atoi(seen.param("per_page").c_str()));
+        const int page = std::max(1, std::atoi(seen.param("page").c_str()));
+        const int total = seen.param("search").empty() ? ASSETS : 3;
+        Json assets = Json::array();
+        for (int number = (page - 1) * perPage; number < std::min(total, page * perPage); ++number) {
+            assets.push_back(asset(gallery, number));
+        }
+        const bool more = page * perPage < total;
+        json(response, 200,
+             {{"meta",
+               {{"total_count", total},
+                {"per_page", perPage},
+                {"current_page", page},
+                {"next_page", more ? Json(page + 1) : Json(nullptr)}}},
+              {"assets", assets}});
+    }
+
+    void handle(const httplib::Request& request, httplib::Response& response) {
+        const Heard seen = record(request);
+        std::optional<Reply> twisted;
+        Twist twisting;
+        std::chrono::milliseconds waiting;
+        {
+            const std::lock_guard lock(mutex);
+            twisting = twist;
+            waiting = delay;
+        }
+        std::this_thread::sleep_for(waiting);
+        if (twisting) twisted = twisting(seen);
+        if (twisted) return reply(response, *twisted);
+
+        const std::string& path = seen.path;
+        if (path == "/api/v1/oauth2/token" && seen.method == "POST") return token(seen, response);
+        if (path.starts_with("/thumbs/") || path.starts_with("/previews/"))
+            return reply(response, {200, picture(), "image/png"});
+        if (!path.starts_with("/api/v1/online_galleries/")) return reply(response, {404, "Not found", "text/plain"});
+        if (!authorised(seen, response)) return;
+
+        const std::string rest = path.substr(std::string("/api/v1/online_galleries/").size());
+        const int gallery = std::atoi(rest.c_str());
+        if (rest == std::to_string(gallery)) return listing(gallery, seen, response);
+        if (rest == std::to_string(gallery) + "/suggested") {
+            return json(response, 200, {{"id", gallery}, {"suggestions", {"funny", "cats"}}});
+        }
+        if (rest.ends_with("/original")) return reply(response, {200, picture(), "image/png"});
+        reply(response, {404, "Not found", "text/plain"});
+    }
+};
+
+GalleryServer::GalleryServer() : impl_(std::make_unique<Impl>()) {
+    auto& server = impl_->server;
+    const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+        impl_->handle(request, response);
+    };
+    server.Get(".*", handler);
+    server.Post(".*", handler);
+    server.set_keep_alive_timeout(1);
+    impl_->port = server.bind_to_any_port("127.0.0.1");
+    if (impl_->port <= 0) throw std::runtime_error("The test server cannot listen");
+    impl_->thread = std::thread([&server] { server.listen_after_bind(); });
+}
+
+GalleryServer::~GalleryServer() {
+    impl_->server.stop();
+    impl_->thread.join();
+}
+
+std::string GalleryServer::root() const {
+    return "http://127.0.0.1:" + std::to_string(impl_->port);
+}
+
+std::string GalleryServer::servicesIni() const {
+    return "[gallery]\nhost = " + root() + "\nclient_id = " + CLIENT_ID + "\nclient_secret = " + CLIENT_SECRET + "\n";
+}
+
+std::string GalleryServer::picture() {
+    return {reinterpret_cast<const char*>(PNG), sizeof(PNG)};
+}
+
+void GalleryServer::setDelay(std::chrono::milliseconds delay) {
+    const std::lock_guard lock(impl_->mutex);
+    impl_->delay = delay;
+}
+
+void GalleryServer::setTwist(Twist twist) {
+    const std::lock_guard lock(impl_->mutex);
+    impl_->twist = std::move(twist);
+}
+
+void GalleryServer::expireTokens() {
+    const std::lock_guard lock(impl_->mutex);
+    impl_->valid.clear();
+}
+
+void GalleryServer::refuseEveryToken() {
+    const std::lock_guard lock(impl_->mutex);
+    impl_->valid.clear();
+    impl_->refuseNew = true;
+}
+
+std::vector<GalleryServer::Heard> GalleryServer::heard() const {
+    const std::lock_guard lock(impl_->mutex);
+    return impl_->heard;
+}
+
+int GalleryServer::count(const std::string& method, const std::string& path) const {
+    const std::lock_guard lock(impl_->mutex);
+    return static_cast<int>(std::ranges::count_if(
+        impl_->heard, [&](const Heard& seen) { return seen.method == method && seen.path == path; }));
+}
+
+std::vector<std::string> GalleryServer::tokens() const {
+    const std::lock_guard lock(impl_->mutex);
+    return impl_->tokens;
+}
+
+}  // namespace varnelt::test

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "support/context/test_context.h"
+#include "support/online/gallery_server.h"
+
+namespace varnelt::test {
+
+/// A test server, and runs whose gallery settings point at it over the real network client. The home folder and the
+/// keyring outlast a restart; the server can go down.
+class OnlineWorld {
+public:
+    OnlineWorld();
+
+    GalleryServer& server() { return *server_; }
+    void serverDown() { server_.reset(); }
+
+    /// A run with the facade holding "ServerProxy", "OnlineListsProxy" and "GalleryFilesProxy", as start-up leaves it.
+    std::unique_ptr<TestContext> start();
+
+    const Path& home() const { return home_.path(); }
+    const Fakes& fakes() const { return fakes_; }
+    /// Whether some file under the home folder, but for the settings that the user wrote, holds `text`.
+    bool anyFileHolds(const std::string& text) const;
+
+private:
+    TemporaryFolder home_;
+    Fakes fakes_;
+    std::optional<GalleryServer> server_{std::in_place};
+};
+
+}  // namespace varnelt::test

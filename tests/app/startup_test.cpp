@@ -65,6 +65,11 @@ TEST_F(Startup, OnlyTheFirstRunInstallsTheAssets) {
     second.driver.settle();
     EXPECT_TRUE(second.reachedGallery);
     EXPECT_FALSE(second.showedBanner);
+    // What lasts until the app exits is there, whether or not the assets were installed.
+    for (const char* proxy :
+         {"ServerProxy", "RateBoxProxy", "SystemProxy", "AssetManagerProxy", "OnlineListsProxy", "GalleryFilesProxy"}) {
+        EXPECT_TRUE(second.app.facade().hasProxy(proxy)) << proxy;
+    }
 }
 
 TEST_F(Startup, AFullDiskIsReportedAndTheNextStartWorks) {

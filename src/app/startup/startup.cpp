@@ -12,6 +12,9 @@
 #include "context/notifications.h"
 #include "context/resources/resources.h"
 #include "context/stores/shared_storage.h"
+#include "online/cache/gallery_files.h"
+#include "online/lists/online_lists.h"
+#include "online/server/server_connection.h"
 #include "platform/core/arithmetic.h"
 #include "platform/core/trace.h"
 #include "platform/host/device.h"
@@ -49,6 +52,8 @@ private:
         auto& settings = Context::instance().storage();
         if (settings.readInt(UGC_DB_VERSION_KEY, 1) < *version) settings.put(UGC_DB_VERSION_KEY, *version);
 
+        const auto serverDomain = context::Resources::instance().constants().getString("serverDomain");
+        online::startGalleryFiles(facade(), serverDomain.value_or(""));
         sendNotification(context::INIT_GALLERY);
         Preloader::dismiss();
         if (const auto banner = installBanner()) banner->removeFromParent();
@@ -84,10 +89,12 @@ private:
     }
 
     void startServices() {
+        facade().registerProxy(std::make_shared<online::ServerProxy>());
         facade().registerProxy(std::make_shared<catalog::RateBoxProxy>(Context::instance().storage()));
         facade().registerProxy(std::make_shared<SystemProxy>(std::make_shared<SystemModel>()));
         facade().registerProxy(std::make_shared<AssetManagerProxy>());
         proxy<AssetManagerProxy>()->connect();
+        facade().registerProxy(std::make_shared<online::OnlineListsProxy>());
         emptyTemporaryFolder();
     }
 

@@ -5,6 +5,7 @@
 #include "context/context.h"
 #include "context/notifications.h"
 #include "editor/editor.h"
+#include "gallery/gallery.h"
 
 namespace varnelt::app {
 
@@ -14,6 +15,8 @@ ApplicationFacade::ApplicationFacade() {
     registerBackKey(*this);
     // The editor's.
     editor::registerEditor(*this);
+    // The gallery's.
+    gallery::registerGallery(*this);
 }
 
 void ApplicationFacade::startup(std::shared_ptr<Sprite> mainRoot) {

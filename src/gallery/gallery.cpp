@@ -1,0 +1,19 @@
+#include "gallery/gallery.h"
+
+#include "gallery/choosers/choosers.h"
+#include "gallery/create/home_view.h"
+#include "gallery/help/help_view.h"
+#include "gallery/my_stuff/my_stuff.h"
+#include "gallery/root/gallery_root.h"
+
+namespace varnelt::gallery {
+
+void registerGallery(mvc::Facade& facade) {
+    registerGalleryRoot(facade);
+    registerCreate(facade);
+    registerChoosers(facade);
+    registerMyStuff(facade);
+    registerHelp(facade);
+}
+
+}  // namespace varnelt::gallery

@@ -1,0 +1,15 @@
+#include "gallery/help/help_view.h"
+
+#include "gallery/help/whats_new.h"
+
+namespace varnelt::gallery {
+
+void openHelp(mvc::Facade& facade) {
+    openScreen<HelpMediator>(facade, ui::make<HelpView>());
+}
+
+void showWhatsNewOnce(mvc::Facade&) {}
+
+void registerHelp(mvc::Facade&) {}
+
+}  // namespace varnelt::gallery

@@ -1,15 +1,108 @@
 #pragma once
 
+#include <array>
+#include <memory>
+#include <string>
+
+#include "catalog/content/memes.h"
+#include "gallery/common/content_cell.h"
 #include "gallery/root/gallery_root.h"
-#include "ui/view/view.h"
+#include "ui/buttons/simple_button.h"
+#include "ui/list/vertical_list.h"
+#include "ui/tabs/multi_tab_view.h"
+
+namespace varnelt::ui {
+class ImageView;
+class TabSearchMenu;
+class TextView;
+}  // namespace varnelt::ui
 
 namespace varnelt::gallery {
 
-/// CREATE: the sources of a new picture.
+inline constexpr mvc::Notification<> HOME_BROWSE_CAMERA{"HomeViewBrowseCamera"};
+inline constexpr mvc::Notification<> HOME_BROWSE_GALLERY{"HomeViewBrowseGallery"};
+inline constexpr mvc::Notification<> HOME_BROWSE_INSTAGRAM{"HomeViewBrowseInstagram"};
+inline constexpr mvc::Notification<> HOME_BROWSE_FACEBOOK{"HomeViewBrowseFacebook"};
+inline constexpr mvc::Notification<std::shared_ptr<catalog::MemeModel>> HOME_SELECT_MEME{"HomeViewSelectMeme"};
+inline constexpr mvc::Notification<> ONLINE_GALLERY_SEARCH_TAP{"OnlineGalleryTabSearchTap"};
+
+/// A large square with an icon above its label, on a rounded dark backdrop that all such buttons share.
+class SourceButton : public ui::SimpleButton {
+public:
+    static constexpr double SIZE = 203;
+
+    /// `size` in whole pixels.
+    SourceButton(std::string icon, std::string label, int size) : icon_(std::move(icon)), label_(std::move(label)), size_(size) {}
+
+protected:
+    void onDraw(bool propagate) override;
+    void onAdded() override;
+
+private:
+    std::string icon_;
+    std::string label_;
+    int size_;
+    std::shared_ptr<ui::ImageView> iconView_;
+    std::shared_ptr<ui::TextView> labelView_;
+};
+
+/// A sample's thumbnail, stretched to the square cell.
+class MemeRenderer : public ContentCell<catalog::MemeModel> {
+public:
+    MemeRenderer(ui::ListItem item, int index, int width, int height)
+        : ContentCell(std::move(item), index, width, height, {.stretch = true}) {
+        if (model()) displayObject()->setLabel(model()->name());
+    }
+};
+
+/// A grid of square cells: `count` to a row, as far apart as the width leaves room for.
+class VerticalMemesList : public ui::VerticalList {
+public:
+    VerticalMemesList(Renderer renderer, double width, double height, int size, int count);
+};
+
+/// The page of built-in samples: a grid that exists from `load` to `dispose`. It raises its grid's `SELECT` again.
+class SamplesTab : public ui::TabView {
+public:
+    static constexpr std::string_view LIST_NAME = "memeSamplesList";
+
+    using TabView::TabView;
+    void setData(catalog::MemesAssetsProxy::Models samples) { samples_ = std::move(samples); }
+    bool hasGrid() const { return grid_ != nullptr; }
+
+protected:
+    void onLoad() override;
+    void onDispose() override;
+
+private:
+    catalog::MemesAssetsProxy::Models samples_;
+    std::shared_ptr<VerticalMemesList> grid_;
+};
+
+/// CREATE: the photo sources and the samples on one tab, the online gallery on the other.
 class HomeView : public ui::View {
 public:
-    void disposeList() {}
-    void restoreList() {}
+    /// Frees the grid of the tab that shows, before a heavy step.
+    void disposeList();
+    /// Builds it again when the screen shows again.
+    void restoreList();
+
+protected:
+    void onBuild() override;
+    void onDraw(bool propagate) override;
+    void onAdded() override;
+
+private:
+    void chooseTab(const std::string& label);
+    void showSources(bool shown);
+
+    std::shared_ptr<ui::TabSearchMenu> tabs_;
+    std::array<std::shared_ptr<SourceButton>, 4> sources_;
+    std::shared_ptr<ui::TextView> sourcesCaption_;
+    std::shared_ptr<ui::TextView> samplesCaption_;
+    std::shared_ptr<SamplesTab> samples_;
+    /// The place of the online gallery, whose content comes with the online screens.
+    std::shared_ptr<ui::TabView> online_;
 };
 
 class HomeMediator : public ScreenMediator<HomeView> {

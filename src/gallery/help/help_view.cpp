@@ -8,6 +8,10 @@ void openHelp(mvc::Facade& facade) {
     openScreen<HelpMediator>(facade, ui::make<HelpView>());
 }
 
+std::shared_ptr<ui::View> showTemplateHelp(ui::View&) {
+    return nullptr;
+}
+
 void showWhatsNewOnce(mvc::Facade&) {}
 
 void registerHelp(mvc::Facade&) {}

@@ -17,6 +17,9 @@ public:
 
 void openHelp(mvc::Facade& facade);
 
+/// Lays the template chooser's help picture over `host`, which it closes itself. Returns it.
+std::shared_ptr<ui::View> showTemplateHelp(ui::View& host);
+
 /// Help, what's new and the rate box.
 void registerHelp(mvc::Facade& facade);
 

@@ -5,6 +5,7 @@
 #include "catalog/asset_manager_proxy.h"
 #include "catalog/content/content_proxies.h"
 #include "context/analytics.h"
+#include "context/drawing/draw.h"
 #include "context/drawing/textfield_factory.h"
 #include "context/notifications.h"
 #include "gallery/create/home_view.h"
@@ -99,6 +100,13 @@ struct TopMenuSelectCommand : mvc::Command {
 };
 
 }  // namespace
+
+void GalleryView::onDraw(bool propagate) {
+    // Dark behind the gaps between the screens.
+    addChild(context::DrawShape::drawRect({0, 0, double(stage().stageWidth()), double(stage().stageHeight())},
+                                          0x000000, 1));
+    View::onDraw(propagate);
+}
 
 void TopMenuButton::onDraw(bool propagate) {
     iconView_ = addView(ui::make<ui::ImageView>(icon_));

@@ -32,6 +32,9 @@ inline constexpr mvc::Notification<TopMenuChoice> TOP_MENU_MEDIATOR_SELECT{"TopM
 class GalleryView : public ui::View {
 public:
     void changeOrientation() override {}
+
+protected:
+    void onDraw(bool propagate) override;
 };
 
 /// A mediator whose removal takes its screen off the gallery and destroys it.

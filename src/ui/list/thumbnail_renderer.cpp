@@ -13,7 +13,7 @@ constexpr double PRESSED_BRIGHTNESS = 0.6;
 }  // namespace
 
 ThumbnailRenderer::ThumbnailRenderer(ListItem item, int index, double width, double height, const ThumbnailLook& look)
-    : ListRenderer(index, width, height), item_(std::move(item)), padding_(look.padding) {
+    : ListRenderer(index, width, height), item_(std::move(item)), padding_(look.padding), stretch_(look.stretch) {
     if (!look.backdrop.empty()) {
         const auto backdrop = displayObject()->addChild(
             std::make_shared<Bitmap>(context::Resources::instance().getBitmapData(look.backdrop), true));
@@ -53,12 +53,13 @@ void ThumbnailRenderer::onUnload() {
 }
 
 void ThumbnailRenderer::showPicture(const BitmapData& pixels) {
-    const double room =
-        std::min((width() - 2 * padding_) / pixels.width(), (height() - 2 * padding_) / pixels.height());
-    const double scale = std::max(room, 0.0);
+    const double scaleX = std::max((width() - 2 * padding_) / pixels.width(), 0.0);
+    const double scaleY = std::max((height() - 2 * padding_) / pixels.height(), 0.0);
+    const double scale = std::min(scaleX, scaleY);
     picture_->setBitmapData(pixels);
-    picture_->setScale(scale);
-    picture_->setPosition(halve(width() - pixels.width() * scale), halve(height() - pixels.height() * scale));
+    stretch_ ? picture_->setScale(scaleX, scaleY) : picture_->setScale(scale);
+    picture_->setPosition(halve(width() - pixels.width() * picture_->scaleX()),
+                          halve(height() - pixels.height() * picture_->scaleY()));
     displayObject()->addChildAt(picture_, *displayObject()->childIndex(*overlay_));
 }
 

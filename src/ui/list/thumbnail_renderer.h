@@ -14,6 +14,8 @@ struct ThumbnailLook {
     std::string backdrop;
     /// In pixels, between the cell's edges and the picture.
     double padding = 0;
+    /// Stretches the picture over the room inside the padding, whatever its shape.
+    bool stretch = false;
 };
 
 /// The cell of the picture grids: a backdrop, the item's picture fitted inside it, and a spinner while the picture
@@ -54,6 +56,7 @@ private:
 
     ListItem item_;
     double padding_;
+    bool stretch_;
     std::shared_ptr<Bitmap> picture_ = std::make_shared<Bitmap>(BitmapData{}, true);
     std::shared_ptr<Sprite> overlay_ = std::make_shared<Sprite>();
     Scope loading_{scope()};

@@ -6,28 +6,27 @@
 
 namespace varnelt::ui {
 
-void ArrowButton::onDraw(bool propagate) {
-    arrow_ = addView(make<ImageView>("step-menu-arrow"));
+void BarButton::onDraw(bool propagate) {
+    const auto picture = addView(make<ImageView>(picture_));
+    std::shared_ptr<TextView> label;
     if (!label_.empty()) {
-        labelView_ = addView(make<TextView>(label_, TextStyle{.size = dp(LABEL_SIZE)}));
-        labelView_->rasterize();
+        label = addView(make<TextView>(label_, TextStyle{.size = dp(LABEL_SIZE)}));
+        label->rasterize();
     }
     SimpleButton::onDraw(propagate);
 
-    const double arrowWidth = arrow_->width();
-    const double arrowHeight = arrow_->height();
-    double labelX = 0;
-    if (left_) {
-        labelX = arrowWidth + dp(LABEL_GAP);
+    const double pictureWidth = picture->width();
+    const double pictureHeight = picture->height();
+    const double labelWidth = label ? label->width() + dp(LABEL_GAP) : 0;
+    const double pictureX = pictureFirst_ ? 0 : labelWidth;
+    if (mirrored_) {
+        picture->setScaleX(-1);
+        picture->setX(pictureX + pictureWidth);
     } else {
-        // Mirrored about its own middle, so that it points forward from where it stands.
-        const double arrowX = labelView_ ? labelView_->width() + dp(LABEL_GAP) : 0;
-        arrow_->setScaleX(-1);
-        arrow_->setX(arrowX + arrowWidth);
+        picture->setX(pictureX);
     }
-    if (labelView_) labelView_->setPosition(toInt(labelX), halve(arrowHeight - labelView_->height()));
-    const double width = labelView_ ? arrowWidth + dp(LABEL_GAP) + labelView_->width() : arrowWidth;
-    setBounds(width, arrowHeight);
+    if (label) label->setPosition(pictureFirst_ ? toInt(pictureWidth + dp(LABEL_GAP)) : 0, halve(pictureHeight - label->height()));
+    setBounds(pictureWidth + labelWidth, pictureHeight);
     fitDummy();
 }
 

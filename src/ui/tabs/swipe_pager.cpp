@@ -35,7 +35,13 @@ void SwipePager::removePage(int index) {
     if (content_) content_->removeView(*page);
     currentIndex_ = std::clamp(currentIndex_, 0, std::max(0, pageCount() - 1));
     layPages();
-    if (content_) scrollTo(currentIndex_ * pitch());
+}
+
+void SwipePager::glideToCurrent() {
+    if (content_) {
+        Tween::number(*this, SNAP_TIME, scroll_, currentIndex_ * pitch(), pending([this](double x) { scrollTo(x); }));
+    }
+    dispatch(CURRENT);
 }
 
 void SwipePager::jumpTo(int index) {
@@ -90,8 +96,7 @@ void SwipePager::release() {
     }
     currentIndex_ = std::clamp(currentIndex_, 0, std::max(0, pageCount() - 1));
     onReleased(previous, swipe);
-    Tween::number(*this, SNAP_TIME, scroll_, currentIndex_ * pitch(), pending([this](double x) { scrollTo(x); }));
-    dispatch(CURRENT);
+    glideToCurrent();
 }
 
 }  // namespace varnelt::ui

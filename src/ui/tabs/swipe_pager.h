@@ -39,11 +39,14 @@ protected:
 
     /// Puts a page after the others.
     void addPage(const std::shared_ptr<View>& page);
-    /// Takes a page out and closes the gap. The current page becomes the one that takes its place.
+    /// Takes a page out and closes the gap. The current page becomes the one that takes its place; nothing moves
+    /// until `glideToCurrent`.
     void removePage(int index);
     const std::vector<std::shared_ptr<View>>& pages() const { return pages_; }
     /// Shows page `index` at once.
     void jumpTo(int index);
+    /// Glides to the current page and raises `CURRENT`.
+    void glideToCurrent();
 
     /// After a release has set the current page, before the pages glide into place.
     virtual void onReleased(int /*previous*/, Swipe /*swipe*/) {}

@@ -375,6 +375,4 @@ void openMyStuff(mvc::Facade& facade) {
     openScreen<VaRidevoMediator>(facade, ui::make<VaRidevoView>());
 }
 
-void registerMyStuff(mvc::Facade&) {}
-
 }  // namespace varnelt::gallery

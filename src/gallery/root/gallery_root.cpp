@@ -103,8 +103,9 @@ struct TopMenuSelectCommand : mvc::Command {
 
 void GalleryView::onDraw(bool propagate) {
     // Dark behind the gaps between the screens.
-    addChild(context::DrawShape::drawRect({0, 0, double(stage().stageWidth()), double(stage().stageHeight())},
-                                          0x000000, 1));
+    addChildAt(context::DrawShape::drawRect({0, 0, double(stage().stageWidth()), double(stage().stageHeight())},
+                                            0x000000, 1),
+               0);
     View::onDraw(propagate);
 }
 

@@ -1,0 +1,122 @@
+#include "context/analytics.h"
+#include "document/editor_proxy.h"
+#include "gallery/previews/previews.h"
+#include "platform/core/trace.h"
+#include "platform/host/device.h"
+#include "platform/host/services.h"
+#include "platform/image/codecs.h"
+#include "platform/storage/file_system.h"
+#include "ui/dialogs/error_display.h"
+
+namespace varnelt::gallery {
+namespace {
+
+using context::TA;
+
+/// Opens a preview over MY STUFF, unless one is open.
+template <class Screen>
+void openPreview(mvc::Facade& facade, std::shared_ptr<Screen> screen) {
+    galleryRoot(facade).addView(screen);
+    facade.registerMediator(std::make_shared<PreviewZeVevuzMediator>(screen));
+    screen->zoomIn();
+}
+
+struct VaRidevOelectCommand : mvc::Command {
+    void execute(const PictureSelection& selection) {
+        if (facade().hasMediator(PreviewZeVevuzMediator::NAME) || !selection.zeVevuz) return;
+        openPreview(facade(), ui::make<ZeVevuzPreviewView>(selection.vaRidevo, selection.zeVevuz));
+    }
+};
+
+struct ZeVevuzCutoutSelectCommand : mvc::Command {
+    void execute(const CutoutSelection& selection) {
+        if (facade().hasMediator(PreviewZeVevuzMediator::NAME) || !selection.cutout) return;
+        // A list of its own, which deletes in the preview change.
+        const auto store = proxy<catalog::CutoutAssetsProxy>();
+        openPreview(facade(), ui::make<CutoutsPreviewView>(store ? store->all() : selection.cutouts, selection.cutout));
+    }
+};
+
+struct ZeVevuzPreviewCloseCommand : mvc::Command {
+    void execute() { facade().removeMediator(PreviewZeVevuzMediator::NAME); }
+};
+
+/// Opens the editor again on the picture's package. The package is read first: an animated picture has none, and a
+/// failed read keeps the preview up with the reason.
+class ZeVevuzVizuverCommand : public mvc::Command {
+public:
+    void execute(const std::shared_ptr<catalog::ZeVevuzModel>& picture) {
+        picture_ = picture;
+        const Result<Path> package = picture->file(".zip");
+        if (!package) return failed(package.error());
+        files().read(*package, pending([this](Result<Bytes> bytes) { read(bytes); }));
+    }
+
+private:
+    void read(Result<Bytes>& bytes) {
+        if (!bytes || bytes->empty()) return failed(bytes ? Error{ErrorCode::Invalid, "empty package"} : bytes.error());
+        galleryRoot(facade()).setShown(false);
+        facade().removeMediator(PreviewZeVevuzMediator::NAME);
+        if (const auto myStuff = mediator<VaRidevoMediator>()) myStuff->view().disposeRenderers();
+        document::EditorInputs inputs;
+        inputs.templateBytes = std::move(*bytes);
+        inputs.model = picture_;
+        inputs.type = picture_->type();
+        sendNotification(document::INIT_EDITOR, inputs);
+    }
+
+    static void failed(const Error& error) {
+        trace("Editing again: " + error.message);
+        ui::ErrorDisplay::showMisc(error.code == ErrorCode::NotFound
+                                       ? "This picture cannot be edited again: it was saved without its layers."
+                                       : "This picture could not be opened for editing.");
+    }
+
+    std::shared_ptr<catalog::ZeVevuzModel> picture_;
+};
+
+/// Hands the picture to the host's share sheet, as a still: an animated one gives its first frame.
+class VaRidevOhareCommand : public mvc::Command {
+public:
+    void execute(const std::shared_ptr<catalog::ZeVevuzModel>& picture) {
+        TA::event("zevevuz details", "share");
+        picture_ = picture;
+        const Result<Path> file = picture->file(picture->animated() ? ".gif" : ".jpg");
+        if (!file) return trace("Share: " + file.error().message);
+        files().read(*file, pending([this](Result<Bytes> bytes) {
+            if (!bytes) return trace("Share: " + bytes.error().message);
+            decodeImage(std::move(*bytes), pending([this](Result<BitmapData> still) { share(still); }));
+        }));
+    }
+
+private:
+    void share(const Result<BitmapData>& still) {
+        if (!still || !*still) return trace("Share: the picture cannot be decoded");
+        // The host shares files: the still goes into the folder that start-up empties.
+        const Path folder = folders().home / "qvtmp";
+        const Path copy = folder / (picture_->name() + ".jpg");
+        const Result<Bytes> jpeg = encodeJpeg(*still, 90);
+        if (!jpeg) return trace("Share: " + jpeg.error().message);
+        if (const Result<void> made = files().makeFolders(folder); !made) return trace("Share: " + made.error().message);
+        if (const Result<void> written = files().writeAtomically(copy, *jpeg); !written) {
+            return trace("Share: " + written.error().message);
+        }
+        if (!host().launcher) return;
+        if (const Result<void> shared = host().launcher->share(copy, ""); !shared) trace("Share: " + shared.error().message);
+    }
+
+    std::shared_ptr<catalog::ZeVevuzModel> picture_;
+};
+
+}  // namespace
+
+void registerPreviews(mvc::Facade& facade) {
+    facade.registerCommand<VaRidevOelectCommand>(VA_RIDEVO_TAB_SELECT);
+    facade.registerCommand<ZeVevuzCutoutSelectCommand>(CUTOUTS_TAB_SELECT);
+    facade.registerCommand<ZeVevuzPreviewCloseCommand>(ZE_VEVUZ_PREVIEW_CLOSE);
+    facade.registerCommand<ZeVevuzPreviewCloseCommand>(CUTOUTS_PREVIEW_CLOSE);
+    facade.registerCommand<ZeVevuzVizuverCommand>(ZE_VEVUZ_PREVIEW_VIZUVER);
+    facade.registerCommand<VaRidevOhareCommand>(ZE_VEVUZ_PREVIEW_SHARE);
+}
+
+}  // namespace varnelt::gallery

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include "catalog/asset_manager_proxy.h"
+#include "catalog/config.h"
+#include "catalog/content/saved_cutouts.h"
+#include "catalog/content/saved_pictures.h"
+#include "catalog/db/assets_manager.h"
+#include "document/editor_proxy.h"
+#include "gallery/my_stuff/my_stuff.h"
+#include "gallery/previews/previews.h"
+#include "platform/image/codecs.h"
+#include "platform/storage/file_system.h"
+#include "support/app/app_test.h"
+
+namespace varnelt::test {
+namespace {
+
+using catalog::Config;
+
+template <class T>
+T orFail(Result<T> result) {
+    if (!result) throw std::runtime_error(result.error().message);
+    return std::move(*result);
+}
+
+/// MY STUFF over pictures and cutouts made for the test, as saving would have left them.
+class MyStuff : public AppTest {
+protected:
+    catalog::AssetsManager& assets() { return facade().retrieveProxy<catalog::AssetManagerProxy>()->assetManager(); }
+
+    /// A still picture with its files and its row. With `package` it can be edited again.
+    catalog::ZeVevuz addPicture(const std::string& gid, bool package = false) {
+        catalog::ZeVevuz row{.gid = gid, .name = "ZeVevuz_" + gid, .title = "Picture " + gid, .width = 400,
+                             .height = 300, .type = catalog::ZeVevuzType::PHOTO};
+        const Bytes jpeg = orFail(encodeJpeg(orFail(BitmapData::opaque(400, 300, 0x3366CC)), 80));
+        for (const char* ending : {".jpg", "_preview.jpg", "_tn.jpg"}) {
+            EXPECT_TRUE(files().writeAtomically(orFail(Config::resolveMyOstrik(gid, row.name + ending)), jpeg));
+        }
+        if (package) {
+            EXPECT_TRUE(files().writeAtomically(orFail(Config::resolveMyOstrik(gid, row.name + ".zip")),
+                                                asBytes("package")));
+        }
+        row = orFail(run().await<Result<catalog::ZeVevuz>>([&](auto done) { assets().insertZeVevuz(row, done); }));
+        facade().retrieveProxy<catalog::VaRidevoAssetsProxy>()->add(row);
+        return row;
+    }
+
+    catalog::Cutout addCutout(const std::string& gid) {
+        const Bytes png = orFail(encodePng(orFail(BitmapData::opaque(120, 160, 0xCC6633))));
+        EXPECT_TRUE(files().writeAtomically(orFail(Config::resolveCutout(gid)), png));
+        EXPECT_TRUE(files().writeAtomically(orFail(Config::resolveCutoutIcon(gid)), png));
+        const auto row = run().await<Result<catalog::Cutout>>(
+            [&](auto done) { assets().insertCutout(gid, int(png.size()) * 2, done); });
+        return facade().retrieveProxy<catalog::CutoutAssetsProxy>()->add(orFail(row));
+    }
+
+    static bool folderOf(const std::string& gid) { return files().isFolder(orFail(Config::resolveMyOstrikDir(gid))); }
+    static bool filesOfCutout(const std::string& gid) {
+        return files().isFile(orFail(Config::resolveCutout(gid))) || files().isFile(orFail(Config::resolveCutoutIcon(gid)));
+    }
+
+    void openMyStuff() {
+        driver().tap("MY STUFF");
+        driver().see("MY ZUMBOS");
+    }
+    void mark(const std::string& title) { driver().hold(title, 500ms); }
+    void confirmDelete() {
+        driver().tap("DELETE");
+        driver().see("Are you sure you want to delete the selected items?");
+        driver().tap("OK");
+    }
+};
+
+TEST_F(MyStuff, DeletingTwoOfFiveTakesJustTheirRowsAndFolders) {
+    start();
+    for (const char* gid : {"1", "2", "3", "4", "5"}) addPicture(gid);
+    openMyStuff();
+    mark("Picture 2");
+    mark("Picture 4");
+    confirmDelete();
+    driver().absent("Deleting");
+    driver().absent("Picture 2");
+    driver().absent("Picture 4");
+    for (const char* gid : {"1", "3", "5"}) {
+        driver().see("Picture " + std::string(gid));
+        EXPECT_TRUE(folderOf(gid)) << gid;
+    }
+    EXPECT_FALSE(folderOf("2"));
+    EXPECT_FALSE(folderOf("4"));
+
+    restart();
+    openMyStuff();
+    driver().see("Picture 1");
+    driver().absent("Picture 2");
+    driver().absent("Picture 4");
+}
+
+TEST_F(MyStuff, ASingleDeleteLeavesTheMarksOfTheGridAlone) {
+    start();
+    for (const char* gid : {"A", "B", "C"}) addPicture(gid);
+    openMyStuff();
+    mark("Picture A");
+    driver().tap("Picture B");
+    driver().see(Target::view("ZeVevuzPreviewView"));
+    driver().tap(Target::image("gallery/delete-icon"));
+    driver().see("Are you sure you want to delete this items?");
+    driver().tap("OK");
+    driver().absent("Deleting");
+    driver().back();
+    driver().absent(Target::view("ZeVevuzPreviewView"));
+    driver().absent("Picture B");
+    mark("Picture C");
+    confirmDelete();
+
+    restart();
+    openMyStuff();
+    driver().see("Picture A");
+    driver().absent("Picture B");
+    driver().absent("Picture C");
+    EXPECT_TRUE(folderOf("A"));
+}
+
+TEST_F(MyStuff, AFailedDeleteClosesTheBoxAndKeepsEverything) {
+    start();
+    for (const char* gid : {"1", "2"}) addPicture(gid);
+    openMyStuff();
+    mark("Picture 1");
+    run().ioFaults().failWhen([](IoStep step, const Path&) { return step == IoStep::Sql; }, ErrorCode::Sql);
+    confirmDelete();
+    driver().absent("Deleting");
+    driver().see("The items could not be deleted. Nothing was changed.");
+    driver().tap("Close");
+    run().ioFaults().clear();
+    driver().see("Picture 1");
+    EXPECT_TRUE(folderOf("1"));
+    EXPECT_TRUE(facade().retrieveProxy<catalog::VaRidevoAssetsProxy>()->getModelByGid("1")->toDelete());
+}
+
+TEST_F(MyStuff, ACutoutGoesWithItsRowAndBothFiles) {
+    start();
+    addCutout("91");
+    addCutout("92");
+    openMyStuff();
+    driver().tap("CUTOUTS");
+    driver().tap("Cutout 92");
+    driver().see(Target::view("CutoutsPreviewView"));
+    driver().tap(Target::image("gallery/delete-icon"));
+    driver().tap("OK");
+    EXPECT_FALSE(filesOfCutout("92"));
+    EXPECT_TRUE(filesOfCutout("91"));
+    driver().back();
+    driver().absent("Cutout 92");
+    driver().see("Cutout 91");
+}
+
+TEST_F(MyStuff, EditingAgainReadsThePackageFirst) {
+    start();
+    std::vector<document::EditorInputs> sent;
+    facade().addEventListener(document::INIT_EDITOR.event,
+                              run().pending([&](const document::EditorInputs& inputs) { sent.push_back(inputs); }));
+    addPicture("1");
+    addPicture("2", true);
+    openMyStuff();
+
+    driver().tap("Picture 1");
+    driver().tap("VIZUVER");
+    driver().see("This picture cannot be edited again: it was saved without its layers.");
+    driver().tap("Close");
+    driver().see(Target::view("ZeVevuzPreviewView"));
+    EXPECT_TRUE(sent.empty());
+
+    driver().back();
+    driver().tap("Picture 2");
+    driver().tap("VIZUVER");
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_TRUE(sent[0].templateBytes);
+    EXPECT_EQ(asText(*sent[0].templateBytes), "package");
+    EXPECT_EQ(sent[0].model->gid(), "2");
+}
+
+TEST_F(MyStuff, APreviewOpensOnTheTappedPictureAndFollowsTheSwipe) {
+    start();
+    for (const char* gid : {"1", "2", "3"}) addPicture(gid);
+    openMyStuff();
+    driver().tap("Picture 2");
+    driver().tap("Picture 2");  // A second tap while it opens opens nothing more.
+    driver().see(Target::view("ZeVevuzPreviewView"));
+    EXPECT_EQ(driver().count(Target::view("ZeVevuzPreviewView")), 1);
+    const Rect page = driver().rectOf(Target::view("PreviewSlider"));
+    driver().drag(Point{page.x + page.width * 0.8, page.center().y}, {page.x + page.width * 0.1, page.center().y}, 200ms);
+    driver().see("Picture 1");
+}
+
+}  // namespace
+}  // namespace varnelt::test

@@ -2,7 +2,6 @@
 
 #include "gallery/choosers/choosers.h"
 #include "gallery/create/home_view.h"
-#include "gallery/help/help_view.h"
 #include "gallery/my_stuff/my_stuff.h"
 #include "gallery/root/gallery_root.h"
 
@@ -13,7 +12,6 @@ void registerGallery(mvc::Facade& facade) {
     registerCreate(facade);
     registerChoosers(facade);
     registerMyStuff(facade);
-    registerHelp(facade);
 }
 
 }  // namespace varnelt::gallery

@@ -45,7 +45,7 @@ std::shared_ptr<ui::View> ZeVevuzPreviewItem::makeShown() {
 PreviewScreen::PreviewScreen(std::vector<std::shared_ptr<catalog::SavedContentModel>> items,
                              std::shared_ptr<catalog::SavedContentModel> selected, double backHitWidth,
                              double backHitHeight)
-    : ZoomingPanel(stage().stageWidth(), stage().stageHeight()),
+    : ZoomingPanel(stage().stageWidth(), stage().stageHeight(), previewZoom()),
       items_(std::move(items)),
       selected_(std::move(selected)),
       backHitWidth_(backHitWidth),

@@ -37,6 +37,13 @@ void SwipePager::removePage(int index) {
     layPages();
 }
 
+void SwipePager::jumpToNext() {
+    if (currentIndex_ >= pageCount() - 1) return;
+    const int previous = currentIndex_++;
+    onReleased(previous, Swipe::LEFT);
+    glideToCurrent();
+}
+
 void SwipePager::glideToCurrent() {
     if (content_) {
         Tween::number(*this, SNAP_TIME, scroll_, currentIndex_ * pitch(), pending([this](double x) { scrollTo(x); }));

@@ -34,11 +34,14 @@ public:
     /// Where the clip's left edge stands.
     double scrollPosition() const { return scroll_; }
 
+    /// Puts a page after the others.
+    void addPage(const std::shared_ptr<View>& page);
+    /// Turns one page on, as a swipe to the left would.
+    void jumpToNext();
+
 protected:
     void onDraw(bool propagate) override;
 
-    /// Puts a page after the others.
-    void addPage(const std::shared_ptr<View>& page);
     /// Takes a page out and closes the gap. The current page becomes the one that takes its place; nothing moves
     /// until `glideToCurrent`.
     void removePage(int index);

@@ -5,10 +5,10 @@
 namespace varnelt::ui {
 
 TweenValues ZoomingPanel::insetValues() const {
-    return {.x = x() + dp(INSET_X),
-            .y = y() + dp(INSET_Y),
-            .width = getWidth() - 2 * dp(INSET_X),
-            .height = getHeight() - 2 * dp(INSET_Y),
+    return {.x = x() + zoom_.insetX,
+            .y = y() + zoom_.insetY,
+            .width = getWidth() - 2 * zoom_.insetX,
+            .height = getHeight() - 2 * zoom_.insetY,
             .alpha = 0};
 }
 
@@ -22,7 +22,7 @@ void ZoomingPanel::zoomIn() {
     opening_ = true;
     const std::weak_ptr<ZoomingPanel> panel = shared<ZoomingPanel>();
     // Bound to the picture: the panel may be closed before it has opened.
-    Tween::to(*picture, ZOOM_TIME, to, {.ease = Ease::QuintOut, .onComplete = picture->pending([panel, picture] {
+    Tween::to(*picture, zoom_.time, to, {.ease = Ease::QuintOut, .onComplete = picture->pending([panel, picture] {
         if (const auto open = panel.lock(); open && !open->isDestroyed()) {
             open->opening_ = false;
             return open->restoreFromSnapshot();
@@ -38,7 +38,7 @@ void ZoomingPanel::zoomOutAndClose() {
     const std::shared_ptr<Bitmap> picture = opening_ ? snapshot() : cloneInSnapshot();
     close();
     if (!picture) return;
-    Tween::to(*picture, ZOOM_TIME, to, {.ease = Ease::QuintOut, .onComplete = picture->pending([picture] {
+    Tween::to(*picture, zoom_.time, to, {.ease = Ease::QuintOut, .onComplete = picture->pending([picture] {
         picture->removeFromParent();
         picture->bitmapData().dispose();
     })});

@@ -9,11 +9,18 @@ namespace varnelt::ui {
 /// rectangle and fading in, and the other way round. While it opens, the panel itself is hidden.
 class ZoomingPanel : public PanelView {
 public:
-    static constexpr Duration ZOOM_TIME = std::chrono::milliseconds(400);
-    static constexpr double INSET_X = 90;
-    static constexpr double INSET_Y = 120;
+    /// How far in, on each side, the picture starts or ends, in pixels; and how long it takes.
+    struct Zoom {
+        double insetX;
+        double insetY;
+        Duration time;
+    };
+    /// The full-screen previews'.
+    static Zoom previewZoom() { return {dp(90), dp(120), std::chrono::milliseconds(400)}; }
+    /// The help pages'.
+    static constexpr Zoom OVERLAY_ZOOM{60, 60, std::chrono::milliseconds(200)};
 
-    using PanelView::PanelView;
+    ZoomingPanel(double width, double height, Zoom zoom) : PanelView(width, height), zoom_(zoom) {}
 
     /// Once it is drawn and on its parent.
     void zoomIn();
@@ -24,6 +31,7 @@ public:
 private:
     TweenValues insetValues() const;
 
+    Zoom zoom_;
     bool opening_ = false;
 };
 

@@ -1,0 +1,115 @@
+#include "gallery/help/rate_box.h"
+
+#include "catalog/rate_box_proxy.h"
+#include "context/analytics.h"
+#include "context/drawing/draw.h"
+#include "context/stores/shared_storage.h"
+#include "platform/core/arithmetic.h"
+#include "platform/core/trace.h"
+#include "platform/host/services.h"
+#include "platform/time/tween.h"
+#include "ui/buttons/labelled_buttons.h"
+#include "ui/view/image_view.h"
+
+namespace varnelt::gallery {
+namespace {
+
+using context::TA;
+
+constexpr double COVER_ALPHA = 0.9;
+constexpr double BUTTON_GAP = 30;
+constexpr double ROW_DROP = 30;
+constexpr Duration FADE_DELAY = std::chrono::milliseconds(500);
+constexpr Duration FADE_TIME = std::chrono::seconds(1);
+
+}  // namespace
+
+void RateBoxView::onDraw(bool propagate) {
+    const double width = stage().stageWidth();
+    const double height = stage().stageHeight();
+    addChild(context::DrawSprite::drawRect({0, 0, width, height}, 0x000000, COVER_ALPHA));
+    auto picture = addView(ui::make<ui::ImageView>("gallery/ratebox-image"));
+    if (context().dpMul() != 1) {
+        picture->setSmoothing(true);
+        picture->setScale(context().dpMul());
+    }
+    struct Choice {
+        std::string label;
+        RateAnswer answer;
+        bool grey;
+    };
+    const std::array<Choice, 3> choices{{{"LATER", RateAnswer::LATER, true},
+                                          {"NEVER", RateAnswer::NEVER, true},
+                                          {"RATE IT", RateAnswer::RATE, false}}};
+    std::vector<std::shared_ptr<ui::RegularButton>> buttons;
+    for (const Choice& choice : choices) {
+        auto button = choice.grey ? std::static_pointer_cast<ui::RegularButton>(ui::make<ui::RegularGreyButton>(choice.label))
+                                  : ui::make<ui::RegularButton>(choice.label);
+        addView(button);
+        listen(*button, ui::InteractiveViewEvent::CLICK, [this, answer = choice.answer] { dispatch(ANSWER, answer); });
+        buttons.push_back(button);
+    }
+    View::onDraw(propagate);
+    setBounds(width, height);
+
+    picture->setPosition(halve(width - picture->width() * picture->scaleX()),
+                         halve(height - picture->height() * picture->scaleY()));
+    const double row = 3 * buttons[0]->width() + 2 * dp(BUTTON_GAP);
+    double x = halve(width - row);
+    const double top = toInt(picture->y() + picture->height() * picture->scaleY() + dp(ROW_DROP));
+    for (const auto& button : buttons) {
+        button->setPosition(toInt(x), top);
+        x += button->width() + dp(BUTTON_GAP);
+    }
+}
+
+void RateBoxView::onAdded() {
+    View::onAdded();
+    const std::shared_ptr<Bitmap> picture = cloneInSnapshot();
+    picture->setAlpha(0);
+    const std::weak_ptr<RateBoxView> box = shared<RateBoxView>();
+    Tween::to(*picture, FADE_TIME, {.alpha = 1},
+              {.ease = Ease::QuintOut, .delay = FADE_DELAY, .onComplete = picture->pending([box, picture] {
+                   if (const auto shown = box.lock(); shown && !shown->isDestroyed()) return shown->restoreFromSnapshot();
+                   picture->removeFromParent();
+                   picture->bitmapData().dispose();
+               })});
+}
+
+void RateBoxMediator::onRegister() {
+    listen(view(), RateBoxView::ANSWER, [this](RateAnswer answer) { answered(answer); });
+}
+
+void RateBoxMediator::answered(RateAnswer answer) {
+    switch (answer) {
+        case RateAnswer::LATER:
+            TA::event("ratebox 1", "button Later");
+            break;
+        case RateAnswer::NEVER:
+            TA::event("ratebox 1", "button Never");
+            if (const auto counter = proxy<catalog::RateBoxProxy>()) counter->setNever(true);
+            break;
+        case RateAnswer::RATE: {
+            TA::event("ratebox 1", "button Rate it");
+            const std::string page = context::Context::instance().storage().readString(STORE_PAGE_KEY);
+            if (page.empty()) {
+                trace("No store page is set");
+            } else if (host().launcher) {
+                if (const Result<void> opened = host().launcher->openLink(page); !opened) trace(opened.error().message);
+            }
+            break;
+        }
+    }
+    facade().removeMediator(NAME);
+}
+
+void showRateBoxWhenDue(mvc::Facade& facade) {
+    const auto counter = facade.retrieveProxy<catalog::RateBoxProxy>();
+    if (!counter || !counter->showBox()) return;
+    // One box at a time: a second could never be answered.
+    if (facade.hasMediator(RateBoxMediator::NAME)) return;
+    TA::event("ratebox 1", "show");
+    openScreen<RateBoxMediator>(facade, ui::make<RateBoxView>());
+}
+
+}  // namespace varnelt::gallery

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "gallery/root/gallery_root.h"
+#include "ui/view/view.h"
+
+namespace varnelt::gallery {
+
+enum class RateAnswer { LATER, NEVER, RATE };
+
+/// Asks for a rating in the app store, over everything, until one of its three buttons is tapped. It fades in after a
+/// moment, and takes no touches until it shows.
+class RateBoxView : public ui::View {
+public:
+    static constexpr Event<RateAnswer> ANSWER{"ratebox"};
+
+protected:
+    void onDraw(bool propagate) override;
+    void onAdded() override;
+};
+
+/// It goes, and the box with it, at the first answer. The back key passes it by.
+class RateBoxMediator : public ScreenMediator<RateBoxView> {
+public:
+    static constexpr std::string_view NAME = "RateBoxMediator";
+    /// Where the store's page of the app is: a setting.
+    static constexpr std::string_view STORE_PAGE_KEY = "storePage";
+
+    explicit RateBoxMediator(std::shared_ptr<RateBoxView> view) : ScreenMediator(NAME, std::move(view)) {}
+
+protected:
+    void onRegister() override;
+
+private:
+    void answered(RateAnswer answer);
+};
+
+/// Counts a return from the editor after a save, and shows the box on every fifth until the user says never.
+void showRateBoxWhenDue(mvc::Facade& facade);
+
+}  // namespace varnelt::gallery

@@ -26,6 +26,12 @@ T orFail(Result<T> result) {
 /// MY STUFF over pictures and cutouts made for the test, as saving would have left them.
 class MyStuff : public AppTest {
 protected:
+    /// Past the news of the first run.
+    void begin() {
+        start();
+        driver().tap("skip");
+    }
+
     catalog::AssetsManager& assets() { return facade().retrieveProxy<catalog::AssetManagerProxy>()->assetManager(); }
 
     /// A still picture with its files and its row. With `package` it can be edited again.
@@ -72,7 +78,7 @@ protected:
 };
 
 TEST_F(MyStuff, DeletingTwoOfFiveTakesJustTheirRowsAndFolders) {
-    start();
+    begin();
     for (const char* gid : {"1", "2", "3", "4", "5"}) addPicture(gid);
     openMyStuff();
     mark("Picture 2");
@@ -96,7 +102,7 @@ TEST_F(MyStuff, DeletingTwoOfFiveTakesJustTheirRowsAndFolders) {
 }
 
 TEST_F(MyStuff, ASingleDeleteLeavesTheMarksOfTheGridAlone) {
-    start();
+    begin();
     for (const char* gid : {"A", "B", "C"}) addPicture(gid);
     openMyStuff();
     mark("Picture A");
@@ -121,7 +127,7 @@ TEST_F(MyStuff, ASingleDeleteLeavesTheMarksOfTheGridAlone) {
 }
 
 TEST_F(MyStuff, AFailedDeleteClosesTheBoxAndKeepsEverything) {
-    start();
+    begin();
     for (const char* gid : {"1", "2"}) addPicture(gid);
     openMyStuff();
     mark("Picture 1");
@@ -137,7 +143,7 @@ TEST_F(MyStuff, AFailedDeleteClosesTheBoxAndKeepsEverything) {
 }
 
 TEST_F(MyStuff, ACutoutGoesWithItsRowAndBothFiles) {
-    start();
+    begin();
     addCutout("91");
     addCutout("92");
     openMyStuff();
@@ -154,7 +160,7 @@ TEST_F(MyStuff, ACutoutGoesWithItsRowAndBothFiles) {
 }
 
 TEST_F(MyStuff, EditingAgainReadsThePackageFirst) {
-    start();
+    begin();
     std::vector<document::EditorInputs> sent;
     facade().addEventListener(document::INIT_EDITOR.event,
                               run().pending([&](const document::EditorInputs& inputs) { sent.push_back(inputs); }));
@@ -179,7 +185,7 @@ TEST_F(MyStuff, EditingAgainReadsThePackageFirst) {
 }
 
 TEST_F(MyStuff, APreviewOpensOnTheTappedPictureAndFollowsTheSwipe) {
-    start();
+    begin();
     for (const char* gid : {"1", "2", "3"}) addPicture(gid);
     openMyStuff();
     driver().tap("Picture 2");

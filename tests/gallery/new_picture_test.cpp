@@ -22,6 +22,7 @@ class NewPicture : public AppTest {
 protected:
     void SetUp() override {
         start();
+        driver().tap("skip");
         facade().addEventListener(document::INIT_EDITOR.event,
                                   run().pending([this](const document::EditorInputs& inputs) { sent.push_back(inputs); }));
     }
@@ -38,6 +39,9 @@ protected:
     }
 
     bool open(std::string_view name) { return facade().hasMediator(name); }
+    std::string templateCell() {
+        return "Template " + std::to_string(facade().retrieveProxy<catalog::TemplateMemesAssetsProxy>()->all().at(0)->id());
+    }
     bool galleryShows() { return gallery::galleryRoot(facade()).visible(); }
 
     std::vector<document::EditorInputs> sent;
@@ -121,6 +125,28 @@ TEST_F(NewPicture, ABlankCanvasFromASampleTakesItsOwnExtension) {
     EXPECT_EQ(sent[0].extension, sample(0)->ext());
     EXPECT_EQ(sent[0].title, sample(0)->name());
     EXPECT_GT(sent[0].background.width(), 0);
+}
+
+TEST_F(NewPicture, ATapBeforeTheSampleIsDecodedWaitsForIt) {
+    driver().tap(sample(3)->name());
+    sample(3)->disposePreview();  // As if it were still on its way.
+    driver().tap(templateCell());
+    driver().see("LAYOUT ORIENTATION");
+    driver().tap(Target::image("gallery/template-square"));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_GT(sent[0].userImage.width(), 0);
+}
+
+TEST_F(NewPicture, ASampleThatCannotBeReadSaysSoAndStays) {
+    ASSERT_TRUE(files().remove(Path(sample(4)->sourcePath().path())));
+    driver().tap(sample(4)->name());
+    driver().tap(templateCell());
+    driver().see("Error importing image.");
+    driver().absent("Loading image");
+    driver().tap("Close");
+    driver().absent("LAYOUT ORIENTATION");
+    driver().see(sample(4)->name());
+    EXPECT_TRUE(sent.empty());
 }
 
 TEST_F(NewPicture, AMissingPackageSaysSoAndShowsTheChooserAgain) {

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "catalog/rate_box_proxy.h"
+#include "gallery/help/help_view.h"
+#include "gallery/help/rate_box.h"
+#include "gallery/help/whats_new.h"
+#include "gallery/previews/preview_pager.h"
+#include "support/app/app_test.h"
+
+namespace varnelt::test {
+namespace {
+
+using gallery::HelpMediator;
+using gallery::RateBoxMediator;
+
+using Help = AppTest;
+
+TEST_F(Help, TheNewsShowOnTheFirstRunOnlyAndCloseFromAnyPage) {
+    start();
+    driver().see("skip");
+    driver().tap("next");
+    driver().tap("skip");
+    driver().absent("skip");
+    driver().see("TAKE A SHOT");
+    restart();
+    driver().absent("skip");
+    driver().absent("next");
+}
+
+TEST_F(Help, NextReachesTheLastPageWhereOnlyOkRemains) {
+    start();
+    for (int page = 1; page < 6; ++page) driver().tap("next");
+    driver().see("OK GOT IT...");
+    driver().absent("next");
+    driver().absent("skip");
+    driver().tap("OK GOT IT...");
+    driver().absent("OK GOT IT...");
+}
+
+TEST_F(Help, HelpOpensOnceOverTheScreenAndTheBackKeyClosesOnlyIt) {
+    start();
+    driver().tap("skip");
+    driver().setAutoSettle(false);
+    driver().tap("HELP");
+    driver().tap("HELP");  // Still opening: it must not lay a second copy over the first.
+    driver().setAutoSettle(true);
+    driver().settle();
+    EXPECT_EQ(driver().count(Target::view("HelpView")), 1);
+    EXPECT_EQ(driver().count(Target::view("PageDots")), 1);
+    EXPECT_TRUE(facade().hasMediator(HelpMediator::NAME));
+
+    driver().back();
+    EXPECT_FALSE(facade().hasMediator(HelpMediator::NAME));
+    driver().absent(Target::view("HelpView"));
+    driver().see("TAKE A SHOT");
+}
+
+TEST_F(Help, TheRateBoxComesEveryFifthTimeUntilNever) {
+    start();
+    driver().tap("skip");
+    int shown = 0;
+    for (int save = 0; save < 10; ++save) {
+        gallery::showRateBoxWhenDue(facade());
+        driver().settle();
+        if (!facade().hasMediator(RateBoxMediator::NAME)) continue;
+        ++shown;
+        driver().tap("LATER");
+        EXPECT_FALSE(facade().hasMediator(RateBoxMediator::NAME));
+    }
+    EXPECT_EQ(shown, 2);
+
+    for (int save = 0; save < 5; ++save) gallery::showRateBoxWhenDue(facade());
+    driver().settle();
+    driver().tap("NEVER");
+    for (int save = 0; save < 10; ++save) gallery::showRateBoxWhenDue(facade());
+    EXPECT_FALSE(facade().hasMediator(RateBoxMediator::NAME));
+}
+
+TEST_F(Help, ThePlayerKeepsToTheTenTilesOfItsSheet) {
+    start();
+    const BitmapData sheet = BitmapData::opaque(500, 200, 0x808080).orEmpty();
+    for (const auto& [rowSays, plays] : std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {3, 3}, {25, 10}}) {
+        const auto player = ui::make<gallery::TilemapPlayer>(sheet.clone(), rowSays, 10);
+        player->draw();
+        EXPECT_EQ(player->frames(), plays) << rowSays;
+        int highest = 0;
+        for (int tick = 0; tick < 30; ++tick) {
+            run().advance(100ms);
+            highest = std::max(highest, player->currentFrame());
+        }
+        EXPECT_EQ(highest, plays - 1) << rowSays;
+        player->destroy();
+    }
+}
+
+}  // namespace
+}  // namespace varnelt::test

@@ -1,3 +1,5 @@
+#include "gallery/my_stuff/my_stuff.h"
+
 #include <gtest/gtest.h>
 
 #include "catalog/asset_manager_proxy.h"
@@ -6,7 +8,6 @@
 #include "catalog/content/saved_pictures.h"
 #include "catalog/db/assets_manager.h"
 #include "document/editor_proxy.h"
-#include "gallery/my_stuff/my_stuff.h"
 #include "gallery/previews/previews.h"
 #include "platform/image/codecs.h"
 #include "platform/storage/file_system.h"
@@ -36,15 +37,19 @@ protected:
 
     /// A still picture with its files and its row. With `package` it can be edited again.
     catalog::ZeVevuz addPicture(const std::string& gid, bool package = false) {
-        catalog::ZeVevuz row{.gid = gid, .name = "ZeVevuz_" + gid, .title = "Picture " + gid, .width = 400,
-                             .height = 300, .type = catalog::ZeVevuzType::PHOTO};
+        catalog::ZeVevuz row{.gid = gid,
+                             .name = "ZeVevuz_" + gid,
+                             .title = "Picture " + gid,
+                             .width = 400,
+                             .height = 300,
+                             .type = catalog::ZeVevuzType::PHOTO};
         const Bytes jpeg = orFail(encodeJpeg(orFail(BitmapData::opaque(400, 300, 0x3366CC)), 80));
         for (const char* ending : {".jpg", "_preview.jpg", "_tn.jpg"}) {
             EXPECT_TRUE(files().writeAtomically(orFail(Config::resolveMyOstrik(gid, row.name + ending)), jpeg));
         }
         if (package) {
-            EXPECT_TRUE(files().writeAtomically(orFail(Config::resolveMyOstrik(gid, row.name + ".zip")),
-                                                asBytes("package")));
+            EXPECT_TRUE(
+                files().writeAtomically(orFail(Config::resolveMyOstrik(gid, row.name + ".zip")), asBytes("package")));
         }
         row = orFail(run().await<Result<catalog::ZeVevuz>>([&](auto done) { assets().insertZeVevuz(row, done); }));
         facade().retrieveProxy<catalog::VaRidevoAssetsProxy>()->add(row);
@@ -62,7 +67,8 @@ protected:
 
     static bool folderOf(const std::string& gid) { return files().isFolder(orFail(Config::resolveMyOstrikDir(gid))); }
     static bool filesOfCutout(const std::string& gid) {
-        return files().isFile(orFail(Config::resolveCutout(gid))) || files().isFile(orFail(Config::resolveCutoutIcon(gid)));
+        return files().isFile(orFail(Config::resolveCutout(gid))) ||
+               files().isFile(orFail(Config::resolveCutoutIcon(gid)));
     }
 
     void openMyStuff() {
@@ -193,7 +199,8 @@ TEST_F(MyStuff, APreviewOpensOnTheTappedPictureAndFollowsTheSwipe) {
     driver().see(Target::view("ZeVevuzPreviewView"));
     EXPECT_EQ(driver().count(Target::view("ZeVevuzPreviewView")), 1);
     const Rect page = driver().rectOf(Target::view("PreviewSlider"));
-    driver().drag(Point{page.x + page.width * 0.8, page.center().y}, {page.x + page.width * 0.1, page.center().y}, 200ms);
+    driver().drag(Point{page.x + page.width * 0.8, page.center().y}, {page.x + page.width * 0.1, page.center().y},
+                  200ms);
     driver().see("Picture 1");
 }
 

@@ -23,8 +23,9 @@ protected:
     void SetUp() override {
         start();
         driver().tap("skip");
-        facade().addEventListener(document::INIT_EDITOR.event,
-                                  run().pending([this](const document::EditorInputs& inputs) { sent.push_back(inputs); }));
+        facade().addEventListener(
+            document::INIT_EDITOR.event,
+            run().pending([this](const document::EditorInputs& inputs) { sent.push_back(inputs); }));
     }
 
     Path photo(int width, int height, const std::string& name = "photo.JPG") {
@@ -40,7 +41,8 @@ protected:
 
     bool open(std::string_view name) { return facade().hasMediator(name); }
     std::string templateCell() {
-        return "Template " + std::to_string(facade().retrieveProxy<catalog::TemplateMemesAssetsProxy>()->all().at(0)->id());
+        return "Template " +
+               std::to_string(facade().retrieveProxy<catalog::TemplateMemesAssetsProxy>()->all().at(0)->id());
     }
     bool galleryShows() { return gallery::galleryRoot(facade()).visible(); }
 
@@ -165,7 +167,8 @@ TEST_F(NewPicture, AMissingPackageSaysSoAndShowsTheChooserAgain) {
 
 TEST_F(NewPicture, BackWalksTheChoosersToCreateAndThenAsksToExit) {
     driver().tap(sample(0)->name());
-    driver().tap("Template " + std::to_string(facade().retrieveProxy<catalog::TemplateMemesAssetsProxy>()->all()[0]->id()));
+    driver().tap("Template " +
+                 std::to_string(facade().retrieveProxy<catalog::TemplateMemesAssetsProxy>()->all()[0]->id()));
     driver().back();
     driver().absent("LAYOUT ORIENTATION");
     driver().see(sample(0)->name());

@@ -99,12 +99,9 @@ struct SelectTemplateMemeCommand : mvc::Command {
 
 catalog::AssetFile packageOf(const catalog::TemplateMemeModel& templateMeme, Layout layout) {
     switch (layout) {
-        case Layout::PORTRAIT:
-            return templateMeme.sourcePortraitPath();
-        case Layout::LANDSCAPE:
-            return templateMeme.sourceLandscapePath();
-        case Layout::SQUARE:
-            break;
+        case Layout::PORTRAIT: return templateMeme.sourcePortraitPath();
+        case Layout::LANDSCAPE: return templateMeme.sourceLandscapePath();
+        case Layout::SQUARE: break;
     }
     return templateMeme.sourcePath();
 }

@@ -43,9 +43,8 @@ void ImportCropView::onDraw(bool propagate) {
 
     const Rect area{dp(MARGIN), bar + dp(MARGIN), width - 2 * dp(MARGIN), panelHeight() - bar - dp(BELOW_AREA)};
     addChild(context::DrawSprite::drawRect(area, 0x000000, 1));
-    auto instruction = ui::make<ui::TextView>(
-        "SELECT THE PORTION OF THE IMAGE YOU WANT TO USE",
-        ui::TextStyle{.size = dp(INSTRUCTION_SIZE), .color = INSTRUCTION_GREY});
+    auto instruction = ui::make<ui::TextView>("SELECT THE PORTION OF THE IMAGE YOU WANT TO USE",
+                                              ui::TextStyle{.size = dp(INSTRUCTION_SIZE), .color = INSTRUCTION_GREY});
     instruction->setBounds(area.width - 2 * dp(INSTRUCTION_INSET), View::MEASURED);
     addView(instruction);
     picture_ = addView(ui::make<ui::ImageView>(source_));

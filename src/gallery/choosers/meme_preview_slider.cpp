@@ -17,7 +17,10 @@ std::shared_ptr<catalog::ContentModel> sampleOf(const catalog::MemesAssetsProxy:
 MemePreviewSlider::MemePreviewSlider(const catalog::MemesAssetsProxy::Models& samples, int selectedId, double width,
                                      double height)
     : PreviewSlider({samples.begin(), samples.end()}, sampleOf(samples, selectedId), width, height,
-                    {.gap = dp(GAP), .openingAround = {1, -1}, .afterChange = {-1, 1}, .unloadDistance = 2,
+                    {.gap = dp(GAP),
+                     .openingAround = {1, -1},
+                     .afterChange = {-1, 1},
+                     .unloadDistance = 2,
                      .abandonDropped = true},
                     [](const auto& sample, double pageWidth, double pageHeight) {
                         return ui::make<PreviewPage>(sample, pageWidth, pageHeight);

@@ -221,10 +221,10 @@ void SelectTemplateView::cellTapped(int index, std::shared_ptr<catalog::Template
                                  handOn(pickOf(), blank);
                              }));
     sample->addEventListener(catalog::ShippedContentModel::PREVIEW_ERROR, awaitingSample_.pending([this] {
-                                 awaitingSample_.cancel();
-                                 ui::loadingBox().hide();
-                                 ui::ErrorDisplay::show(ui::ErrorDisplay::ERROR_IMPORTING_IMAGE);
-                             }));
+        awaitingSample_.cancel();
+        ui::loadingBox().hide();
+        ui::ErrorDisplay::show(ui::ErrorDisplay::ERROR_IMPORTING_IMAGE);
+    }));
     sample->loadPreview();
 }
 

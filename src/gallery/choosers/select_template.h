@@ -36,7 +36,8 @@ private:
 /// loads go on.
 class TemplateMemeRenderer : public ui::SimpleListRenderer {
 public:
-    TemplateMemeRenderer(std::shared_ptr<catalog::TemplateMemeModel> model, int index, int width, int height, int pitch);
+    TemplateMemeRenderer(std::shared_ptr<catalog::TemplateMemeModel> model, int index, int width, int height,
+                         int pitch);
 
     void load() override;
     void stopLoading() override { model_->stopLoading(); }

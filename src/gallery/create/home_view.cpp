@@ -57,8 +57,8 @@ BitmapData sharedBackground(int size) {
     if (resources.hasStoredBitmap(BACKGROUND_ID)) return resources.getStoredBitmapData(BACKGROUND_ID);
     BitmapData pixels = BitmapData::transparent(size, size).orEmpty();
     if (pixels) {
-        pixels.draw(*context::DrawShape::drawRoundRect({0, 0, double(size), double(size)}, dp(BACKGROUND_RADIUS),
-                                                       0x000000, 1));
+        pixels.draw(
+            *context::DrawShape::drawRoundRect({0, 0, double(size), double(size)}, dp(BACKGROUND_RADIUS), 0x000000, 1));
     }
     resources.storeBitmapData(BACKGROUND_ID, pixels);
     return resources.getStoredBitmapData(BACKGROUND_ID);
@@ -103,8 +103,8 @@ void SamplesTab::onLoad() {
     const bool three = context().smallPhone() && !context().isTablet();
     const int count = three ? 3 : 4;
     const int size = roundHalfUp((panelWidth() - dp(CELL_GAP) * count) / count);
-    grid_ = ui::make<VerticalMemesList>(ui::VerticalList::renderer<MemeRenderer>(), panelWidth(), panelHeight(),
-                                        size, count);
+    grid_ = ui::make<VerticalMemesList>(ui::VerticalList::renderer<MemeRenderer>(), panelWidth(), panelHeight(), size,
+                                        count);
     grid_->setName(std::string(LIST_NAME));
     grid_->setData(ui::listModelOf(samples_));
     listen(*grid_, ui::VerticalListEvent::SELECT,
@@ -140,8 +140,8 @@ void HomeView::onDraw(bool propagate) {
 
     for (std::size_t index = 0; index < SOURCES.size(); ++index) {
         const Source& source = SOURCES[index];
-        sources_[index] = addView(ui::make<SourceButton>(std::string(source.icon), std::string(source.label),
-                                                         toInt(dp(SourceButton::SIZE))));
+        sources_[index] = addView(
+            ui::make<SourceButton>(std::string(source.icon), std::string(source.label), toInt(dp(SourceButton::SIZE))));
         listen(*sources_[index], ui::InteractiveViewEvent::CLICK, [this, &source] {
             TA::event("gallery", "home button tap", source.analytics);
             sendNotification(source.notification);

@@ -32,7 +32,8 @@ public:
     static constexpr double SIZE = 203;
 
     /// `size` in whole pixels.
-    SourceButton(std::string icon, std::string label, int size) : icon_(std::move(icon)), label_(std::move(label)), size_(size) {}
+    SourceButton(std::string icon, std::string label, int size)
+        : icon_(std::move(icon)), label_(std::move(label)), size_(size) {}
 
 protected:
     void onDraw(bool propagate) override;

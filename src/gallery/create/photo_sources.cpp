@@ -44,7 +44,8 @@ protected:
 
 private:
     void decoded(const Result<BitmapData>& picture) {
-        if (!picture || !*picture) return failed(picture ? Error{ErrorCode::Invalid, "empty picture"} : picture.error());
+        if (!picture || !*picture)
+            return failed(picture ? Error{ErrorCode::Invalid, "empty picture"} : picture.error());
         context::TA::event("import photo", analytics_);
         context::StaticVars::instance().templateImageType = std::string(imageType_);
         if (showsLoading_) ui::loadingBox().hide();
@@ -94,8 +95,9 @@ struct SelectMemeCommand : mvc::Command {
         if (!sample) return;
         context::StaticVars::instance().templateImageType = "sample";
         const auto memes = proxy<catalog::MemesAssetsProxy>();
-        openTemplateChooser(facade(), {{}, {}, sample->name(), memes ? memes->all() : catalog::MemesAssetsProxy::Models{},
-                                       sample->id()});
+        openTemplateChooser(
+            facade(),
+            {{}, {}, sample->name(), memes ? memes->all() : catalog::MemesAssetsProxy::Models{}, sample->id()});
     }
 };
 

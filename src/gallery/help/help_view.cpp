@@ -20,9 +20,9 @@ constexpr double HELP_DOTS_ROOM = 40;
 constexpr double HELP_DOTS_FROM_BOTTOM = 20;
 
 constexpr std::array<std::string_view, 11> HELP_PAGES{
-    "pick_meme_style",     "adding-assets-in-editor", "creating-cutout", "frame-attributes",
-    "layer-bar",           "live-galleries",          "mask-image-adjustment", "object-manipulation",
-    "pan-zoom",            "working-with-text_a",     "working-with-text_b"};
+    "pick_meme_style", "adding-assets-in-editor", "creating-cutout",       "frame-attributes",
+    "layer-bar",       "live-galleries",          "mask-image-adjustment", "object-manipulation",
+    "pan-zoom",        "working-with-text_a",     "working-with-text_b"};
 
 std::shared_ptr<ui::SimpleImageButton> closeButton(ui::View& host) {
     return host.addView(ui::make<ui::SimpleImageButton>("gallery/close_help_button", "gallery/close_help_button"));
@@ -59,7 +59,8 @@ PageDots::PageDots(int count, const Look& look) : look_(look) {
 void PageDots::select(int index) {
     for (int each = 0; each < int(dots_.size()); ++each) {
         const bool on = each == index;
-        context::DrawShape::redrawCircle(*dots_[each], look_.radius, on ? look_.on : look_.off, on ? 1 : look_.offAlpha);
+        context::DrawShape::redrawCircle(*dots_[each], look_.radius, on ? look_.on : look_.off,
+                                         on ? 1 : look_.offAlpha);
     }
 }
 

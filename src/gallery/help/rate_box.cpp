@@ -38,13 +38,13 @@ void RateBoxView::onDraw(bool propagate) {
         RateAnswer answer;
         bool grey;
     };
-    const std::array<Choice, 3> choices{{{"LATER", RateAnswer::LATER, true},
-                                          {"NEVER", RateAnswer::NEVER, true},
-                                          {"RATE IT", RateAnswer::RATE, false}}};
+    const std::array<Choice, 3> choices{
+        {{"LATER", RateAnswer::LATER, true}, {"NEVER", RateAnswer::NEVER, true}, {"RATE IT", RateAnswer::RATE, false}}};
     std::vector<std::shared_ptr<ui::RegularButton>> buttons;
     for (const Choice& choice : choices) {
-        auto button = choice.grey ? std::static_pointer_cast<ui::RegularButton>(ui::make<ui::RegularGreyButton>(choice.label))
-                                  : ui::make<ui::RegularButton>(choice.label);
+        auto button = choice.grey
+                          ? std::static_pointer_cast<ui::RegularButton>(ui::make<ui::RegularGreyButton>(choice.label))
+                          : ui::make<ui::RegularButton>(choice.label);
         addView(button);
         listen(*button, ui::InteractiveViewEvent::CLICK, [this, answer = choice.answer] { dispatch(ANSWER, answer); });
         buttons.push_back(button);
@@ -70,7 +70,8 @@ void RateBoxView::onAdded() {
     const std::weak_ptr<RateBoxView> box = shared<RateBoxView>();
     Tween::to(*picture, FADE_TIME, {.alpha = 1},
               {.ease = Ease::QuintOut, .delay = FADE_DELAY, .onComplete = picture->pending([box, picture] {
-                   if (const auto shown = box.lock(); shown && !shown->isDestroyed()) return shown->restoreFromSnapshot();
+                   if (const auto shown = box.lock(); shown && !shown->isDestroyed())
+                       return shown->restoreFromSnapshot();
                    picture->removeFromParent();
                    picture->bitmapData().dispose();
                })});
@@ -82,9 +83,7 @@ void RateBoxMediator::onRegister() {
 
 void RateBoxMediator::answered(RateAnswer answer) {
     switch (answer) {
-        case RateAnswer::LATER:
-            TA::event("ratebox 1", "button Later");
-            break;
+        case RateAnswer::LATER: TA::event("ratebox 1", "button Later"); break;
         case RateAnswer::NEVER:
             TA::event("ratebox 1", "button Never");
             if (const auto counter = proxy<catalog::RateBoxProxy>()) counter->setNever(true);

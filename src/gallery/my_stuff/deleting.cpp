@@ -42,8 +42,10 @@ protected:
     }
 
     static void addPath(std::vector<Path>& queue, const Result<Path>& path) {
-        if (path) queue.push_back(*path);
-        else trace("Delete: " + path.error().message);
+        if (path)
+            queue.push_back(*path);
+        else
+            trace("Delete: " + path.error().message);
     }
 
 private:
@@ -52,13 +54,13 @@ private:
         const Path path = queue_.back();
         queue_.pop_back();
         files().remove(path, pending([this, path](Result<void> removed) {
-            if (!removed) {
-                ++failures_;
-                trace("Delete: " + removed.error().message);
-            }
-            each_(path);
-            next();
-        }));
+                           if (!removed) {
+                               ++failures_;
+                               trace("Delete: " + removed.error().message);
+                           }
+                           each_(path);
+                           next();
+                       }));
     }
 
     std::vector<Path> queue_;
@@ -101,7 +103,8 @@ private:
                 return ui::ErrorDisplay::showMisc(std::string(ROWS_FAILED));
             }
             deleteInTurn(
-                queue, [this, action](const Path&) { TA::event(cutouts_ ? "delete cutout" : "delete myzumbo", action); },
+                queue,
+                [this, action](const Path&) { TA::event(cutouts_ ? "delete cutout" : "delete myzumbo", action); },
                 [this](int failures) { finished(failures); });
         });
         cutouts_ ? assets().deleteCutouts(gids, rowsDeleted) : assets().deleteVaRidevo(gids, rowsDeleted);
@@ -151,7 +154,8 @@ private:
         TA::event("delete myzumbo", "single from details");
         std::vector<Path> queue;
         addPath(queue, Config::resolveMyOstrikDir(picture_->gid()));
-        deleteInTurn(queue, [](const Path&) {}, [this](int failures) { finished(failures); });
+        deleteInTurn(
+            queue, [](const Path&) {}, [this](int failures) { finished(failures); });
     }
 
     void finished(int failures) {
@@ -192,7 +196,8 @@ private:
         }
         TA::event("delete cutout", "single from preview");
         int failures = 0;
-        for (const Result<Path>& file : {Config::resolveCutout(cutout_->gid()), Config::resolveCutoutIcon(cutout_->gid())}) {
+        for (const Result<Path>& file :
+             {Config::resolveCutout(cutout_->gid()), Config::resolveCutoutIcon(cutout_->gid())}) {
             const Result<void> removed = file ? files().remove(*file) : Result<void>(file.error());
             if (!removed) {
                 ++failures;

@@ -63,8 +63,8 @@ void MarkableCell<Model>::showMark(bool shown) {
         return;
     }
     if (!mark_) {
-        mark_ = std::make_shared<Bitmap>(
-            context::Resources::instance().getBitmapData("gallery/my-zumbos-mark-delete"), true);
+        mark_ = std::make_shared<Bitmap>(context::Resources::instance().getBitmapData("gallery/my-zumbos-mark-delete"),
+                                         true);
         mark_->setName("gallery/my-zumbos-mark-delete");
         mark_->setSize(this->width(), this->height());
         mark_->setAlpha(MARK_ALPHA);
@@ -113,8 +113,10 @@ void SavedContentTab::buildGrid() {
     ui::ListModel model;
     for (const auto& item : items_) model.push_back(listItemOf(item));
     grid_->setData(std::move(model));
-    listen(*grid_, ui::VerticalListEvent::PRESS, [this](const std::shared_ptr<ui::ListRenderer>& cell) { pressed(cell); });
-    listen(*grid_, ui::VerticalListEvent::SELECT, [this](const std::shared_ptr<ui::ListRenderer>& cell) { tapped(cell); });
+    listen(*grid_, ui::VerticalListEvent::PRESS,
+           [this](const std::shared_ptr<ui::ListRenderer>& cell) { pressed(cell); });
+    listen(*grid_, ui::VerticalListEvent::SELECT,
+           [this](const std::shared_ptr<ui::ListRenderer>& cell) { tapped(cell); });
     addView(grid_, 0);
     grid_->load();
 }
@@ -243,8 +245,8 @@ ui::VerticalList::Renderer VaRidevoTab::renderer() const {
 
 void VaRidevoTab::sendSelect(const std::shared_ptr<catalog::SavedContentModel>& item) {
     const auto store = context().facade().retrieveProxy<catalog::VaRidevoAssetsProxy>();
-    sendNotification(VA_RIDEVO_TAB_SELECT, {std::static_pointer_cast<catalog::ZeVevuzModel>(item),
-                                            store ? store->all() : Pictures{}});
+    sendNotification(VA_RIDEVO_TAB_SELECT,
+                     {std::static_pointer_cast<catalog::ZeVevuzModel>(item), store ? store->all() : Pictures{}});
 }
 
 void VaRidevoTab::reread() {
@@ -296,7 +298,8 @@ void VaRidevoView::onDraw(bool propagate) {
     setName("VaRidevoView");
     setY(toInt(dp(TOP)));
     addChild(context::DrawSprite::drawRect({0, dp(TAB_BAR), panelWidth(), panelHeight() - dp(TAB_BAR)}, BACKDROP, 1));
-    tabs_ = addView(ui::make<ui::TabMenuView>(std::vector{MY_ZUMBOS, CUTOUTS}, toInt(panelWidth()), toInt(dp(TAB_BAR))));
+    tabs_ =
+        addView(ui::make<ui::TabMenuView>(std::vector{MY_ZUMBOS, CUTOUTS}, toInt(panelWidth()), toInt(dp(TAB_BAR))));
     listen(*tabs_, ui::TabMenuView::SELECT, [this](const std::string& label) {
         if (label.find(MY_ZUMBOS) != std::string::npos) return selectVaRidevo();
         if (label.find(CUTOUTS) != std::string::npos) selectCutouts();

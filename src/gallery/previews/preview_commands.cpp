@@ -97,12 +97,14 @@ private:
         const Path copy = folder / (picture_->name() + ".jpg");
         const Result<Bytes> jpeg = encodeJpeg(*still, 90);
         if (!jpeg) return trace("Share: " + jpeg.error().message);
-        if (const Result<void> made = files().makeFolders(folder); !made) return trace("Share: " + made.error().message);
+        if (const Result<void> made = files().makeFolders(folder); !made)
+            return trace("Share: " + made.error().message);
         if (const Result<void> written = files().writeAtomically(copy, *jpeg); !written) {
             return trace("Share: " + written.error().message);
         }
         if (!host().launcher) return;
-        if (const Result<void> shared = host().launcher->share(copy, ""); !shared) trace("Share: " + shared.error().message);
+        if (const Result<void> shared = host().launcher->share(copy, ""); !shared)
+            trace("Share: " + shared.error().message);
     }
 
     std::shared_ptr<catalog::ZeVevuzModel> picture_;

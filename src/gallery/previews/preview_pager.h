@@ -92,8 +92,8 @@ struct PreviewWindow {
 /// cannot be read leaves its page empty and holds up none behind it.
 class PreviewSlider : public ui::SwipePager {
 public:
-    using Page = std::function<std::shared_ptr<PreviewPage>(const std::shared_ptr<catalog::ContentModel>&, double,
-                                                             double)>;
+    using Page =
+        std::function<std::shared_ptr<PreviewPage>(const std::shared_ptr<catalog::ContentModel>&, double, double)>;
 
     PreviewSlider(std::vector<std::shared_ptr<catalog::ContentModel>> items,
                   std::shared_ptr<catalog::ContentModel> selected, double width, double height, PreviewWindow window,

@@ -56,11 +56,11 @@ void PreviewScreen::onDraw(bool propagate) {
     const double height = panelHeight();
     const double bar = dp(BAR);
     addChild(context::DrawSprite::drawRect({0, 0, width, height}, BACKDROP, 1));
-    slider_ = addView(ui::make<PreviewSlider>(std::vector<std::shared_ptr<catalog::ContentModel>>(items_.begin(), items_.end()),
-                                              selected_, width, height - 2 * bar, window(),
-                                              [this](const auto& item, double pageWidth, double pageHeight) {
-                                                  return makePage(item, pageWidth, pageHeight);
-                                              }));
+    slider_ = addView(ui::make<PreviewSlider>(
+        std::vector<std::shared_ptr<catalog::ContentModel>>(items_.begin(), items_.end()), selected_, width,
+        height - 2 * bar, window(), [this](const auto& item, double pageWidth, double pageHeight) {
+            return makePage(item, pageWidth, pageHeight);
+        }));
     slider_->setY(toInt(bar));
     listen(*slider_, ui::SwipePager::CURRENT, [this] { onCurrent(); });
     addChild(context::DrawSprite::drawRect({0, 0, width, bar}, 0x000000, 1));
@@ -130,7 +130,8 @@ std::shared_ptr<catalog::ZeVevuzModel> ZeVevuzPreviewView::picture() const {
 
 void ZeVevuzPreviewView::addControls() {
     title_ = addView(ui::make<ui::TextView>(
-        "", ui::TextStyle{.size = dp(TITLE_SIZE), .color = TITLE_GREY, .bold = false, .font = context::FontSelector::DEFAULT}));
+        "", ui::TextStyle{
+                .size = dp(TITLE_SIZE), .color = TITLE_GREY, .bold = false, .font = context::FontSelector::DEFAULT}));
     struct Action {
         std::string icon;
         std::string label;

@@ -93,8 +93,7 @@ struct TopMenuSelectCommand : mvc::Command {
                 TA::event("gallery", "menu tap", "help");
                 openHelp(facade());
                 break;
-            case TopMenuId::NONE:
-                break;
+            case TopMenuId::NONE: break;
         }
     }
 };
@@ -103,9 +102,9 @@ struct TopMenuSelectCommand : mvc::Command {
 
 void GalleryView::onDraw(bool propagate) {
     // Dark behind the gaps between the screens.
-    addChildAt(context::DrawShape::drawRect({0, 0, double(stage().stageWidth()), double(stage().stageHeight())},
-                                            0x000000, 1),
-               0);
+    addChildAt(
+        context::DrawShape::drawRect({0, 0, double(stage().stageWidth()), double(stage().stageHeight())}, 0x000000, 1),
+        0);
     View::onDraw(propagate);
 }
 
@@ -148,8 +147,8 @@ void TopMenuView::onDraw(bool propagate) {
     addView(background);
     for (int index = 0; index < int(ENTRIES.size()); ++index) {
         const Entry& entry = ENTRIES[index];
-        auto button = addView(ui::make<TopMenuButton>("gallery/top-" + std::string(entry.icon) + "-icon",
-                                                      std::string(entry.label)));
+        auto button = addView(
+            ui::make<TopMenuButton>("gallery/top-" + std::string(entry.icon) + "-icon", std::string(entry.label)));
         listen(*button, ui::InteractiveViewEvent::CLICK,
                [this, index] { sendNotification(TOP_MENU_VIEW_SELECT, {TopMenuId(index + 1)}); });
         buttons_.push_back(button);

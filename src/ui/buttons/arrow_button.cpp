@@ -25,7 +25,9 @@ void BarButton::onDraw(bool propagate) {
     } else {
         picture->setX(pictureX);
     }
-    if (label) label->setPosition(pictureFirst_ ? toInt(pictureWidth + dp(LABEL_GAP)) : 0, halve(pictureHeight - label->height()));
+    if (label)
+        label->setPosition(pictureFirst_ ? toInt(pictureWidth + dp(LABEL_GAP)) : 0,
+                           halve(pictureHeight - label->height()));
     setBounds(pictureWidth + labelWidth, pictureHeight);
     fitDummy();
 }

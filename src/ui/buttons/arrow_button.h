@@ -22,7 +22,11 @@ public:
 protected:
     /// With `pictureFirst` false the label comes first; `mirrored` turns the picture round.
     BarButton(std::string picture, std::string label, bool pictureFirst, bool mirrored, int id)
-        : picture_(std::move(picture)), label_(std::move(label)), pictureFirst_(pictureFirst), mirrored_(mirrored), id_(id) {}
+        : picture_(std::move(picture)),
+          label_(std::move(label)),
+          pictureFirst_(pictureFirst),
+          mirrored_(mirrored),
+          id_(id) {}
 
     void onDraw(bool propagate) override;
 

@@ -16,8 +16,9 @@ enum class Swipe { NONE, LEFT, RIGHT };
 /// a quarter of the width, and otherwise spring back. A tap turns nothing: the speed starts from rest at every press.
 ///
 ///     class HelpView : public SwipePager {
-///         void onDraw(bool propagate) override { for (...) addPage(make<HelpPage>(...)); SwipePager::onDraw(propagate); }
-///         void onReleased(int previous, Swipe swipe) override { dots_->select(currentIndex()); }
+///         void onDraw(bool propagate) override { for (...) addPage(make<HelpPage>(...));
+///         SwipePager::onDraw(propagate); } void onReleased(int previous, Swipe swipe) override {
+///         dots_->select(currentIndex()); }
 ///     };
 class SwipePager : public PanelView {
 public:

@@ -23,13 +23,13 @@ void ZoomingPanel::zoomIn() {
     const std::weak_ptr<ZoomingPanel> panel = shared<ZoomingPanel>();
     // Bound to the picture: the panel may be closed before it has opened.
     Tween::to(*picture, zoom_.time, to, {.ease = Ease::QuintOut, .onComplete = picture->pending([panel, picture] {
-        if (const auto open = panel.lock(); open && !open->isDestroyed()) {
-            open->opening_ = false;
-            return open->restoreFromSnapshot();
-        }
-        picture->removeFromParent();
-        picture->bitmapData().dispose();
-    })});
+                                             if (const auto open = panel.lock(); open && !open->isDestroyed()) {
+                                                 open->opening_ = false;
+                                                 return open->restoreFromSnapshot();
+                                             }
+                                             picture->removeFromParent();
+                                             picture->bitmapData().dispose();
+                                         })});
 }
 
 void ZoomingPanel::zoomOutAndClose() {
@@ -39,9 +39,9 @@ void ZoomingPanel::zoomOutAndClose() {
     close();
     if (!picture) return;
     Tween::to(*picture, zoom_.time, to, {.ease = Ease::QuintOut, .onComplete = picture->pending([picture] {
-        picture->removeFromParent();
-        picture->bitmapData().dispose();
-    })});
+                                             picture->removeFromParent();
+                                             picture->bitmapData().dispose();
+                                         })});
 }
 
 }  // namespace varnelt::ui

@@ -5,6 +5,7 @@
 
 #include "canvas/decorators/crop_rectangle.h"
 #include "context/drawing/draw.h"
+#include "gallery/common/fit.h"
 #include "platform/core/arithmetic.h"
 #include "ui/buttons/arrow_button.h"
 #include "ui/view/image_view.h"
@@ -59,13 +60,8 @@ void ImportCropView::onDraw(bool propagate) {
                        halve(bar - next_->height()));
     instruction->setPosition(toInt(area.x + dp(INSTRUCTION_INSET)), toInt(area.y + area.height + dp(INSTRUCTION_DROP)));
 
-    const double sourceWidth = std::max(1, source_.width());
-    const double sourceHeight = std::max(1, source_.height());
-    scale_ = std::min(area.width / sourceWidth, area.height / sourceHeight);
-    picture_->setScale(scale_);
-    picture_->setPosition(toInt(area.x + halve(area.width - sourceWidth * scale_)),
-                          toInt(area.y + halve(area.height - sourceHeight * scale_)));
-    const Size shown{sourceWidth * scale_, sourceHeight * scale_};
+    scale_ = fitInto(*picture_, sizeOf(source_), area);
+    const Size shown{source_.width() * scale_, source_.height() * scale_};
     frame_ = canvas::CropRectangle::make({0, 0, shown.width, shown.height}, shown);
     frame_->setPosition(picture_->x(), picture_->y());
     addChild(frame_);

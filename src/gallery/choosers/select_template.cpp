@@ -7,6 +7,7 @@
 #include "context/drawing/textfield_factory.h"
 #include "context/resources/resources.h"
 #include "gallery/choosers/meme_preview_slider.h"
+#include "gallery/common/fit.h"
 #include "gallery/create/home_view.h"
 #include "gallery/help/help_view.h"
 #include "platform/core/arithmetic.h"
@@ -145,13 +146,7 @@ void SelectTemplateView::onAdded() {
     const double width = panelWidth();
     const double height = panelHeight();
     if (picture_) {
-        const double middle = height - dp(TOP_BAR + BOTTOM_PANEL);
-        const double pictureWidth = std::max(1, input_.picture.width());
-        const double pictureHeight = std::max(1, input_.picture.height());
-        const double scale = std::min(width / pictureWidth, middle / pictureHeight);
-        picture_->setScale(scale);
-        picture_->setPosition(halve(width - pictureWidth * scale),
-                              toInt(dp(TOP_BAR)) + halve(middle - pictureHeight * scale));
+        fitInto(*picture_, sizeOf(input_.picture), {0, dp(TOP_BAR), width, height - dp(TOP_BAR + BOTTOM_PANEL)});
     }
     if (slider_) slider_->setY(toInt(dp(TOP_BAR)));
 

@@ -4,6 +4,7 @@
 
 #include "context/drawing/draw.h"
 #include "context/drawing/textfield_factory.h"
+#include "gallery/common/fit.h"
 #include "platform/core/arithmetic.h"
 #include "ui/buttons/arrow_button.h"
 #include "ui/buttons/simple_image_button.h"
@@ -68,13 +69,7 @@ void TemplateLayoutView::onAdded() {
     PanelView::onAdded();
     const double width = panelWidth();
     const double height = panelHeight();
-    const double middle = height - dp(TOP_BAR + BOTTOM_PANEL);
-    const double pictureWidth = std::max(1, picture_.width());
-    const double pictureHeight = std::max(1, picture_.height());
-    const double scale = std::min(width / pictureWidth, middle / pictureHeight);
-    pictureView_->setScale(scale);
-    pictureView_->setPosition(halve(width - pictureWidth * scale),
-                              toInt(dp(TOP_BAR)) + halve(middle - pictureHeight * scale));
+    fitInto(*pictureView_, sizeOf(picture_), {0, dp(TOP_BAR), width, height - dp(TOP_BAR + BOTTOM_PANEL)});
 
     const double bar = dp(TOP_BAR);
     back_->setPosition(halve(dp(BACK_ROOM) - back_->width()), halve(bar - back_->height()));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gallery/common/fit.h"
 #include "platform/core/arithmetic.h"
 #include "ui/view/image_view.h"
 
@@ -55,11 +56,9 @@ void PreviewPage::onBuild() {
 std::shared_ptr<ui::View> PreviewPage::makeShown() {
     BitmapData copy = item_->preview().clone();
     if (!copy || copy.width() <= 0 || copy.height() <= 0) return nullptr;
-    const double scale = std::min(width_ / copy.width(), height_ / copy.height());
     auto picture = ui::make<ui::ImageView>(copy);
     picture->setSmoothing(true);
-    picture->setScale(scale);
-    picture->setPosition(halve(width_ - copy.width() * scale), halve(height_ - copy.height() * scale));
+    fitInto(*picture, sizeOf(copy), {0, 0, width_, height_});
     return picture;
 }
 

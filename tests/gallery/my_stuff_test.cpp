@@ -190,6 +190,34 @@ TEST_F(MyStuff, EditingAgainReadsThePackageFirst) {
     EXPECT_EQ(sent[0].model->gid(), "2");
 }
 
+TEST_F(MyStuff, AnAnimatedPictureIsSharedAsAStillAndACancelledDeleteChangesNothing) {
+    begin();
+    catalog::ZeVevuz row = addPicture("7");
+    const auto picture = facade().retrieveProxy<catalog::VaRidevoAssetsProxy>()->getModelByGid("7");
+    // The row says animated, so the file shared is the one of its GIF. The decoder goes by the content: a PNG stands
+    // in for the GIF here.
+    auto animated = row;
+    animated.animated = true;
+    animated.frames = 3;
+    facade().retrieveProxy<catalog::VaRidevoAssetsProxy>()->removeZeVevuz(*picture);
+    facade().retrieveProxy<catalog::VaRidevoAssetsProxy>()->add(animated);
+    const BitmapData frame = orFail(BitmapData::opaque(64, 48, 0xFF0000));
+    ASSERT_TRUE(
+        files().writeAtomically(orFail(Config::resolveMyOstrik("7", row.name + ".gif")), orFail(encodePng(frame))));
+    openMyStuff();
+    driver().tap("Picture 7");
+    driver().tap("SHARE");
+    const auto& shared = run().fakes().launcher->shared;
+    ASSERT_EQ(shared.size(), 1u);
+    const BitmapData still = orFail(decodeImage(orFail(files().read(shared[0].file))));
+    EXPECT_EQ(still.width(), 64);
+
+    driver().tap(Target::image("gallery/delete-icon"));
+    driver().tap("Cancel");
+    EXPECT_TRUE(folderOf("7"));
+    driver().see(Target::view("ZeVevuzPreviewView"));
+}
+
 TEST_F(MyStuff, APreviewOpensOnTheTappedPictureAndFollowsTheSwipe) {
     begin();
     for (const char* gid : {"1", "2", "3"}) addPicture(gid);

@@ -74,6 +74,18 @@ TEST_F(ResourcesTest, EveryKindOfDamageEndsTheLoadAndIsNamed) {
     expectFailureNaming("res/common.zip");
 }
 
+TEST_F(ResourcesTest, AHelpPageIsDecodedWhenAskedForAndADamagedOneStopsNothing) {
+    shipBucket({{"images/help/first.png", pngOf(0x00FF00)},
+                {"images/help/torn.png", toBytes("torn")},
+                {"images/a.png", pngOf(0)}});
+    app.replace("res/common.zip", zipOf({{"images/help/first.png", pngOf(0x0000FF)}}));
+    ASSERT_TRUE(load());
+    EXPECT_EQ(resources.getBitmapData("help/first").pixel(0, 0), 0xFF00FF00);
+    EXPECT_EQ(resources.getBitmapData("help/first"), resources.getBitmapData("help/first"));
+    EXPECT_FALSE(resources.getBitmapData("help/torn"));
+    EXPECT_FALSE(resources.getBitmapData("help/torn"));
+}
+
 TEST_F(ResourcesTest, AStoredBitmapIsACopy) {
     BitmapData drawn = *BitmapData::opaque(1, 1, 0x112233);
     resources.storeBitmapData("row", drawn);

@@ -3,6 +3,7 @@
 #include "context/context.h"
 #include "platform/core/trace.h"
 #include "platform/host/device.h"
+#include "platform/image/codecs.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/zip_archive.h"
 
@@ -11,6 +12,8 @@ namespace {
 
 constexpr std::string_view CONSTANTS_ENTRY = "constants/constants.xml";
 constexpr std::string_view IMAGES_FOLDER = "images/";
+/// Pictures below this are decoded when first asked for: they are large, and few runs show them.
+constexpr std::string_view DEFERRED_FOLDER = "help/";
 
 /// None for an entry that is not a picture.
 std::optional<std::string> pictureName(std::string_view entry) {
@@ -73,6 +76,10 @@ Result<void> Resources::unpack(Archive archive, Result<Bytes> bytes) {
         if (!name) continue;
         Result<Bytes> picture = zip->read(entry);
         if (!picture) return picture.error();
+        if (name->starts_with(DEFERRED_FOLDER)) {
+            deferred_.emplace(*name, std::move(*picture));  // The first archive's wins, as below.
+            continue;
+        }
         decoder_->add(*name, std::move(*picture));
     }
     return {};
@@ -92,6 +99,16 @@ void Resources::finish(Result<void> outcome) {
 }
 
 BitmapData Resources::getBitmapData(std::string_view name) const {
+    if (const auto deferred = deferred_.find(name); deferred != deferred_.end()) {
+        Result<BitmapData> decoded = decodeImage(deferred->second);
+        deferred_.erase(deferred);
+        if (decoded && *decoded) {
+            decoded->setName(std::string(name));
+            pictures_.emplace(std::string(name), std::move(*decoded));
+        } else {
+            trace("Picture " + std::string(name) + ": " + (decoded ? "empty" : decoded.error().message));
+        }
+    }
     BitmapData pixels = lookUp(pictures_, name);
     if (!pixels) trace("Error loading resource: " + std::string(name));
     return pixels;

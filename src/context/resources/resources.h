@@ -13,7 +13,8 @@
 
 namespace varnelt::context {
 
-/// The interface's own pictures and constants. They are decoded once, at start-up, and kept until the app exits.
+/// The interface's own pictures and constants. They are decoded once and kept until the app exits: at start-up, but for
+/// the large pages of help, which only the help screens show and which are decoded when they are first asked for.
 /// A picture is named by its path below "images/", without the ending: "editor/save-icon".
 class Resources : public Object {
 public:
@@ -25,7 +26,8 @@ public:
     /// Reads the bucket's archive and the common one; the bucket's pictures win. An error names what is at fault.
     void load(Callback<Result<void>> ready);
 
-    /// Shared by every caller: clone it before changing it, and never dispose it. Empty for an unknown name.
+    /// Shared by every caller: clone it before changing it, and never dispose it. Empty for an unknown name, and for a
+    /// help page that cannot be decoded.
     BitmapData getBitmapData(std::string_view name) const;
     /// The picture's one display object, so placing it takes it from where it was. Null for an unknown name.
     std::shared_ptr<Bitmap> getBitmap(std::string_view name);
@@ -53,7 +55,9 @@ private:
     int bucket_;
     Callback<Result<void>> ready_;
     std::shared_ptr<MultiBytesLoader> decoder_;
-    NamedPictures pictures_;
+    mutable NamedPictures pictures_;
+    /// The help pages' bytes, until they are asked for.
+    mutable std::map<std::string, Bytes, std::less<>> deferred_;
     NamedPictures stored_;
     std::map<std::string, std::shared_ptr<Bitmap>, std::less<>> bitmaps_;
     Constants constants_;

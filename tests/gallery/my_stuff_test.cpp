@@ -226,6 +226,17 @@ TEST_F(MyStuff, APreviewOpensOnTheTappedPictureAndFollowsTheSwipe) {
     driver().tap("Picture 2");  // A second tap while it opens opens nothing more.
     driver().see(Target::view("ZeVevuzPreviewView"));
     EXPECT_EQ(driver().count(Target::view("ZeVevuzPreviewView")), 1);
+    // A picture that comes again takes the place of the one shown.
+    const auto second = facade().retrieveProxy<catalog::VaRidevoAssetsProxy>()->getModelByGid("2");
+    second->loadPreview();
+    driver().settle();
+    int pages = 0;
+    for (const auto& page : driver().all<gallery::PreviewPage>()) {
+        if (page->data() != second) continue;
+        ++pages;
+        EXPECT_EQ(page->children().size(), 1u);
+    }
+    EXPECT_EQ(pages, 1);
     const Rect page = driver().rectOf(Target::view("PreviewSlider"));
     driver().drag(Point{page.x + page.width * 0.8, page.center().y}, {page.x + page.width * 0.1, page.center().y},
                   200ms);

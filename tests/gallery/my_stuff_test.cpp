@@ -132,6 +132,27 @@ TEST_F(MyStuff, ASingleDeleteLeavesTheMarksOfTheGridAlone) {
     EXPECT_TRUE(folderOf("A"));
 }
 
+TEST_F(MyStuff, ThumbnailsThatCannotBeReadHoldUpNoneBehindThem) {
+    begin();
+    for (int gid = 1; gid <= 9; ++gid) addPicture(std::to_string(gid));
+    // The newest come first: the whole first round of loads fails.
+    for (int gid = 5; gid <= 9; ++gid) {
+        const std::string name = std::to_string(gid);
+        ASSERT_TRUE(files().remove(orFail(Config::resolveMyOstrik(name, "ZeVevuz_" + name + "_tn.jpg"))));
+    }
+    openMyStuff();
+    int shown = 0;
+    int cells = 0;
+    for (const auto& page : driver().all<gallery::VerticalZeVevuzList>().at(0)->pages()) {
+        for (const auto& cell : page->items()) {
+            ++cells;
+            shown += std::static_pointer_cast<gallery::ZeVevuzRenderer>(cell)->hasPicture() ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(cells, 9);
+    EXPECT_EQ(shown, 4);
+}
+
 TEST_F(MyStuff, AFailedDeleteClosesTheBoxAndKeepsEverything) {
     begin();
     for (const char* gid : {"1", "2"}) addPicture(gid);

@@ -169,6 +169,29 @@ TEST_F(MyStuff, AFailedDeleteClosesTheBoxAndKeepsEverything) {
     EXPECT_TRUE(facade().retrieveProxy<catalog::VaRidevoAssetsProxy>()->getModelByGid("1")->toDelete());
 }
 
+TEST_F(MyStuff, AFolderThatCannotGoStopsNoneOfTheOthers) {
+    begin();
+    for (const char* gid : {"1", "2", "3"}) addPicture(gid);
+    openMyStuff();
+    mark("Picture 1");
+    mark("Picture 3");
+    // The oldest goes first.
+    const Path stuck = orFail(Config::resolveMyOstrikDir("1"));
+    run().ioFaults().failWhen(
+        [stuck](IoStep step, const Path& path) {
+            return step == IoStep::Remove && path.string().starts_with(stuck.string());
+        },
+        ErrorCode::Io);
+    confirmDelete();
+    driver().absent("Deleting");
+    driver().see("Some files could not be deleted.");
+    run().ioFaults().clear();
+    EXPECT_FALSE(folderOf("3"));
+    driver().absent("Picture 1");
+    driver().absent("Picture 3");
+    driver().see("Picture 2");
+}
+
 TEST_F(MyStuff, ACutoutGoesWithItsRowAndBothFiles) {
     begin();
     addCutout("91");

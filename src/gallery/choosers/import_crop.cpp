@@ -5,9 +5,9 @@
 
 #include "canvas/decorators/crop_rectangle.h"
 #include "context/drawing/draw.h"
+#include "editor/menu/step_buttons.h"
 #include "gallery/common/fit.h"
 #include "platform/core/arithmetic.h"
-#include "ui/buttons/arrow_button.h"
 #include "ui/view/image_view.h"
 #include "ui/view/text_view.h"
 
@@ -37,8 +37,8 @@ void ImportCropView::onDraw(bool propagate) {
     addChild(context::DrawSprite::drawRect({0, 0, width, bar}, 0x000000, 1));
     auto first = addView(ui::make<ui::ImageView>("step-menu-separator"));
     auto second = addView(ui::make<ui::ImageView>("step-menu-separator"));
-    back_ = addView(ui::make<ui::ArrowButton>("BACK"));
-    next_ = addView(ui::make<ui::ArrowButton>("NEXT", false));
+    back_ = addView(ui::make<editor::ArrowButton>("BACK"));
+    next_ = addView(ui::make<editor::ArrowButton>("NEXT", false));
     listen(*back_, ui::InteractiveViewEvent::CLICK, [this] { dispatch(CANCEL); });
     listen(*next_, ui::InteractiveViewEvent::CLICK, [this] { dispatch(IMPORT); });
 

@@ -8,8 +8,10 @@
 namespace varnelt::canvas {
 class CropRectangle;
 }
-namespace varnelt::ui {
+namespace varnelt::editor {
 class ArrowButton;
+}  // namespace varnelt::editor
+namespace varnelt::ui {
 class ImageView;
 }  // namespace varnelt::ui
 
@@ -37,8 +39,8 @@ private:
     BitmapData source_;
     std::shared_ptr<ui::ImageView> picture_;
     std::shared_ptr<canvas::CropRectangle> frame_;
-    std::shared_ptr<ui::ArrowButton> back_;
-    std::shared_ptr<ui::ArrowButton> next_;
+    std::shared_ptr<editor::ArrowButton> back_;
+    std::shared_ptr<editor::ArrowButton> next_;
     double scale_ = 1;
 };
 

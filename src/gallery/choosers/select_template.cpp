@@ -6,12 +6,12 @@
 #include "context/drawing/draw.h"
 #include "context/drawing/textfield_factory.h"
 #include "context/resources/resources.h"
+#include "editor/menu/step_buttons.h"
 #include "gallery/choosers/meme_preview_slider.h"
 #include "gallery/common/fit.h"
 #include "gallery/create/home_view.h"
 #include "gallery/help/help_view.h"
 #include "platform/core/arithmetic.h"
-#include "ui/buttons/arrow_button.h"
 #include "ui/buttons/simple_image_button.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/error_display.h"
@@ -127,7 +127,7 @@ void SelectTemplateView::onDraw(bool propagate) {
     auto caption = addView(ui::make<ui::TextView>(
         "Choose a template style for your Meme...",
         ui::TextStyle{.size = dp(CAPTION_SIZE), .color = CAPTION_GREY, .bold = false, .center = true}));
-    back_ = addView(ui::make<ui::ArrowButton>());
+    back_ = addView(ui::make<editor::ArrowButton>(""));
     listen(*back_, ui::InteractiveViewEvent::CLICK, [this] { sendNotification(SELECT_TEMPLATE_BACK); });
     separator_ = addView(ui::make<ui::ImageView>("step-menu-separator"));
     title_ = addView(ui::make<ui::TextView>(

@@ -9,8 +9,10 @@
 #include "gallery/root/gallery_root.h"
 #include "ui/list/simple_list.h"
 
-namespace varnelt::ui {
+namespace varnelt::editor {
 class ArrowButton;
+}  // namespace varnelt::editor
+namespace varnelt::ui {
 class ImageView;
 class SimpleImageButton;
 class TextView;
@@ -101,7 +103,7 @@ private:
     std::shared_ptr<ui::ImageView> picture_;
     std::shared_ptr<MemePreviewSlider> slider_;
     std::shared_ptr<TemplateMemeList> strip_;
-    std::shared_ptr<ui::ArrowButton> back_;
+    std::shared_ptr<editor::ArrowButton> back_;
     std::shared_ptr<ui::ImageView> separator_;
     std::shared_ptr<ui::TextView> title_;
     std::shared_ptr<ui::SimpleImageButton> help_;

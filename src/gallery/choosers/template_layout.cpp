@@ -4,9 +4,9 @@
 
 #include "context/drawing/draw.h"
 #include "context/drawing/textfield_factory.h"
+#include "editor/menu/step_buttons.h"
 #include "gallery/common/fit.h"
 #include "platform/core/arithmetic.h"
-#include "ui/buttons/arrow_button.h"
 #include "ui/buttons/simple_image_button.h"
 #include "ui/view/image_view.h"
 #include "ui/view/text_view.h"
@@ -49,7 +49,7 @@ void TemplateLayoutView::onDraw(bool propagate) {
     pictureView_ = addView(ui::make<ui::ImageView>(picture_.clone()));
     pictureView_->setSmoothing(true);
     addChild(context::DrawSprite::drawRect({0, 0, width, dp(TOP_BAR)}, 0x000000, 1));
-    back_ = addView(ui::make<ui::ArrowButton>("BACK"));
+    back_ = addView(ui::make<editor::ArrowButton>("BACK"));
     listen(*back_, ui::InteractiveViewEvent::CLICK, [this] { sendNotification(LAYOUT_BACK); });
     separator_ = addView(ui::make<ui::ImageView>("step-menu-separator"));
     heading_ = addView(ui::make<ui::TextView>(

@@ -7,8 +7,10 @@
 #include "gallery/choosers/notifications.h"
 #include "gallery/root/gallery_root.h"
 
-namespace varnelt::ui {
+namespace varnelt::editor {
 class ArrowButton;
+}  // namespace varnelt::editor
+namespace varnelt::ui {
 class ImageView;
 class SimpleImageButton;
 class TextView;
@@ -30,7 +32,7 @@ private:
     std::shared_ptr<catalog::TemplateMemeModel> template_;
     std::string title_;
     std::shared_ptr<ui::ImageView> pictureView_;
-    std::shared_ptr<ui::ArrowButton> back_;
+    std::shared_ptr<editor::ArrowButton> back_;
     std::shared_ptr<ui::ImageView> separator_;
     std::shared_ptr<ui::TextView> heading_;
     std::array<std::shared_ptr<ui::SimpleImageButton>, 3> layouts_;

@@ -5,8 +5,8 @@
 #include "context/analytics.h"
 #include "context/drawing/draw.h"
 #include "context/drawing/textfield_factory.h"
+#include "editor/menu/step_buttons.h"
 #include "platform/core/arithmetic.h"
-#include "ui/buttons/arrow_button.h"
 #include "ui/view/text_view.h"
 
 namespace varnelt::gallery {
@@ -65,7 +65,7 @@ void PreviewScreen::onDraw(bool propagate) {
     listen(*slider_, ui::SwipePager::CURRENT, [this] { onCurrent(); });
     addChild(context::DrawSprite::drawRect({0, 0, width, bar}, 0x000000, 1));
     addChild(context::DrawSprite::drawRect({0, height - bar, width, bar}, 0x000000, 1));
-    back_ = addView(ui::make<ui::ArrowButton>());
+    back_ = addView(ui::make<editor::ArrowButton>(""));
     listen(*back_, ui::InteractiveViewEvent::CLICK, [this] { sendNotification(closeNotification()); });
     addControls();
     ZoomingPanel::onDraw(propagate);
@@ -87,11 +87,12 @@ std::shared_ptr<catalog::SavedContentModel> PreviewScreen::current() const {
     return slider_ ? std::dynamic_pointer_cast<catalog::SavedContentModel>(slider_->currentItem()) : selected_;
 }
 
-std::shared_ptr<ui::MainMenuButton> PreviewScreen::addBottomButton(const std::string& icon, const std::string& label) {
-    return addView(ui::make<ui::MainMenuButton>(icon, label));
+std::shared_ptr<editor::MainMenuButton> PreviewScreen::addBottomButton(const std::string& icon,
+                                                                       const std::string& label) {
+    return addView(ui::make<editor::MainMenuButton>(icon, label));
 }
 
-void PreviewScreen::layBottomButtons(const std::vector<std::shared_ptr<ui::MainMenuButton>>& buttons) {
+void PreviewScreen::layBottomButtons(const std::vector<std::shared_ptr<editor::MainMenuButton>>& buttons) {
     const double width = panelWidth();
     const double bar = dp(BAR);
     double taken = 0;

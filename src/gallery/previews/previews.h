@@ -8,9 +8,11 @@
 #include "gallery/previews/preview_pager.h"
 #include "ui/view/zooming_panel.h"
 
-namespace varnelt::ui {
+namespace varnelt::editor {
 class ArrowButton;
 class MainMenuButton;
+}  // namespace varnelt::editor
+namespace varnelt::ui {
 class TextView;
 }  // namespace varnelt::ui
 
@@ -65,8 +67,8 @@ protected:
     virtual void onCurrent() {}
     virtual const mvc::Notification<>& closeNotification() const = 0;
     /// Spreads the buttons evenly across the bottom bar.
-    void layBottomButtons(const std::vector<std::shared_ptr<ui::MainMenuButton>>& buttons);
-    std::shared_ptr<ui::MainMenuButton> addBottomButton(const std::string& icon, const std::string& label);
+    void layBottomButtons(const std::vector<std::shared_ptr<editor::MainMenuButton>>& buttons);
+    std::shared_ptr<editor::MainMenuButton> addBottomButton(const std::string& icon, const std::string& label);
 
     PreviewSlider& slider() const { return *slider_; }
 
@@ -76,7 +78,7 @@ private:
     double backHitWidth_;
     double backHitHeight_;
     std::shared_ptr<PreviewSlider> slider_;
-    std::shared_ptr<ui::ArrowButton> back_;
+    std::shared_ptr<editor::ArrowButton> back_;
 };
 
 class ZeVevuzPreviewView : public PreviewScreen {
@@ -96,7 +98,7 @@ private:
     std::shared_ptr<catalog::ZeVevuzModel> picture() const;
 
     std::shared_ptr<ui::TextView> title_;
-    std::vector<std::shared_ptr<ui::MainMenuButton>> buttons_;
+    std::vector<std::shared_ptr<editor::MainMenuButton>> buttons_;
 };
 
 class CutoutsPreviewView : public PreviewScreen {
@@ -113,7 +115,7 @@ protected:
     const mvc::Notification<>& closeNotification() const override { return CUTOUTS_PREVIEW_CLOSE; }
 
 private:
-    std::shared_ptr<ui::MainMenuButton> delete_;
+    std::shared_ptr<editor::MainMenuButton> delete_;
 };
 
 /// Holds whichever preview is open, so that at most one is. The back key closes it.

@@ -100,7 +100,10 @@ TEST_F(LayerViewsTest, AStampPinchedToNothingOrStretchedFarPastTheCanvasStillRen
     EXPECT_EQ(picture->pixel(1024, 1024) & 0xFFFFFF, 0x00FF00u);
     const double peak = peakMegabytes();
     std::printf("peak memory after the save: %.0f MB\n", peak);
+#ifndef __SANITIZE_ADDRESS__
+    // The address sanitizer's shadow memory and quarantine would count too.
     EXPECT_LT(peak, 300);
+#endif
 }
 
 TEST_F(LayerViewsTest, CentringATurnedStampCentresItsTurnedBox) {

@@ -1,5 +1,6 @@
 #include "support/fakes.h"
 
+#include "platform/host/redirect.h"
 #include "platform/time/event_loop.h"
 
 namespace varnelt::test {
@@ -84,9 +85,10 @@ void FakeWebView::arrive(const std::string& url) {
     }));
 }
 
-Result<std::shared_ptr<WebView>> FakeWebViews::open() {
+Result<std::shared_ptr<WebView>> FakeWebViews::open(const std::string& redirectUrl) {
     if (!available) return Error{ErrorCode::Unavailable, "no web view on this host"};
-    const auto view = std::make_shared<FakeWebView>();
+    if (!isLoopbackRedirect(redirectUrl)) return Error{ErrorCode::Invalid, redirectUrl + ": not on this machine"};
+    const auto view = std::make_shared<FakeWebView>(redirectUrl);
     opened.push_back(view);
     return std::shared_ptr<WebView>(view);
 }

@@ -91,10 +91,12 @@ public:
 /// A web view that loads whatever it is asked to at once, and that a test can send elsewhere, as a user would.
 class FakeWebView final : public WebView {
 public:
-    static constexpr std::string_view REDIRECT = "https://varnelt.invalid/done";
+    static constexpr std::string_view REDIRECT = "http://127.0.0.1:8765/done";
+
+    explicit FakeWebView(std::string redirect) : redirect_(std::move(redirect)) {}
 
     void setViewport(const Rect& viewport) override { this->viewport = viewport; }
-    std::string redirectUrl() const override { return std::string(REDIRECT); }
+    std::string redirectUrl() const override { return redirect_; }
     /// Fails with `loadFailure` when there is one.
     void load(const std::string& url) override;
     std::string location() const override { return location_; }
@@ -107,13 +109,14 @@ public:
     std::optional<Error> loadFailure;
 
 private:
+    std::string redirect_;
     std::string location_;
 };
 
 class FakeWebViews final : public WebViewFactory {
 public:
-    /// Fails while `available` is false.
-    Result<std::shared_ptr<WebView>> open() override;
+    /// Fails while `available` is false, and for a redirect that is not on this machine, as the real one does.
+    Result<std::shared_ptr<WebView>> open(const std::string& redirectUrl) override;
 
     /// Every view opened, in order, for as long as someone else holds it.
     std::vector<std::weak_ptr<FakeWebView>> opened;
@@ -129,7 +132,10 @@ public:
         HttpFields parameters;
     };
 
-    void initialise(const std::string& applicationId) override { this->applicationId = applicationId; }
+    void initialise(const SocialSettings& settings) override {
+        this->settings = settings;
+        applicationId = settings.applicationId;
+    }
     bool loggedIn() const override { return loggedIn_; }
     void login(const std::string& readPermissions) override;
     void graphRequest(const std::string& path, HttpMethod method, HttpFields parameters,
@@ -138,6 +144,7 @@ public:
     /// The service ended the login by itself.
     void logOut();
 
+    std::optional<SocialSettings> settings;
     std::optional<std::string> applicationId;
     std::vector<std::string> logins;
     std::vector<GraphRequest> graphRequests;

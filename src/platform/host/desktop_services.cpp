@@ -7,7 +7,11 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "platform/host/browser_social.h"
+#include "platform/host/browser_web_view.h"
+#include "platform/host/viewfinder.h"
 #include "platform/net/network_http_client.h"
+#include "platform/runtime.h"
 #include "platform/storage/file_system.h"
 #include "platform/time/event_loop.h"
 
@@ -75,13 +79,6 @@ private:
     std::unique_ptr<QFileDialog> dialog_;
 };
 
-class NoCamera final : public Camera {
-public:
-    void capture(Callback<Picked> done) override {
-        loop().post(std::move(done), Error{ErrorCode::Unavailable, "No camera is available"});
-    }
-};
-
 class DesktopLauncher final : public Launcher {
 public:
     Result<void> openLink(const std::string& url) override {
@@ -112,11 +109,16 @@ private:
 }  // namespace
 
 HostServices makeDesktopServices() {
-    return {.filePicker = std::make_shared<DesktopFilePicker>(),
-            .camera = std::make_shared<NoCamera>(),
-            .launcher = std::make_shared<DesktopLauncher>(),
-            .keyring = makeDesktopKeyring(),
-            .http = makeNetworkHttpClient()};
+    HostServices services{
+        .filePicker = std::make_shared<DesktopFilePicker>(),
+        .camera = makeViewfinderCamera(openHostCamera, [] { return folders().cache / "camera" / "photo.jpg"; }),
+        .launcher = std::make_shared<DesktopLauncher>(),
+        .keyring = makeDesktopKeyring(),
+        .http = makeNetworkHttpClient()};
+    services.webViews = makeBrowserWebViews(services.launcher);
+    // The run's network, whichever the run was given.
+    services.social = makeBrowserSocial(services.launcher, [] { return host().http; });
+    return services;
 }
 
 }  // namespace varnelt::inline platform

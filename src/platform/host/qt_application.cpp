@@ -46,4 +46,8 @@ void startQt(Display display, std::string_view complaint) {
     std::setlocale(LC_NUMERIC, "C");
 }
 
+void processHostEvents(int milliseconds) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, milliseconds);
+}
+
 }  // namespace varnelt::inline platform

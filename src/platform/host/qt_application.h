@@ -10,4 +10,8 @@ enum class Display { Offscreen, Screen };
 /// Qt's warnings go to the trace. If it cannot start, the process ends with `complaint` and status 1.
 void startQt(Display display, std::string_view complaint = "varnelt: Qt cannot start");
 
+/// Lets Qt deliver what has come in from outside (sockets, devices) for up to `milliseconds`. For tests of the real
+/// host services, which the window otherwise turns.
+void processHostEvents(int milliseconds);
+
 }  // namespace varnelt::inline platform

@@ -9,6 +9,17 @@ namespace varnelt::inline platform {
 
 enum class LoginOutcome { LoggedIn, LoggedOut, Cancelled, Failed };
 
+/// Where the service is. They are settings of the build; nothing of them is built in.
+struct SocialSettings {
+    std::string applicationId;
+    /// The service's login dialog, an HTTPS address.
+    std::string loginPage;
+    /// What Graph paths are relative to, an HTTPS address.
+    std::string graphBase;
+    /// Where the login sends the browser back to: a loopback address, as `WebViewFactory::open` takes.
+    std::string redirectUrl;
+};
+
 /// Facebook's login and Graph requests. It keeps the user's token to itself.
 class SocialExtension : public Object {
 public:
@@ -16,11 +27,12 @@ public:
     static constexpr Event<LoginOutcome> LOGIN_CHANGED{"loginChanged"};
 
     /// Before it, nobody is logged in and every login and request fails.
-    virtual void initialise(const std::string& applicationId) = 0;
+    virtual void initialise(const SocialSettings& settings) = 0;
     virtual bool loggedIn() const = 0;
-    /// `readPermissions` are separated by commas.
+    /// `readPermissions` are separated by commas. `LOGIN_CHANGED` follows later, once. A login that is still open gives
+    /// way to a new one.
     virtual void login(const std::string& readPermissions) = 0;
-    /// Answers later, with the JSON text of the reply to this very request.
+    /// Answers later, with the JSON text of the reply to this very request. `path` is relative to the Graph's address.
     virtual void graphRequest(const std::string& path, HttpMethod method, HttpFields parameters,
                               Callback<Result<std::string>> done) = 0;
 };

@@ -127,7 +127,8 @@ TEST_F(Driving, TheFakesOfTheOnlineServicesRecordEachCallAndAnswerOnALaterTurn) 
     ask("https://a.invalid/silent");
     ask("https://a.invalid/refused");
 
-    const auto view = std::dynamic_pointer_cast<FakeWebView>(*host().webViews->open());
+    const auto view =
+        std::dynamic_pointer_cast<FakeWebView>(*host().webViews->open(std::string(FakeWebView::REDIRECT)));
     view->addEventListener(WebView::PAGE_LOADED, note("loaded"));
     view->load("https://a.invalid/login");
     view->arrive(view->redirectUrl() + "#token");
@@ -137,7 +138,7 @@ TEST_F(Driving, TheFakesOfTheOnlineServicesRecordEachCallAndAnswerOnALaterTurn) 
         heard.push_back(outcome == LoginOutcome::LoggedIn ? "in" : "not in");
     }));
     social.login("photos");
-    social.initialise("app");
+    social.initialise({.applicationId = "app"});
     social.login("photos");
     EXPECT_TRUE(heard.empty());
 

@@ -1,0 +1,160 @@
+#include "platform/host/browser_social.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QUrl>
+
+#include "platform/core/trace.h"
+#include "platform/host/redirect.h"
+#include "platform/time/event_loop.h"
+
+namespace varnelt::inline platform {
+namespace {
+
+/// How long a login in the browser may take before it counts as given up.
+constexpr Duration LOGIN_PATIENCE = 10min;
+/// What the Graph says of a token that it no longer takes.
+constexpr int EXPIRED_TOKEN = 190;
+
+bool isSecureAddress(const QUrl& url) {
+    return url.isValid() && url.scheme() == "https" && !url.host().isEmpty() && url.userInfo().isEmpty();
+}
+
+std::string withQuery(const std::string& address, const HttpFields& fields) {
+    std::string result = address;
+    char separator = address.find('?') == std::string::npos ? '?' : '&';
+    for (const auto& [name, value] : fields) {
+        result += separator + QUrl::toPercentEncoding(QString::fromStdString(name)).toStdString() + '=' +
+                  QUrl::toPercentEncoding(QString::fromStdString(value)).toStdString();
+        separator = '&';
+    }
+    return result;
+}
+
+/// `path` below `base`, or none when it would leave it.
+std::optional<std::string> graphAddress(const std::string& base, std::string path) {
+    QUrl root(QString::fromStdString(base), QUrl::StrictMode);
+    if (!isSecureAddress(root)) return std::nullopt;
+    if (!root.path().endsWith('/')) root.setPath(root.path() + '/');
+    while (path.starts_with('/')) path.erase(0, 1);
+    const QUrl relative(QString::fromStdString(path), QUrl::StrictMode);
+    if (!relative.isValid() || !relative.isRelative() || relative.hasFragment()) return std::nullopt;
+    const QUrl address = root.resolved(relative);
+    if (address.host() != root.host() || address.port() != root.port() || address.scheme() != root.scheme() ||
+        !address.path().startsWith(root.path())) {
+        return std::nullopt;
+    }
+    return address.toString(QUrl::FullyEncoded).toStdString();
+}
+
+class BrowserSocial final : public SocialExtension {
+public:
+    BrowserSocial(std::shared_ptr<Launcher> browser, std::function<std::shared_ptr<HttpClient>()> http)
+        : browser_(std::move(browser)), http_(std::move(http)) {}
+
+    void initialise(const SocialSettings& settings) override { settings_ = settings; }
+
+    bool loggedIn() const override { return !token_.empty(); }
+
+    void login(const std::string& readPermissions) override {
+        if (catcher_) end(LoginOutcome::Cancelled);
+        if (auto started = start(readPermissions); !started) {
+            trace("The login cannot start: " + started.error().message);
+            tell(LoginOutcome::Failed);
+        }
+    }
+
+    void graphRequest(const std::string& path, HttpMethod method, HttpFields parameters,
+                      Callback<Result<std::string>> done) override {
+        const std::shared_ptr<HttpClient> client = http_ ? http_() : nullptr;
+        const std::optional<std::string> address = settings_ ? graphAddress(settings_->graphBase, path) : std::nullopt;
+        if (token_.empty() || !client) {
+            return loop().post(std::move(done), Error{ErrorCode::Unavailable, "Not logged in to the service"});
+        }
+        if (!address) return loop().post(std::move(done), Error{ErrorCode::Invalid, "Not a Graph path: " + path});
+        // In a header, so that the token shows in no address.
+        HttpRequest request{.method = method,
+                            .url = *address,
+                            .variables = std::move(parameters),
+                            .headers = {{"Authorization", "Bearer " + token_}}};
+        client->send(std::move(request), pending([this, done, path](Result<HttpResponse> response) {
+                         done(answerOf(path, std::move(response)));
+                     }));
+    }
+
+private:
+    Result<void> start(const std::string& readPermissions) {
+        if (!settings_) return Error{ErrorCode::Unavailable, "the service was not set up"};
+        if (!isSecureAddress(QUrl(QString::fromStdString(settings_->loginPage), QUrl::StrictMode))) {
+            return Error{ErrorCode::Invalid, "the login page is not an HTTPS address"};
+        }
+        auto catcher = RedirectCatcher::listen(settings_->redirectUrl);
+        if (!catcher) return catcher.error();
+        state_ = randomState();
+        const std::string page = withQuery(settings_->loginPage, {{"client_id", settings_->applicationId},
+                                                                  {"redirect_uri", (*catcher)->redirectUrl()},
+                                                                  {"response_type", "token"},
+                                                                  {"scope", readPermissions},
+                                                                  {"state", state_}});
+        if (!browser_) return Error{ErrorCode::Unavailable, "no web browser"};
+        if (auto opened = browser_->openLink(page); !opened) return opened.error();
+        catcher_ = std::move(*catcher);
+        catcher_->onArrival(waiting_.pending([this](const Redirect& redirect) { arrived(redirect); }));
+        loop().after(LOGIN_PATIENCE, waiting_.pending([this] { end(LoginOutcome::Cancelled); }));
+        return {};
+    }
+
+    void arrived(const Redirect& redirect) {
+        // Anybody on this machine can call at the port; only the browser that we sent knows the state.
+        if (redirect.parameter("state") != state_) return trace("A login answer that we did not ask for was ignored");
+        if (const auto error = redirect.parameter("error")) {
+            return end(*error == "access_denied" ? LoginOutcome::Cancelled : LoginOutcome::Failed);
+        }
+        const std::string token = redirect.parameter("access_token").value_or("");
+        if (token.empty()) return end(LoginOutcome::Failed);
+        token_ = token;
+        end(LoginOutcome::LoggedIn);
+    }
+
+    void end(LoginOutcome outcome) {
+        waiting_.cancel();
+        catcher_.reset();
+        state_.clear();
+        tell(outcome);
+    }
+
+    void tell(LoginOutcome outcome) {
+        loop().post(pending([this, outcome] { dispatch(LOGIN_CHANGED, outcome); }));
+    }
+
+    Result<std::string> answerOf(const std::string& path, Result<HttpResponse> response) {
+        if (!response) return response.error();
+        std::string body(reinterpret_cast<const char*>(response->body.data()), response->body.size());
+        if (response->successful()) return body;
+        const auto reply = nlohmann::json::parse(body, nullptr, false);
+        if (reply.is_object() && reply.contains("error") && reply["error"].is_object() &&
+            reply["error"].value("code", 0) == EXPIRED_TOKEN && !token_.empty()) {
+            token_.clear();
+            dispatch(LOGIN_CHANGED, LoginOutcome::LoggedOut);
+        }
+        return Error{ErrorCode::Network,
+                     "The service refused " + path + " (status " + std::to_string(response->status) + ")"};
+    }
+
+    std::shared_ptr<Launcher> browser_;
+    std::function<std::shared_ptr<HttpClient>()> http_;
+    std::optional<SocialSettings> settings_;
+    std::shared_ptr<RedirectCatcher> catcher_;
+    Scope waiting_{scope()};
+    std::string state_;
+    std::string token_;
+};
+
+}  // namespace
+
+std::shared_ptr<SocialExtension> makeBrowserSocial(std::shared_ptr<Launcher> browser,
+                                                   std::function<std::shared_ptr<HttpClient>()> http) {
+    return std::make_shared<BrowserSocial>(std::move(browser), std::move(http));
+}
+
+}  // namespace varnelt::inline platform

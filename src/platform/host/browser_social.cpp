@@ -36,7 +36,7 @@ std::optional<std::string> graphAddress(const std::string& base, std::string pat
     QUrl root(QString::fromStdString(base), QUrl::StrictMode);
     if (!isSecureAddress(root)) return std::nullopt;
     if (!root.path().endsWith('/')) root.setPath(root.path() + '/');
-    while (path.starts_with('/')) path.erase(0, 1);
+    if (path.starts_with('/')) path.erase(0, 1);
     const QUrl relative(QString::fromStdString(path), QUrl::StrictMode);
     if (!relative.isValid() || !relative.isRelative() || relative.hasFragment()) return std::nullopt;
     const QUrl address = root.resolved(relative);

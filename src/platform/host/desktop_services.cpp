@@ -92,6 +92,8 @@ public:
 
     Result<void> share(const Path& file, const std::string&) override {
         if (!files().isFile(file)) return Error{ErrorCode::NotFound, file.string() + ": no such file"};
+        // The default application of a script or a launcher would run it.
+        if (!isPicture(file)) return Error{ErrorCode::Invalid, file.filename().string() + " is not a picture"};
         const QString path = QFile::decodeName(std::filesystem::absolute(file).c_str());
         return open(QUrl::fromLocalFile(path), "No application opens " + file.filename().string());
     }
@@ -100,6 +102,14 @@ public:
     void announcePicture(const Path&) override {}
 
 private:
+    /// JPEG, PNG or GIF, by what the file holds.
+    static bool isPicture(const Path& file) {
+        QFile opened(QFile::decodeName(file.c_str()));
+        if (!opened.open(QIODevice::ReadOnly)) return false;
+        const QByteArray start = opened.read(8);
+        return start.startsWith("\xFF\xD8\xFF") || start.startsWith("\x89PNG\r\n\x1A\n") || start.startsWith("GIF8");
+    }
+
     static Result<void> open(const QUrl& address, std::string complaint) {
         if (!QDesktopServices::openUrl(address)) return Error{ErrorCode::Unavailable, std::move(complaint)};
         return {};

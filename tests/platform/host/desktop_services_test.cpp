@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/storage/file_system.h"
 #include "support/test_runtime.h"
 
 namespace varnelt::test {
@@ -16,6 +17,14 @@ TEST(DesktopLauncher, HandsTheDesktopNothingButWebAddressesAndFiles) {
         EXPECT_EQ(opened.error().code, ErrorCode::Invalid) << link;
     }
     EXPECT_EQ(launcher->share(folders().home, "").error().code, ErrorCode::NotFound);
+    // Only pictures go to their default application: that of a script or a launcher would run it.
+    for (const char* name : {"run.sh", "photo.jpg"}) {
+        const Path file = folders().home / name;
+        ASSERT_TRUE(files().writeAtomically(file, toBytes("#!/bin/sh\necho shared\n")));
+        const auto shared = launcher->share(file, "");
+        ASSERT_FALSE(shared) << name;
+        EXPECT_EQ(shared.error().code, ErrorCode::Invalid) << name;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/host/viewfinder.h"
 #include "platform/image/bitmap_access.h"
+#include "platform/time/event_loop.h"
 
 namespace varnelt::inline platform {
 namespace {
@@ -17,13 +18,21 @@ public:
     explicit HostCamera(const QCameraDevice& device) : camera_(device) {
         session_.setCamera(&camera_);
         session_.setVideoSink(&sink_);
-        // The sink may speak from the camera's thread; the receiver keeps the call on ours.
+        // The sink may speak from the camera's thread; the receiver keeps the call on ours. Only the newest frame is
+        // shown, and through the loop, so that the window repaints.
         QObject::connect(&sink_, &QVideoSink::videoFrameChanged, &receiver_, [this](const QVideoFrame& frame) {
-            auto picture = BitmapAccess::adopt(frame.toImage());
-            if (picture) dispatch(FRAME, *picture);
+            newest_ = frame;
+            if (std::exchange(framePosted_, true)) return;
+            loop().post(pending([this] {
+                framePosted_ = false;
+                if (auto picture = BitmapAccess::adopt(std::exchange(newest_, {}).toImage())) dispatch(FRAME, *picture);
+            }));
         });
         QObject::connect(&camera_, &QCamera::errorOccurred, &receiver_, [this](QCamera::Error, const QString& text) {
-            dispatch(FAILED, Error{ErrorCode::Unavailable, "The camera stopped: " + text.toStdString()});
+            loop().post(
+                pending([this, error = Error{ErrorCode::Unavailable, "The camera stopped: " + text.toStdString()}] {
+                    dispatch(FAILED, error);
+                }));
         });
     }
 
@@ -41,6 +50,8 @@ private:
     QMediaCaptureSession session_;
     QVideoSink sink_;
     QObject receiver_;
+    QVideoFrame newest_;
+    bool framePosted_ = false;
 };
 
 }  // namespace

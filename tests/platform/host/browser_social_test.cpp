@@ -103,8 +103,9 @@ TEST_F(BrowserSocialTest, GraphRequestsGoOverHttpsWithTheTokenInAHeaderAndAnswer
     social->initialise(SETTINGS);
     const auto& fake = *run.fakes().http;
     const auto ask = [&](const std::string& path) {
-        return run.await<Result<std::string>>(
-            [&](auto done) { social->graphRequest(path, HttpMethod::Get, {{"fields", "id,name"}}, done); });
+        return run.await<Result<std::string>>([&](auto done) {
+            social->graphRequest(path, HttpMethod::Get, {{"fields", "id,name"}}, done);
+        });
     };
     EXPECT_EQ(ask("me/albums").error().code, ErrorCode::Unavailable) << "not logged in";
 

@@ -90,7 +90,11 @@ TEST_F(ViewfinderTest, WithoutACameraOrWhenItFailsTheUserIsToldAndTheAnswerIsAnE
         std::function<void()> happen;
         const char* message;
     } cases[] = {
-        {"no camera", [&] { noCamera = Error{ErrorCode::Unavailable, "No camera was found."}; }, "No camera was found."},
+        {"no camera",
+         [&] {
+             noCamera = Error{ErrorCode::Unavailable, "No camera was found."};
+         },
+         "No camera was found."},
         {"failure", [&] { frames.lock()->fail("The camera stopped: unplugged"); }, "The camera stopped: unplugged"},
         {"silence", [&] { run.advance(11s); }, "The camera sends no picture."},
     };

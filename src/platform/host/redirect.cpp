@@ -24,7 +24,8 @@ constexpr const char* RELAY_PAGE = R"(<!doctype html>
 <body style="font-family: sans-serif; text-align: center; margin-top: 20vh">
 <p id="message">Returning to Varnelt&hellip;</p>
 <script>
-fetch(location.pathname, {method: "POST", headers: {"Content-Type": "text/plain"}, body: location.href, cache: "no-store"})
+fetch(location.pathname, {method: "POST", headers: {"Content-Type": "text/plain"}, body: location.href,
+                          cache: "no-store", referrerPolicy: "same-origin"})
   .then(answer => answer.ok ? "You can close this page and go back to Varnelt." : "Varnelt did not expect this page.")
   .catch(() => "Varnelt is no longer waiting for this page.")
   .then(text => {
@@ -168,11 +169,13 @@ void RedirectCatcher::State::answer(QTcpSocket* socket, const QByteArray& head, 
     if (method == "GET") return reply(socket, 200, "OK", "text/html; charset=utf-8", RELAY_PAGE);
     if (method != "POST") return reply(socket, 405, "Method Not Allowed", "text/plain", {});
 
-    // Pages of other sites may post here too; their browser says so.
+    // Pages of other sites may post here too; their browser says so, unless it hides the origin ("null"). The state
+    // that the caller checks is what keeps those out.
     for (const QByteArray& line : lines) {
         const qsizetype colon = line.indexOf(':');
-        if (colon > 0 && line.left(colon).trimmed().toLower() == "origin" &&
-            line.mid(colon + 1).trimmed() != originOf(redirect).toUtf8()) {
+        if (colon <= 0 || line.left(colon).trimmed().toLower() != "origin") continue;
+        const QByteArray origin = line.mid(colon + 1).trimmed();
+        if (origin != "null" && origin != originOf(redirect).toUtf8()) {
             return reply(socket, 403, "Forbidden", "text/plain", {});
         }
     }

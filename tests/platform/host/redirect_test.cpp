@@ -88,9 +88,10 @@ TEST(RedirectCatcher, HandsOverTheAddressThatTheBrowserArrivedAtFragmentIncluded
         {"POST /instagram_login HTTP/1.1\r\nContent-Length: 99999999\r\n\r\n", "HTTP/1.1 413"},
         {"DELETE /instagram_login HTTP/1.1\r\n\r\n", "HTTP/1.1 405"},
         {postTo(port, "/instagram_login", redirect + "?x=1#access_token=a&state=s", origin), "HTTP/1.1 200"},
+        {postTo(port, "/instagram_login", redirect + "#state=hidden", "null"), "HTTP/1.1 200"},
     };
     for (const auto& [request, status] : cases) EXPECT_THAT(askLoopback(run, port, request), StartsWith(status));
-    EXPECT_THAT(arrived, ElementsAre(redirect + "?x=1#access_token=a&state=s"));
+    EXPECT_THAT(arrived, ElementsAre(redirect + "?x=1#access_token=a&state=s", redirect + "#state=hidden"));
 
     // Once released, nobody listens there.
     catcher->reset();

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/core/arithmetic.h"
+#include "platform/host/host_panel.h"
 #include "platform/image/codecs.h"
 #include "platform/input/touch_router.h"
 #include "platform/render/renderer.h"
@@ -112,7 +113,7 @@ void Driver::type(std::string_view text) {
 
 void Driver::back() {
     if (run_.fakes().picker->open()) return pick({});
-    stage().dispatch(Stage::BACK_KEY);
+    host_panel::pressBackKey();
     finishAction();
 }
 

@@ -47,7 +47,8 @@ public:
 
     /// Into the focused input, key by key. "\n" is Enter and "\b" is Backspace.
     void type(std::string_view text);
-    /// The back key. While a file dialog is open, it cancels that instead.
+    /// The back key. While a file dialog is open it cancels that instead, and a screen of the host (the camera) takes
+    /// it.
     void back();
     /// Answers the file dialog, library picker or camera that is open, or else the next one. An empty path cancels.
     void pick(const Path& file);

@@ -4,9 +4,17 @@
 
 #include "platform/display/stage.h"
 #include "platform/input/touch.h"
+#include "platform/runtime.h"
 #include "platform/text/text_field.h"
 
 namespace varnelt::inline platform::host_panel {
+namespace {
+
+struct BackKeyTakers {
+    std::vector<Callback<>> takers;
+};
+
+}  // namespace
 
 double scaled(double units) {
     return units * std::min(stage().stageWidth(), stage().stageHeight()) / 720.0;
@@ -41,6 +49,18 @@ std::shared_ptr<Sprite> addButton(Sprite& panel, Point centre, const std::string
     button->setPosition(centre.x - width / 2, centre.y - height / 2);
     owner.listen(*button, CLICK, [tapped = std::move(tapped)](const TouchEvent&) { tapped(); });
     return button;
+}
+
+void pressBackKey() {
+    auto& takers = runtime().instanceOf<BackKeyTakers>().takers;
+    std::erase_if(takers, [](const Callback<>& taker) { return !taker.active(); });
+    if (takers.empty()) return stage().dispatch(Stage::BACK_KEY);
+    const Callback<> latest = takers.back();
+    latest();
+}
+
+void takeBackKey(Callback<> pressed) {
+    runtime().instanceOf<BackKeyTakers>().takers.push_back(std::move(pressed));
 }
 
 }  // namespace varnelt::inline platform::host_panel

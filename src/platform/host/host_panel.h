@@ -30,5 +30,12 @@ std::shared_ptr<TextField> addMessage(Sprite& panel, const Rect& area, const std
 std::shared_ptr<Sprite> addButton(Sprite& panel, Point centre, const std::string& label, Object& owner,
                                   std::function<void()> tapped);
 
+/// The back key, as the host's keys and the test driver press it: the latest host screen that took it gets it, and
+/// the app only when none did.
+void pressBackKey();
+
+/// Until `pressed` is cancelled, the back key runs it instead of reaching the app.
+void takeBackKey(Callback<> pressed);
+
 }  // namespace host_panel
 }  // namespace varnelt::inline platform

@@ -7,6 +7,7 @@
 
 #include "platform/core/arithmetic.h"
 #include "platform/display/stage.h"
+#include "platform/host/host_panel.h"
 #include "platform/input/touch_router.h"
 #include "platform/runtime.h"
 #include "platform/text/text_overlay.h"
@@ -107,7 +108,7 @@ void StageWidget::wheelEvent(QWheelEvent* event) {
 
 void StageWidget::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
-        if (!event->isAutoRepeat()) tellApp([] { stage().dispatch(Stage::BACK_KEY); });
+        if (!event->isAutoRepeat()) tellApp([] { host_panel::pressBackKey(); });
     } else if (isTyping(*event) && !textOverlay().hasFocus()) {
         if (QWidget* input = textOverlay().widgetForKeys()) QCoreApplication::sendEvent(input, event);
     }

@@ -31,6 +31,7 @@ public:
     Viewfinder(FrameSourceOpener& open, Path photo, Callback<Picked> done)
         : photo_(std::move(photo)), done_(std::move(done)) {
         area_ = {0, 0, static_cast<double>(stage().stageWidth()), static_cast<double>(stage().stageHeight())};
+        host_panel::takeBackKey(backKey_.pending([this] { backKey(); }));
         panel_ = stage().addChild(host_panel::make(area_, BACKDROP));
         auto source = open();
         if (!source) {
@@ -79,10 +80,18 @@ private:
         auto photo = encodeJpeg(frame_, PHOTO_QUALITY);
         if (!photo) return fail(photo.error());
         shooting_ = true;
-        files().writeAtomically(photo_, std::move(*photo), pending([this](Result<void> written) {
-                                    if (!written) return answer(written.error());
-                                    answer(std::optional<Path>(photo_));
-                                }));
+        files().writeAtomically(
+            photo_, std::move(*photo), pending([this](Result<void> written) {
+                if (!written)
+                    return fail({written.error().code, "The photo cannot be kept: " + written.error().message});
+                answer(std::optional<Path>(photo_));
+            }));
+    }
+
+    /// As the cancel button, or as OK on a message.
+    void backKey() {
+        if (failure_) return answer(*failure_);
+        cancel();
     }
 
     /// Tells the user, and answers the error when they have read it.
@@ -91,6 +100,7 @@ private:
         if (!done_.active()) return;
         firstFrame_.cancel();
         source_.reset();
+        failure_ = error;
         panel_->removeChildren();
         host_panel::addMessage(*panel_, pictureArea(), error.message, TEXT_COLOR);
         const double bar = pictureArea().bottom() + host_panel::scaled(BAR_HEIGHT) / 2;
@@ -106,7 +116,11 @@ private:
     void close() {
         source_.reset();
         firstFrame_.cancel();
+        backKey_.cancel();
         if (panel_ && panel_->parent()) panel_->parent()->removeChild(*panel_);
+        panel_.reset();
+        picture_.reset();
+        frame_ = {};
     }
 
     Path photo_;
@@ -118,6 +132,8 @@ private:
     std::shared_ptr<FrameSource> source_;
     BitmapData frame_;
     Scope firstFrame_{scope()};
+    Scope backKey_{scope()};
+    std::optional<Error> failure_;
     bool shooting_ = false;
 };
 

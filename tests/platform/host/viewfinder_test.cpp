@@ -82,6 +82,17 @@ TEST_F(ViewfinderTest, CancelAnswersNoFileAndANewCaptureTakesOverAnOpenOne) {
     EXPECT_EQ(*answers[1], std::nullopt);
     EXPECT_FALSE(files().exists(photo));
     driver.absent("Take photo");
+
+    // The back key is the viewfinder's while it shows, and the app's again afterwards.
+    int appHeard = 0;
+    stage().addEventListener(Stage::BACK_KEY, run.pending([&] { ++appHeard; }));
+    capture();
+    driver.back();
+    ASSERT_EQ(answers.size(), 3);
+    EXPECT_EQ(*answers[2], std::nullopt);
+    EXPECT_EQ(appHeard, 0);
+    driver.back();
+    EXPECT_EQ(appHeard, 1);
 }
 
 TEST_F(ViewfinderTest, WithoutACameraOrWhenItFailsTheUserIsToldAndTheAnswerIsAnError) {
@@ -109,12 +120,32 @@ TEST_F(ViewfinderTest, WithoutACameraOrWhenItFailsTheUserIsToldAndTheAnswerIsAnE
         driver.see(message);
         driver.absent("Take photo");
         EXPECT_TRUE(answers.empty()) << "the answer waits until the user has read the message";
-        driver.tap("OK");
+        if (std::string(what) == "silence") {
+            driver.back();
+        } else {
+            driver.tap("OK");
+        }
         ASSERT_EQ(answers.size(), 1);
         ASSERT_FALSE(answers[0]);
         EXPECT_EQ(answers[0].error().message, message);
         driver.absent(message);
     }
+}
+
+TEST_F(ViewfinderTest, APhotoThatCannotBeWrittenIsSaidAndAnsweredAsAnError) {
+    capture();
+    frames.lock()->send(0xFF0000);
+    run.ioFaults().failWhen([](IoStep, const Path&) { return true; });
+    driver.tap("Take photo");
+    driver.absent("Take photo");
+    EXPECT_TRUE(answers.empty());
+    driver.tap("OK");
+    run.ioFaults().clear();
+    ASSERT_EQ(answers.size(), 1);
+    ASSERT_FALSE(answers[0]);
+    EXPECT_EQ(answers[0].error().code, ErrorCode::NoSpace);
+    EXPECT_THAT(answers[0].error().message, testing::StartsWith("The photo cannot be kept: "));
+    EXPECT_FALSE(files().exists(photo));
 }
 
 }  // namespace

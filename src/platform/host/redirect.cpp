@@ -109,6 +109,15 @@ struct RedirectCatcher::State {
 
 namespace {
 
+/// The value of the first header of that name, given in lower case.
+std::optional<QByteArray> header(const QList<QByteArray>& lines, const QByteArray& name) {
+    for (const QByteArray& line : lines.mid(1)) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().toLower() == name) return line.mid(colon + 1).trimmed();
+    }
+    return std::nullopt;
+}
+
 void reply(QTcpSocket* socket, int status, const char* reason, const char* type, const QByteArray& body) {
     QByteArray message = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n";
     message += QByteArray("Content-Type: ") + type + "\r\nContent-Length: " + QByteArray::number(body.size()) +
@@ -143,13 +152,10 @@ void RedirectCatcher::State::accept(QTcpSocket* socket) {
         }
         const QByteArray head = received->left(end);
         qsizetype length = 0;
-        for (const QByteArray& line : head.split('\n')) {
-            const qsizetype colon = line.indexOf(':');
-            if (colon > 0 && line.left(colon).trimmed().toLower() == "content-length") {
-                bool number = false;
-                length = line.mid(colon + 1).trimmed().toLongLong(&number);
-                if (!number || length < 0) length = MAX_BODY + 1;
-            }
+        if (const auto declared = header(head.split('\n'), "content-length")) {
+            bool number = false;
+            length = declared->toLongLong(&number);
+            if (!number || length < 0) length = MAX_BODY + 1;
         }
         if (length > MAX_BODY) return reply(socket, 413, "Content Too Large", "text/plain", {});
         if (received->size() - end - 4 < length) return;
@@ -166,18 +172,19 @@ void RedirectCatcher::State::answer(QTcpSocket* socket, const QByteArray& head, 
     const qsizetype query = request[1].indexOf('?');
     const QByteArray path = query < 0 ? request[1] : request[1].left(query);
     if (path != redirect.path(QUrl::FullyEncoded).toUtf8()) return reply(socket, 404, "Not Found", "text/plain", {});
+    // A site whose name was made to point here cannot read or post as if it were us.
+    const QByteArray host = redirect.authority(QUrl::FullyEncoded).toUtf8();
+    if (const auto named = header(lines, "host"); named && *named != host) {
+        return reply(socket, 421, "Misdirected Request", "text/plain", {});
+    }
     if (method == "GET") return reply(socket, 200, "OK", "text/html; charset=utf-8", RELAY_PAGE);
     if (method != "POST") return reply(socket, 405, "Method Not Allowed", "text/plain", {});
 
     // Pages of other sites may post here too; their browser says so, unless it hides the origin ("null"). The state
     // that the caller checks is what keeps those out.
-    for (const QByteArray& line : lines) {
-        const qsizetype colon = line.indexOf(':');
-        if (colon <= 0 || line.left(colon).trimmed().toLower() != "origin") continue;
-        const QByteArray origin = line.mid(colon + 1).trimmed();
-        if (origin != "null" && origin != originOf(redirect).toUtf8()) {
-            return reply(socket, 403, "Forbidden", "text/plain", {});
-        }
+    if (const auto origin = header(lines, "origin");
+        origin && *origin != "null" && *origin != originOf(redirect).toUtf8()) {
+        return reply(socket, 403, "Forbidden", "text/plain", {});
     }
     auto caught = matchRedirect(redirect.toString(QUrl::FullyEncoded).toStdString(), body.toStdString());
     if (!caught) return reply(socket, 400, "Bad Request", "text/plain", {});

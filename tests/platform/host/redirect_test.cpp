@@ -71,7 +71,8 @@ TEST(RedirectCatcher, HandsOverTheAddressThatTheBrowserArrivedAtFragmentIncluded
     (*catcher)->onArrival(run.pending([&](const Redirect& at) { arrived.push_back(at.location); }));
 
     // The browser's first visit gets the page that posts its own address back.
-    const std::string page = askLoopback(run, port, "GET /instagram_login HTTP/1.1\r\nHost: x\r\n\r\n");
+    const std::string page =
+        askLoopback(run, port, "GET /instagram_login HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n\r\n");
     EXPECT_THAT(page, StartsWith("HTTP/1.1 200"));
     EXPECT_THAT(page, HasSubstr("location.href"));
     EXPECT_THAT(page, HasSubstr("Cache-Control: no-store"));
@@ -87,6 +88,7 @@ TEST(RedirectCatcher, HandsOverTheAddressThatTheBrowserArrivedAtFragmentIncluded
         {postTo(port, "/instagram_login", redirect + "#access_token=a", "http://evil.example"), "HTTP/1.1 403"},
         {"POST /instagram_login HTTP/1.1\r\nContent-Length: 99999999\r\n\r\n", "HTTP/1.1 413"},
         {"DELETE /instagram_login HTTP/1.1\r\n\r\n", "HTTP/1.1 405"},
+        {"GET /instagram_login HTTP/1.1\r\nHost: evil.example:" + std::to_string(port) + "\r\n\r\n", "HTTP/1.1 421"},
         {postTo(port, "/instagram_login", redirect + "?x=1#access_token=a&state=s", origin), "HTTP/1.1 200"},
         {postTo(port, "/instagram_login", redirect + "#state=hidden", "null"), "HTTP/1.1 200"},
     };

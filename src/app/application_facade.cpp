@@ -6,6 +6,7 @@
 #include "context/notifications.h"
 #include "editor/editor.h"
 #include "gallery/gallery.h"
+#include "tools/save/save_menu.h"
 
 namespace varnelt::app {
 
@@ -15,6 +16,7 @@ ApplicationFacade::ApplicationFacade() {
     registerBackKey(*this);
     // The editor's.
     editor::registerEditor(*this);
+    tools::registerSave(*this);
     // The gallery's.
     gallery::registerGallery(*this);
 }

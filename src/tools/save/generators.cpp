@@ -1,0 +1,191 @@
+#include "tools/save/generators.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "canvas/canvas/canvas.h"
+#include "canvas/events/canvas_events.h"
+#include "context/img_encoder.h"
+#include "gif/gif_async_writer.h"
+#include "platform/time/event_loop.h"
+
+namespace varnelt::tools {
+namespace {
+
+using context::IMGEncoder;
+
+/// `side × numerator / denominator`, without the fraction and never under a pixel. Exact where a double would
+/// make 720 into 719.
+int scaledSide(std::int64_t side, std::int64_t numerator, std::int64_t denominator) {
+    if (denominator <= 0) return 1;
+    return int(std::max<std::int64_t>(1, side * numerator / denominator));
+}
+
+Result<Bytes> encodeScaled(const BitmapData& picture, Size size) {
+    auto scaled = picture.scaled(size.width, size.height);
+    if (!scaled) return scaled.error();
+    auto bytes = IMGEncoder::encodeJPG(*scaled);
+    scaled->dispose();
+    return bytes;
+}
+
+}  // namespace
+
+Size PictureSizes::fitLonger(Size size, int longer) {
+    const auto width = std::int64_t(size.width), height = std::int64_t(size.height);
+    if (width > height) return {double(longer), double(scaledSide(height, longer, width))};
+    return {double(scaledSide(width, longer, height)), double(longer)};
+}
+
+Result<BitmapData> PictureSizes::thumbnail(const BitmapData& picture, int side) {
+    const auto width = std::int64_t(picture.width()), height = std::int64_t(picture.height());
+    const std::int64_t shorter = std::min(width, height);
+    // The shorter side becomes `side`, and the centre square is cut from the longer one.
+    const int scaledWidth = std::max(side, scaledSide(width, side, shorter));
+    const int scaledHeight = std::max(side, scaledSide(height, side, shorter));
+    auto scaled = picture.scaled(scaledWidth, scaledHeight);
+    if (!scaled) return scaled.error();
+    auto square = BitmapData::opaque(side, side);
+    if (square) {
+        const Point from{double((scaledWidth - side) >> 1), double((scaledHeight - side) >> 1)};
+        square->copyPixels(*scaled, {from.x, from.y, double(side), double(side)}, {0, 0});
+    }
+    scaled->dispose();
+    return square;
+}
+
+StaticGenerator::StaticGenerator(std::shared_ptr<canvas::SaveCanvas> canvas)
+    : canvas_(std::move(canvas)), snapshot_(canvas_->takeSnapshot()) {}
+
+StaticGenerator::~StaticGenerator() {
+    destroy();
+}
+
+Result<void> StaticGenerator::start() {
+    if (!snapshot_) return snapshot_.error();
+    const BitmapData& picture = *snapshot_;
+    auto real = IMGEncoder::encodeJPG(picture);
+    if (!real) return real.error();
+    auto preview = encodeScaled(picture, PictureSizes::fitLonger(picture.size(), PictureSizes::PREVIEW_SIDE));
+    if (!preview) return preview.error();
+    auto square = PictureSizes::thumbnail(picture, PictureSizes::THUMB_SIDE);
+    if (!square) return square.error();
+    auto thumb = IMGEncoder::encodeJPG(*square);
+    square->dispose();
+    if (!thumb) return thumb.error();
+    realImage_ = std::move(*real);
+    previewImage_ = std::move(*preview);
+    thumbImage_ = std::move(*thumb);
+    return {};
+}
+
+void StaticGenerator::destroy() {
+    if (canvas_) canvas_->destroy();
+    canvas_.reset();
+    if (snapshot_) snapshot_->dispose();
+    realImage_ = previewImage_ = thumbImage_ = {};
+}
+
+AnimatedGenerator::AnimatedGenerator(std::shared_ptr<canvas::SaveCanvas> canvas)
+    : canvas_(std::move(canvas)), writer_(std::make_shared<gif::GIFAsyncWriter>()) {}
+
+AnimatedGenerator::~AnimatedGenerator() {
+    destroy();
+}
+
+void AnimatedGenerator::start(Callback<Result<void>> done) {
+    done_ = std::move(done);
+    if (!canvas_ || canvas_->frames() < 1) {
+        return loop().post(work_.pending([this] { finish(Error{ErrorCode::Invalid, "The picture has no frames"}); }));
+    }
+    listen(*canvas_, canvas::CANVAS_DRAW, [this] { capture(); });
+}
+
+void AnimatedGenerator::capture() {
+    auto frame = canvas_->takeSnapshot();
+    if (!frame) return finish(frame.error());
+    frames_.push_back(std::move(*frame));
+    if (int(frames_.size()) < canvas_->frames()) return;
+
+    width_ = frames_.front().width();
+    height_ = frames_.front().height();
+    numFrames_ = int(frames_.size());
+    canvas_->pause();
+    unlisten(*canvas_, canvas::CANVAS_DRAW);
+    encodeFrames();
+}
+
+void AnimatedGenerator::encodeFrames() {
+    gif::GIFAsyncWriter& writer = *writer_;
+    writer.addEventListener(gif::GIFEvent::WRITE_FRAME_COMPLETE, work_.pending([this, &writer] {
+        dispatch(FRAME_COMPLETE, std::to_string(writer.framesComplete()));
+    }));
+    writer.addEventListener(gif::GIFEvent::WRITE_COMPLETE, work_.pending([this] {
+        dispatch(ANIMATION_COMPLETE);
+        finish(makeSheets());
+    }));
+    writer.addEventListener(ERROR, work_.pending([this] {
+        finish(Error{ErrorCode::TooLarge, "The animation could not be written"});
+    }));
+    writer.encode(frames_, FRAME_DELAY);
+}
+
+Result<void> AnimatedGenerator::makeSheets() {
+    using S = PictureSizes;
+    const int w = width_, h = height_;
+    auto sheet = BitmapData::opaque(double(S::SHEET_COLUMNS) * w, double(S::SHEET_ROWS) * h);
+    if (!sheet) return sheet.error();
+    const int onSheet = std::min<int>(numFrames_, S::SHEET_COLUMNS * S::SHEET_ROWS);
+    for (int i = 0; i < onSheet; ++i) {
+        const Point at{double(i % S::SHEET_COLUMNS * w), double(i / S::SHEET_COLUMNS * h)};
+        sheet->copyPixels(frames_[std::size_t(i)], frames_[std::size_t(i)].rect(), at);
+    }
+    auto real = IMGEncoder::encodeJPG(*sheet);
+    if (!real) return real.error();
+
+    // The cell's longer side becomes exactly the cell side, so a reader cuts the sheet into whole cells.
+    const Size cell = S::fitLonger({double(w), double(h)}, S::SHEET_CELL_SIDE);
+    auto preview = encodeScaled(*sheet, {cell.width * S::SHEET_COLUMNS, cell.height * S::SHEET_ROWS});
+    sheet->dispose();
+    if (!preview) return preview.error();
+
+    auto square = S::thumbnail(frames_.front(), S::ANIMATED_THUMB_SIDE);
+    if (!square) return square.error();
+    auto thumb = IMGEncoder::encodeJPG(*square);
+    square->dispose();
+    if (!thumb) return thumb.error();
+
+    realImageTilemap_ = std::move(*real);
+    previewImageTilemap_ = std::move(*preview);
+    thumbImage_ = std::move(*thumb);
+    return {};
+}
+
+void AnimatedGenerator::finish(Result<void> outcome) {
+    const auto done = done_;
+    stop();
+    done(std::move(outcome));
+}
+
+void AnimatedGenerator::stop() {
+    work_.cancel();
+    if (writer_) writer_->stop();
+    if (canvas_) {
+        unlisten(*canvas_, canvas::CANVAS_DRAW);
+        canvas_->pause();
+    }
+}
+
+Bytes AnimatedGenerator::gif() const {
+    return writer_ ? writer_->stream() : Bytes{};
+}
+
+void AnimatedGenerator::destroy() {
+    stop();
+    if (canvas_) canvas_->destroy();
+    canvas_.reset();
+    for (BitmapData& frame : frames_) frame.dispose();
+    frames_.clear();
+}
+
+}  // namespace varnelt::tools

@@ -1,0 +1,327 @@
+#include "tools/save/save_command.h"
+
+#include <algorithm>
+#include <climits>
+#include <set>
+
+#include "canvas/canvas/canvas.h"
+#include "canvas/viewport/viewport.h"
+#include "catalog/asset_manager_proxy.h"
+#include "catalog/config.h"
+#include "catalog/content/saved_pictures.h"
+#include "context/analytics.h"
+#include "context/context.h"
+#include "context/notifications.h"
+#include "context/stores/static_vars.h"
+#include "document/crop_view_proxy.h"
+#include "document/editor_proxy.h"
+#include "document/layers/mask_layer_model.h"
+#include "document/template.h"
+#include "document/template_loader_proxy.h"
+#include "document/template_proxy.h"
+#include "document/writers/template_xml_generator.h"
+#include "document/writers/template_zip_generator.h"
+#include "editor/editor_view.h"
+#include "editor/menu/main_menu_mediator.h"
+#include "platform/core/arithmetic.h"
+#include "platform/core/trace.h"
+#include "platform/display/stage.h"
+#include "platform/host/device.h"
+#include "platform/host/services.h"
+#include "platform/runtime.h"
+#include "platform/storage/file_system.h"
+#include "platform/time/event_loop.h"
+#include "tools/save/generators.h"
+#include "ui/dialogs/dialogs.h"
+#include "ui/dialogs/error_display.h"
+
+namespace varnelt::tools {
+namespace {
+
+using document::LayerModelType;
+using ui::ErrorDisplay;
+
+constexpr std::string_view DEFAULT_TITLE = "My Zumbo Image";
+constexpr std::string_view CANCEL = "Cancel";
+/// Where fresh ids of user cutouts begin.
+constexpr int FIRST_FRESH_ID = 50000;
+
+/// The canvas, as the editor's canvas mediator holds it.
+using ViewportHolder = mvc::ViewMediator<canvas::Viewport>;
+constexpr std::string_view VIEWPORT_MEDIATOR = "ViewportMediator";
+
+std::string renderingText(int frame, int frames) {
+    return "Rendering frame " + std::to_string(frame) + " of " + std::to_string(frames);
+}
+
+}  // namespace
+
+/// The files of one picture, by name, in the order that they are written.
+struct SaveCommand::PictureFiles {
+    std::vector<std::pair<std::string, Bytes>> files;
+    /// Of the picture files, without the package.
+    int size = 0;
+    int width = 0, height = 0;
+    bool animated = false;
+    int frames = 0;
+    int framerate = 0;
+
+    void add(std::string name, Bytes bytes, bool counted = true) {
+        if (counted) size += int(bytes.size());
+        files.emplace_back(std::move(name), std::move(bytes));
+    }
+};
+
+Path SaveCommand::stagingFolder(const Path& pictureFolder) {
+    return pictureFolder.parent_path() / ("." + pictureFolder.filename().string() + ".saving");
+}
+
+void SaveCommand::execute(const SaveRequest& request) {
+    const auto store = proxy<document::TemplateProxy>();
+    const auto holder = facade().retrieveMediator<ViewportHolder>(VIEWPORT_MEDIATOR);
+    const auto editorInputs = proxy<document::EditorProxy>();
+    const auto crop = proxy<document::CropViewProxy>();
+    if (!store || !store->document() || !holder || !editorInputs || !crop || !crop->getData().cropLayerModel) {
+        return trace("Save: the editor is not open");
+    }
+    // Whatever is under way ends when the editor closes.
+    belongsTo(store->scope());
+    viewport_ = holder->getViewComponent();
+    request_ = request;
+
+    context::TA::event("editor save", "saving");
+    startTime_ = loop().now();
+    stage().setQuality(RenderQuality::High);
+
+    document::Template& document = *store->document();
+    const bool animated = viewport_->currentCanvas() && viewport_->currentCanvas()->animated();
+    giveUserCutoutsFreshIds(document);
+    for (const auto& layer : document.layers) {
+        if (layer->type() == LayerModelType::MASK) static_cast<document::MaskLayerModel&>(*layer).highQuality = true;
+        context::TA::event("editor save", "assets",
+                           std::string(document::nameOf(layer->type())) + " id:" + std::to_string(layer->layerID));
+    }
+    title_ = editorInputs->title.empty() ? std::string(DEFAULT_TITLE) : editorInputs->title;
+
+    const auto loader = proxy<document::TemplateLoaderProxy>();
+    packageWriter_ = std::make_shared<document::TemplateZIPGenerator>(
+        store->document(), document::TemplateXMLGenerator::generate(document, request_.gid, title_),
+        loader ? loader->zipLoader() : catalog::PackageZip{}, editorInputs->extension);
+
+    if (animated) framesCount_ = viewport_->currentCanvas()->frames();
+    ui::ModalLoadingView& box = ui::loadingBox();
+    box.show(animated ? renderingText(1, framesCount_) : "Saving", {std::string(CANCEL)});
+    listen(box, ui::ModalDialogEvent::BUTTON_CLICK, [this](const std::string&) { cancel(); });
+    setEditorTouches(false);
+
+    const auto& output = *crop->getData().cropLayerModel;
+    const auto canvas = viewport_->createSaveCanvas(output.imageWidth, output.imageHeight);
+    if (!canvas) return fail({ErrorCode::Invalid, "There is no canvas to save"});
+
+    if (canvas->animated()) {
+        canvas->resume();
+        animatedGenerator_ = std::make_shared<AnimatedGenerator>(canvas);
+        listen(*animatedGenerator_, AnimatedGenerator::FRAME_COMPLETE, [this](const std::string& written) {
+            ui::loadingBox().setText(renderingText(std::stoi(written) + 1, framesCount_));
+        });
+        listen(*animatedGenerator_, AnimatedGenerator::ANIMATION_COMPLETE,
+               [] { ui::loadingBox().setText("Saving files"); });
+        animatedGenerator_->start(pending([this](Result<void> rendered) { animationRendered(std::move(rendered)); }));
+        return;
+    }
+    stillGenerator_ = std::make_shared<StaticGenerator>(canvas);
+    if (auto rendered = stillGenerator_->start(); !rendered) return fail(rendered.error());
+    packageWriter_->generate(pending([this](Result<Bytes> package) {
+        if (!package) return fail(package.error());
+        package_ = std::move(*package);
+        stillRendered();
+    }));
+}
+
+void SaveCommand::giveUserCutoutsFreshIds(document::Template& document) {
+    std::set<int> used;
+    for (const auto& layer : document.layers) used.insert(layer->layerID);
+    const auto isUserCutout = [](const auto& layer) { return layer->type() == LayerModelType::USER_CUTOUT; };
+
+    for (auto at = document.layers.begin(); at != document.layers.end(); ++at) {
+        document::LayerModel& layer = **at;
+        if (!isUserCutout(*at) || layer.layerID != layer.originalID()) continue;
+        // Copies of one cutout leave with one id: the first copy's.
+        const auto earlier = std::find_if(document.layers.begin(), at, [&](const auto& other) {
+            return isUserCutout(other) && other->originalID() == layer.originalID();
+        });
+        if (earlier != at) {
+            layer.layerID = (*earlier)->layerID;
+            continue;
+        }
+        int fresh = 0;
+        do {
+            fresh = FIRST_FRESH_ID + toInt(runtime().random() * double(INT_MAX - FIRST_FRESH_ID));
+        } while (used.contains(fresh));
+        used.insert(fresh);
+        layer.layerID = fresh;
+    }
+}
+
+void SaveCommand::stillRendered() {
+    const StaticGenerator& generator = *stillGenerator_;
+    PictureFiles picture{.width = generator.width(), .height = generator.height()};
+    picture.add(request_.name + ".jpg", generator.realImage());
+    picture.add(request_.name + "_preview.jpg", generator.previewImage());
+    picture.add(request_.name + "_tn.jpg", generator.thumbImage());
+    picture.add(request_.name + ".zip", std::move(*package_), false);
+    commit(std::move(picture));
+}
+
+void SaveCommand::animationRendered(Result<void> rendered) {
+    if (!rendered) return fail(rendered.error());
+    const AnimatedGenerator& generator = *animatedGenerator_;
+    PictureFiles picture{.width = generator.width(),
+                         .height = generator.height(),
+                         .animated = true,
+                         .frames = generator.numFrames(),
+                         .framerate = generator.framerate()};
+    picture.add(request_.name + ".gif", generator.gif());
+    picture.add(request_.name + ".jpg", generator.realImageTilemap());
+    picture.add(request_.name + "_preview.jpg", generator.previewImageTilemap());
+    picture.add(request_.name + "_tn.jpg", generator.thumbImage());
+    commit(std::move(picture));
+}
+
+void SaveCommand::commit(PictureFiles picture) {
+    // From here on the save finishes or fails by itself; a cancel would come too late to undo it.
+    committing_ = true;
+    unlisten(ui::loadingBox(), ui::ModalDialogEvent::BUTTON_CLICK);
+    const auto folder = writeFolder(picture);
+    if (!folder) return fail(folder.error());
+
+    const auto editorInputs = proxy<document::EditorProxy>();
+    if (request_.edit && editorInputs && editorInputs->zeVevuz) {
+        // An overwrite keeps the row as it was: title, size, pixel size and date.
+        return recorded(editorInputs->zeVevuz->zeVevuz(), *folder);
+    }
+    const auto assets = proxy<catalog::AssetManagerProxy>();
+    if (!assets || !assets->vaRidevoManager()) {
+        if (auto removed = files().remove(*folder); !removed) trace("Save: " + removed.error().message);
+        return fail({ErrorCode::Unavailable, "The picture store is not open"});
+    }
+    catalog::ZeVevuz row{.gid = request_.gid,
+                         .name = request_.name,
+                         .title = title_,
+                         .width = picture.width,
+                         .height = picture.height,
+                         .type = editorInputs ? editorInputs->zumboType : catalog::ZeVevuzType::PHOTO,
+                         .size = picture.size,
+                         .animated = picture.animated,
+                         .frames = picture.frames,
+                         .framerate = picture.framerate};
+    assets->assetManager().insertZeVevuz(row, pending([this, folder = *folder](Result<catalog::ZeVevuz> inserted) {
+                                             if (!inserted) {
+                                                 // Without its row the folder is nobody's.
+                                                 if (auto removed = files().remove(folder); !removed)
+                                                     trace("Save: " + removed.error().message);
+                                                 return fail(inserted.error());
+                                             }
+                                             if (const auto pictures = proxy<catalog::VaRidevoAssetsProxy>())
+                                                 pictures->add(*inserted);
+                                             recorded(*inserted, folder);
+                                         }));
+}
+
+Result<Path> SaveCommand::writeFolder(const PictureFiles& files) {
+    auto folder = catalog::Config::resolveMyOstrikDir(request_.gid);
+    if (!folder) return folder.error();
+    const Path staging = stagingFolder(*folder);
+    FileSystem& disk = varnelt::files();
+    const auto written = [&]() -> Result<void> {
+        // What a kill left of an earlier save of this picture.
+        if (auto cleared = disk.remove(staging); !cleared) return cleared;
+        if (auto made = disk.makeFolders(staging); !made) return made;
+        for (const auto& [name, bytes] : files.files) {
+            if (auto file = disk.writeAtomically(staging / name, bytes); !file) return file;
+        }
+        if (disk.isFolder(*folder) && request_.edit) return disk.exchange(staging, *folder);
+        // A folder without a row, which a kill may have left: nothing refers to it.
+        if (auto cleared = disk.remove(*folder); !cleared) return cleared;
+        return disk.rename(staging, *folder);
+    }();
+    // After an exchange it holds the old files; after a failure, the partial new ones.
+    if (auto removed = disk.remove(staging); !removed) trace("Save: " + removed.error().message);
+    if (!written) return written.error();
+    return *folder;
+}
+
+void SaveCommand::recorded(const catalog::ZeVevuz& row, const Path& folder) {
+    const context::StaticVars& vars = context::StaticVars::instance();
+    context::TA::event("editor save", "image type", vars.templateImageType);
+    context::TA::event("editor save", "template", "id:" + std::to_string(vars.templateId));
+    context::TA::time("editor save complete", loop().now() - startTime_);
+    const auto copied = copyToPublicFolder(row, folder);
+
+    releaseGenerators();
+    sendNotification(context::EDITOR_TO_GALLERY, {row.gid});
+    ui::loadingBox().hide();
+    if (!copied) {
+        trace("Save: " + copied.error().message);
+        ErrorDisplay::showMisc("The picture is saved, but it could not be copied to the " + std::string(PUBLIC_FOLDER) +
+                               " folder.");
+    }
+}
+
+Result<void> SaveCommand::copyToPublicFolder(const catalog::ZeVevuz& row, const Path& folder) {
+    const Path publicFolder = folders().home / PUBLIC_FOLDER;
+    Path from = folder / (row.name + (row.animated ? ".gif" : ".jpg"));
+    Path to = publicFolder / (row.name + ".gif");
+    if (!row.animated) {
+        const int seconds = roundHalfUp(double(loop().clock().epochMilliseconds()) / 1000);
+        to = publicFolder / (row.name + "_" + std::to_string(seconds) + ".jpg");
+    }
+    if (auto made = files().makeFolders(publicFolder); !made) return made;
+    if (auto copied = files().copy(from, to); !copied) return copied;
+    if (const auto& launcher = host().launcher) launcher->announcePicture(to);
+    return {};
+}
+
+void SaveCommand::cancel() {
+    if (committing_) return;
+    context::TA::event("editor save", "cancel");
+    context::TA::time("editor save cancel", loop().now() - startTime_);
+    backToEditor();
+}
+
+void SaveCommand::fail(const Error& error) {
+    trace("Save: " + error.message);
+    backToEditor();
+    ErrorDisplay::show(error.code == ErrorCode::NoSpace ? ErrorDisplay::NOT_ENOUGH_FREE_SPACE
+                                                        : ErrorDisplay::ERROR_SAVING);
+}
+
+void SaveCommand::backToEditor() {
+    if (packageWriter_) packageWriter_->cancel();
+    packageWriter_.reset();
+    unlisten(ui::loadingBox());
+    ui::loadingBox().hide();
+    sendNotification(editor::MainMenuMediator::SHOW_TYPE, {0});
+    releaseGenerators();
+    setEditorTouches(true);
+    if (viewport_) viewport_->restore();
+    // Nothing of this save is left to answer.
+    scope().cancel();
+}
+
+void SaveCommand::releaseGenerators() {
+    if (animatedGenerator_) {
+        animatedGenerator_->stop();
+        unlisten(*animatedGenerator_);
+        animatedGenerator_->destroy();
+        animatedGenerator_.reset();
+    }
+    if (stillGenerator_) stillGenerator_->destroy();
+    stillGenerator_.reset();
+}
+
+void SaveCommand::setEditorTouches(bool enabled) {
+    if (const auto editor = mediator<editor::EditorMediator>()) editor->view().setTouchChildren(enabled);
+}
+
+}  // namespace varnelt::tools

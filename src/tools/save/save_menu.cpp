@@ -1,0 +1,154 @@
+#include "tools/save/save_menu.h"
+
+#include "canvas/canvas/canvas.h"
+#include "canvas/events/canvas_notifications.h"
+#include "catalog/content/saved_pictures.h"
+#include "context/analytics.h"
+#include "context/context.h"
+#include "context/drawing/textfield_factory.h"
+#include "context/notifications.h"
+#include "document/editor_proxy.h"
+#include "editor/editor_view.h"
+#include "editor/menu/main_menu_mediator.h"
+#include "editor/panels/secondary_menu_mediator.h"
+#include "platform/core/arithmetic.h"
+#include "platform/display/stage.h"
+#include "platform/text/text_field.h"
+#include "platform/time/event_loop.h"
+#include "tools/save/save_command.h"
+#include "ui/buttons/simple_image_button.h"
+#include "ui/dialogs/dialogs.h"
+
+namespace varnelt::tools {
+namespace {
+
+constexpr std::string_view OK = "OK";
+constexpr std::string_view NEW_PREFIX = "ZeVevuz_";
+
+// The prompt, in dp.
+constexpr double LABEL_SIZE = 24;
+constexpr double LABEL_GAP = 20;
+constexpr double LABEL_DROP = 5;
+constexpr double BUTTON_GAP = 38;
+
+void askNew(mvc::Facade& facade) {
+    const std::string gid = std::to_string(loop().clock().epochMilliseconds());
+    facade.sendNotification(SAVE_DIALOG_PREVIEW_SAVE, {std::string(NEW_PREFIX) + gid, gid, false});
+}
+
+/// Asks whether to save, and on a yes sends the save request.
+class SaveMenuCommand : public mvc::Command {
+public:
+    void execute() {
+        sendNotification(editor::SecondaryMenuMediator::HIDE);
+        sendNotification(editor::MainMenuMediator::HIDE_MENU);
+        sendNotification(canvas::CanvasNotification::DESELECT);
+
+        const auto inputs = proxy<document::EditorProxy>();
+        const auto editorRoot = mediator<editor::EditorMediator>();
+        if (inputs && inputs->zeVevuz && editorRoot) return askSavedPicture(editorRoot->view());
+        ui::dialog().ask(std::string(SavePrompView::QUESTION), {"Cancel", std::string(OK)},
+                         pending([this](const std::string& button) {
+                             if (button == OK) return askNew(facade());
+                             sendNotification(editor::MainMenuMediator::SHOW_TYPE, {0});
+                         }));
+    }
+
+private:
+    void askSavedPicture(editor::EditorView& editorRoot) {
+        const auto prompt = std::make_shared<SavePrompView>();
+        facade().registerMediator(std::make_shared<SavePromptMediator>(prompt));
+        editorRoot.addChild(prompt);
+        prompt->show();
+        listen(*prompt, ui::ModalDialogEvent::BUTTON_CLICK,
+               [this, prompt](const std::string& button) { answer(button, prompt->saveAsNew()); });
+    }
+
+    void answer(const std::string& button, bool saveAsNew) {
+        const auto inputs = proxy<document::EditorProxy>();
+        if (button == OK && saveAsNew) {
+            context::TA::event("editor save dialog", "save as new = true");
+            askNew(facade());
+        } else if (button == OK && inputs && inputs->zeVevuz) {
+            sendNotification(SAVE_DIALOG_PREVIEW_SAVE, {inputs->zeVevuz->name(), inputs->zeVevuz->gid(), true});
+        } else {
+            sendNotification(editor::MainMenuMediator::SHOW_TYPE, {0});
+        }
+        facade().removeMediator(SavePromptMediator::NAME);
+    }
+};
+
+/// For the save preview, which nothing shows.
+class SaveCancelCommand : public mvc::Command {
+public:
+    void execute() {
+        facade().removeMediator("SavePreviewMediator");
+        facade().removeMediator("SaveMediator");
+    }
+};
+
+/// For the save preview, which nothing shows: the menu bar shows or hides.
+class SaveImageTapCommand : public mvc::Command {
+public:
+    void execute() {
+        if (const auto bar = mediator<editor::MainMenuMediator>()) bar->view().setVisible(!bar->view().visible());
+    }
+};
+
+}  // namespace
+
+SavePrompView::SavePrompView()
+    : group_(band().addChild(std::make_shared<Sprite>())),
+      checkbox_(ui::make<ui::SimpleImageButton>("editor/checkbox", "editor/checkbox-a")),
+      label_(group_->addChild(
+          context::TextfieldFactory::createDevice({.size = dp(LABEL_SIZE), .font = context::FontSelector::MYRIAD}))) {
+    checkbox_->attachTo(*group_);
+    label_->setText(std::string(CHECKBOX_LABEL));
+    listen(*checkbox_, ui::InteractiveViewEvent::CLICK,
+           [this](const auto&) { checkbox_->select(!checkbox_->isSelected()); });
+}
+
+SavePrompView& SavePrompView::show() {
+    setButtons({"Cancel", std::string(OK)}, dp(BUTTON_GAP), false);
+    const bool landscape = context::Context::instance().orientation() == Orientation::Landscape;
+    setRotation(landscape ? 90 : 0);
+    setPosition(landscape ? stage().stageHeight() : 0, 0);
+    open(std::string(QUESTION));
+    return *this;
+}
+
+double SavePrompView::layOutExtras(double bandWidth, double top) {
+    const double checkboxWidth = checkbox_->getWidth();
+    const double groupWidth = label_->textWidth() + checkboxWidth + dp(LABEL_GAP);
+    label_->setPosition(toInt(checkboxWidth + dp(LABEL_GAP)), toInt(dp(LABEL_DROP)));
+    group_->setPosition(halve(bandWidth - groupWidth), toInt(top));
+    return std::max(checkbox_->getHeight(), label_->height() + dp(LABEL_DROP)) + dp(BUTTON_GAP);
+}
+
+bool SavePrompView::saveAsNew() const {
+    return checkbox_->isSelected();
+}
+
+void SavePrompView::hide() {
+    ModalBox::hide();
+    scope().cancel();
+}
+
+void SavePromptMediator::onRegister() {
+    // A prompt that is open when the editor goes must not outlive it.
+    handle(context::EDITOR_TO_GALLERY, [this](const context::EditorExit&) { facade().removeMediator(NAME); });
+}
+
+void SavePromptMediator::onRemove() {
+    view().removeFromParent();
+    view().hide();
+}
+
+void registerSave(mvc::Facade& facade) {
+    facade.registerCommand<SaveMenuCommand>(context::SAVE_EDITOR);
+    facade.registerCommand<SaveCommand>(SAVE_DIALOG_PREVIEW_SAVE);
+    facade.registerCommand<SaveCancelCommand>(SAVE_DIALOG_PREVIEW_CANCEL);
+    facade.registerCommand<SaveImageTapCommand>(SAVE_DIALOG_PREVIEW_IMAGE_TAP);
+}
+
+}  // namespace varnelt::tools

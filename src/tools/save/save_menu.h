@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "mvc/actors.h"
+#include "ui/dialogs/modal_box.h"
+
+namespace varnelt::inline platform {
+class TextField;
+}
+namespace varnelt::ui {
+class SimpleImageButton;
+}
+
+namespace varnelt::tools {
+
+/// The question before saving a picture that was opened again: the shared box with a "Save as NEW" checkbox.
+/// Unticked, OK overwrites the picture; ticked, it saves a new one. It raises `ModalDialogEvent::BUTTON_CLICK`.
+/// A prompt serves one question: after `hide` it is not shown again.
+class SavePrompView : public ui::ModalBox {
+public:
+    static constexpr std::string_view QUESTION = "Save this Zumbo to VaRidevo Gallery.";
+    static constexpr std::string_view CHECKBOX_LABEL = "Save as NEW";
+
+    SavePrompView();
+
+    /// Lays the prompt out, stands it upright inside the editor's turned root, and opens it.
+    SavePrompView& show();
+    void hide() override;
+
+    bool saveAsNew() const;
+    const std::shared_ptr<ui::SimpleImageButton>& checkbox() const { return checkbox_; }
+
+protected:
+    double layOutExtras(double bandWidth, double top) override;
+
+private:
+    std::shared_ptr<Sprite> group_;
+    std::shared_ptr<ui::SimpleImageButton> checkbox_;
+    std::shared_ptr<TextField> label_;
+};
+
+/// Holds the prompt while it asks. Its removal takes the prompt off the editor and hides it; leaving the editor
+/// removes it.
+class SavePromptMediator : public mvc::ViewMediator<SavePrompView> {
+public:
+    static constexpr std::string_view NAME = "SavePromptMediator";
+    explicit SavePromptMediator(std::shared_ptr<SavePrompView> view) : ViewMediator(NAME, std::move(view)) {}
+
+private:
+    void onRegister() override;
+    void onRemove() override;
+};
+
+/// The save's rows: the question on SAVE, the save itself, and the save preview's two that nothing sends.
+void registerSave(mvc::Facade& facade);
+
+}  // namespace varnelt::tools

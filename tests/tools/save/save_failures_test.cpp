@@ -1,0 +1,163 @@
+#include <gmock/gmock.h>
+
+#include "canvas/canvas/canvas.h"
+#include "save_fixture.h"
+#include "ui/dialogs/error_display.h"
+
+// A save is all or nothing: whatever step of the file system or the database fails, and wherever the user cancels,
+// either the whole new picture is there or everything is as it was, and the next save works.
+
+namespace varnelt::tools::test {
+namespace {
+
+using testing::SizeIs;
+
+/// What the user could see of their saved pictures.
+struct Holdings {
+    std::map<std::string, Bytes> pictureFiles;
+    std::map<std::string, Bytes> publicFiles;
+    std::vector<std::string> gids;
+    std::size_t listed = 0;
+
+    bool operator==(const Holdings&) const = default;
+};
+
+class SaveFailureTest : public SaveTest {
+protected:
+    Holdings holdings() {
+        return {filesBelow(catalog::Config::ugcDir()), filesBelow(publicFolder()), storedGids(),
+                pictures().all().size()};
+    }
+
+    /// The four files, the row and the list entry of a new still picture are all there.
+    void expectWholePicture(const std::string& gid) {
+        EXPECT_THAT(filesBelow(pictureFolder(gid)), SizeIs(4));
+        EXPECT_EQ(storedGids().back(), gid);
+        EXPECT_TRUE(pictures().getModelByGid(gid));
+    }
+
+    /// Back in the editor as after a cancel: the working canvas holds the picture again and takes touches.
+    void expectBackInEditor() {
+        EXPECT_FALSE(ui::loadingBox().visible());
+        EXPECT_TRUE(editorRoot->touchChildren());
+        EXPECT_EQ(run.viewport().currentCanvas()->background(), run.viewport().backgroundLayer());
+    }
+
+    void cancelSave() { ui::loadingBox().dispatch(ui::ModalDialogEvent::BUTTON_CLICK, std::string("Cancel")); }
+};
+
+TEST_F(SaveFailureTest, EveryFailedStepOfANewSaveLeavesAllOrNothing) {
+    int failures = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("step " + std::to_string(n));
+        openPhoto(640, 480);
+        const Holdings before = holdings();
+        const std::string gid = std::to_string(2000 + n);
+        const std::size_t left = leftWith.size();
+        run.ioFaults().failAt(n);
+        save(gid);
+        const bool fired = run.ioFaults().fired();
+        run.ioFaults().clear();
+        if (!fired) break;
+        ++failures;
+
+        if (leftWith.size() > left) {
+            expectWholePicture(gid);
+        } else {
+            EXPECT_EQ(holdings(), before);
+            expectBackInEditor();
+            save(gid);
+            expectWholePicture(gid);
+        }
+        ui::ErrorDisplay::hide();
+    }
+    // The files, the folder's move, the row and the public copy each count.
+    EXPECT_GT(failures, 20);
+}
+
+TEST_F(SaveFailureTest, EveryFailedStepOfAnOverwriteLeavesTheOldPictureOrTheWholeNewOne) {
+    openPhoto(800, 600);
+    save("1");
+    const auto original = filesBelow(pictureFolder("1"));
+    const Bytes package = original.at("ZeVevuz_1.zip");
+    const auto reopen = [&] {
+        // The old picture as it was, opened again and made smaller, so that old and new files differ.
+        ASSERT_TRUE(files().remove(pictureFolder("1")));
+        for (const auto& [name, bytes] : original)
+            ASSERT_TRUE(files().writeAtomically(pictureFolder("1") / name, bytes));
+        openPackage(package, {.templateBytes = package, .model = pictures().getModelByGid("1")});
+        run.document()->cropLayerModel()->imageWidth = 400;
+        run.document()->cropLayerModel()->imageHeight = 300;
+    };
+    const auto isNew = [&](const std::map<std::string, Bytes>& folder) {
+        return folder.size() == 4 && decodeImage(folder.at("ZeVevuz_1.jpg"))->size() == Size{400, 300};
+    };
+
+    int failures = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("step " + std::to_string(n));
+        reopen();
+        const std::size_t left = leftWith.size();
+        run.ioFaults().failAt(n);
+        save("1", true);
+        const bool fired = run.ioFaults().fired();
+        run.ioFaults().clear();
+        if (!fired) break;
+        ++failures;
+
+        const auto folder = filesBelow(pictureFolder("1"));
+        EXPECT_TRUE(folder == original || isNew(folder));
+        EXPECT_EQ(storedGids(), std::vector<std::string>{"1"});
+        if (leftWith.size() == left) {
+            EXPECT_EQ(folder, original);
+            expectBackInEditor();
+            save("1", true);
+            EXPECT_TRUE(isNew(filesBelow(pictureFolder("1"))));
+        }
+        ui::ErrorDisplay::hide();
+    }
+    EXPECT_GT(failures, 20);
+}
+
+TEST_F(SaveFailureTest, ACancelWhileThePackageIsBuiltSavesNothing) {
+    openPhoto(640, 480);
+    const Holdings before = holdings();
+    facade().sendNotification(SAVE_DIALOG_PREVIEW_SAVE, {"ZeVevuz_3", "3", false});
+    cancelSave();
+    run.settle();
+    EXPECT_EQ(holdings(), before);
+    EXPECT_TRUE(leftWith.empty());
+    expectBackInEditor();
+    save("3");
+    expectWholePicture("3");
+}
+
+TEST_F(SaveFailureTest, ACancelWhileFramesAreCapturedOrWrittenSavesNothing) {
+    constexpr int FRAMES = 6;
+    BitmapData sheet = *BitmapData::opaque(64 * FRAMES, 48);
+    for (int i = 0; i < FRAMES; ++i) sheet.fillRect({64.0 * i, 0, 64, 48}, 0xFF000000 | Color(i * 40) << 8);
+    const Bytes sheetBytes = *encodePng(sheet);
+    // After two frames of capture, and once the GIF is being written.
+    for (const Duration wait : {Duration(250ms), Duration(FRAMES * 100ms + 50ms)}) {
+        SCOPED_TRACE(wait.count());
+        ASSERT_TRUE(
+            run.openAnimation(sheetBytes, {.frameWidth = 64, .frameHeight = 48, .framerate = 10, .frames = FRAMES}));
+        startEditor();
+        const Holdings before = holdings();
+        facade().sendNotification(SAVE_DIALOG_PREVIEW_SAVE, {"ZeVevuz_4", "4", false});
+        run.advance(wait);
+        ASSERT_TRUE(ui::loadingBox().visible());
+        cancelSave();
+        run.advance(2s);
+        EXPECT_EQ(holdings(), before);
+        EXPECT_TRUE(leftWith.empty());
+        expectBackInEditor();
+    }
+    facade().sendNotification(SAVE_DIALOG_PREVIEW_SAVE, {"ZeVevuz_4", "4", false});
+    run.advance(5s);
+    EXPECT_THAT(filesBelow(pictureFolder("4")), SizeIs(4));
+    EXPECT_EQ(storedGids().back(), "4");
+}
+
+}  // namespace
+}  // namespace varnelt::tools::test

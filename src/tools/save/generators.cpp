@@ -40,18 +40,18 @@ Size PictureSizes::fitLonger(Size size, int longer) {
 Result<BitmapData> PictureSizes::thumbnail(const BitmapData& picture, int side) {
     const auto width = std::int64_t(picture.width()), height = std::int64_t(picture.height());
     const std::int64_t shorter = std::min(width, height);
-    // The shorter side becomes `side`, and the centre square is cut from the longer one.
-    const int scaledWidth = std::max(side, scaledSide(width, side, shorter));
-    const int scaledHeight = std::max(side, scaledSide(height, side, shorter));
-    auto scaled = picture.scaled(scaledWidth, scaledHeight);
-    if (!scaled) return scaled.error();
-    auto square = BitmapData::opaque(side, side);
-    if (square) {
-        const Point from{double((scaledWidth - side) >> 1), double((scaledHeight - side) >> 1)};
-        square->copyPixels(*scaled, {from.x, from.y, double(side), double(side)}, {0, 0});
-    }
-    scaled->dispose();
-    return square;
+    if (shorter < 1) return Error{ErrorCode::Invalid, "There is no picture to make a thumbnail of"};
+    // The shorter side becomes `side`, and the centre square is cut from the longer one. It is cut before it is
+    // scaled, so that a very thin picture never needs a picture thousands of times its size.
+    const double scale = double(side) / double(shorter);
+    const int left = (scaledSide(width, side, shorter) - side) >> 1;
+    const int top = (scaledSide(height, side, shorter) - side) >> 1;
+    auto square =
+        picture.cropped({std::max(0, left) / scale, std::max(0, top) / scale, double(shorter), double(shorter)});
+    if (!square) return square;
+    auto scaled = square->scaled(side, side);
+    square->dispose();
+    return scaled;
 }
 
 StaticGenerator::StaticGenerator(std::shared_ptr<canvas::SaveCanvas> canvas)

@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
+#include "catalog/items/item_models.h"
+#include "document/layers/stamp_layer_model.h"
 #include "gif/decoder.h"
 #include "save_fixture.h"
+#include "support/catalog/test_catalog.h"
 #include "support/document/document_run.h"
 #include "tools/save/generators.h"
 
@@ -133,6 +136,35 @@ TEST_F(SaveTest, TheAnimatedTemplateGivesALoopingGifOfEveryFrameAndSheetsOfTheFi
     EXPECT_EQ(model->frames(), FRAMES);
     EXPECT_EQ(model->framerate(), 10);
     EXPECT_EQ(filesBelow(publicFolder()).at("ZeVevuz_5.gif"), saved.at("ZeVevuz_5.gif"));
+}
+
+TEST_F(SaveTest, CopiesOfOneUserCutoutLeaveWithOneFreshIdThatNoOtherLayerHas) {
+    openPhoto(640, 480);
+    catalog::Cutout row = addUserCutout(run, "77");
+    row.id = 77;
+    catalog::Cutout shipped = row;
+    shipped.preinstalled = true;
+    const auto layer = [&](const catalog::Cutout& cutout) {
+        auto model = std::make_shared<document::CutoutLayerModel>(std::make_shared<catalog::CutoutModel>(cutout));
+        run.document()->addLayer(model);
+        return model;
+    };
+    // A shipped cutout with the same id comes first; the last copy was given an id by an earlier save.
+    const auto other = layer(shipped);
+    const auto first = layer(row);
+    const auto copy = layer(row);
+    const auto renamed = layer(row);
+    renamed->layerID = 123456;
+    ASSERT_EQ(other->layerID, 77);
+    ASSERT_EQ(copy->layerID, 77);
+
+    save("8");
+    ASSERT_THAT(leftWith, ElementsAre("8"));
+    EXPECT_GE(first->layerID, 50000);
+    EXPECT_EQ(copy->layerID, first->layerID);
+    EXPECT_EQ(other->layerID, 77);
+    EXPECT_EQ(renamed->layerID, 123456);
+    EXPECT_NE(first->layerID, 123456);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "catalog/items/item_models.h"
 #include "document/layers/mask_layer_model.h"
 #include "document/layers/stamp_layer_model.h"
+#include "pictures.h"
 #include "platform/input/touch_router.h"
 #include "platform/render/renderer.h"
 #include "support/canvas/canvas_run.h"
@@ -22,18 +23,12 @@
 namespace varnelt {
 namespace {
 
+using bench::disc;
+
 using namespace document;
 
 constexpr int LAYERS = 20;
 constexpr int FINGER = 0;
-
-BitmapData disc(int side, Color color) {
-    BitmapData picture = *BitmapData::transparent(side, side);
-    Shape shape;
-    shape.graphics().drawCircle({side / 2.0, side / 2.0}, side / 2.0, SolidPaint{color, 1});
-    picture.draw(shape);
-    return picture;
-}
 
 /// A photo canvas on the phone, with 20 turned stamps, the last of them selected.
 struct BusyCanvas {

@@ -10,6 +10,7 @@
 #include "document/layers/stamp_layer_model.h"
 #include "document/layers/text_layer_model.h"
 #include "editor/editor_view.h"
+#include "pictures.h"
 #include "platform/display/sprite.h"
 #include "platform/display/stage.h"
 #include "support/canvas/canvas_run.h"
@@ -19,6 +20,8 @@
 namespace varnelt {
 namespace {
 
+using bench::disc;
+
 using namespace document;
 
 class CanvasMediator : public mvc::ViewMediator<canvas::Viewport> {
@@ -26,14 +29,6 @@ public:
     explicit CanvasMediator(std::shared_ptr<canvas::Viewport> viewport)
         : ViewMediator("ViewportMediator", std::move(viewport)) {}
 };
-
-BitmapData disc(int side, Color color) {
-    BitmapData picture = *BitmapData::transparent(side, side);
-    Shape shape;
-    shape.graphics().drawCircle({side / 2.0, side / 2.0}, side / 2.0, SolidPaint{color, 1});
-    picture.draw(shape);
-    return picture;
-}
 
 double peakMegabytes() {
     rusage usage{};

@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
 #include "canvas/canvas/canvas.h"
+#include "catalog/items/item_models.h"
+#include "document/layers/stamp_layer_model.h"
 #include "save_fixture.h"
+#include "support/catalog/test_catalog.h"
 #include "ui/dialogs/error_display.h"
 
 // A save is all or nothing: whatever step of the file system or the database fails, and wherever the user cancels,
@@ -117,6 +120,18 @@ TEST_F(SaveFailureTest, EveryFailedStepOfAnOverwriteLeavesTheOldPictureOrTheWhol
         ui::ErrorDisplay::hide();
     }
     EXPECT_GT(failures, 20);
+}
+
+TEST_F(SaveFailureTest, AnAssetThatCannotBeReadForThePackageEndsTheSaveWithNothingRecorded) {
+    openPhoto(640, 480);
+    catalog::Cutout row = addUserCutout(run, "91");
+    run.document()->addLayer(std::make_shared<document::CutoutLayerModel>(std::make_shared<catalog::CutoutModel>(row)));
+    ASSERT_TRUE(files().remove(*catalog::Config::resolveCutout("91")));
+    const Holdings before = holdings();
+    save("9");
+    EXPECT_EQ(holdings(), before);
+    EXPECT_TRUE(leftWith.empty());
+    expectBackInEditor();
 }
 
 TEST_F(SaveFailureTest, ACancelWhileThePackageIsBuiltSavesNothing) {

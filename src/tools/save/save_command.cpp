@@ -88,6 +88,12 @@ void SaveCommand::execute(const SaveRequest& request) {
     belongsTo(store->scope());
     viewport_ = holder->getViewComponent();
     request_ = request;
+    // Only the picture that was opened again can be overwritten.
+    request_.edit = request.edit && editorInputs->zeVevuz && editorInputs->zeVevuz->gid() == request.gid;
+    const auto pictures = proxy<catalog::VaRidevoAssetsProxy>();
+    if (!request_.edit && pictures && pictures->getModelByGid(request.gid)) {
+        return fail({ErrorCode::Invalid, request.gid + " is another picture's"});
+    }
 
     context::TA::event("editor save", "saving");
     startTime_ = loop().now();
@@ -196,7 +202,7 @@ void SaveCommand::commit(PictureFiles picture) {
     if (!folder) return fail(folder.error());
 
     const auto editorInputs = proxy<document::EditorProxy>();
-    if (request_.edit && editorInputs && editorInputs->zeVevuz) {
+    if (request_.edit) {
         // An overwrite keeps the row as it was: title, size, pixel size and date.
         return recorded(editorInputs->zeVevuz->zeVevuz(), *folder);
     }

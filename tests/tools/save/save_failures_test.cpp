@@ -134,6 +134,19 @@ TEST_F(SaveFailureTest, AnAssetThatCannotBeReadForThePackageEndsTheSaveWithNothi
     expectBackInEditor();
 }
 
+TEST_F(SaveFailureTest, OnlyThePictureThatWasOpenedAgainCanBeOverwritten) {
+    openPhoto(640, 480);
+    save("1");
+    openPhoto(320, 240);
+    const Holdings before = holdings();
+    // Neither as an overwrite of a picture that is not open, nor as a new picture under a gid that is taken.
+    save("1", true);
+    save("1", false);
+    EXPECT_EQ(holdings(), before);
+    EXPECT_THAT(leftWith, testing::ElementsAre("1"));
+    expectBackInEditor();
+}
+
 TEST_F(SaveFailureTest, ACancelWhileThePackageIsBuiltSavesNothing) {
     openPhoto(640, 480);
     const Holdings before = holdings();

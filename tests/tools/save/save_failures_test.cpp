@@ -2,6 +2,7 @@
 
 #include "canvas/canvas/canvas.h"
 #include "catalog/items/item_models.h"
+#include "context/context.h"
 #include "document/layers/stamp_layer_model.h"
 #include "save_fixture.h"
 #include "support/catalog/test_catalog.h"
@@ -46,6 +47,15 @@ protected:
         EXPECT_EQ(run.viewport().currentCanvas()->background(), run.viewport().backgroundLayer());
     }
 
+    /// The text of the error popup on show, or none.
+    std::string errorShown() {
+        for (const auto& child : context::Context::instance().overlay().displayChildren()) {
+            const auto box = std::dynamic_pointer_cast<ui::ModalDialogView>(child);
+            if (box && box->visible() && box.get() != &ui::dialog()) return box->info();
+        }
+        return {};
+    }
+
     void cancelSave() { ui::loadingBox().dispatch(ui::ModalDialogEvent::BUTTON_CLICK, std::string("Cancel")); }
 };
 
@@ -68,7 +78,9 @@ TEST_F(SaveFailureTest, EveryFailedStepOfANewSaveLeavesAllOrNothing) {
             expectWholePicture(gid);
         } else {
             EXPECT_EQ(holdings(), before);
+            EXPECT_EQ(errorShown(), "Not enough free disk space.");
             expectBackInEditor();
+            ui::ErrorDisplay::hide();
             save(gid);
             expectWholePicture(gid);
         }
@@ -129,6 +141,7 @@ TEST_F(SaveFailureTest, AnAssetThatCannotBeReadForThePackageEndsTheSaveWithNothi
     ASSERT_TRUE(files().remove(*catalog::Config::resolveCutout("91")));
     const Holdings before = holdings();
     save("9");
+    EXPECT_EQ(errorShown(), "Error saving...");
     EXPECT_EQ(holdings(), before);
     EXPECT_TRUE(leftWith.empty());
     expectBackInEditor();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "packed_catalogue.h"
+#include "packer/catalogue/lettering.h"
 #include "support/test_runtime.h"
 
 namespace varnelt::packer {
@@ -137,6 +138,25 @@ TEST_F(PackCatalogue, WritesStylesInThePresetFormat) {
               HasSubstr("<shadowAngle>1.5707963267948966<"), HasSubstr("<shadowDistance>2<")));
     // A preset that says nothing of its shadow would get an opaque one.
     EXPECT_THAT(presets.at(1).text("xml"), AllOf(HasSubstr("<shadowAlpha>0<"), HasSubstr("<outline>false<")));
+}
+
+// The canvas grows a free text's outline by half its width, 20 × the stored fraction at the default text size of 40;
+// a preset's sample, drawn at any size, has to show the same rim in proportion.
+TEST_F(PackCatalogue, ASamplesOutlineIsAsThickAsTheCanvasDrawsIt) {
+    for (const double size : {40.0, 120.0}) {
+        const TextStyle style{.font = {0, "Roboto", 0},
+                              .face = {Color{0xFFFFFF}, 1},
+                              .outline = {Color{0x000000}, 1},
+                              .outlineWidth = 0.2,
+                              .shadow = {Color{0x000000}, 0}};
+        const BitmapData sample = drawText(style, "I", size);
+        const int row = sample.height() / 2;
+        int rim = 0;
+        while (rim < sample.width() && (sample.pixel(rim, row) & 0xFFFFFF) < 0x808080) ++rim;
+        ASSERT_LT(rim, sample.width()) << size;
+        // Half of 0.2 × 20 × size / 40, and a pixel of soft edge.
+        EXPECT_NEAR(rim, 0.05 * size, 1.5) << size;
+    }
 }
 
 TEST_F(PackCatalogue, ASampleTooDarkForThePresetGridStandsOnAWhiteCard) {

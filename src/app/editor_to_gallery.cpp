@@ -1,0 +1,85 @@
+#include "app/editor_to_gallery.h"
+
+#include "context/context.h"
+#include "context/notifications.h"
+#include "editor/opening/opening.h"
+#include "mvc/actors.h"
+#include "platform/display/bitmap.h"
+#include "platform/image/bitmap_data.h"
+#include "platform/runtime.h"
+#include "platform/time/timer.h"
+#include "platform/time/tween.h"
+#include "ui/layers/root_layers.h"
+
+namespace varnelt::app {
+namespace {
+
+/// What shows where the stage has no content, in the picture of the editor's last frame.
+constexpr Color SNAPSHOT_BACKDROP = 0x262626;
+constexpr Duration SHRINK_TIME = std::chrono::milliseconds(400);
+/// A stage turns on the next frame; a host that does not follow is not waited for longer than this.
+constexpr int MOST_FRAMES_TO_TURN = 30;
+
+/// Whether a teardown is under way: a second request, from a quick second tap, waits for nothing.
+struct Leaving {
+    bool underWay = false;
+};
+
+class EditorToGalleryCommand : public mvc::Command {
+public:
+    void execute(const context::EditorExit&) {
+        auto& leaving = runtime().instanceOf<Leaving>();
+        if (leaving.underWay) return;
+        leaving.underWay = true;
+        auto& context = context::Context::instance();
+        context.setOrientation(Orientation::Portrait);
+        waitForTurn_.start(pending([this, &context] {
+            const bool upright = !context.isLandscape() && context.stageWidth() < context.stageHeight();
+            if (!upright && ++framesWaited_ < MOST_FRAMES_TO_TURN) return;
+            waitForTurn_.stop();
+            leave();
+        }));
+    }
+
+private:
+    void leave() {
+        runtime().instanceOf<Leaving>().underWay = false;
+        if (const auto backdrop = mediator<ui::BackgroundMediator>()) backdrop->view().changeOrientation();
+        const auto snapshot = takeSnapshot();
+        editor::removeEditor(facade());
+        if (snapshot) shrinkAway(snapshot);
+    }
+
+    /// The stage as it shows, on top of everything, so that the user sees the last frame while the editor goes.
+    std::shared_ptr<Bitmap> takeSnapshot() {
+        const auto& context = context::Context::instance();
+        auto pixels = BitmapData::opaque(context.stageWidth(), context.stageHeight(), SNAPSHOT_BACKDROP);
+        if (!pixels) return nullptr;
+        pixels->draw(stage());
+        const auto picture = std::make_shared<Bitmap>(std::move(*pixels), true);
+        context.overlay().addChild(picture);
+        return picture;
+    }
+
+    void shrinkAway(const std::shared_ptr<Bitmap>& picture) {
+        // Above whatever the teardown put on the overlay.
+        context::Context::instance().overlay().addChild(picture);
+        Tween::to(*picture, SHRINK_TIME,
+                  {.x = picture->width() / 2, .y = picture->height() / 2, .scaleX = 0, .scaleY = 0},
+                  {.ease = Ease::QuintOut, .onComplete = pending([picture] {
+                       picture->removeFromParent();
+                       picture->bitmapData().dispose();
+                   })});
+    }
+
+    FrameTicker waitForTurn_;
+    int framesWaited_ = 0;
+};
+
+}  // namespace
+
+void registerEditorToGallery(mvc::Facade& facade) {
+    facade.registerCommand<EditorToGalleryCommand>(context::EDITOR_TO_GALLERY);
+}
+
+}  // namespace varnelt::app

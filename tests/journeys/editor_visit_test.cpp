@@ -1,0 +1,216 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "canvas/layers/layer.h"
+#include "canvas/viewport/viewport.h"
+#include "catalog/asset_manager_proxy.h"
+#include "context/context.h"
+#include "context/errors.h"
+#include "context/notifications.h"
+#include "document/editor_proxy.h"
+#include "document/layers/mask_layer_model.h"
+#include "document/template_proxy.h"
+#include "editor/canvas/viewport_mediator.h"
+#include "editor/editor_view.h"
+#include "editor/layers/layers_panel.h"
+#include "editor/menu/main_menu_mediator.h"
+#include "platform/display/stage.h"
+#include "platform/time/tween.h"
+#include "support/app/app_test.h"
+#include "support/document/document_run.h"
+#include "ui/dialogs/dialogs.h"
+
+namespace varnelt::editor {
+namespace {
+
+using document::EditorInputs;
+
+/// A photo with something to see in it: a bright square on a dark one.
+BitmapData photo(int width, int height) {
+    auto picture = *BitmapData::opaque(width, height, 0x203040);
+    picture.fillRect({width / 4.0, height / 4.0, width / 2.0, height / 2.0}, 0xFFE0A020);
+    return picture;
+}
+
+EditorInputs templateWithPhoto(Bytes package) {
+    return {.templateBytes = std::move(package), .userImage = photo(800, 600), .type = catalog::ZeVevuzType::TEMPLATE};
+}
+
+EditorInputs blankCanvas(int width, int height) {
+    return {.background = photo(width, height), .extension = "jpg", .type = catalog::ZeVevuzType::PHOTO};
+}
+
+/// What is left of an editor once it has closed, and what any open editor holds.
+constexpr std::array EDITOR_MEDIATORS{"EditorMediator",        "ViewportMediator",      "MainMenuMediator",
+                                      "SecondaryMenuMediator", "LayersPanelMediator",   "CanvasHelpMediator",
+                                      "BuildingZumboMediator"};
+constexpr std::array EDITOR_PROXIES{"EditorProxy",   "TemplateProxy", "TemplateLoaderProxy", "StampListProxy",
+                                    "LayerOrderProxy", "CropViewProxy", "QuickTipsProxy"};
+
+class EditorVisit : public test::AppTest {
+protected:
+    EditorVisit() {
+        // The gallery reads the catalogue when it starts; without it, the test does.
+        if (!facade().hasMediator("GalleryMediator")) {
+            facade().retrieveProxy<catalog::AssetManagerProxy>()->buildGallery();
+            driver().settle();
+        }
+    }
+
+    void open(const EditorInputs& inputs) {
+        facade().sendNotification(document::INIT_EDITOR, inputs);
+        driver().settle();
+    }
+
+    std::optional<int> menuType() {
+        const auto bar = facade().retrieveMediator<MainMenuMediator>();
+        return bar ? bar->currentType() : std::nullopt;
+    }
+    canvas::Viewport& canvas() { return facade().retrieveMediator<ViewportMediator>()->viewport(); }
+
+    void expectClosed() {
+        for (const char* name : EDITOR_MEDIATORS) EXPECT_FALSE(facade().hasMediator(name)) << name;
+        for (const char* name : EDITOR_PROXIES) EXPECT_FALSE(facade().hasProxy(name)) << name;
+        EXPECT_FALSE(context::Context::instance().isLandscape());
+        EXPECT_LT(stage().stageWidth(), stage().stageHeight());
+        EXPECT_FALSE(LayersPanelView::instance());
+        EXPECT_TRUE(stage().touchChildren());
+    }
+
+    void leave() {
+        driver().tap("EXIT");
+        driver().tap("OK");
+        expectClosed();
+    }
+};
+
+TEST_F(EditorVisit, ATemplateWithAPhotoStartsByPlacingItAndNextGivesTheMainMenu) {
+    open(templateWithPhoto(test::shippedTemplate("4000")));
+    driver().see("POSITION YOUR IMAGE");
+    EXPECT_EQ(menuType(), MainMenuView::TYPE_POSITION_MASK);
+    ASSERT_TRUE(LayersPanelView::instance());
+    EXPECT_FALSE(LayersPanelView::instance()->visible());
+    EXPECT_FALSE(facade().hasMediator("BuildingZumboMediator"));
+
+    driver().tap("NEXT");
+    EXPECT_EQ(menuType(), MainMenuView::TYPE_MAIN);
+    driver().see("SAVE");
+    EXPECT_TRUE(LayersPanelView::instance()->visible());
+    leave();
+}
+
+TEST_F(EditorVisit, ABlankCanvasShowsItsPictureWithTheMainMenu) {
+    open(blankCanvas(1000, 1000));
+    EXPECT_EQ(menuType(), MainMenuView::TYPE_MAIN);
+    EXPECT_TRUE(facade().retrieveMediator<EditorMediator>()->view().visible());
+    EXPECT_FALSE(context::Context::instance().isLandscape());
+    leave();
+}
+
+TEST_F(EditorVisit, OnlyAPictureWiderThanHighTurnsTheStageAndTapsHitWhatIsDrawn) {
+    open(blankCanvas(1001, 1000));
+    EXPECT_TRUE(context::Context::instance().isLandscape());
+    EXPECT_GT(stage().stageWidth(), stage().stageHeight());
+    EXPECT_EQ(menuType(), MainMenuView::TYPE_MAIN);
+    // The layers button stands where it is drawn, in the turned bar.
+    driver().tap("@editor/layer-button");
+    EXPECT_TRUE(LayersPanelView::instance()->expanded());
+    leave();
+}
+
+TEST_F(EditorVisit, BackAtPlacingThePhotoAsksToLeaveAndTheKeyKeepsTheEditor) {
+    open(templateWithPhoto(test::shippedTemplate("4000")));
+    driver().back();
+    driver().see("Are you sure you want to proceed?");
+    driver().back();
+    driver().absent("Are you sure you want to proceed?");
+    EXPECT_TRUE(facade().hasMediator("EditorMediator"));
+    leave();
+}
+
+TEST_F(EditorVisit, ALongPressMovedPhotoAndCancelLeaveTheCanvasAsItWas) {
+    open(templateWithPhoto(test::shippedTemplate("4000")));
+    driver().tap("NEXT");
+    const BitmapData before = driver().picture();
+    const Rect area = canvas().viewportRect();
+    const Point middle{area.x + area.width / 2, area.y + area.height / 2};
+
+    driver().hold(middle, std::chrono::milliseconds(700));
+    driver().see("POSITION YOUR IMAGE");
+    EXPECT_EQ(menuType(), MainMenuView::TYPE_POSITION_MASK_2);
+    driver().drag(middle, {middle.x + 80, middle.y + 60});
+    // A tap on the background ends the mask's selection; CANCEL still knows which mask to put back.
+    driver().tap(Point{area.x + 4, area.y + 4});
+    driver().tap("CANCEL");
+    EXPECT_EQ(menuType(), MainMenuView::TYPE_MAIN);
+    EXPECT_EQ(driver().picture(), before);
+    leave();
+}
+
+struct Failure {
+    const char* name;
+    std::function<Bytes()> package;
+    std::string message;
+};
+
+TEST_F(EditorVisit, AFailedPackageSaysWhyAndCloseOrTheBackKeyLeaves) {
+    using context::EditorErrorMessage;
+    const std::vector<Failure> failures{
+        {"not a zip", [] { return toBytes("not a zip at all"); }, EditorErrorMessage::BACKGROUND_LOAD},
+        {"a missing background",
+         [] { return test::withEntry(test::shippedTemplate("4000"), "backgrounds/01.png", std::nullopt); },
+         EditorErrorMessage::BACKGROUND_LOAD},
+        {"a failing layer", [] { return test::withTheme("4004", {{"<overlay_id>400402<", "<overlay_id>999999<"}}); },
+         EditorErrorMessage::STAMP_LOAD},
+    };
+    for (const bool byKey : {false, true}) {
+        for (const Failure& failure : failures) {
+            SCOPED_TRACE(std::string(failure.name) + (byKey ? ", back key" : ", Close"));
+            open(templateWithPhoto(failure.package()));
+            driver().see(failure.message);
+            byKey ? driver().back() : driver().tap("Close");
+            driver().absent(failure.message);
+            expectClosed();
+        }
+    }
+    // And a good one opens after them.
+    open(templateWithPhoto(test::shippedTemplate("4000")));
+    driver().see("POSITION YOUR IMAGE");
+    leave();
+}
+
+TEST_F(EditorVisit, TwentyVisitsLeaveNothingBehind) {
+    const auto visit = [this] {
+        open(templateWithPhoto(test::shippedTemplate("4004")));
+        driver().tap("NEXT");
+        leave();
+        driver().settle();
+    };
+    visit();
+    const auto objects = Object::liveCount();
+    const auto callbacks = Object::liveCallbackCount();
+    const auto bitmaps = BitmapData::liveCount();
+    const auto tweens = Tween::liveCount();
+    for (int time = 1; time < 20; ++time) visit();
+    EXPECT_EQ(Object::liveCount(), objects);
+    EXPECT_EQ(Object::liveCallbackCount(), callbacks);
+    EXPECT_EQ(BitmapData::liveCount(), bitmaps);
+    EXPECT_EQ(Tween::liveCount(), tweens);
+}
+
+TEST_F(EditorVisit, LeavingDuringTheBuildCancelsItAndTakesTheLabel) {
+    driver().setAutoSettle(false);
+    facade().sendNotification(document::INIT_EDITOR, templateWithPhoto(test::shippedTemplate("4004")));
+    for (int step = 0; step < 200 && !facade().hasMediator("BuildingZumboMediator"); ++step) {
+        driver().wait(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(facade().hasMediator("BuildingZumboMediator"));
+    facade().sendNotification(context::EDITOR_TO_GALLERY, {});
+    driver().setAutoSettle(true);
+    driver().settle();
+    expectClosed();
+    driver().absent("building your zumbo...");
+}
+
+}  // namespace
+}  // namespace varnelt::editor

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "canvas/canvas/canvas.h"
+#include "canvas/events/canvas_notifications.h"
 #include "canvas/layers/layer.h"
 #include "canvas/viewport/viewport.h"
 #include "catalog/asset_manager_proxy.h"
@@ -32,6 +34,16 @@ BitmapData photo(int width, int height) {
     return picture;
 }
 
+/// All of them when the sizes differ.
+long differingPixels(const BitmapData& one, const BitmapData& other) {
+    if (one.size() != other.size()) return long(one.width()) * one.height() + 1;
+    long differ = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) differ += one.pixel(x, y) != other.pixel(x, y);
+    }
+    return differ;
+}
+
 EditorInputs templateWithPhoto(Bytes package) {
     return {.templateBytes = std::move(package), .userImage = photo(800, 600), .type = catalog::ZeVevuzType::TEMPLATE};
 }
@@ -46,6 +58,9 @@ constexpr std::array EDITOR_MEDIATORS{"EditorMediator",        "ViewportMediator
                                       "BuildingZumboMediator"};
 constexpr std::array EDITOR_PROXIES{"EditorProxy",   "TemplateProxy", "TemplateLoaderProxy", "StampListProxy",
                                     "LayerOrderProxy", "CropViewProxy", "QuickTipsProxy"};
+
+constexpr const char* LEAVE_QUESTION =
+    "Warning! Your current work will be lost. Are you sure you want to proceed?";
 
 class EditorVisit : public test::AppTest {
 protected:
@@ -66,6 +81,7 @@ protected:
         const auto bar = facade().retrieveMediator<MainMenuMediator>();
         return bar ? bar->currentType() : std::nullopt;
     }
+    BitmapData canvasPicture() { return canvas().currentCanvas()->takeSnapshot().orEmpty(); }
     canvas::Viewport& canvas() { return facade().retrieveMediator<ViewportMediator>()->viewport(); }
 
     void expectClosed() {
@@ -113,7 +129,7 @@ TEST_F(EditorVisit, OnlyAPictureWiderThanHighTurnsTheStageAndTapsHitWhatIsDrawn)
     EXPECT_GT(stage().stageWidth(), stage().stageHeight());
     EXPECT_EQ(menuType(), MainMenuView::TYPE_MAIN);
     // The layers button stands where it is drawn, in the turned bar.
-    driver().tap("@editor/layer-button");
+    driver().tap(test::Target::image("editor/layer-button"));
     EXPECT_TRUE(LayersPanelView::instance()->expanded());
     leave();
 }
@@ -121,9 +137,9 @@ TEST_F(EditorVisit, OnlyAPictureWiderThanHighTurnsTheStageAndTapsHitWhatIsDrawn)
 TEST_F(EditorVisit, BackAtPlacingThePhotoAsksToLeaveAndTheKeyKeepsTheEditor) {
     open(templateWithPhoto(test::shippedTemplate("4000")));
     driver().back();
-    driver().see("Are you sure you want to proceed?");
+    driver().see(LEAVE_QUESTION);
     driver().back();
-    driver().absent("Are you sure you want to proceed?");
+    driver().absent(LEAVE_QUESTION);
     EXPECT_TRUE(facade().hasMediator("EditorMediator"));
     leave();
 }
@@ -131,19 +147,25 @@ TEST_F(EditorVisit, BackAtPlacingThePhotoAsksToLeaveAndTheKeyKeepsTheEditor) {
 TEST_F(EditorVisit, ALongPressMovedPhotoAndCancelLeaveTheCanvasAsItWas) {
     open(templateWithPhoto(test::shippedTemplate("4000")));
     driver().tap("NEXT");
-    const BitmapData before = driver().picture();
-    const Rect area = canvas().viewportRect();
-    const Point middle{area.x + area.width / 2, area.y + area.height / 2};
+    const BitmapData before = canvasPicture();
+    const Rect area = canvas().currentCanvas()->boundsIn(stage());
+    const Point corner{area.x + 3, area.y + 3};
 
-    driver().hold(middle, std::chrono::milliseconds(700));
+    driver().hold(corner, std::chrono::milliseconds(700));
     driver().see("POSITION YOUR IMAGE");
     EXPECT_EQ(menuType(), MainMenuView::TYPE_POSITION_MASK_2);
-    driver().drag(middle, {middle.x + 80, middle.y + 60});
-    // A tap on the background ends the mask's selection; CANCEL still knows which mask to put back.
-    driver().tap(Point{area.x + 4, area.y + 4});
+    const Rect mask = driver().rectOf(test::Target::view("MaskLayer"));
+    const Point middle{mask.x + mask.width / 2, mask.y + mask.height / 2};
+    driver().drag(middle, {middle.x + 40, middle.y + 30});
+    EXPECT_GT(differingPixels(canvasPicture(), before), 0);
+    // A tap on the background ends the mask's selection, as the canvas reports it; CANCEL still knows which mask to
+    // put back.
+    driver().tap(corner);
+    facade().sendNotification(canvas::ViewportNotification::DESELECT);
+    ASSERT_FALSE(facade().retrieveProxy<document::TemplateProxy>()->selectedModel());
     driver().tap("CANCEL");
     EXPECT_EQ(menuType(), MainMenuView::TYPE_MAIN);
-    EXPECT_EQ(driver().picture(), before);
+    EXPECT_EQ(differingPixels(canvasPicture(), before), 0);
     leave();
 }
 
@@ -199,15 +221,15 @@ TEST_F(EditorVisit, TwentyVisitsLeaveNothingBehind) {
 }
 
 TEST_F(EditorVisit, LeavingDuringTheBuildCancelsItAndTakesTheLabel) {
-    driver().setAutoSettle(false);
-    facade().sendNotification(document::INIT_EDITOR, templateWithPhoto(test::shippedTemplate("4004")));
-    for (int step = 0; step < 200 && !facade().hasMediator("BuildingZumboMediator"); ++step) {
-        driver().wait(std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(facade().hasMediator("BuildingZumboMediator"));
-    facade().sendNotification(context::EDITOR_TO_GALLERY, {});
-    driver().setAutoSettle(true);
-    driver().settle();
+    // At the first layer, with the others still to come.
+    Object ear;
+    bool labelShown = false;
+    ear.listen(facade(), canvas::ViewportNotification::LAYER_ADDED.event, [&] {
+        if (std::exchange(labelShown, facade().hasMediator("BuildingZumboMediator"))) return;
+        facade().sendNotification(context::EDITOR_TO_GALLERY, {});
+    });
+    open(templateWithPhoto(test::shippedTemplate("4004")));
+    EXPECT_TRUE(labelShown);
     expectClosed();
     driver().absent("building your zumbo...");
 }

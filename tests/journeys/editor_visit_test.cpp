@@ -19,6 +19,7 @@
 #include "platform/display/stage.h"
 #include "platform/time/tween.h"
 #include "support/app/app_test.h"
+#include "ui/buttons/simple_image_button.h"
 #include "support/document/document_run.h"
 #include "ui/dialogs/dialogs.h"
 
@@ -82,6 +83,7 @@ protected:
         return bar ? bar->currentType() : std::nullopt;
     }
     BitmapData canvasPicture() { return canvas().currentCanvas()->takeSnapshot().orEmpty(); }
+    LayerOrderProxy& order() { return *facade().retrieveProxy<LayerOrderProxy>(); }
     canvas::Viewport& canvas() { return facade().retrieveMediator<ViewportMediator>()->viewport(); }
 
     void expectClosed() {
@@ -166,6 +168,70 @@ TEST_F(EditorVisit, ALongPressMovedPhotoAndCancelLeaveTheCanvasAsItWas) {
     driver().tap("CANCEL");
     EXPECT_EQ(menuType(), MainMenuView::TYPE_MAIN);
     EXPECT_EQ(differingPixels(canvasPicture(), before), 0);
+    leave();
+}
+
+Point middleOf(const DisplayObject& object) {
+    const Rect rect = object.boundsIn(stage());
+    return {rect.x + rect.width / 2, rect.y + rect.height / 2};
+}
+
+TEST_F(EditorVisit, TheStripOrdersLocksHidesAndDeletesLayers) {
+    open({.templateBytes = test::shippedTemplate("4004")});
+    ASSERT_EQ(menuType(), MainMenuView::TYPE_MAIN);
+    const auto store = facade().retrieveProxy<document::TemplateProxy>();
+    const auto& layers = store->document()->layers;
+    const std::size_t count = layers.size();
+    ASSERT_GE(count, 2u);
+
+    driver().tap(test::Target::image("editor/layer-button"));
+    const auto strip = LayersPanelView::instance();
+    ASSERT_TRUE(strip->expanded());
+    auto rows = driver().all<LayerRenderer>();
+    ASSERT_EQ(rows.size(), count);
+    const auto top = rows[0]->dataItem();
+    EXPECT_EQ(top->layerModel(), layers.back());
+
+    // The first tap of a row is a selection, never a double tap.
+    driver().tap(middleOf(*rows[0]));
+    driver().absent("Selected item will be automatically repositioned to the middle of your design.");
+    EXPECT_EQ(store->selectedModel(), top->layerModel());
+    EXPECT_TRUE(rows[0]->highlighted());
+    EXPECT_FALSE(rows[0]->upArrow()->visible());
+    EXPECT_TRUE(rows[0]->downArrow()->visible());
+
+    driver().tap(middleOf(*rows[0]->downArrow()));
+    EXPECT_EQ(layers[count - 2], top->layerModel());
+    EXPECT_EQ(top->order, int(count) - 2);
+    driver().wait(std::chrono::milliseconds(500));
+
+    // Hidden, the layer is nobody's selection and its panel closes.
+    driver().tap(middleOf(*rows[0]->visibilityToggle()));
+    EXPECT_FALSE(top->layerModel()->visible);
+    EXPECT_FALSE(top->layer()->visible());
+    EXPECT_FALSE(store->selectedModel());
+    EXPECT_FALSE(canvas().currentLayer());
+    driver().tap(middleOf(*rows[0]->visibilityToggle()));
+    EXPECT_TRUE(top->layer()->visible());
+
+    if (const auto lock = rows[0]->lockToggle()) {
+        driver().tap(middleOf(*lock));
+        EXPECT_TRUE(top->layerModel()->locked);
+        driver().tap(middleOf(*lock));
+        EXPECT_FALSE(top->layerModel()->locked);
+        EXPECT_EQ(store->selectedModel(), top->layerModel());
+    }
+
+    // Shifting past either end changes nothing.
+    facade().sendNotification(LAYERS_MOVE_UP, order().items().back());
+    facade().sendNotification(LAYERS_MOVE_DOWN, order().items().front());
+    EXPECT_EQ(layers.size(), count);
+
+    facade().sendNotification(LAYERS_DELETE, {top, true});
+    EXPECT_EQ(layers.size(), count - 1);
+    EXPECT_EQ(driver().all<LayerRenderer>().size(), count - 1);
+    EXPECT_FALSE(top->layer());
+    EXPECT_FALSE(order().getItemByLayerModel(*layers.front()) == nullptr);
     leave();
 }
 

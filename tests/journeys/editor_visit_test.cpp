@@ -5,7 +5,6 @@
 #include "canvas/events/canvas_notifications.h"
 #include "canvas/layers/layer.h"
 #include "canvas/viewport/viewport.h"
-#include "catalog/asset_manager_proxy.h"
 #include "context/context.h"
 #include "context/errors.h"
 #include "context/notifications.h"
@@ -66,11 +65,8 @@ constexpr const char* LEAVE_QUESTION =
 class EditorVisit : public test::AppTest {
 protected:
     EditorVisit() {
-        // The gallery reads the catalogue when it starts; without it, the test does.
-        if (!facade().hasMediator("GalleryMediator")) {
-            facade().retrieveProxy<catalog::AssetManagerProxy>()->buildGallery();
-            driver().settle();
-        }
+        // Past the news that a first start shows.
+        if (driver().sees("skip")) driver().tap("skip");
     }
 
     void open(const EditorInputs& inputs) {

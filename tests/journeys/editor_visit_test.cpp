@@ -16,6 +16,8 @@
 #include "editor/layers/layers_panel.h"
 #include "editor/menu/main_menu_mediator.h"
 #include "platform/display/stage.h"
+#include "platform/image/codecs.h"
+#include "platform/storage/file_system.h"
 #include "platform/time/tween.h"
 #include "support/app/app_test.h"
 #include "ui/buttons/simple_image_button.h"
@@ -229,6 +231,25 @@ TEST_F(EditorVisit, TheStripOrdersLocksHidesAndDeletesLayers) {
     EXPECT_FALSE(top->layer());
     EXPECT_FALSE(order().getItemByLayerModel(*layers.front()) == nullptr);
     leave();
+}
+
+TEST_F(EditorVisit, FromCreateAWidePhotoOpensALandscapeEditorAndExitReturnsToAnUprightGallery) {
+    const Path file = home() / "wide.png";
+    ASSERT_TRUE(files().writeAtomically(file, *encodePng(photo(1001, 1000))));
+    driver().tap("TAKE A SHOT");
+    driver().pick(file);
+    driver().tap(test::Target::image("gallery/open-blank"));
+    driver().tap("NEXT");
+    EXPECT_TRUE(context::Context::instance().isLandscape());
+    EXPECT_EQ(menuType(), MainMenuView::TYPE_MAIN);
+    leave();
+    // The chooser that the picture came through, with its list, and from it the way back to CREATE.
+    driver().see("Choose a template style for your Meme...");
+    driver().see("Template 4000");
+    driver().absent("CREATE");
+    driver().back();
+    driver().see("CREATE");
+    driver().see("TAKE A SHOT");
 }
 
 struct Failure {

@@ -5,6 +5,7 @@
 #include "editor/canvas/canvas_gestures.h"
 #include "editor/layers/layer_order_commands.h"
 #include "editor/opening/opening.h"
+#include "editor/properties/layer_properties.h"
 #include "editor/routing/select_menu.h"
 #include "editor/view_models/view_model_map.h"
 
@@ -18,6 +19,7 @@ void registerEditor(mvc::Facade& facade) {
     registerMenuRouting(facade);
     registerCanvasGestures(facade);
     registerLayerOrderCommands(facade);
+    registerLayerProperties(facade);
 }
 
 }  // namespace varnelt::editor

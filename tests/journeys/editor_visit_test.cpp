@@ -9,12 +9,14 @@
 #include "context/errors.h"
 #include "context/notifications.h"
 #include "document/editor_proxy.h"
+#include "document/layers/artwork_layer_model.h"
 #include "document/layers/mask_layer_model.h"
 #include "document/template_proxy.h"
 #include "editor/canvas/viewport_mediator.h"
 #include "editor/editor_view.h"
 #include "editor/layers/layers_panel.h"
 #include "editor/menu/main_menu_mediator.h"
+#include "editor/properties/layer_properties.h"
 #include "platform/display/stage.h"
 #include "platform/image/codecs.h"
 #include "platform/storage/file_system.h"
@@ -250,6 +252,54 @@ TEST_F(EditorVisit, FromCreateAWidePhotoOpensALandscapeEditorAndExitReturnsToAnU
     driver().back();
     driver().see("CREATE");
     driver().see("TAKE A SHOT");
+}
+
+TEST_F(EditorVisit, PanelCommandsActOnlyOnASelectionOfTheirKindAndRespectTheTemplatesLock) {
+    open({.templateBytes = test::shippedTemplate("4004")});
+    const auto store = facade().retrieveProxy<document::TemplateProxy>();
+    std::shared_ptr<LayerItem> stamp, locked;
+    for (const auto& item : order().items()) {
+        if (item->stageLocked()) locked = item;
+        if (!item->stageLocked() && std::dynamic_pointer_cast<document::ArtworkLayerModel>(item->layerModel())) {
+            stamp = item;
+        }
+    }
+    ASSERT_TRUE(stamp && locked);
+
+    facade().sendNotification(LAYERS_SELECT_FROM_ORDER, stamp);
+    const double scale = std::dynamic_pointer_cast<document::PlacedLayerModel>(stamp->layerModel())->placement.scaleX;
+    facade().sendNotification(EDIT_STAMP_PANEL.flipX);
+    EXPECT_EQ(std::dynamic_pointer_cast<document::PlacedLayerModel>(stamp->layerModel())->placement.scaleX, -scale);
+    facade().sendNotification(STAMP_ALPHA_PANEL_UPDATE, 0.35);
+    EXPECT_EQ(stamp->layerModel()->alpha, 0.35);
+
+    // Hidden, it is no longer selected, and its panel's commands change nothing.
+    facade().sendNotification(LAYERS_VISIBLE_OFF, stamp);
+    facade().sendNotification(STAMP_ALPHA_PANEL_UPDATE, 0.8);
+    EXPECT_EQ(stamp->layerModel()->alpha, 0.35);
+    facade().sendNotification(EDIT_STAMP_PANEL.remove.value());
+    driver().settle();
+    driver().absent("Are you sure you want to delete this layer?");
+
+    facade().sendNotification(LAYERS_SELECT_FROM_ORDER, locked);
+    facade().sendNotification(EDIT_STAMP_PANEL.remove.value());
+    driver().settle();
+    driver().absent("Are you sure you want to delete this layer?");
+
+    facade().sendNotification(LAYERS_VISIBLE_ON, stamp);
+    facade().sendNotification(LAYERS_SELECT_FROM_ORDER, stamp);
+    const auto model = stamp->layerModel();
+    facade().sendNotification(EDIT_STAMP_PANEL.remove.value());
+    driver().settle();
+    driver().tap("Cancel");
+    EXPECT_TRUE(order().getItemByLayerModel(*model));
+    facade().sendNotification(EDIT_STAMP_PANEL.remove.value());
+    driver().settle();
+    driver().tap("OK");
+    EXPECT_FALSE(order().getItemByLayerModel(*model));
+    EXPECT_EQ(std::ranges::count(store->document()->layers, model), 0);
+    EXPECT_FALSE(store->selectedModel());
+    leave();
 }
 
 struct Failure {

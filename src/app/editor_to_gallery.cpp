@@ -126,9 +126,9 @@ private:
         Tween::to(*picture, SHRINK_TIME,
                   {.x = picture->width() / 2, .y = picture->height() / 2, .scaleX = 0, .scaleY = 0},
                   {.ease = Ease::QuintOut, .onComplete = pending([picture] {
-                       picture->removeFromParent();
-                       picture->bitmapData().dispose();
-                   })});
+                                               picture->removeFromParent();
+                                               picture->bitmapData().dispose();
+                                           })});
     }
 
     context::EditorExit exit_;

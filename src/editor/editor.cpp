@@ -1,9 +1,9 @@
 #include "editor/editor.h"
 
-#include "editor/help/context_help.h"
-#include "editor/menu/main_menu_mediator.h"
 #include "editor/canvas/canvas_gestures.h"
+#include "editor/help/context_help.h"
 #include "editor/layers/layer_order_commands.h"
+#include "editor/menu/main_menu_mediator.h"
 #include "editor/opening/opening.h"
 #include "editor/properties/layer_properties.h"
 #include "editor/routing/select_menu.h"

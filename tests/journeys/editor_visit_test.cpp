@@ -22,8 +22,8 @@
 #include "platform/storage/file_system.h"
 #include "platform/time/tween.h"
 #include "support/app/app_test.h"
-#include "ui/buttons/simple_image_button.h"
 #include "support/document/document_run.h"
+#include "ui/buttons/simple_image_button.h"
 #include "ui/dialogs/dialogs.h"
 
 namespace varnelt::editor {
@@ -57,14 +57,13 @@ EditorInputs blankCanvas(int width, int height) {
 }
 
 /// What is left of an editor once it has closed, and what any open editor holds.
-constexpr std::array EDITOR_MEDIATORS{"EditorMediator",        "ViewportMediator",      "MainMenuMediator",
-                                      "SecondaryMenuMediator", "LayersPanelMediator",   "CanvasHelpMediator",
+constexpr std::array EDITOR_MEDIATORS{"EditorMediator",        "ViewportMediator",    "MainMenuMediator",
+                                      "SecondaryMenuMediator", "LayersPanelMediator", "CanvasHelpMediator",
                                       "BuildingZumboMediator"};
-constexpr std::array EDITOR_PROXIES{"EditorProxy",   "TemplateProxy", "TemplateLoaderProxy", "StampListProxy",
+constexpr std::array EDITOR_PROXIES{"EditorProxy",     "TemplateProxy", "TemplateLoaderProxy", "StampListProxy",
                                     "LayerOrderProxy", "CropViewProxy", "QuickTipsProxy"};
 
-constexpr const char* LEAVE_QUESTION =
-    "Warning! Your current work will be lost. Are you sure you want to proceed?";
+constexpr const char* LEAVE_QUESTION = "Warning! Your current work will be lost. Are you sure you want to proceed?";
 
 class EditorVisit : public test::AppTest {
 protected:
@@ -315,7 +314,10 @@ TEST_F(EditorVisit, AFailedPackageSaysWhyAndCloseOrTheBackKeyLeaves) {
         {"a missing background",
          [] { return test::withEntry(test::shippedTemplate("4000"), "backgrounds/01.png", std::nullopt); },
          EditorErrorMessage::BACKGROUND_LOAD},
-        {"a failing layer", [] { return test::withTheme("4004", {{"<overlay_id>400402<", "<overlay_id>999999<"}}); },
+        {"a failing layer",
+         [] {
+             return test::withTheme("4004", {{"<overlay_id>400402<", "<overlay_id>999999<"}});
+         },
          EditorErrorMessage::STAMP_LOAD},
     };
     for (const bool byKey : {false, true}) {

@@ -58,8 +58,8 @@ class CanvasBackgroundTapCommand : public mvc::Command {
 public:
     void execute() {
         const auto host = mediator<SecondaryMenuMediator>();
-        const bool galleryShown = host && host->view().visible() &&
-                                  host->view().menuPanel().panelID() == MenuPanelView::OVERLAYS;
+        const bool galleryShown =
+            host && host->view().visible() && host->view().menuPanel().panelID() == MenuPanelView::OVERLAYS;
         galleryShown ? sendNotification(SecondaryMenuMediator::HIDE)
                      : sendNotification(SecondaryMenuMediator::SELECT_PANEL, {MenuPanelView::OVERLAYS});
         context::TA::event("editor", "canvas action", "tap");

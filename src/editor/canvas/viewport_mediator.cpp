@@ -2,9 +2,9 @@
 
 #include "canvas/events/canvas_notifications.h"
 #include "document/layers/callout_layer_model.h"
-#include "document/layers/stamp_layer_model.h"
 #include "document/layers/frame_layer_model.h"
 #include "document/layers/mask_layer_model.h"
+#include "document/layers/stamp_layer_model.h"
 #include "document/layers/text_layer_model.h"
 
 namespace varnelt::editor {
@@ -34,9 +34,8 @@ void ViewportMediator::forwardEvents() {
     canvas::Viewport& canvas = view();
     const auto withLayer = [&](const Event<std::shared_ptr<Layer>>& event,
                                const mvc::Notification<std::shared_ptr<Layer>>& notification) {
-        listen(canvas, event, [this, notification](const std::shared_ptr<Layer>& layer) {
-            sendNotification(notification, layer);
-        });
+        listen(canvas, event,
+               [this, notification](const std::shared_ptr<Layer>& layer) { sendNotification(notification, layer); });
     };
     const auto plain = [&](const Event<std::shared_ptr<Layer>>& event, const mvc::Notification<>& notification) {
         listen(canvas, event, [this, notification] { sendNotification(notification); });
@@ -59,18 +58,15 @@ void ViewportMediator::handleCanvasCalls() {
     using namespace document;
     canvas::Viewport* canvas = &view();
     using N = CanvasNotification;
-    handle(N::ADD_STAMP, [canvas](const AddedLayer<StampLayerModel>& added) {
-        canvas->addStamp(added.model, added.select);
-    });
-    handle(N::ADD_CUTOUT, [canvas](const AddedLayer<CutoutLayerModel>& added) {
-        canvas->addCutout(added.model, added.select);
-    });
+    handle(N::ADD_STAMP,
+           [canvas](const AddedLayer<StampLayerModel>& added) { canvas->addStamp(added.model, added.select); });
+    handle(N::ADD_CUTOUT,
+           [canvas](const AddedLayer<CutoutLayerModel>& added) { canvas->addCutout(added.model, added.select); });
     handle(N::REPLACE_CUTOUT, [canvas](const canvas::CutoutReplacement& replacement) {
         canvas->replaceCutout(replacement.source, replacement.destination);
     });
-    handle(N::ADD_CALLOUT, [canvas](const AddedLayer<CalloutLayerModel>& added) {
-        canvas->addCallout(added.model, added.select);
-    });
+    handle(N::ADD_CALLOUT,
+           [canvas](const AddedLayer<CalloutLayerModel>& added) { canvas->addCallout(added.model, added.select); });
     handle(N::ADD_MASK, [canvas](const std::shared_ptr<MaskLayerModel>& mask) { canvas->addMask(mask); });
     handle(N::ADD_TEXT, [canvas](const std::shared_ptr<TextLayerModel>& text) { canvas->addText(text); });
     handle(N::DELETE_CURRENT, [canvas] { canvas->deleteCurrentLayer(); });
@@ -98,13 +94,14 @@ void ViewportMediator::handleCanvasCalls() {
 void ViewportMediator::handleLayerNotifications() {
     using N = CanvasNotification;
     canvas::Viewport* canvas = &view();
-    for (const mvc::Notification<>* note :
-         {&N::REDRAW_CURRENT, &N::REDRAW_FILL,      &N::REDRAW_TEXT,         &N::REDRAW_OUTLINE,
-          &N::REDRAW_SHADOW,  &N::TRANSLATE_SHADOW, &N::CHANGE_ALPHA,        &N::CUTOUT_BRUSH_UPDATE,
-          &N::CUTOUT_FEATHER_UPDATE, &N::CUTOUT_EDIT_ERASE, &N::CUTOUT_EDIT_REVEAL, &N::COMMIT_CROP,
-          &N::CROP_SIZE,      &N::CROP_NONUNIFORM,  &N::CROP_UNIFORM,        &N::REDRAW_CUTOUT,
-          &N::CUTOUT_PAINT,   &N::CUTOUT_ERASE,     &N::CUTOUT_PAN,          &N::CUTOUT_PREVIEW,
-          &N::CUTOUT_CLEAR,   &N::CUTOUT_FILL_MASK}) {
+    for (const mvc::Notification<>* note : {&N::REDRAW_CURRENT,    &N::REDRAW_FILL,         &N::REDRAW_TEXT,
+                                            &N::REDRAW_OUTLINE,    &N::REDRAW_SHADOW,       &N::TRANSLATE_SHADOW,
+                                            &N::CHANGE_ALPHA,      &N::CUTOUT_BRUSH_UPDATE, &N::CUTOUT_FEATHER_UPDATE,
+                                            &N::CUTOUT_EDIT_ERASE, &N::CUTOUT_EDIT_REVEAL,  &N::COMMIT_CROP,
+                                            &N::CROP_SIZE,         &N::CROP_NONUNIFORM,     &N::CROP_UNIFORM,
+                                            &N::REDRAW_CUTOUT,     &N::CUTOUT_PAINT,        &N::CUTOUT_ERASE,
+                                            &N::CUTOUT_PAN,        &N::CUTOUT_PREVIEW,      &N::CUTOUT_CLEAR,
+                                            &N::CUTOUT_FILL_MASK}) {
         handle(*note, [canvas, name = note->name()] { canvas->notifyLayer(name); });
     }
 }

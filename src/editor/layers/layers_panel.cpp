@@ -4,8 +4,8 @@
 
 #include "context/analytics.h"
 #include "context/drawing/draw.h"
-#include "editor/menu/main_menu_view.h"
 #include "editor/help/context_help.h"
+#include "editor/menu/main_menu_view.h"
 #include "platform/core/arithmetic.h"
 #include "platform/display/bitmap.h"
 #include "platform/display/stage.h"
@@ -241,8 +241,8 @@ void LayerOrderListView::select(const std::shared_ptr<LayerItem>& item) {
 }
 
 void LayerOrderListView::selectLayerModel(const std::shared_ptr<document::LayerModel>& model) {
-    const auto row = std::ranges::find_if(
-        rows_, [&](const auto& row) { return model && row->dataItem()->layerModel() == model; });
+    const auto row =
+        std::ranges::find_if(rows_, [&](const auto& row) { return model && row->dataItem()->layerModel() == model; });
     selectRow(row != rows_.end() ? *row : nullptr);
 }
 
@@ -291,8 +291,7 @@ void LayerOrderListView::onDestroy() {
 
 // The strip.
 
-LayersPanelView::LayersPanelView()
-    : PanelView(std::trunc(dp(WIDTH)), context::Context::instance().stageHeight()) {}
+LayersPanelView::LayersPanelView() : PanelView(std::trunc(dp(WIDTH)), context::Context::instance().stageHeight()) {}
 
 std::shared_ptr<LayersPanelView> LayersPanelView::instance() {
     return stripInstance().strip.lock();
@@ -305,18 +304,18 @@ void LayersPanelView::onBuild() {
 void LayersPanelView::onDraw(bool propagate) {
     const auto& context = context::Context::instance();
     cover_ = addChild(std::make_shared<Sprite>());
-    cover_->addChild(std::make_shared<Bitmap>(*BitmapData::transparent(10, 10)))->setScale(
-        context.stageWidth() / 10.0, context.stageHeight() / 10.0);
+    cover_->addChild(std::make_shared<Bitmap>(*BitmapData::transparent(10, 10)))
+        ->setScale(context.stageWidth() / 10.0, context.stageHeight() / 10.0);
     cover_->setVisible(false);
     listen(*cover_, CLICK, [this] {
         context::TA::event("editor", "layer order", "tap outside");
         hide();
     });
-    background_ = addChild(std::make_shared<Bitmap>(
-        BitmapData::opaque(boundsWidth(), context.stageHeight(), STRIP_COLOR).orEmpty()));
+    background_ = addChild(
+        std::make_shared<Bitmap>(BitmapData::opaque(boundsWidth(), context.stageHeight(), STRIP_COLOR).orEmpty()));
     list_ = addView(ui::make<LayerOrderListView>(boundsWidth(), boundsHeight()));
-    for (const auto& [type, notification] :
-         std::initializer_list<std::pair<const LayerItemEvent::Type*, const mvc::Notification<std::shared_ptr<LayerItem>>*>>{
+    for (const auto& [type, notification] : std::initializer_list<
+             std::pair<const LayerItemEvent::Type*, const mvc::Notification<std::shared_ptr<LayerItem>>*>>{
              {&LayerItemEvent::SELECT, &LAYERS_SELECT_FROM_ORDER},
              {&LayerItemEvent::MOVE_UP, &LAYERS_MOVE_UP},
              {&LayerItemEvent::MOVE_DOWN, &LAYERS_MOVE_DOWN},

@@ -25,8 +25,8 @@
 #include "editor/panels/secondary_menu_mediator.h"
 #include "editor/view_models/view_model_map.h"
 #include "platform/runtime.h"
-#include "platform/time/timer.h"
 #include "platform/time/event_loop.h"
+#include "platform/time/timer.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/general_preloader.h"
 #include "ui/layers/root_layers.h"
@@ -53,9 +53,8 @@ void createEditorRoot(mvc::Facade& facade, bool visible) {
     const auto root = ui::make<EditorView>();
     ui::rootLayer().addChild(root);
     facade.registerMediator(std::make_shared<EditorMediator>(root));
-    facade.registerMediator(
-        std::make_shared<ViewportMediator>(std::make_shared<canvas::Viewport>(*root, store->document(),
-                                                                              MainMenuView::menuHeight())));
+    facade.registerMediator(std::make_shared<ViewportMediator>(
+        std::make_shared<canvas::Viewport>(*root, store->document(), MainMenuView::menuHeight())));
     // The background may have failed inside the registration, and the editor closed with it.
     if (!facade.hasMediator(EditorMediator::NAME)) return;
     facade.registerMediator(std::make_shared<CanvasHelpMediator>(*root));
@@ -242,11 +241,13 @@ public:
 }  // namespace
 
 QuickTipsModel::QuickTipsModel()
-    : tips{{CROP, "Tap the lock to free the aspect ratio.\nTap the orientation icon to turn the crop.\n"
-                  "Tap the resolution to edit it."},
+    : tips{{CROP,
+            "Tap the lock to free the aspect ratio.\nTap the orientation icon to turn the crop.\n"
+            "Tap the resolution to edit it."},
            {CUTOUT, "Erase and paint to fix the outline."},
-           {TEXT, "Try the presets.\nA light shadow makes a glow.\nTap the bar to add a gradient point.\n"
-                  "Drag a point away from the bar to remove it."},
+           {TEXT,
+            "Try the presets.\nA light shadow makes a glow.\nTap the bar to add a gradient point.\n"
+            "Drag a point away from the bar to remove it."},
            {STAMPS, "New stamp sets come out every month.\nThe layer bar brings a buried stamp forward."},
            {STAMPS_GALLERY, "Tap a placed stamp for its shadow.\nTap it in the layer bar to select it."},
            {FRAMES, "New frame sets come out every month."},

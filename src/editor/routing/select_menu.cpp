@@ -188,8 +188,8 @@ private:
         context::TA::event("editor", "top button", "toggle gallery");
         const auto host = mediator<SecondaryMenuMediator>();
         // Read before the deselect, whose hide ends only with its fade.
-        const bool galleryShown = host && host->view().visible() &&
-                                  host->view().menuPanel().panelID() == MenuPanelView::OVERLAYS;
+        const bool galleryShown =
+            host && host->view().visible() && host->view().menuPanel().panelID() == MenuPanelView::OVERLAYS;
         sendNotification(ViewportNotification::DESELECT);
         sendNotification(CanvasNotification::DESELECT);
         if (galleryShown) return sendNotification(SecondaryMenuMediator::HIDE);
@@ -205,9 +205,9 @@ MaskPositioning& MaskPositioning::instance() {
 
 void registerMenuRouting(mvc::Facade& facade) {
     facade.registerCommand<SelectMenuCommand>(MainMenuView::SELECT);
-    offerMenuType(M::TYPE_POSITION_MASK, {.title = "POSITION YOUR IMAGE",
-                                          .first = {M::GALLERY, "EXIT"},
-                                          .second = StepSpec{M::COMMIT_MASK, "NEXT"}});
+    offerMenuType(
+        M::TYPE_POSITION_MASK,
+        {.title = "POSITION YOUR IMAGE", .first = {M::GALLERY, "EXIT"}, .second = StepSpec{M::COMMIT_MASK, "NEXT"}});
     offerMenuType(M::TYPE_POSITION_MASK_2, {.title = "POSITION YOUR IMAGE",
                                             .first = {M::BACK_MASK, "CANCEL"},
                                             .second = StepSpec{M::COMMIT_MASK, "DONE"}});

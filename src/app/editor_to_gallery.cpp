@@ -5,6 +5,7 @@
 #include "context/analytics.h"
 #include "context/context.h"
 #include "context/notifications.h"
+#include "editor/editor_view.h"
 #include "editor/opening/opening.h"
 #include "gallery/choosers/select_template.h"
 #include "gallery/create/home_view.h"
@@ -15,7 +16,6 @@
 #include "platform/display/bitmap.h"
 #include "platform/image/bitmap_data.h"
 #include "platform/runtime.h"
-#include "platform/time/timer.h"
 #include "platform/time/tween.h"
 #include "ui/layers/root_layers.h"
 
@@ -25,8 +25,6 @@ namespace {
 /// What shows where the stage has no content, in the picture of the editor's last frame.
 constexpr Color SNAPSHOT_BACKDROP = 0x262626;
 constexpr Duration SHRINK_TIME = std::chrono::milliseconds(400);
-/// A stage turns on the next frame; a host that does not follow is not waited for longer than this.
-constexpr int MOST_FRAMES_TO_TURN = 30;
 
 /// Whether a teardown is under way: a second request, from a quick second tap, waits for nothing.
 struct Leaving {
@@ -40,14 +38,8 @@ public:
         auto& leaving = runtime().instanceOf<Leaving>();
         if (leaving.underWay) return;
         leaving.underWay = true;
-        auto& context = context::Context::instance();
-        context.setOrientation(Orientation::Portrait);
-        waitForTurn_.start(pending([this, &context] {
-            const bool upright = !context.isLandscape() && context.stageWidth() < context.stageHeight();
-            if (!upright && ++framesWaited_ < MOST_FRAMES_TO_TURN) return;
-            waitForTurn_.stop();
-            leave();
-        }));
+        context::Context::instance().setOrientation(Orientation::Portrait);
+        turn_.start(scope(), pending([this] { leave(); }));
     }
 
 private:
@@ -132,8 +124,7 @@ private:
     }
 
     context::EditorExit exit_;
-    FrameTicker waitForTurn_;
-    int framesWaited_ = 0;
+    editor::StageTurn turn_;
 };
 
 }  // namespace

@@ -26,7 +26,6 @@
 #include "editor/view_models/view_model_map.h"
 #include "platform/runtime.h"
 #include "platform/time/event_loop.h"
-#include "platform/time/timer.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/general_preloader.h"
 #include "ui/layers/root_layers.h"
@@ -41,8 +40,6 @@ using LayerOrderProxy = LayerOrderProxyOf<canvas::Layer>;
 
 /// dp of the progress label's text.
 constexpr double BUILDING_LABEL_SIZE = 30;
-/// A stage turns on the next frame; a host that does not follow is not waited for longer than this.
-constexpr int MOST_FRAMES_TO_TURN = 30;
 
 /// The keys under which the editor's grids keep their scroll positions, forgotten when it closes.
 constexpr std::array GRID_KEYS{"StampsTabList", "FramesTabList", "CutoutsPanelList", "CalloutssPanelList"};
@@ -143,17 +140,14 @@ public:
             return build();
         }
         context::TA::event("editor orientation", "landscape");
-        auto& context = context::Context::instance();
-        context.setOrientation(Orientation::Landscape);
-        waitForTurn_.start(pending([this, &context] {
-            const bool turned = context.isLandscape() && context.stageWidth() > context.stageHeight();
-            if (!turned && ++framesWaited_ < MOST_FRAMES_TO_TURN) return;
-            waitForTurn_.stop();
-            mediator<EditorMediator>()->view().changeOrientation();
-            if (const auto backdrop = mediator<ui::BackgroundMediator>()) backdrop->view().changeOrientation();
-            sendNotification(canvas::ViewportMediatorNotification::ORIENTATION_CHANGE);
-            build();
-        }));
+        context::Context::instance().setOrientation(Orientation::Landscape);
+        turn_.start(scope(), pending([this] {
+                        mediator<EditorMediator>()->view().changeOrientation();
+                        if (const auto backdrop = mediator<ui::BackgroundMediator>())
+                            backdrop->view().changeOrientation();
+                        sendNotification(canvas::ViewportMediatorNotification::ORIENTATION_CHANGE);
+                        build();
+                    }));
     }
 
 private:
@@ -197,8 +191,7 @@ private:
         label->setY(int(context.stageHeight() - label->getHeight()) >> 1);
     }
 
-    FrameTicker waitForTurn_;
-    int framesWaited_ = 0;
+    StageTurn turn_;
 };
 
 /// The last layer is on the canvas: the editor shows, positioning the photo when one came with the template.

@@ -5,6 +5,7 @@
 #include "editor/layers/layer_order_commands.h"
 #include "editor/menu/main_menu_mediator.h"
 #include "editor/opening/opening.h"
+#include "editor/overlays/overlays_panel.h"
 #include "editor/properties/layer_properties.h"
 #include "editor/routing/select_menu.h"
 #include "editor/view_models/view_model_map.h"
@@ -20,6 +21,7 @@ void registerEditor(mvc::Facade& facade) {
     registerCanvasGestures(facade);
     registerLayerOrderCommands(facade);
     registerLayerProperties(facade);
+    registerOverlays(facade);
 }
 
 }  // namespace varnelt::editor

@@ -5,6 +5,7 @@
 #include "canvas/events/canvas_notifications.h"
 #include "canvas/layers/layer.h"
 #include "canvas/viewport/viewport.h"
+#include "catalog/lists/list_proxies.h"
 #include "context/context.h"
 #include "context/errors.h"
 #include "context/notifications.h"
@@ -16,6 +17,8 @@
 #include "editor/editor_view.h"
 #include "editor/layers/layers_panel.h"
 #include "editor/menu/main_menu_mediator.h"
+#include "editor/overlays/overlays_panel.h"
+#include "editor/panels/secondary_menu_mediator.h"
 #include "editor/properties/layer_properties.h"
 #include "platform/display/stage.h"
 #include "platform/image/codecs.h"
@@ -298,6 +301,31 @@ TEST_F(EditorVisit, PanelCommandsActOnlyOnASelectionOfTheirKindAndRespectTheTemp
     EXPECT_FALSE(order().getItemByLayerModel(*model));
     EXPECT_EQ(std::ranges::count(store->document()->layers, model), 0);
     EXPECT_FALSE(store->selectedModel());
+    leave();
+}
+
+TEST_F(EditorVisit, TheGalleryButtonTogglesTheOverlaysAndItsStampsTabOffersTheStamps) {
+    open(blankCanvas(1000, 1000));
+    const auto host = facade().retrieveMediator<SecondaryMenuMediator>();
+    const auto galleryButton = test::Target::image("editor/gallery-button");
+    for (const bool shown : {true, false, true}) {
+        driver().tap(galleryButton);
+        EXPECT_EQ(host->view().visible(), shown);
+    }
+    ASSERT_TRUE(std::dynamic_pointer_cast<OverlaysPanel>(host->view().menuPanel().panel()));
+    driver().see("STAMPS");
+    driver().see("FRAMES");
+
+    std::vector<std::string> chosen;
+    Object ear;
+    ear.listen(facade(), STAMPS_TAB_SELECT.event,
+               [&](const StampChoice& choice) { chosen.push_back(std::to_string(choice.model->id())); });
+    driver().tap("STAMPS");
+    const Rect grid = driver().find<VerticalOverlaysList>()->boundsIn(stage());
+    const double side = overlayTileSide(grid.width);
+    driver().tap(Point{grid.x + side / 2, grid.y + side / 2});
+    const auto first = facade().retrieveProxy<catalog::StampListProxy>()->stamps().front();
+    EXPECT_THAT(chosen, testing::ElementsAre(std::to_string(first->id())));
     leave();
 }
 

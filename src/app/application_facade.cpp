@@ -1,6 +1,7 @@
 #include "app/application_facade.h"
 
 #include "app/back_key.h"
+#include "app/editor_to_gallery.h"
 #include "app/startup/startup.h"
 #include "context/context.h"
 #include "context/notifications.h"
@@ -16,6 +17,7 @@ ApplicationFacade::ApplicationFacade() {
     registerBackKey(*this);
     // The editor's.
     editor::registerEditor(*this);
+    registerEditorToGallery(*this);
     tools::registerSave(*this);
     // The gallery's.
     gallery::registerGallery(*this);

@@ -1,7 +1,13 @@
 #include "editor/editor.h"
 
+#include "editor/canvas/canvas_gestures.h"
 #include "editor/help/context_help.h"
+#include "editor/layers/layer_order_commands.h"
 #include "editor/menu/main_menu_mediator.h"
+#include "editor/opening/opening.h"
+#include "editor/overlays/overlays_panel.h"
+#include "editor/properties/layer_properties.h"
+#include "editor/routing/select_menu.h"
 #include "editor/view_models/view_model_map.h"
 
 namespace varnelt::editor {
@@ -10,6 +16,12 @@ void registerEditor(mvc::Facade& facade) {
     registerViewModels(facade);
     registerMainMenu(facade);
     registerContextHelp(facade);
+    registerOpening(facade);
+    registerMenuRouting(facade);
+    registerCanvasGestures(facade);
+    registerLayerOrderCommands(facade);
+    registerLayerProperties(facade);
+    registerOverlays(facade);
 }
 
 }  // namespace varnelt::editor

@@ -6,7 +6,8 @@ class Facade;
 
 namespace varnelt::editor {
 
-/// The editor frame's rows: view-model requests, the main menu type and the help commands.
+/// The editor's rows: its opening and the build of the document, the canvas's gestures, the menu ids, the layer
+/// order, view-model requests, the main menu types and the help commands.
 void registerEditor(mvc::Facade& facade);
 
 }  // namespace varnelt::editor

@@ -14,6 +14,19 @@ double editorHeight() {
     return context.isLandscape() ? context.stageWidth() : context.stageHeight();
 }
 
+void StageTurn::start(Scope& owner, Callback<> turned) {
+    frames_ = 0;
+    ticker_.start(owner.pending([this, turned] {
+        const auto& context = context::Context::instance();
+        const bool wide = context.stageWidth() > context.stageHeight();
+        if (wide != context.isLandscape() && ++frames_ < MOST_FRAMES) return;
+        // Stopping ends this very callback; what it calls is held apart.
+        const Callback<> done = turned;
+        ticker_.stop();
+        done();
+    }));
+}
+
 void EditorView::onPortraitOrientation() {
     setRotation(0);
     setY(0);

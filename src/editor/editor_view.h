@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mvc/actors.h"
+#include "platform/time/timer.h"
 #include "ui/view/view.h"
 
 namespace varnelt::editor {
@@ -9,6 +10,20 @@ namespace varnelt::editor {
 /// width is the stage's height and its height the stage's width.
 double editorWidth();
 double editorHeight();
+
+/// Waits, a frame at a time, until the stage stands as the context's orientation says, and then calls back once. The
+/// stage turns on the next frame; a host that does not follow is not waited for beyond `MOST_FRAMES`, so that the
+/// editor opens and closes in any case.
+class StageTurn {
+public:
+    static constexpr int MOST_FRAMES = 30;
+    /// The wait ends with `owner`.
+    void start(Scope& owner, Callback<> turned);
+
+private:
+    FrameTicker ticker_;
+    int frames_ = 0;
+};
 
 /// The editor's root view, to which every piece of the editor is added. In landscape it is turned by -90 degrees and
 /// moved down by the stage's height, so that its top edge is the screen's left edge.

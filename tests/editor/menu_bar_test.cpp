@@ -39,11 +39,17 @@ void offerEveryType() {
                                         .onlyZoom = true});
 }
 
+struct IgnoreItem : mvc::Command {
+    void execute(const MenuItemChoice&) {}
+};
+
 class MenuBar : public EditorFrame {
 public:
     explicit MenuBar(DeviceProfile device = PHONE, Orientation orientation = Orientation::Portrait)
         : EditorFrame(device, orientation) {
         offerEveryType();
+        // The bar alone: its ids are heard here, not carried out, so that EXIT asks nothing over the next tap.
+        facade().registerCommand<IgnoreItem>(V::SELECT);
         root->addView(bar);
         facade().registerMediator(mediator);
         ear.hear(facade(), V::SELECT);

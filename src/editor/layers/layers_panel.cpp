@@ -1,0 +1,435 @@
+#include "editor/layers/layers_panel.h"
+
+#include <algorithm>
+
+#include "context/analytics.h"
+#include "context/drawing/draw.h"
+#include "editor/help/context_help.h"
+#include "editor/menu/main_menu_view.h"
+#include "platform/core/arithmetic.h"
+#include "platform/display/bitmap.h"
+#include "platform/display/stage.h"
+#include "platform/runtime.h"
+#include "platform/time/event_loop.h"
+#include "platform/time/tween.h"
+#include "ui/buttons/simple_image_button.h"
+#include "ui/view/image_view.h"
+
+namespace varnelt::editor {
+namespace {
+
+/// dp between two rows.
+constexpr double ROW_GAP = 10;
+/// dp of the thumbnail's side, at the row's left.
+constexpr double THUMBNAIL = 130;
+/// Pixels between a row and its arrows.
+constexpr double ARROW_GAP = 7;
+/// dp by which the highlight frame reaches beyond the row.
+constexpr double HIGHLIGHT_MARGIN = 5;
+constexpr Color STRIP_COLOR = 0x333333;
+constexpr Color ROW_COLOR = 0x363636;
+
+/// The strip of the open editor, if any.
+struct StripInstance {
+    std::weak_ptr<LayersPanelView> strip;
+};
+StripInstance& stripInstance() {
+    return runtime().instanceOf<StripInstance>();
+}
+
+std::shared_ptr<ui::SimpleButton> arrowButton(bool up) {
+    auto button = ui::make<ui::SimpleButton>();
+    button->addView(ui::make<ui::ImageView>("editor/layer-order-order-arrow"));
+    if (!up) {
+        // Turned upside down about its own middle.
+        button->setScaleY(-1);
+    }
+    return button;
+}
+
+}  // namespace
+
+// A row.
+
+LayerRenderer::LayerRenderer(std::shared_ptr<LayerItem> item)
+    : PanelView(dp(WIDTH), dp(HEIGHT)), item_(std::move(item)) {}
+
+void LayerRenderer::onDraw(bool propagate) {
+    const double side = dp(THUMBNAIL);
+    addChild(context::DrawSprite::drawRect({0, 0, double(boundsWidth()), double(boundsHeight())}, ROW_COLOR, 1));
+    const auto backdrop = addView(ui::make<ui::ImageView>("editor/layer-background"));
+    backdrop->setWidth(side);
+    backdrop->setHeight(side);
+    thumbnail_ = addChild(std::make_shared<Bitmap>(BitmapData{}, true));
+    showThumbnail();
+    const auto tapArea = addChild(context::DrawSprite::drawRect({0, 0, side, side}));
+    listen(*tapArea, CLICK, [this] { thumbnailTapped(); });
+
+    if (item_->stageLocked()) {
+        addView(ui::make<ui::ImageView>("editor/layer-order-adminlock"))->setX(side);
+    } else {
+        lock_ = addView(ui::make<ui::SimpleImageButton>("editor/layer-order-unlock", "editor/layer-order-lock"));
+        lock_->setX(side);
+        lock_->select(item_->locked);
+        listen(*lock_, ui::InteractiveViewEvent::CLICK, [this] {
+            const bool locked = lock_->isSelected();
+            lock_->select(!locked);
+            raise(locked ? LayerItemEvent::LOCK_OFF : LayerItemEvent::LOCK_ON);
+        });
+    }
+    visibility_ =
+        addView(ui::make<ui::SimpleImageButton>("editor/layer-order-visible", "editor/layer-order-invisible"));
+    visibility_->setX(side);
+    visibility_->setY(std::trunc(boundsHeight() / 2.0));
+    visibility_->select(!item_->visible);
+    listen(*visibility_, ui::InteractiveViewEvent::CLICK, [this] {
+        const bool hidden = visibility_->isSelected();
+        visibility_->select(!hidden);
+        raise(hidden ? LayerItemEvent::VISIBLE_ON : LayerItemEvent::VISIBLE_OFF);
+    });
+
+    highlight_ = addView(ui::make<ui::ImageView>("editor/layer-order-active"));
+    highlight_->setPosition({-dp(HIGHLIGHT_MARGIN), -dp(HIGHLIGHT_MARGIN)});
+    highlight_->setTouchEnabled(false);
+    highlight_->setTouchChildren(false);
+    highlight_->setVisible(false);
+    PanelView::onDraw(propagate);
+
+    up_ = addView(arrowButton(true));
+    down_ = addView(arrowButton(false));
+    const double arrowWidth = up_->getWidth();
+    const double arrowHeight = up_->getHeight();
+    up_->setPosition({double(halve(boundsWidth() - arrowWidth)), -arrowHeight - ARROW_GAP});
+    // Turned over, the arrow hangs from its origin.
+    down_->setPosition({double(halve(boundsWidth() - arrowWidth)), boundsHeight() + ARROW_GAP + arrowHeight});
+    up_->setVisible(false);
+    down_->setVisible(false);
+    listen(*up_, ui::InteractiveViewEvent::CLICK, [this] { raise(LayerItemEvent::MOVE_UP); });
+    listen(*down_, ui::InteractiveViewEvent::CLICK, [this] { raise(LayerItemEvent::MOVE_DOWN); });
+
+    listen(*item_, LayerItem::UPDATE, [this] { showThumbnail(); });
+}
+
+void LayerRenderer::showThumbnail() {
+    if (!thumbnail_) return;
+    const BitmapData& picture = item_->snapshot();
+    const double side = dp(THUMBNAIL);
+    const double mirror = thumbnail_->scaleX() < 0 ? -1 : 1;
+    thumbnail_->setBitmapData(picture);
+    if (picture) {
+        thumbnail_->setScaleX(mirror * side / picture.width());
+        thumbnail_->setScaleY(side / picture.height());
+        thumbnail_->setX(mirror < 0 ? side : 0);
+    }
+}
+
+void LayerRenderer::thumbnailTapped() {
+    const Duration now = loop().now();
+    const bool twice = lastTap_ && now - *lastTap_ < DOUBLE_TAP_TIME;
+    lastTap_ = now;
+    raise(twice ? LayerItemEvent::DOUBLE_TAP : LayerItemEvent::SELECT);
+}
+
+void LayerRenderer::select() {
+    highlighted_ = true;
+    if (highlight_) highlight_->setVisible(true);
+    updatePosition();
+}
+
+void LayerRenderer::deselect() {
+    highlighted_ = false;
+    if (!highlight_) return;
+    highlight_->setVisible(false);
+    up_->setVisible(false);
+    down_->setVisible(false);
+}
+
+void LayerRenderer::updatePosition() {
+    if (!highlighted_ || !up_) return;
+    up_->setVisible(!item_->last);
+    down_->setVisible(item_->order != 0);
+}
+
+void LayerRenderer::setBitmapScaleX(double value) {
+    if (!thumbnail_) return;
+    const bool mirrored = value < 0;
+    if (mirrored == (thumbnail_->scaleX() < 0)) return;
+    thumbnail_->setScaleX(-thumbnail_->scaleX());
+    thumbnail_->setX(mirrored ? dp(THUMBNAIL) : 0);
+}
+
+void LayerRenderer::onDestroy() {
+    unlisten(*item_);
+    thumbnail_.reset();
+    PanelView::onDestroy();
+}
+
+// The list.
+
+LayerOrderListView::LayerOrderListView(double width, double height) : TouchSimpleList({.axis = Axis::Vertical}) {
+    setBounds(width, height);
+}
+
+void LayerOrderListView::setBounds(double width, double height) {
+    TouchSimpleList::setBounds(width, height);
+    setScrollRect(Rect{-5, -5, double(int(width)) + 10, double(int(height))});
+}
+
+void LayerOrderListView::onDraw(bool propagate) {
+    container_ = addView(ui::make<ui::View>());
+    addChildAt(context::DrawSprite::drawRect({0, 0, getWidth(), getHeight()}), 0);
+    listen(*this, PRESS, [this] {
+        startTouch(nullptr);
+        // A stroke that scrolled hands its rows no tap; they take touches again when it ends.
+        stroke_.cancel();
+        stage().addEventListener(RELEASE, stroke_.pending([this] {
+            if (container_) container_->setTouchChildren(true);
+        }));
+    });
+    TouchSimpleList::onDraw(propagate);
+    assignModel(InteractiveViewID::LAYER_ORDER_LIST);
+}
+
+const std::vector<std::shared_ptr<LayerItem>>& LayerOrderListView::items() const {
+    static const std::vector<std::shared_ptr<LayerItem>> none;
+    const auto listModel = model<LayerOrderListModel<canvas::Layer>>();
+    return listModel ? listModel->items() : none;
+}
+
+void LayerOrderListView::onModelAvailable() {
+    // The model reads the live order; nothing to copy.
+}
+
+void LayerOrderListView::rearrange() {
+    if (!container_) return;
+    const auto& current = items();
+    for (const auto& item : current) {
+        if (std::ranges::any_of(rows_, [&](const auto& row) { return row->dataItem() == item; })) continue;
+        const auto row = container_->addView(ui::make<LayerRenderer>(item));
+        for (const auto* type : {&LayerItemEvent::SELECT, &LayerItemEvent::DOUBLE_TAP, &LayerItemEvent::MOVE_UP,
+                                 &LayerItemEvent::MOVE_DOWN, &LayerItemEvent::LOCK_ON, &LayerItemEvent::LOCK_OFF,
+                                 &LayerItemEvent::VISIBLE_ON, &LayerItemEvent::VISIBLE_OFF}) {
+            listen(*row, *type, [this, type](const std::shared_ptr<LayerItem>& item) { dispatch(*type, item); });
+        }
+        rows_.insert(rows_.begin(), row);
+    }
+    std::erase_if(rows_, [&](const std::shared_ptr<LayerRenderer>& row) {
+        if (std::ranges::find(current, row->dataItem()) != current.end()) return false;
+        if (current_ == row) current_.reset();
+        unlisten(*row);
+        container_->removeView(*row);
+        return true;
+    });
+    std::ranges::stable_sort(rows_, std::greater{}, [](const auto& row) { return row->dataItem()->order; });
+    const double step = dp(LayerRenderer::HEIGHT) + dp(ROW_GAP);
+    for (std::size_t index = 0; index < rows_.size(); ++index) {
+        rows_[index]->setY(double(index) * step);
+        rows_[index]->updatePosition();
+    }
+    listHeight_ = double(rows_.size()) * step;
+    if (listHeight_ > getHeight()) {
+        if (container_->y() + listHeight_ < getHeight()) container_->setY(getHeight() - listHeight_);
+    } else {
+        container_->setY(0);
+    }
+    refreshModel();
+}
+
+void LayerOrderListView::select(const std::shared_ptr<LayerItem>& item) {
+    const auto row = std::ranges::find(rows_, item, &LayerRenderer::dataItem);
+    selectRow(item && row != rows_.end() ? *row : nullptr);
+}
+
+void LayerOrderListView::selectLayerModel(const std::shared_ptr<document::LayerModel>& model) {
+    const auto row =
+        std::ranges::find_if(rows_, [&](const auto& row) { return model && row->dataItem()->layerModel() == model; });
+    selectRow(row != rows_.end() ? *row : nullptr);
+}
+
+void LayerOrderListView::selectRow(const std::shared_ptr<LayerRenderer>& row) {
+    if (current_) current_->deselect();
+    current_ = row;
+    if (!row) return;
+    row->select();
+    // Its frame and arrows lie over the neighbours.
+    container_->addChild(row);
+}
+
+void LayerOrderListView::setRenderersScaleX(double value) {
+    for (const auto& row : rows_) row->setBitmapScaleX(value);
+}
+
+double LayerOrderListView::containerY() const {
+    return container_ ? container_->y() : 0;
+}
+
+bool LayerOrderListView::scrollTo(double y) {
+    const double lowest = getHeight() - listHeight_;
+    const double held = std::clamp(y, std::min(lowest, 0.0), 0.0);
+    container_->setY(held);
+    return held != y;
+}
+
+void LayerOrderListView::dragBy(double delta) {
+    if (!container_) return;
+    scrollTo(container_->y() + delta);
+    container_->setTouchChildren(false);
+}
+
+void LayerOrderListView::flingBy(int step) {
+    if (container_ && scrollTo(container_->y() + step)) stopFling();
+}
+
+void LayerOrderListView::onDestroy() {
+    stroke_.cancel();
+    for (const auto& row : rows_) unlisten(*row);
+    rows_.clear();
+    current_.reset();
+    container_.reset();
+    TouchSimpleList::onDestroy();
+}
+
+// The strip.
+
+LayersPanelView::LayersPanelView() : PanelView(std::trunc(dp(WIDTH)), context::Context::instance().stageHeight()) {}
+
+std::shared_ptr<LayersPanelView> LayersPanelView::instance() {
+    return stripInstance().strip.lock();
+}
+
+void LayersPanelView::onBuild() {
+    stripInstance().strip = shared<LayersPanelView>();
+}
+
+void LayersPanelView::onDraw(bool propagate) {
+    const auto& context = context::Context::instance();
+    cover_ = addChild(std::make_shared<Sprite>());
+    cover_->addChild(std::make_shared<Bitmap>(*BitmapData::transparent(10, 10)))
+        ->setScale(context.stageWidth() / 10.0, context.stageHeight() / 10.0);
+    cover_->setVisible(false);
+    listen(*cover_, CLICK, [this] {
+        context::TA::event("editor", "layer order", "tap outside");
+        hide();
+    });
+    background_ = addChild(
+        std::make_shared<Bitmap>(BitmapData::opaque(boundsWidth(), context.stageHeight(), STRIP_COLOR).orEmpty()));
+    list_ = addView(ui::make<LayerOrderListView>(boundsWidth(), boundsHeight()));
+    for (const auto& [type, notification] : std::initializer_list<
+             std::pair<const LayerItemEvent::Type*, const mvc::Notification<std::shared_ptr<LayerItem>>*>>{
+             {&LayerItemEvent::SELECT, &LAYERS_SELECT_FROM_ORDER},
+             {&LayerItemEvent::MOVE_UP, &LAYERS_MOVE_UP},
+             {&LayerItemEvent::MOVE_DOWN, &LAYERS_MOVE_DOWN},
+             {&LayerItemEvent::LOCK_ON, &LAYERS_LOCK_ON},
+             {&LayerItemEvent::LOCK_OFF, &LAYERS_LOCK_OFF},
+             {&LayerItemEvent::VISIBLE_ON, &LAYERS_VISIBLE_ON},
+             {&LayerItemEvent::VISIBLE_OFF, &LAYERS_VISIBLE_OFF}}) {
+        listen(*list_, *type,
+               [this, notification](const std::shared_ptr<LayerItem>& item) { sendNotification(*notification, item); });
+    }
+    listen(*list_, LayerItemEvent::DOUBLE_TAP,
+           [this](const std::shared_ptr<LayerItem>& item) { sendNotification(LAYERS_DOUBLE_TAP, {item}); });
+    listen(*list_, LayerItemEvent::DELETE,
+           [this](const std::shared_ptr<LayerItem>& item) { sendNotification(LAYERS_DELETE, {item}); });
+    help_ = addView(ui::make<ui::SimpleImageButton>("editor/help-icon", "editor/help-icon"));
+    help_->setAlpha(0);
+    help_->setVisible(false);
+    listen(*help_, ui::InteractiveViewEvent::CLICK, [this] { sendNotification(LAYERS_PANEL_HELP_TAP); });
+    PanelView::onDraw(propagate);
+}
+
+void LayersPanelView::onAdded() {
+    PanelView::onAdded();
+    layOut();
+    cover_->setVisible(false);
+}
+
+void LayersPanelView::changeOrientation() {
+    const auto& context = context::Context::instance();
+    setBounds(std::trunc(dp(WIDTH)), context.stageHeight());
+    if (background_) background_->setScaleY(double(context.stageHeight()) / background_->bitmapData().height());
+    if (list_) list_->setBounds(boundsWidth(), boundsHeight());
+    layOut();
+}
+
+double LayersPanelView::openPosition() const {
+    const auto& context = context::Context::instance();
+    return context.isLandscape() ? MainMenuView::menuHeight() : context.stageWidth() - boundsWidth();
+}
+
+double LayersPanelView::closedPosition() const {
+    const auto& context = context::Context::instance();
+    return context.isLandscape() ? MainMenuView::menuHeight() - boundsWidth() : context.stageWidth();
+}
+
+void LayersPanelView::layOut() {
+    if (!help_) return;
+    const auto& context = context::Context::instance();
+    const double helpY = boundsHeight() - help_->getHeight() - dp(5);
+    const double position = expanded_ ? openPosition() : closedPosition();
+    if (context.isLandscape()) {
+        setRotation(90);
+        setX(context.stageHeight());
+        setY(position);
+        help_->setPosition({boundsWidth() + dp(10), helpY});
+        cover_->setPosition({double(boundsWidth()), 0});
+    } else {
+        setRotation(0);
+        setY(0);
+        setX(position);
+        help_->setPosition({-help_->getWidth() - dp(10), helpY});
+        cover_->setPosition({-cover_->width(), MainMenuView::menuHeight()});
+        list_->setRenderersScaleX(1);
+    }
+}
+
+void LayersPanelView::slideTo(double position) {
+    const bool landscape = context::Context::instance().isLandscape();
+    Tween::to(*this, SLIDE_TIME, landscape ? TweenValues{.y = position} : TweenValues{.x = position},
+              {.ease = Ease::QuintOut});
+}
+
+void LayersPanelView::show() {
+    if (!help_) return;
+    setVisible(true);
+    expanded_ = true;
+    cover_->setVisible(true);
+    slideTo(openPosition());
+    help_->setVisible(true);
+    Tween::to(*help_, SLIDE_TIME, {.alpha = 1}, {.ease = Ease::SineOut});
+}
+
+void LayersPanelView::hide() {
+    if (!help_) return;
+    expanded_ = false;
+    cover_->setVisible(false);
+    slideTo(closedPosition());
+    Tween::to(*help_, SLIDE_TIME, {.autoAlpha = 0}, {.ease = Ease::SineOut});
+}
+
+void LayersPanelView::toggle() {
+    context::TA::event("editor", "layer order", "toggle");
+    expanded_ ? hide() : show();
+}
+
+void LayersPanelView::onDestroy() {
+    if (stripInstance().strip.lock().get() == this) stripInstance().strip.reset();
+    Tween::cancel(*this);
+    if (help_) Tween::cancel(*help_);
+    list_.reset();
+    help_.reset();
+    cover_.reset();
+    background_.reset();
+    PanelView::onDestroy();
+}
+
+void LayersPanelMediator::onRegister() {
+    handle(REARRANGE, [this] { view().rearrange(); });
+    handle(SELECT_LAYER, [this](const std::shared_ptr<LayerItem>& item) { view().selectLayer(item); });
+    handle(SELECT_LAYER_MODEL, [this](const ModelChoice& choice) { view().selectLayerModel(choice.model); });
+    handle(DESELECT, [this] { view().deselect(); });
+    handle(TOGGLE, [this] { view().toggle(); });
+    handle(SHOW, [this] { view().show(); });
+    handle(HIDE, [this] { view().hide(); });
+}
+
+}  // namespace varnelt::editor

@@ -1,0 +1,195 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "canvas/layers/layer.h"
+#include "editor/layers/layer_order.h"
+#include "mvc/actors.h"
+#include "ui/buttons/simple_button.h"
+#include "ui/list/touch_simple_list.h"
+#include "ui/view/view.h"
+
+namespace varnelt::ui {
+class ImageView;
+class SimpleImageButton;
+}  // namespace varnelt::ui
+
+namespace varnelt::editor {
+
+using LayerOrderProxy = LayerOrderProxyOf<canvas::Layer>;
+using LayerItem = LayerOrderListItem<canvas::Layer>;
+using LayerItemEvent = LayerOrderEvent<canvas::Layer>;
+
+// What the strip sends for a row. The double tap and the delete carry `LayerItemRequest`.
+struct LayerItemRequest {
+    std::shared_ptr<LayerItem> listItem;
+    /// The panel's DELETE asked already.
+    bool fromMenu = false;
+};
+inline constexpr mvc::Notification<std::shared_ptr<LayerItem>> LAYERS_SELECT_FROM_ORDER{
+    "LayersPanelViewSelectLayerFromOrder"};
+inline constexpr mvc::Notification<std::shared_ptr<LayerItem>> LAYERS_MOVE_UP{"LayersPanelViewMoveUp"};
+inline constexpr mvc::Notification<std::shared_ptr<LayerItem>> LAYERS_MOVE_DOWN{"LayersPanelViewMoveDown"};
+inline constexpr mvc::Notification<std::shared_ptr<LayerItem>> LAYERS_LOCK_ON{"LayersPanelViewLoackOn"};
+inline constexpr mvc::Notification<std::shared_ptr<LayerItem>> LAYERS_LOCK_OFF{"LayersPanelViewLockOff"};
+inline constexpr mvc::Notification<std::shared_ptr<LayerItem>> LAYERS_VISIBLE_ON{"LayersPanelViewVisibleON"};
+inline constexpr mvc::Notification<std::shared_ptr<LayerItem>> LAYERS_VISIBLE_OFF{"LayersPanelViewVisisbleOFf"};
+inline constexpr mvc::Notification<LayerItemRequest> LAYERS_DOUBLE_TAP{"LayersPanelViewDoubleTap"};
+inline constexpr mvc::Notification<LayerItemRequest> LAYERS_DELETE{"LayersPanelViewDelete"};
+
+/// One row of the strip: the layer's thumbnail, its lock and visibility toggles, and while highlighted a frame with
+/// arrows that move the layer up or down. It raises `LayerItemEvent`s with its item.
+class LayerRenderer : public ui::PanelView {
+public:
+    static constexpr double WIDTH = 195;
+    static constexpr double HEIGHT = 130;
+    /// Two taps on the thumbnail closer than this are a double tap.
+    static constexpr Duration DOUBLE_TAP_TIME = std::chrono::milliseconds(400);
+
+    explicit LayerRenderer(std::shared_ptr<LayerItem> item);
+
+    const std::shared_ptr<LayerItem>& dataItem() const { return item_; }
+    void select();
+    void deselect();
+    bool highlighted() const { return highlighted_; }
+    /// Shows the arrows that fit the item's place, on a highlighted row.
+    void updatePosition();
+    void setBitmapScaleX(double value);
+
+    const std::shared_ptr<ui::SimpleImageButton>& lockToggle() const { return lock_; }
+    const std::shared_ptr<ui::SimpleImageButton>& visibilityToggle() const { return visibility_; }
+    const std::shared_ptr<ui::SimpleButton>& upArrow() const { return up_; }
+    const std::shared_ptr<ui::SimpleButton>& downArrow() const { return down_; }
+
+protected:
+    void onDraw(bool propagate) override;
+    void onDestroy() override;
+
+private:
+    void showThumbnail();
+    void thumbnailTapped();
+    void raise(const LayerItemEvent::Type& type) { dispatch(type, item_); }
+
+    std::shared_ptr<LayerItem> item_;
+    std::shared_ptr<Bitmap> thumbnail_;
+    std::shared_ptr<ui::SimpleImageButton> lock_;
+    std::shared_ptr<ui::SimpleImageButton> visibility_;
+    std::shared_ptr<ui::ImageView> highlight_;
+    std::shared_ptr<ui::SimpleButton> up_;
+    std::shared_ptr<ui::SimpleButton> down_;
+    /// None until the first tap, so that the first tap is never a double tap.
+    std::optional<Duration> lastTap_;
+    bool highlighted_ = false;
+};
+
+/// The strip's scrolling column of rows, top layer first, bound to the live layer order.
+class LayerOrderListView : public ui::TouchSimpleList {
+public:
+    LayerOrderListView(double width, double height);
+
+    void rearrange();
+    /// None only removes the highlight.
+    void select(const std::shared_ptr<LayerItem>& item);
+    void selectLayerModel(const std::shared_ptr<document::LayerModel>& model);
+    void setRenderersScaleX(double value);
+    void setBounds(double width, double height) override;
+
+    const std::vector<std::shared_ptr<LayerRenderer>>& rows() const { return rows_; }
+    double containerY() const;
+    double listHeight() const { return listHeight_; }
+
+protected:
+    void onDraw(bool propagate) override;
+    void onModelAvailable() override;
+    void onDestroy() override;
+
+    bool followsTouches() const override { return listHeight_ > getHeight(); }
+    void entryTapped(const std::shared_ptr<ui::ListEntry>&) override {}
+    void dragBy(double delta) override;
+    void flingBy(int step) override;
+    void unselect(ui::ListEntry&) override {}
+
+private:
+    const std::vector<std::shared_ptr<LayerItem>>& items() const;
+    void selectRow(const std::shared_ptr<LayerRenderer>& row);
+    /// Moves the content to `y`, kept within the window; says whether it had to be held back.
+    bool scrollTo(double y);
+
+    std::shared_ptr<ui::View> container_;
+    std::vector<std::shared_ptr<LayerRenderer>> rows_;
+    std::shared_ptr<LayerRenderer> current_;
+    double listHeight_ = 0;
+    Scope stroke_{scope()};
+};
+
+/// The strip of layer rows beside the canvas, 205 dp wide and as high as the screen. It slides open and closed;
+/// while open, a tap beside it closes it. Other pieces hide and show it as a whole through its visibility.
+class LayersPanelView : public ui::PanelView {
+public:
+    static constexpr double WIDTH = 205;
+    static constexpr Duration SLIDE_TIME = std::chrono::milliseconds(400);
+
+    LayersPanelView();
+
+    /// The strip of the open editor; null while none is open.
+    static std::shared_ptr<LayersPanelView> instance();
+
+    void rearrange() { list_->rearrange(); }
+    void selectLayer(const std::shared_ptr<LayerItem>& item) { list_->select(item); }
+    void deselect() { list_->select(nullptr); }
+    void selectLayerModel(const std::shared_ptr<document::LayerModel>& model) { list_->selectLayerModel(model); }
+    void show();
+    void hide();
+    void toggle();
+    bool expanded() const { return expanded_; }
+    void changeOrientation() override;
+
+    LayerOrderListView& list() const { return *list_; }
+    const std::shared_ptr<ui::SimpleImageButton>& helpButton() const { return help_; }
+
+protected:
+    /// It becomes the `instance`.
+    void onBuild() override;
+    void onDraw(bool propagate) override;
+    void onAdded() override;
+    void onDestroy() override;
+
+private:
+    void layOut();
+    double openPosition() const;
+    double closedPosition() const;
+    void slideTo(double position);
+
+    std::shared_ptr<LayerOrderListView> list_;
+    std::shared_ptr<Bitmap> background_;
+    std::shared_ptr<ui::SimpleImageButton> help_;
+    std::shared_ptr<Sprite> cover_;
+    bool expanded_ = false;
+};
+
+/// The strip on the bus. Its removal destroys the strip.
+class LayersPanelMediator : public mvc::ViewMediator<LayersPanelView> {
+public:
+    static constexpr std::string_view NAME = "LayersPanelMediator";
+
+    static constexpr mvc::Notification<> REARRANGE = LAYERS_PANEL_REARRANGE;
+    static constexpr mvc::Notification<std::shared_ptr<LayerItem>> SELECT_LAYER{"LayersPanelViewSelectLayer"};
+    struct ModelChoice {
+        std::shared_ptr<document::LayerModel> model;
+    };
+    static constexpr mvc::Notification<ModelChoice> SELECT_LAYER_MODEL{"LayersPanelViewSelectLayerModel"};
+    static constexpr mvc::Notification<> DESELECT{"LayersPanelViewDeselect"};
+    static constexpr mvc::Notification<> TOGGLE{"LayersPanelMediatorTOggle"};
+    static constexpr mvc::Notification<> SHOW{"LayersPanelMediatorShow"};
+    static constexpr mvc::Notification<> HIDE{"LayersPanelMediatorHide"};
+
+    explicit LayersPanelMediator(std::shared_ptr<LayersPanelView> view) : ViewMediator(NAME, std::move(view)) {}
+
+private:
+    void onRegister() override;
+    void onRemove() override { view().close(); }
+};
+
+}  // namespace varnelt::editor

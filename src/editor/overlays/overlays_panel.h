@@ -1,0 +1,97 @@
+#pragma once
+
+#include <memory>
+
+#include "catalog/items/item_models.h"
+#include "editor/panels/secondary_menu_view.h"
+#include "editor/registry.h"
+#include "mvc/notification.h"
+#include "ui/list/thumbnail_renderer.h"
+#include "ui/list/vertical_list.h"
+#include "ui/view/view.h"
+
+namespace varnelt::ui {
+class TabMenuView;
+}
+namespace varnelt::mvc {
+class Facade;
+}
+
+namespace varnelt::editor {
+
+struct StampChoice {
+    std::shared_ptr<catalog::StampModel> model;
+    bool select = true;
+};
+struct FrameChoice {
+    std::shared_ptr<catalog::FrameModel> model;
+};
+/// A tile of the grids was tapped: the asset is to be added.
+inline constexpr mvc::Notification<StampChoice> STAMPS_TAB_SELECT{"StampsTabSelect"};
+inline constexpr mvc::Notification<FrameChoice> FRAMES_TAB_SELECT{"FramesTabSelect"};
+
+/// The galleries of the overlays panel by sub-panel id (`OverlaysPanel::SubPanel`), each built with its width and
+/// height in whole pixels. The stamps and the frames are built here; the tools offer the others. Its own key type
+/// keeps it apart from the registry of the bottom panels, which has the same shape.
+enum class OverlaysTab : int {};
+using OverlaysTabs = Registry<OverlaysTab, std::shared_ptr<ui::View>(double width, double height)>;
+
+/// The side of the square tiles of the editor's asset grids, in whole pixels, for a grid `width` wide.
+int overlayTileSide(double width);
+
+/// The tile of one asset: its icon, fitted into 90 % of a checkered square. An icon that cannot be read leaves the
+/// square alone, and frees its place in the page's loads all the same.
+class StampRenderer : public ui::ThumbnailRenderer {
+public:
+    StampRenderer(ui::ListItem item, int index, int width, int height);
+
+protected:
+    void loadPicture(Callback<Result<BitmapData>> done) override;
+    void releasePicture() override;
+
+private:
+    std::shared_ptr<catalog::AssetItem> asset() const;
+};
+
+/// The paged grid of square asset tiles, named so that it comes back where it was left.
+class VerticalOverlaysList : public ui::VerticalList {
+public:
+    VerticalOverlaysList(Renderer renderer, double width, double height, int side);
+};
+
+/// Bottom panel 2: a tab bar with STAMPS, TEXT, FRAMES and CUTOUTS over the gallery of the chosen tab. It opens on
+/// TEXT, unless a tab is asked for right away.
+class OverlaysPanel : public ui::PanelView, public ISecondaryPanel {
+public:
+    enum SubPanel : int { NONE = 0, STAMPS = 1, CALLOUTS = 2, FRAMES = 3, CUTOUTS = 4 };
+
+    using PanelView::PanelView;
+
+    /// 1, 3 and 4 show their tab; any other id does nothing.
+    void selectSubMenu(int id) override;
+    /// Builds the gallery of `id` anew, in place of the one shown.
+    void showPanel(int id);
+    int panelID() const { return panelID_; }
+    const std::shared_ptr<ui::View>& currentPanel() const { return current_; }
+
+protected:
+    void onAdded() override;
+    void onPortraitOrientation() override { layOut(); }
+    void onLandscapeOrientation() override { layOut(); }
+
+private:
+    void layOut();
+    void buildTabs();
+    void markTab(int id);
+
+    std::shared_ptr<ui::View> container_;
+    std::shared_ptr<ui::TabMenuView> tabs_;
+    std::shared_ptr<ui::View> current_;
+    int panelID_ = NONE;
+    bool laidOut_ = false;
+};
+
+/// Offers the overlays panel and its stamps and frames galleries.
+void registerOverlays(mvc::Facade& facade);
+
+}  // namespace varnelt::editor

@@ -1,0 +1,401 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "canvas/canvas/canvas.h"
+#include "canvas/events/canvas_notifications.h"
+#include "canvas/layers/layer.h"
+#include "canvas/viewport/viewport.h"
+#include "catalog/lists/list_proxies.h"
+#include "context/context.h"
+#include "context/errors.h"
+#include "context/notifications.h"
+#include "document/editor_proxy.h"
+#include "document/layers/artwork_layer_model.h"
+#include "document/layers/mask_layer_model.h"
+#include "document/template_proxy.h"
+#include "editor/canvas/viewport_mediator.h"
+#include "editor/editor_view.h"
+#include "editor/layers/layers_panel.h"
+#include "editor/menu/main_menu_mediator.h"
+#include "editor/overlays/overlays_panel.h"
+#include "editor/panels/secondary_menu_mediator.h"
+#include "editor/properties/layer_properties.h"
+#include "platform/display/stage.h"
+#include "platform/image/codecs.h"
+#include "platform/storage/file_system.h"
+#include "platform/time/tween.h"
+#include "support/app/app_test.h"
+#include "support/document/document_run.h"
+#include "ui/buttons/simple_image_button.h"
+#include "ui/dialogs/dialogs.h"
+
+namespace varnelt::editor {
+namespace {
+
+using document::EditorInputs;
+
+/// A photo with something to see in it: a bright square on a dark one.
+BitmapData photo(int width, int height) {
+    auto picture = *BitmapData::opaque(width, height, 0x203040);
+    picture.fillRect({width / 4.0, height / 4.0, width / 2.0, height / 2.0}, 0xFFE0A020);
+    return picture;
+}
+
+/// All of them when the sizes differ.
+long differingPixels(const BitmapData& one, const BitmapData& other) {
+    if (one.size() != other.size()) return long(one.width()) * one.height() + 1;
+    long differ = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) differ += one.pixel(x, y) != other.pixel(x, y);
+    }
+    return differ;
+}
+
+EditorInputs templateWithPhoto(Bytes package) {
+    return {.templateBytes = std::move(package), .userImage = photo(800, 600), .type = catalog::ZeVevuzType::TEMPLATE};
+}
+
+EditorInputs blankCanvas(int width, int height) {
+    return {.background = photo(width, height), .extension = "jpg", .type = catalog::ZeVevuzType::PHOTO};
+}
+
+/// What is left of an editor once it has closed, and what any open editor holds.
+constexpr std::array EDITOR_MEDIATORS{"EditorMediator",        "ViewportMediator",    "MainMenuMediator",
+                                      "SecondaryMenuMediator", "LayersPanelMediator", "CanvasHelpMediator",
+                                      "BuildingZumboMediator"};
+constexpr std::array EDITOR_PROXIES{"EditorProxy",     "TemplateProxy", "TemplateLoaderProxy", "StampListProxy",
+                                    "LayerOrderProxy", "CropViewProxy", "QuickTipsProxy"};
+
+constexpr const char* LEAVE_QUESTION = "Warning! Your current work will be lost. Are you sure you want to proceed?";
+
+class EditorVisit : public test::AppTest {
+protected:
+    EditorVisit() {
+        // Past the news that a first start shows.
+        if (driver().sees("skip")) driver().tap("skip");
+    }
+
+    void open(const EditorInputs& inputs) {
+        facade().sendNotification(document::INIT_EDITOR, inputs);
+        driver().settle();
+    }
+
+    std::optional<int> menuType() {
+        const auto bar = facade().retrieveMediator<MainMenuMediator>();
+        return bar ? bar->currentType() : std::nullopt;
+    }
+    BitmapData canvasPicture() { return canvas().currentCanvas()->takeSnapshot().orEmpty(); }
+    LayerOrderProxy& order() { return *facade().retrieveProxy<LayerOrderProxy>(); }
+    canvas::Viewport& canvas() { return facade().retrieveMediator<ViewportMediator>()->viewport(); }
+
+    void expectClosed() {
+        for (const char* name : EDITOR_MEDIATORS) EXPECT_FALSE(facade().hasMediator(name)) << name;
+        for (const char* name : EDITOR_PROXIES) EXPECT_FALSE(facade().hasProxy(name)) << name;
+        EXPECT_FALSE(context::Context::instance().isLandscape());
+        EXPECT_LT(stage().stageWidth(), stage().stageHeight());
+        EXPECT_FALSE(LayersPanelView::instance());
+        EXPECT_TRUE(stage().touchChildren());
+    }
+
+    void leave() {
+        driver().tap("EXIT");
+        driver().tap("OK");
+        expectClosed();
+    }
+};
+
+TEST_F(EditorVisit, ATemplateWithAPhotoStartsByPlacingItAndNextGivesTheMainMenu) {
+    open(templateWithPhoto(test::shippedTemplate("4000")));
+    driver().see("POSITION YOUR IMAGE");
+    EXPECT_EQ(menuType(), MainMenuView::TYPE_POSITION_MASK);
+    ASSERT_TRUE(LayersPanelView::instance());
+    EXPECT_FALSE(LayersPanelView::instance()->visible());
+    EXPECT_FALSE(facade().hasMediator("BuildingZumboMediator"));
+
+    driver().tap("NEXT");
+    EXPECT_EQ(menuType(), MainMenuView::TYPE_MAIN);
+    driver().see("SAVE");
+    EXPECT_TRUE(LayersPanelView::instance()->visible());
+    leave();
+}
+
+TEST_F(EditorVisit, ABlankCanvasShowsItsPictureWithTheMainMenu) {
+    open(blankCanvas(1000, 1000));
+    EXPECT_EQ(menuType(), MainMenuView::TYPE_MAIN);
+    EXPECT_TRUE(facade().retrieveMediator<EditorMediator>()->view().visible());
+    EXPECT_FALSE(context::Context::instance().isLandscape());
+    leave();
+}
+
+TEST_F(EditorVisit, OnlyAPictureWiderThanHighTurnsTheStageAndTapsHitWhatIsDrawn) {
+    open(blankCanvas(1001, 1000));
+    EXPECT_TRUE(context::Context::instance().isLandscape());
+    EXPECT_GT(stage().stageWidth(), stage().stageHeight());
+    EXPECT_EQ(menuType(), MainMenuView::TYPE_MAIN);
+    // The layers button stands where it is drawn, in the turned bar.
+    driver().tap(test::Target::image("editor/layer-button"));
+    EXPECT_TRUE(LayersPanelView::instance()->expanded());
+    leave();
+}
+
+TEST_F(EditorVisit, BackAtPlacingThePhotoAsksToLeaveAndTheKeyKeepsTheEditor) {
+    open(templateWithPhoto(test::shippedTemplate("4000")));
+    driver().back();
+    driver().see(LEAVE_QUESTION);
+    driver().back();
+    driver().absent(LEAVE_QUESTION);
+    EXPECT_TRUE(facade().hasMediator("EditorMediator"));
+    leave();
+}
+
+TEST_F(EditorVisit, ALongPressMovedPhotoAndCancelLeaveTheCanvasAsItWas) {
+    open(templateWithPhoto(test::shippedTemplate("4000")));
+    driver().tap("NEXT");
+    const BitmapData before = canvasPicture();
+    const Rect area = canvas().currentCanvas()->boundsIn(stage());
+    const Point corner{area.x + 3, area.y + 3};
+
+    driver().hold(corner, std::chrono::milliseconds(700));
+    driver().see("POSITION YOUR IMAGE");
+    EXPECT_EQ(menuType(), MainMenuView::TYPE_POSITION_MASK_2);
+    const Rect mask = driver().rectOf(test::Target::view("MaskLayer"));
+    const Point middle{mask.x + mask.width / 2, mask.y + mask.height / 2};
+    driver().drag(middle, {middle.x + 40, middle.y + 30});
+    EXPECT_GT(differingPixels(canvasPicture(), before), 0);
+    // A tap on the background ends the mask's selection, as the canvas reports it; CANCEL still knows which mask to
+    // put back.
+    driver().tap(corner);
+    facade().sendNotification(canvas::ViewportNotification::DESELECT);
+    ASSERT_FALSE(facade().retrieveProxy<document::TemplateProxy>()->selectedModel());
+    driver().tap("CANCEL");
+    EXPECT_EQ(menuType(), MainMenuView::TYPE_MAIN);
+    EXPECT_EQ(differingPixels(canvasPicture(), before), 0);
+    leave();
+}
+
+Point middleOf(const DisplayObject& object) {
+    const Rect rect = object.boundsIn(stage());
+    return {rect.x + rect.width / 2, rect.y + rect.height / 2};
+}
+
+TEST_F(EditorVisit, TheStripOrdersLocksHidesAndDeletesLayers) {
+    open({.templateBytes = test::shippedTemplate("4004")});
+    ASSERT_EQ(menuType(), MainMenuView::TYPE_MAIN);
+    const auto store = facade().retrieveProxy<document::TemplateProxy>();
+    const auto& layers = store->document()->layers;
+    const std::size_t count = layers.size();
+    ASSERT_GE(count, 2u);
+
+    driver().tap(test::Target::image("editor/layer-button"));
+    const auto strip = LayersPanelView::instance();
+    ASSERT_TRUE(strip->expanded());
+    auto rows = driver().all<LayerRenderer>();
+    ASSERT_EQ(rows.size(), count);
+    const auto top = rows[0]->dataItem();
+    EXPECT_EQ(top->layerModel(), layers.back());
+
+    // The first tap of a row is a selection, never a double tap.
+    driver().tap(middleOf(*rows[0]));
+    driver().absent("Selected item will be automatically repositioned to the middle of your design.");
+    EXPECT_EQ(store->selectedModel(), top->layerModel());
+    EXPECT_TRUE(rows[0]->highlighted());
+    EXPECT_FALSE(rows[0]->upArrow()->visible());
+    EXPECT_TRUE(rows[0]->downArrow()->visible());
+
+    driver().tap(middleOf(*rows[0]->downArrow()));
+    EXPECT_EQ(layers[count - 2], top->layerModel());
+    EXPECT_EQ(top->order, int(count) - 2);
+    driver().wait(std::chrono::milliseconds(500));
+
+    // Hidden, the layer is nobody's selection and its panel closes.
+    driver().tap(middleOf(*rows[0]->visibilityToggle()));
+    EXPECT_FALSE(top->layerModel()->visible);
+    EXPECT_FALSE(top->layer()->visible());
+    EXPECT_FALSE(store->selectedModel());
+    EXPECT_FALSE(canvas().currentLayer());
+    driver().tap(middleOf(*rows[0]->visibilityToggle()));
+    EXPECT_TRUE(top->layer()->visible());
+
+    if (const auto lock = rows[0]->lockToggle()) {
+        driver().tap(middleOf(*lock));
+        EXPECT_TRUE(top->layerModel()->locked);
+        driver().tap(middleOf(*lock));
+        EXPECT_FALSE(top->layerModel()->locked);
+        EXPECT_EQ(store->selectedModel(), top->layerModel());
+    }
+
+    // Shifting past either end changes nothing.
+    facade().sendNotification(LAYERS_MOVE_UP, order().items().back());
+    facade().sendNotification(LAYERS_MOVE_DOWN, order().items().front());
+    EXPECT_EQ(layers.size(), count);
+
+    facade().sendNotification(LAYERS_DELETE, {top, true});
+    EXPECT_EQ(layers.size(), count - 1);
+    EXPECT_EQ(driver().all<LayerRenderer>().size(), count - 1);
+    EXPECT_FALSE(top->layer());
+    EXPECT_FALSE(order().getItemByLayerModel(*layers.front()) == nullptr);
+    leave();
+}
+
+TEST_F(EditorVisit, FromCreateAWidePhotoOpensALandscapeEditorAndExitReturnsToAnUprightGallery) {
+    const Path file = home() / "wide.png";
+    ASSERT_TRUE(files().writeAtomically(file, *encodePng(photo(1001, 1000))));
+    driver().tap("TAKE A SHOT");
+    driver().pick(file);
+    driver().tap(test::Target::image("gallery/open-blank"));
+    driver().tap("NEXT");
+    EXPECT_TRUE(context::Context::instance().isLandscape());
+    EXPECT_EQ(menuType(), MainMenuView::TYPE_MAIN);
+    leave();
+    // The chooser that the picture came through, with its list, and from it the way back to CREATE.
+    driver().see("Choose a template style for your Meme...");
+    driver().see("Template 4000");
+    driver().absent("CREATE");
+    driver().back();
+    driver().see("CREATE");
+    driver().see("TAKE A SHOT");
+}
+
+TEST_F(EditorVisit, PanelCommandsActOnlyOnASelectionOfTheirKindAndRespectTheTemplatesLock) {
+    open({.templateBytes = test::shippedTemplate("4004")});
+    const auto store = facade().retrieveProxy<document::TemplateProxy>();
+    std::shared_ptr<LayerItem> stamp, locked;
+    for (const auto& item : order().items()) {
+        if (item->stageLocked()) locked = item;
+        if (!item->stageLocked() && std::dynamic_pointer_cast<document::ArtworkLayerModel>(item->layerModel())) {
+            stamp = item;
+        }
+    }
+    ASSERT_TRUE(stamp && locked);
+
+    facade().sendNotification(LAYERS_SELECT_FROM_ORDER, stamp);
+    const double scale = std::dynamic_pointer_cast<document::PlacedLayerModel>(stamp->layerModel())->placement.scaleX;
+    facade().sendNotification(EDIT_STAMP_PANEL.flipX);
+    EXPECT_EQ(std::dynamic_pointer_cast<document::PlacedLayerModel>(stamp->layerModel())->placement.scaleX, -scale);
+    facade().sendNotification(STAMP_ALPHA_PANEL_UPDATE, 0.35);
+    EXPECT_EQ(stamp->layerModel()->alpha, 0.35);
+
+    // Hidden, it is no longer selected, and its panel's commands change nothing.
+    facade().sendNotification(LAYERS_VISIBLE_OFF, stamp);
+    facade().sendNotification(STAMP_ALPHA_PANEL_UPDATE, 0.8);
+    EXPECT_EQ(stamp->layerModel()->alpha, 0.35);
+    facade().sendNotification(EDIT_STAMP_PANEL.remove.value());
+    driver().settle();
+    driver().absent("Are you sure you want to delete this layer?");
+
+    facade().sendNotification(LAYERS_SELECT_FROM_ORDER, locked);
+    facade().sendNotification(EDIT_STAMP_PANEL.remove.value());
+    driver().settle();
+    driver().absent("Are you sure you want to delete this layer?");
+
+    facade().sendNotification(LAYERS_VISIBLE_ON, stamp);
+    facade().sendNotification(LAYERS_SELECT_FROM_ORDER, stamp);
+    const auto model = stamp->layerModel();
+    facade().sendNotification(EDIT_STAMP_PANEL.remove.value());
+    driver().settle();
+    driver().tap("Cancel");
+    EXPECT_TRUE(order().getItemByLayerModel(*model));
+    facade().sendNotification(EDIT_STAMP_PANEL.remove.value());
+    driver().settle();
+    driver().tap("OK");
+    EXPECT_FALSE(order().getItemByLayerModel(*model));
+    EXPECT_EQ(std::ranges::count(store->document()->layers, model), 0);
+    EXPECT_FALSE(store->selectedModel());
+    leave();
+}
+
+TEST_F(EditorVisit, TheGalleryButtonTogglesTheOverlaysAndItsStampsTabOffersTheStamps) {
+    open(blankCanvas(1000, 1000));
+    const auto host = facade().retrieveMediator<SecondaryMenuMediator>();
+    const auto galleryButton = test::Target::image("editor/gallery-button");
+    for (const bool shown : {true, false, true}) {
+        driver().tap(galleryButton);
+        EXPECT_EQ(host->view().visible(), shown);
+    }
+    ASSERT_TRUE(std::dynamic_pointer_cast<OverlaysPanel>(host->view().menuPanel().panel()));
+    driver().see("STAMPS");
+    driver().see("FRAMES");
+
+    std::vector<std::string> chosen;
+    Object ear;
+    ear.listen(facade(), STAMPS_TAB_SELECT.event,
+               [&](const StampChoice& choice) { chosen.push_back(std::to_string(choice.model->id())); });
+    driver().tap("STAMPS");
+    const Rect grid = driver().find<VerticalOverlaysList>()->boundsIn(stage());
+    const double side = overlayTileSide(grid.width);
+    driver().tap(Point{grid.x + side / 2, grid.y + side / 2});
+    const auto first = facade().retrieveProxy<catalog::StampListProxy>()->stamps().front();
+    EXPECT_THAT(chosen, testing::ElementsAre(std::to_string(first->id())));
+    leave();
+}
+
+struct Failure {
+    const char* name;
+    std::function<Bytes()> package;
+    std::string message;
+};
+
+TEST_F(EditorVisit, AFailedPackageSaysWhyAndCloseOrTheBackKeyLeaves) {
+    using context::EditorErrorMessage;
+    const std::vector<Failure> failures{
+        {"not a zip", [] { return toBytes("not a zip at all"); }, EditorErrorMessage::BACKGROUND_LOAD},
+        {"a missing background",
+         [] { return test::withEntry(test::shippedTemplate("4000"), "backgrounds/01.png", std::nullopt); },
+         EditorErrorMessage::BACKGROUND_LOAD},
+        {"a failing layer",
+         [] {
+             return test::withTheme("4004", {{"<overlay_id>400402<", "<overlay_id>999999<"}});
+         },
+         EditorErrorMessage::STAMP_LOAD},
+    };
+    for (const bool byKey : {false, true}) {
+        for (const Failure& failure : failures) {
+            SCOPED_TRACE(std::string(failure.name) + (byKey ? ", back key" : ", Close"));
+            open(templateWithPhoto(failure.package()));
+            driver().see(failure.message);
+            byKey ? driver().back() : driver().tap("Close");
+            driver().absent(failure.message);
+            expectClosed();
+        }
+    }
+    // And a good one opens after them.
+    open(templateWithPhoto(test::shippedTemplate("4000")));
+    driver().see("POSITION YOUR IMAGE");
+    leave();
+}
+
+TEST_F(EditorVisit, TwentyVisitsLeaveNothingBehind) {
+    const auto visit = [this] {
+        open(templateWithPhoto(test::shippedTemplate("4004")));
+        driver().tap("NEXT");
+        leave();
+        driver().settle();
+    };
+    visit();
+    const auto objects = Object::liveCount();
+    const auto callbacks = Object::liveCallbackCount();
+    const auto bitmaps = BitmapData::liveCount();
+    const auto tweens = Tween::liveCount();
+    for (int time = 1; time < 20; ++time) visit();
+    EXPECT_EQ(Object::liveCount(), objects);
+    EXPECT_EQ(Object::liveCallbackCount(), callbacks);
+    EXPECT_EQ(BitmapData::liveCount(), bitmaps);
+    EXPECT_EQ(Tween::liveCount(), tweens);
+}
+
+TEST_F(EditorVisit, LeavingDuringTheBuildCancelsItAndTakesTheLabel) {
+    // At the first layer, with the others still to come.
+    Object ear;
+    bool labelShown = false;
+    ear.listen(facade(), canvas::ViewportNotification::LAYER_ADDED.event, [&] {
+        if (std::exchange(labelShown, facade().hasMediator("BuildingZumboMediator"))) return;
+        facade().sendNotification(context::EDITOR_TO_GALLERY, {});
+    });
+    open(templateWithPhoto(test::shippedTemplate("4004")));
+    EXPECT_TRUE(labelShown);
+    expectClosed();
+    driver().absent("building your zumbo...");
+}
+
+}  // namespace
+}  // namespace varnelt::editor

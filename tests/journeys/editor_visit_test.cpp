@@ -16,6 +16,7 @@
 #include "editor/canvas/viewport_mediator.h"
 #include "editor/editor_view.h"
 #include "editor/layers/layers_panel.h"
+#include "editor/masks/face_panel.h"
 #include "editor/menu/main_menu_mediator.h"
 #include "editor/overlays/overlays_panel.h"
 #include "editor/panels/secondary_menu_mediator.h"
@@ -86,6 +87,7 @@ protected:
     }
     BitmapData canvasPicture() { return canvas().currentCanvas()->takeSnapshot().orEmpty(); }
     LayerOrderProxy& order() { return *facade().retrieveProxy<LayerOrderProxy>(); }
+    std::shared_ptr<document::TemplateProxy> store() { return facade().retrieveProxy<document::TemplateProxy>(); }
     canvas::Viewport& canvas() { return facade().retrieveMediator<ViewportMediator>()->viewport(); }
 
     void expectClosed() {
@@ -149,11 +151,13 @@ TEST_F(EditorVisit, BackAtPlacingThePhotoAsksToLeaveAndTheKeyKeepsTheEditor) {
 }
 
 TEST_F(EditorVisit, ALongPressMovedPhotoAndCancelLeaveTheCanvasAsItWas) {
-    open(templateWithPhoto(test::shippedTemplate("4000")));
+    // Its mask leaves the background free above it. (The whole of the photo's rectangle takes gestures, also
+    // where the mask hides it, so a tap there is no tap on the background.)
+    open(templateWithPhoto(test::shippedTemplate("4001_p")));
     driver().tap("NEXT");
     const BitmapData before = canvasPicture();
     const Rect area = canvas().currentCanvas()->boundsIn(stage());
-    const Point corner{area.x + 3, area.y + 3};
+    const Point corner{area.x + 6, area.y + 6};
 
     driver().hold(corner, std::chrono::milliseconds(700));
     driver().see("POSITION YOUR IMAGE");
@@ -162,10 +166,13 @@ TEST_F(EditorVisit, ALongPressMovedPhotoAndCancelLeaveTheCanvasAsItWas) {
     const Point middle{mask.x + mask.width / 2, mask.y + mask.height / 2};
     driver().drag(middle, {middle.x + 40, middle.y + 30});
     EXPECT_GT(differingPixels(canvasPicture(), before), 0);
-    // A tap on the background ends the mask's selection, as the canvas reports it; CANCEL still knows which mask to
-    // put back.
+    ASSERT_FALSE(driver().rectOf(test::Target::view("MaskLayer")).contains(corner));
+    // A move selects nothing on the canvas, a tap does; a tap on the background then ends the selection, and CANCEL
+    // still knows which mask to put back.
+    driver().tap({middle.x + 40, middle.y + 30});
+    EXPECT_TRUE(canvas().currentLayer());
     driver().tap(corner);
-    facade().sendNotification(canvas::ViewportNotification::DESELECT);
+    EXPECT_FALSE(canvas().currentLayer());
     ASSERT_FALSE(facade().retrieveProxy<document::TemplateProxy>()->selectedModel());
     driver().tap("CANCEL");
     EXPECT_EQ(menuType(), MainMenuView::TYPE_MAIN);
@@ -301,6 +308,61 @@ TEST_F(EditorVisit, PanelCommandsActOnlyOnASelectionOfTheirKindAndRespectTheTemp
     EXPECT_FALSE(order().getItemByLayerModel(*model));
     EXPECT_EQ(std::ranges::count(store->document()->layers, model), 0);
     EXPECT_FALSE(store->selectedModel());
+    leave();
+}
+
+/// A view that asks for the mask photo's model, as a face import screen would.
+class FaceAsker : public ui::View {
+public:
+    std::shared_ptr<ImportFaceModel> face() const { return model<ImportFaceModel>(); }
+};
+
+TEST_F(EditorVisit, AMaskChosenInTheStripShowsTheFacePanelWhoseFlipNeedsAPhoto) {
+    const auto chooseMask = [this] {
+        for (const auto& item : order().items()) {
+            if (std::dynamic_pointer_cast<document::MaskLayerModel>(item->layerModel())) {
+                facade().sendNotification(LAYERS_SELECT_FROM_ORDER, item);
+                driver().settle();
+                return std::dynamic_pointer_cast<document::MaskLayerModel>(item->layerModel());
+            }
+        }
+        return std::shared_ptr<document::MaskLayerModel>{};
+    };
+    const auto faceModel = [] {
+        const auto asker = ui::make<FaceAsker>();
+        asker->draw();
+        asker->assignModel(InteractiveViewID::IMPORT_FACE);
+        return asker->face();
+    };
+
+    // A photo that a mirror changes.
+    EditorInputs inputs = templateWithPhoto(test::shippedTemplate("4001_p"));
+    inputs.userImage.fillRect({0, 0, 120, 600}, 0xFF40C040);
+    open(inputs);
+    driver().tap("NEXT");
+    const auto mask = chooseMask();
+    ASSERT_TRUE(mask);
+    driver().see("PRESS AND HOLD THE IMAGE ON THE CANVAS TO EDIT");
+    const auto model = faceModel();
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->count, 1);
+    EXPECT_EQ(model->selected, mask->id);
+    const BitmapData before = canvasPicture();
+    const double scale = mask->placement.scaleX;
+    driver().tap(test::Target::image("editor/flip-x-button"));
+    EXPECT_EQ(mask->placement.scaleX, -scale);
+    EXPECT_GT(differingPixels(canvasPicture(), before), 0);
+    leave();
+
+    // Without a photo, FLIP takes no touches.
+    open({.templateBytes = test::shippedTemplate("4001_p")});
+    const auto empty = chooseMask();
+    ASSERT_TRUE(empty);
+    const double emptyScale = empty->placement.scaleX;
+    driver().tap(test::Target::image("editor/flip-x-button"));
+    EXPECT_EQ(empty->placement.scaleX, emptyScale);
+    store()->deselectModel();
+    EXPECT_EQ(faceModel()->selected, -1);
     leave();
 }
 

@@ -10,7 +10,8 @@
 namespace varnelt::editor {
 namespace {
 
-constexpr double HINT_SIZE = 22;  ///< dp
+constexpr double HINT_SIZE = 22;   ///< dp
+constexpr double HINT_MARGIN = 6;  ///< dp
 constexpr const char* PORTRAIT_HINT = "PRESS AND HOLD THE IMAGE\nON THE CANVAS TO EDIT";
 constexpr const char* LANDSCAPE_HINT = "DOUBLE-TAP MASK\nTO ADD IMAGE\nUSE CORNER ANCHORS\nTO SIZE/ROTATE";
 
@@ -41,13 +42,16 @@ void FacePanel::layOut() {
     // In landscape the content stands in the turned frame, so its width is the panel's height.
     const double width = landscape ? panelHeight() : panelWidth();
     const double height = landscape ? panelWidth() : panelHeight();
+    // Turned, it stands upright from the far end of the area, as the other panels do.
     content_->setRotation(landscape ? 90 : 0);
-    content_->setPosition(landscape ? panelWidth() : 0, 0);
 
     if (hint_) content_->removeView(*hint_);
     hint_ = content_->addView(
         ui::make<ui::TextView>(landscape ? LANDSCAPE_HINT : PORTRAIT_HINT,
                                ui::TextStyle{.size = dp(HINT_SIZE), .color = 0xFFFFFF, .bold = false, .center = true}));
+    // The turned panel is narrow: a hint wider than it is made smaller rather than cut.
+    const double room = width - 2 * dp(HINT_MARGIN);
+    if (hint_->width() > room && room > 0) hint_->setScale(room / hint_->width());
     hint_->setPosition(halve(width - hint_->width()), halve(height - hint_->height()));
     flip_->setPosition(toInt(width - flip_->width()), toInt(height - flip_->height()));
 }

@@ -364,6 +364,19 @@ TEST_F(EditorVisit, AMaskChosenInTheStripShowsTheFacePanelWhoseFlipNeedsAPhoto) 
     store()->deselectModel();
     EXPECT_EQ(faceModel()->selected, -1);
     leave();
+
+    // Turned, the panel says how to place the photo in four lines, all within the narrow panel.
+    open(templateWithPhoto(test::shippedTemplate("4001_l")));
+    ASSERT_TRUE(context::Context::instance().isLandscape());
+    driver().tap("NEXT");
+    ASSERT_TRUE(chooseMask());
+    const std::string hint = "DOUBLE-TAP MASK TO ADD IMAGE USE CORNER ANCHORS TO SIZE/ROTATE";
+    driver().see(hint);
+    const Rect host = facade().retrieveMediator<SecondaryMenuMediator>()->view().boundsIn(stage());
+    const Rect text = driver().rectOf(hint);
+    EXPECT_GE(text.x, host.x);
+    EXPECT_LE(text.x + text.width, host.x + host.width);
+    leave();
 }
 
 TEST_F(EditorVisit, TheGalleryButtonTogglesTheOverlaysAndItsStampsTabOffersTheStamps) {

@@ -4,6 +4,7 @@
 #include "canvas/canvas/canvas.h"
 #include "canvas/layers/layer.h"
 #include "canvas/viewport/viewport.h"
+#include "catalog/content/saved_pictures.h"
 #include "catalog/lists/list_proxies.h"
 #include "context/notifications.h"
 #include "document/editor_proxy.h"
@@ -303,6 +304,45 @@ TEST_F(Stamps, AnAddOrACopyWhoseEditorOrSourceHasGoneIsDropped) {
     EXPECT_FALSE(store().findFrameModel());
     EXPECT_TRUE(std::ranges::none_of(
         layers(), [](const auto& layer) { return layer->type() == document::LayerModelType::STAMP; }));
+}
+
+TEST_F(Stamps, ATintedFrameAndReorderedStampsWithAHiddenOneComeBackFromASave) {
+    openPhoto(800, 1000);
+    const auto lower = addStamp(0);
+    const auto upper = addStamp(1);
+    const auto framed = addFrame(0);
+    select(framed);
+    facade().sendNotification(editor::STAMP_COLOR_PANEL_COLOR_CHANGE, {0x0000FF});
+    const auto item = [this](const auto& model) { return order().getItemByLayerModel(*model); };
+    facade().sendNotification(editor::LAYERS_MOVE_DOWN, item(framed));
+    facade().sendNotification(editor::LAYERS_MOVE_UP, item(lower));
+    facade().sendNotification(editor::LAYERS_MOVE_DOWN, item(upper));
+    facade().sendNotification(editor::LAYERS_VISIBLE_OFF, item(lower));
+    driver().settle();
+    ASSERT_THAT(layers(), testing::ElementsAre(framed, upper, lower));
+
+    driver().tap("SAVE");
+    driver().tap("OK");
+    const auto pictures = facade().retrieveProxy<catalog::VaRidevoAssetsProxy>();
+    ASSERT_THAT(pictures->all(), testing::SizeIs(1));
+    const auto saved = pictures->all().front();
+    const auto package = files().read(*saved->file(".zip"));
+    ASSERT_TRUE(package);
+    facade().sendNotification(document::INIT_EDITOR, {.templateBytes = *package, .model = saved});
+    driver().settle();
+
+    // Bottom first, each by its id and whether it shows.
+    std::vector<std::pair<int, bool>> shown;
+    for (const auto& layer : layers()) {
+        if (layer->type() == document::LayerModelType::STAMP || layer->type() == document::LayerModelType::FRAME) {
+            shown.emplace_back(layer->layerID, layer->visible);
+        }
+    }
+    EXPECT_THAT(shown, testing::ElementsAre(testing::Pair(framed->layerID, true), testing::Pair(upper->layerID, true),
+                                            testing::Pair(lower->layerID, false)));
+    ASSERT_TRUE(store().findFrameModel());
+    EXPECT_EQ(store().findFrameModel()->fillColor, std::optional<Color>(0x0000FF));
+    EXPECT_EQ(order().items().size(), layers().size());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "editor/panels/secondary_menu_mediator.h"
 #include "mvc/actors.h"
 #include "tools/stamps/stamp_panels.h"
+#include "tools/stamps/stamp_view_models.h"
 #include "ui/dialogs/error_display.h"
 
 namespace varnelt::tools {
@@ -129,6 +130,7 @@ void registerStamps(mvc::Facade& facade) {
     facade.registerCommand<FrameEditStyleCommand>(EDIT_FRAME_PANEL_ICON_TAP);
     facade.registerCommand<StampEditStyleCommand>(EDIT_STAMP_PANEL_EDIT_STYLE);
     offerStampPanels();
+    offerStampViewModels();
 }
 
 }  // namespace varnelt::tools

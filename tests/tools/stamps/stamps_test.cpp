@@ -16,6 +16,7 @@
 #include "editor/overlays/overlays_panel.h"
 #include "editor/panels/secondary_menu_mediator.h"
 #include "editor/properties/layer_properties.h"
+#include "editor/view_models/view_model_map.h"
 #include "platform/display/stage.h"
 #include "platform/storage/file_system.h"
 #include "support/app/app_test.h"
@@ -343,6 +344,35 @@ TEST_F(Stamps, ATintedFrameAndReorderedStampsWithAHiddenOneComeBackFromASave) {
     ASSERT_TRUE(store().findFrameModel());
     EXPECT_EQ(store().findFrameModel()->fillColor, std::optional<Color>(0x0000FF));
     EXPECT_EQ(order().items().size(), layers().size());
+}
+
+TEST_F(Stamps, TheSliderModelsReadTheSelectedStampAndTheDocumentsFrame) {
+    openPhoto(1000, 1000);
+    const auto sliderValue = [](context::ViewModelKey key) {
+        std::optional<double> value;
+        bool answered = false;
+        auto ear = std::make_shared<Object>();
+        context::Context::instance().requestIVModel({key, ear->pending([&](std::shared_ptr<context::ViewModel> model) {
+                                                         answered = true;
+                                                         value =
+                                                             std::dynamic_pointer_cast<ui::SliderModel>(model)->percent;
+                                                     })});
+        EXPECT_TRUE(answered) << key.name;
+        return value;
+    };
+    using editor::InteractiveViewID;
+    EXPECT_EQ(sliderValue(InteractiveViewID::FRAMES_ALPHA), 0);
+    const auto stamp = addStamp();
+    stamp->alpha = 0.3;
+    stamp->shadow.fill.alpha = 0.7;
+    EXPECT_EQ(sliderValue(InteractiveViewID::STAMPS_ALPHA), 0.3);
+    EXPECT_EQ(sliderValue(InteractiveViewID::STAMPS_SHADOW_INTESITY), 0.7);
+    const auto framed = addFrame();
+    framed->alpha = 0.4;
+    EXPECT_EQ(sliderValue(InteractiveViewID::FRAMES_ALPHA), 0.4) << "with a stamp selected";
+    select(framed);
+    EXPECT_EQ(sliderValue(InteractiveViewID::STAMPS_ALPHA), std::nullopt);
+    EXPECT_EQ(sliderValue(InteractiveViewID::FRAMES_ALPHA), 0.4);
 }
 
 }  // namespace

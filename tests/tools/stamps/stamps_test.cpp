@@ -217,6 +217,18 @@ TEST_F(Stamps, TheOpacityPopupStartsAtTheLayersOpacityAndSendsWhileDragging) {
     EXPECT_EQ(stamp->alpha, slider->percent());
 }
 
+TEST_F(Stamps, TheStampsIconOpensTheStampsWithNothingSelectedAndTheStampStays) {
+    openPhoto(1000, 1000);
+    const auto stamp = addStamp();
+    driver().tap(test::Target::view("CalloutStyleButton"));
+    const auto gallery = std::dynamic_pointer_cast<OverlaysPanel>(panel());
+    ASSERT_TRUE(gallery);
+    EXPECT_EQ(gallery->panelID(), OverlaysPanel::STAMPS);
+    EXPECT_FALSE(store().selectedModel());
+    EXPECT_FALSE(canvas().currentLayer());
+    EXPECT_EQ(layers().back(), stamp);
+}
+
 TEST_F(Stamps, ANewFrameTakesTheOldOnesRowAndKeepsItsTintOpacityAndFlips) {
     openPhoto(800, 1000);
     const auto stamp = addStamp();

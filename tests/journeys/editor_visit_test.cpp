@@ -18,6 +18,7 @@
 #include "editor/layers/layers_panel.h"
 #include "editor/masks/face_panel.h"
 #include "editor/menu/main_menu_mediator.h"
+#include "editor/menu/menu_type.h"
 #include "editor/overlays/overlays_panel.h"
 #include "editor/panels/secondary_menu_mediator.h"
 #include "editor/properties/layer_properties.h"
@@ -376,6 +377,21 @@ TEST_F(EditorVisit, AMaskChosenInTheStripShowsTheFacePanelWhoseFlipNeedsAPhoto) 
     const Rect text = driver().rectOf(hint);
     EXPECT_GE(text.x, host.x);
     EXPECT_LE(text.x + text.width, host.x + host.width);
+    leave();
+}
+
+TEST_F(EditorVisit, LeavingTheCutoutDrawingInPanAndZoomEndsItFirst) {
+    open(blankCanvas(1000, 1000));
+    driver().tap(test::Target::image("editor/pan-zoom-button"));
+    ASSERT_EQ(canvas().viewportMode(), canvas::Viewport::VIEWPORT_MODE_PAN_ZOOM);
+    facade().sendNotification(MainMenuView::SELECT, {MainMenuView::CANCEL_CUTOUT_DRAW});
+    EXPECT_NE(canvas().viewportMode(), canvas::Viewport::VIEWPORT_MODE_PAN_ZOOM);
+    // The bar is no longer dimmed for pan-and-zoom, so what comes next starts with its buttons in reach.
+    facade().sendNotification(MainMenuMediator::SHOW_TYPE, {MainMenuView::TYPE_MAIN});
+    driver().settle();
+    const auto bar = facade().retrieveMediator<MainMenuMediator>();
+    EXPECT_FALSE(bar->view().currentMenu()->onlyZoomToggled());
+    EXPECT_TRUE(driver().canReach("SAVE"));
     leave();
 }
 

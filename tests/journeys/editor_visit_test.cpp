@@ -181,6 +181,33 @@ TEST_F(EditorVisit, ALongPressMovedPhotoAndCancelLeaveTheCanvasAsItWas) {
     leave();
 }
 
+TEST_F(EditorVisit, DoneKeepsThePlacementWhichTheNextLongPressBacksUpForTheBackKey) {
+    open(templateWithPhoto(test::shippedTemplate("4001_p")));
+    driver().tap("NEXT");
+    const Rect area = canvas().currentCanvas()->boundsIn(stage());
+    const Point corner{area.x + 6, area.y + 6};
+    const auto move = [&](Point by) {
+        driver().hold(corner, std::chrono::milliseconds(700));
+        EXPECT_EQ(menuType(), MainMenuView::TYPE_POSITION_MASK_2);
+        const Rect mask = driver().rectOf(test::Target::view("MaskLayer"));
+        const Point middle{mask.x + mask.width / 2, mask.y + mask.height / 2};
+        driver().drag(middle, {middle.x + by.x, middle.y + by.y});
+    };
+    const BitmapData first = canvasPicture();
+    move({40, 30});
+    driver().tap("DONE");
+    EXPECT_EQ(menuType(), MainMenuView::TYPE_MAIN);
+    const BitmapData placed = canvasPicture();
+    EXPECT_GT(differingPixels(placed, first), 0);
+
+    move({-30, 20});
+    EXPECT_GT(differingPixels(canvasPicture(), placed), 0);
+    driver().back();
+    EXPECT_EQ(menuType(), MainMenuView::TYPE_MAIN);
+    EXPECT_EQ(differingPixels(canvasPicture(), placed), 0);
+    leave();
+}
+
 Point middleOf(const DisplayObject& object) {
     const Rect rect = object.boundsIn(stage());
     return {rect.x + rect.width / 2, rect.y + rect.height / 2};

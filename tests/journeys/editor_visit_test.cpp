@@ -70,6 +70,11 @@ constexpr std::array EDITOR_PROXIES{"EditorProxy",     "TemplateProxy", "Templat
 
 constexpr const char* LEAVE_QUESTION = "Warning! Your current work will be lost. Are you sure you want to proceed?";
 
+Point middleOf(const DisplayObject& object) {
+    const Rect rect = object.boundsIn(stage());
+    return {rect.x + rect.width / 2, rect.y + rect.height / 2};
+}
+
 class EditorVisit : public test::AppTest {
 protected:
     EditorVisit() {
@@ -127,6 +132,10 @@ TEST_F(EditorVisit, ABlankCanvasShowsItsPictureWithTheMainMenu) {
     EXPECT_EQ(menuType(), MainMenuView::TYPE_MAIN);
     EXPECT_TRUE(facade().retrieveMediator<EditorMediator>()->view().visible());
     EXPECT_FALSE(context::Context::instance().isLandscape());
+    // Without a mask there is no photo to place.
+    driver().hold(middleOf(*canvas().currentCanvas()), std::chrono::milliseconds(700));
+    EXPECT_EQ(menuType(), MainMenuView::TYPE_MAIN);
+    driver().absent("POSITION YOUR IMAGE");
     leave();
 }
 
@@ -206,11 +215,6 @@ TEST_F(EditorVisit, DoneKeepsThePlacementWhichTheNextLongPressBacksUpForTheBackK
     EXPECT_EQ(menuType(), MainMenuView::TYPE_MAIN);
     EXPECT_EQ(differingPixels(canvasPicture(), placed), 0);
     leave();
-}
-
-Point middleOf(const DisplayObject& object) {
-    const Rect rect = object.boundsIn(stage());
-    return {rect.x + rect.width / 2, rect.y + rect.height / 2};
 }
 
 TEST_F(EditorVisit, TheStripOrdersLocksHidesAndDeletesLayers) {

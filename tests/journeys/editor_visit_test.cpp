@@ -14,6 +14,7 @@
 #include "document/layers/mask_layer_model.h"
 #include "document/template_proxy.h"
 #include "editor/canvas/viewport_mediator.h"
+#include "editor/crop/crop_step.h"
 #include "editor/editor_view.h"
 #include "editor/layers/layers_panel.h"
 #include "editor/masks/face_panel.h"
@@ -424,6 +425,29 @@ TEST_F(EditorVisit, LeavingTheCutoutDrawingInPanAndZoomEndsItFirst) {
     EXPECT_FALSE(bar->view().currentMenu()->onlyZoomToggled());
     EXPECT_TRUE(driver().canReach("SAVE"));
     leave();
+}
+
+TEST_F(EditorVisit, TheCutoutCropStepLiesUnderTheBarAndTheBackKeyClosesIt) {
+    for (const int width : {1001, 1000}) {
+        open(blankCanvas(width, 1000));
+        ASSERT_EQ(menuType(), MainMenuView::TYPE_MAIN) << width;
+        openCropStep(facade(), photo(1200, 900));
+        driver().settle();
+        // A turned bar has no room for titles.
+        if (width == 1000) driver().see("CUTOUT CROP");
+        driver().see("NEXT");
+        driver().see("SELECT THE PORTION OF THE IMAGE YOU WANT TO USE");
+        // The bar and the step do not overlap.
+        const Rect bar = facade().retrieveMediator<MainMenuMediator>()->view().boundsIn(stage());
+        const Rect step = facade().retrieveMediator<CropCommonMediator>()->view().boundsIn(stage());
+        EXPECT_TRUE(bar.intersected(step).empty()) << width;
+        driver().back();
+        EXPECT_FALSE(facade().hasMediator(CropCommonMediator::NAME));
+        driver().absent("SELECT THE PORTION OF THE IMAGE YOU WANT TO USE");
+        facade().sendNotification(MainMenuMediator::SHOW_TYPE, {MainMenuView::TYPE_MAIN});
+        driver().settle();
+        leave();
+    }
 }
 
 TEST_F(EditorVisit, TheGalleryButtonTogglesTheOverlaysAndItsStampsTabOffersTheStamps) {

@@ -22,6 +22,7 @@
 #include "document/writers/template_xml_generator.h"
 #include "document/writers/template_zip_generator.h"
 #include "editor/editor_view.h"
+#include "editor/layers/layers_panel.h"
 #include "editor/menu/main_menu_mediator.h"
 #include "platform/core/arithmetic.h"
 #include "platform/core/trace.h"
@@ -72,6 +73,10 @@ struct SaveCommand::PictureFiles {
     }
 };
 
+void showLayersStrip(bool shown) {
+    if (const auto strip = editor::LayersPanelView::instance()) strip->setVisible(shown);
+}
+
 Path SaveCommand::stagingFolder(const Path& pictureFolder) {
     return pictureFolder.parent_path() / ("." + pictureFolder.filename().string() + ".saving");
 }
@@ -95,6 +100,7 @@ void SaveCommand::execute(const SaveRequest& request) {
         return fail({ErrorCode::Invalid, request.gid + " is another picture's"});
     }
 
+    showLayersStrip(false);
     context::TA::event("editor save", "saving");
     startTime_ = loop().now();
     stage().setQuality(RenderQuality::High);
@@ -303,6 +309,7 @@ void SaveCommand::fail(const Error& error) {
 }
 
 void SaveCommand::backToEditor() {
+    showLayersStrip(true);
     if (packageWriter_) packageWriter_->cancel();
     packageWriter_.reset();
     unlisten(ui::loadingBox());

@@ -9,11 +9,13 @@
 #include "catalog/config.h"
 #include "catalog/content/saved_pictures.h"
 #include "catalog/db/assets_manager.h"
+#include "document/crop_view_proxy.h"
 #include "document/editor_proxy.h"
 #include "document/template.h"
 #include "document/template_proxy.h"
 #include "document/writers/template_xml_generator.h"
 #include "editor/canvas/viewport_mediator.h"
+#include "editor/layers/layers_panel.h"
 #include "gallery/help/rate_box.h"
 #include "gallery/previews/preview_pager.h"
 #include "gallery/previews/previews.h"
@@ -221,6 +223,24 @@ TEST_F(SaveJourney, SavedUntouchedAfterVizuverItKeepsItsLayersAndPictureUnticked
     EXPECT_THAT(filesBelow(folderOf(second)), SizeIs(4));
 }
 
+TEST_F(SaveJourney, TheLayersStripGoesWithTheQuestionAndComesBackOnCancel) {
+    const auto stripShown = [] { return editor::LayersPanelView::instance()->visible(); };
+    openTemplate("4004");
+    ASSERT_TRUE(stripShown());
+    driver().tap("SAVE");
+    EXPECT_FALSE(stripShown());
+    driver().tap("Cancel");
+    EXPECT_TRUE(stripShown());
+    save();
+    editAgain();
+    driver().tap("SAVE");
+    driver().see("Save as NEW");
+    EXPECT_FALSE(stripShown());
+    driver().tap("Cancel");
+    EXPECT_TRUE(stripShown());
+    driver().see("SAVE");
+}
+
 TEST_F(SaveJourney, TheAnimatedTemplateGivesAGifThatOtherReadersPlayWholeAtTenFramesASecondForEver) {
     openTemplate("4002");
     save();
@@ -283,6 +303,176 @@ TEST_F(SaveJourney, TheFifthSaveShowsTheRateBoxAndAfterNeverItStaysAway) {
         if (saved == 7) restart();
     }
 }
+
+/// What the user could see of their saved pictures.
+struct Holdings {
+    std::map<std::string, Bytes> pictureFiles;
+    std::map<std::string, Bytes> publicFiles;
+    std::vector<std::string> gids;
+    std::size_t listed = 0;
+
+    bool operator==(const Holdings&) const = default;
+};
+
+/// One way into a save, with the moments at which its loading box can be cancelled. A still save ends before the
+/// driver's finger can reach Cancel: its cancel is tried where the box is answered directly.
+struct SaveRoad {
+    std::string name;
+    std::string file;
+    bool overwrite = false;
+    std::vector<Duration> cancels;
+};
+
+void PrintTo(const SaveRoad& road, std::ostream* out) {
+    *out << road.name;
+}
+
+class SaveFaults : public SaveJourney, public testing::WithParamInterface<SaveRoad> {
+protected:
+    Holdings holdings() {
+        return {filesBelow(Config::ugcDir()), filesBelow(publicFolder()), storedGids(), pictures().all().size()};
+    }
+
+    /// Into the editor on the road's picture; an overwrite opens the picture that the road saved first.
+    void open() {
+        // The rate box that every fifth save brings.
+        if (facade().hasMediator(gallery::RateBoxMediator::NAME)) driver().tap("NEVER");
+        if (!GetParam().overwrite) return openTemplate(GetParam().file);
+        if (!driver().sees(Target::view("ZeVevuzPreviewView"))) {
+            driver().tap("MY STUFF");
+            driver().tap(Target(title_, 0));
+        }
+        editAgain();
+        // Another size each time, so that every file of the new picture differs from the old one's.
+        height_ = height_ == 300 ? 320 : 300;
+        auto& crop = *facade().retrieveProxy<document::CropViewProxy>()->getData().cropLayerModel;
+        crop.imageWidth = height_;
+        crop.imageHeight = height_;
+    }
+
+    /// SAVE and OK, as `save` does, while only the steps of the save itself are counted, and the `failing`th fails.
+    /// Returns how many steps it took.
+    int saveCounting(int failing) {
+        const auto counted = std::make_shared<std::atomic<int>>(0);
+        const auto armed = std::make_shared<std::atomic<bool>>(false);
+        run().ioFaults().failWhen([=](IoStep step, const Path&) {
+            if (!*armed || step == IoStep::Open || step == IoStep::Read || step == IoStep::List) return false;
+            return ++*counted == failing;
+        });
+        driver().tap("SAVE");
+        driver().setAutoSettle(false);
+        *armed = true;
+        driver().tap("OK");
+        for (int wait = 0; wait < 300 && ui::loadingBox().visible(); ++wait) driver().wait(10ms);
+        *armed = false;
+        driver().setAutoSettle(true);
+        driver().settle();
+        run().ioFaults().clear();
+        return *counted;
+    }
+
+    /// Back in the editor as after a cancel, with every layer that it had.
+    void expectBackInEditor(const std::string& document, std::size_t layers) {
+        driver().see("SAVE");
+        EXPECT_FALSE(ui::loadingBox().visible());
+        EXPECT_EQ(documentText(), document);
+        EXPECT_EQ(layerCount(), layers);
+        ASSERT_TRUE(editor::LayersPanelView::instance());
+        EXPECT_TRUE(editor::LayersPanelView::instance()->visible());
+    }
+
+    /// The whole new picture: a new one's row and four files, or an overwrite's four new files under its row.
+    void expectWholeNewPicture(const Holdings& before) {
+        EXPECT_FALSE(editorOpen());
+        driver().see(Target::view("ZeVevuzPreviewView"));
+        const std::string gid = newestGid();
+        const auto folder = filesBelow(folderOf(gid));
+        ASSERT_THAT(folder, SizeIs(4));
+        if (!GetParam().overwrite) {
+            EXPECT_THAT(storedGids(), SizeIs(before.gids.size() + 1));
+            EXPECT_EQ(storedGids().back(), gid);
+            return;
+        }
+        EXPECT_EQ(storedGids(), before.gids);
+        const std::string stem = "ZeVevuz_" + gid;
+        EXPECT_EQ(orFail(decodeImage(folder.at(stem + ".jpg"))).height(), height_);
+        const Path inStore = std::filesystem::relative(folderOf(gid), Config::ugcDir());
+        for (const auto& [name, bytes] : folder) {
+            // The package records the layers, not the size: it is the same.
+            if (name.ends_with(".zip")) continue;
+            const auto old = before.pictureFiles.find((inStore / name).string());
+            ASSERT_NE(old, before.pictureFiles.end()) << name;
+            EXPECT_TRUE(bytes != old->second) << name << " is the old one";
+        }
+    }
+
+    bool editorOpen() { return facade().hasMediator("EditorMediator"); }
+
+    std::string title_;
+    int height_ = 0;
+};
+
+TEST_P(SaveFaults, EveryFailedStepAndEveryCancelLeavesTheWholeNewPictureOrAllAsItWas) {
+    const SaveRoad& road = GetParam();
+    if (road.overwrite) {
+        openTemplate(road.file);
+        save();
+        title_ = pictures().getModelByGid(newestGid())->title();
+    }
+
+    // A good save, to count its steps.
+    open();
+    const int steps = saveCounting(0);
+    ASSERT_GT(steps, 5);
+
+    for (int failing = 1; failing <= steps; ++failing) {
+        SCOPED_TRACE("step " + std::to_string(failing) + " of " + std::to_string(steps));
+        open();
+        const Holdings before = holdings();
+        const std::string document = documentText();
+        const std::size_t layers = layerCount();
+        saveCounting(failing);
+
+        if (!editorOpen()) {
+            // Only a step after the picture was recorded: the public copy, or tidying up.
+            expectWholeNewPicture(before);
+            if (driver().sees("Close")) driver().tap("Close");
+            continue;
+        }
+        EXPECT_EQ(holdings(), before);
+        EXPECT_TRUE(driver().sees("Not enough free disk space."));
+        driver().tap("Close");
+        expectBackInEditor(document, layers);
+        save();
+        expectWholeNewPicture(before);
+    }
+
+    for (const Duration moment : road.cancels) {
+        SCOPED_TRACE("cancel after " + std::to_string(moment.count()) + " ms");
+        open();
+        const Holdings before = holdings();
+        const std::string document = documentText();
+        const std::size_t layers = layerCount();
+        driver().tap("SAVE");
+        driver().setAutoSettle(false);
+        driver().tap("OK");
+        driver().wait(moment);
+        ASSERT_TRUE(ui::loadingBox().visible());
+        driver().tap("Cancel");
+        driver().setAutoSettle(true);
+        driver().wait(2s);
+        EXPECT_EQ(holdings(), before);
+        expectBackInEditor(document, layers);
+        save();
+        expectWholeNewPicture(before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, SaveFaults,
+                         testing::Values(SaveRoad{"NewStill", "4004", false, {}},
+                                         SaveRoad{"Overwrite", "4004", true, {}},
+                                         SaveRoad{"NewAnimated", "4002", false, {250ms, 1050ms}}),
+                         [](const auto& road) { return road.param.name; });
 
 }  // namespace
 }  // namespace varnelt::test

@@ -252,10 +252,11 @@ Result<Path> SaveCommand::writeFolder(const PictureFiles& files) {
         for (const auto& [name, bytes] : files.files) {
             if (auto file = disk.writeAtomically(staging / name, bytes); !file) return file;
         }
-        if (disk.isFolder(*folder) && request_.edit) return disk.exchange(staging, *folder);
-        // A folder without a row, which a kill may have left: nothing refers to it.
-        if (auto cleared = disk.remove(*folder); !cleared) return cleared;
-        return disk.rename(staging, *folder);
+        if (!disk.exists(*folder)) return disk.rename(staging, *folder);
+        if (request_.edit) return disk.exchange(staging, *folder);
+        // A new picture's folder that is there already has no row: a kill came between an earlier save's files and
+        // its row. That is a finished picture, so it stays, and this save does not take its place.
+        return Error{ErrorCode::Invalid, folder->string() + " is there already"};
     }();
     // After an exchange it holds the old files; after a failure, the partial new ones.
     if (auto removed = disk.remove(staging); !removed) trace("Save: " + removed.error().message);

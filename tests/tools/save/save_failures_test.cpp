@@ -147,6 +147,26 @@ TEST_F(SaveFailureTest, AnAssetThatCannotBeReadForThePackageEndsTheSaveWithNothi
     expectBackInEditor();
 }
 
+TEST_F(SaveFailureTest, APictureThatAKillLeftWithoutItsRowIsNeverTakenForRubbish) {
+    openPhoto(640, 480);
+    save("6");
+    // As a kill between the folder's move and the row leaves it: the whole picture, and no row.
+    const auto orphan = filesBelow(pictureFolder("6"));
+    ASSERT_TRUE(assets().connectionUGC()->execute("DELETE FROM my_zumbo"));
+    pictures().removeZeVevuz(*pictures().getModelByGid("6"));
+    openPhoto(320, 240);
+    const Holdings before = holdings();
+
+    save("6");
+    EXPECT_EQ(holdings(), before);
+    EXPECT_EQ(filesBelow(pictureFolder("6")), orphan);
+    EXPECT_EQ(errorShown(), "Error saving...");
+    expectBackInEditor();
+    ui::ErrorDisplay::hide();
+    save("7");
+    expectWholePicture("7");
+}
+
 TEST_F(SaveFailureTest, OnlyThePictureThatWasOpenedAgainCanBeOverwritten) {
     openPhoto(640, 480);
     save("1");

@@ -1,8 +1,12 @@
-// The goal, on a phone: a still save of a 2048² photo with two outlined captions, from OK to all four files on disk,
-// takes under 1 s, and the process stays under 300 MB with ten layers.
+// The goals: a still save of a 2048² photo with two outlined captions, from OK to all four files on disk, is faster
+// than ImageMagick drawing the same captions and writing the three JPEGs; with ten layers it takes under 1 s, and the
+// process stays under 300 MB.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+
+#include <array>
+#include <cstdlib>
 
 #include "canvas/viewport/viewport.h"
 #include "catalog/items/item_models.h"
@@ -14,6 +18,7 @@
 #include "platform/display/sprite.h"
 #include "platform/display/stage.h"
 #include "support/canvas/canvas_run.h"
+#include "support/test_runtime.h"
 #include "tools/save/save_command.h"
 #include "tools/save/save_menu.h"
 
@@ -36,15 +41,18 @@ double peakMegabytes() {
     return double(usage.ru_maxrss) / 1024;
 }
 
-void SaveAStillPictureOfTenLayers(benchmark::State& state) {
+constexpr std::array CAPTIONS{"WHEN THE BUILD", "IS GREEN"};
+
+/// Saves a 2048² photo with the two captions and `stamps` stamps, from OK to the four files, once per iteration.
+void saveStill(benchmark::State& state, int stamps) {
     test::CanvasRun run;
     run.openPhoto(*BitmapData::opaque(2048, 2048, 0x607080));
-    for (const char* caption : {"WHEN THE BUILD", "IS GREEN"}) {
+    for (const char* caption : CAPTIONS) {
         const auto text = std::make_shared<TextLayerModel>(caption);
         run.document()->addLayer(text);
         run.viewport().addText(text);
     }
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < stamps; ++i) {
         const auto stamp =
             std::make_shared<StampLayerModel>(std::make_shared<catalog::StampModel>(catalog::Stamp{.id = i}));
         stamp->setPicture(disc(512, 0x204080 + i * 0x0A0800));
@@ -76,6 +84,34 @@ void SaveAStillPictureOfTenLayers(benchmark::State& state) {
     }
     if (saved != gid - 1) state.SkipWithError("a save did not complete");
     state.counters["peak_mb"] = peakMegabytes();
+}
+
+void SaveAStillPictureWithTwoCaptions(benchmark::State& state) {
+    saveStill(state, 0);
+}
+BENCHMARK(SaveAStillPictureWithTwoCaptions)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+/// The yardstick: ImageMagick draws the same photo and outlined captions and writes the picture, its 720 preview and
+/// its 200² thumbnail.
+void SaveAStillPictureWithTwoCaptionsImageMagick(benchmark::State& state) {
+    test::TemporaryFolder folder;
+    std::string command = "cd '" + folder.path().string() +
+                          "' && convert -size 2048x2048 xc:'#607080' -gravity north -pointsize 160 -fill '#f4f4f0' "
+                          "-stroke '#1f4fa0' -strokewidth 8";
+    int top = 100;
+    for (const char* caption : CAPTIONS) {
+        command += " -annotate +0+" + std::to_string(top) + " '" + caption + "'";
+        top += 1600;
+    }
+    command += " -quality 80 -write picture.jpg -resize 720x720 -write preview.jpg -resize 200x200 thumb.jpg";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) return state.SkipWithError("needs ImageMagick");
+    }
+}
+BENCHMARK(SaveAStillPictureWithTwoCaptionsImageMagick)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void SaveAStillPictureOfTenLayers(benchmark::State& state) {
+    saveStill(state, 8);
 }
 BENCHMARK(SaveAStillPictureOfTenLayers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 

@@ -1,7 +1,6 @@
 #include "app/editor_to_gallery.h"
 
 #include "catalog/content/saved_pictures.h"
-#include "catalog/rate_box_proxy.h"
 #include "context/analytics.h"
 #include "context/context.h"
 #include "context/notifications.h"

@@ -44,6 +44,7 @@ using ui::ErrorDisplay;
 
 constexpr std::string_view DEFAULT_TITLE = "My Zumbo Image";
 constexpr std::string_view CANCEL = "Cancel";
+constexpr const char* STAGING_ENDING = ".saving";
 /// Where fresh ids of user cutouts begin.
 constexpr int FIRST_FRESH_ID = 50000;
 
@@ -78,7 +79,17 @@ void showLayersStrip(bool shown) {
 }
 
 Path SaveCommand::stagingFolder(const Path& pictureFolder) {
-    return pictureFolder.parent_path() / ("." + pictureFolder.filename().string() + ".saving");
+    return pictureFolder.parent_path() / ("." + pictureFolder.filename().string() + STAGING_ENDING);
+}
+
+void SaveCommand::clearStagingFolders(const Path& pictures) {
+    // One save runs at a time, so a staging folder that is there is what a kill left: new files that never took their
+    // folder's place, or the old files of an overwrite that did. Neither is anyone's picture.
+    for (const Path& path : files().list(pictures).orEmpty()) {
+        const std::string name = path.filename().string();
+        if (!name.starts_with('.') || !name.ends_with(STAGING_ENDING)) continue;
+        if (auto removed = files().remove(path); !removed) trace("Save: " + removed.error().message);
+    }
 }
 
 void SaveCommand::execute(const SaveRequest& request) {
@@ -246,8 +257,7 @@ Result<Path> SaveCommand::writeFolder(const PictureFiles& files) {
     const Path staging = stagingFolder(*folder);
     FileSystem& disk = varnelt::files();
     const auto written = [&]() -> Result<void> {
-        // What a kill left of an earlier save of this picture.
-        if (auto cleared = disk.remove(staging); !cleared) return cleared;
+        clearStagingFolders(folder->parent_path());
         if (auto made = disk.makeFolders(staging); !made) return made;
         for (const auto& [name, bytes] : files.files) {
             if (auto file = disk.writeAtomically(staging / name, bytes); !file) return file;

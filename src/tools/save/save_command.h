@@ -61,6 +61,8 @@ public:
 
     /// Where a save of `gid` gathers its files before they take the folder's place. Left behind only by a kill.
     static Path stagingFolder(const Path& pictureFolder);
+    /// Deletes what kills left in the staging folders below `pictures`, the folder of all picture folders.
+    static void clearStagingFolders(const Path& pictures);
 
 private:
     struct PictureFiles;

@@ -154,10 +154,15 @@ TEST_F(SaveFailureTest, APictureThatAKillLeftWithoutItsRowIsNeverTakenForRubbish
     const auto orphan = filesBelow(pictureFolder("6"));
     ASSERT_TRUE(assets().connectionUGC()->execute("DELETE FROM my_zumbo"));
     pictures().removeZeVevuz(*pictures().getModelByGid("6"));
+    // And the staging folder of an overwrite that a kill ended, which holds nothing of anyone's.
+    const Path staging = SaveCommand::stagingFolder(pictureFolder("5"));
+    ASSERT_TRUE(files().writeAtomically(staging / "ZeVevuz_5.jpg", asBytes("old")));
     openPhoto(320, 240);
     const Holdings before = holdings();
 
     save("6");
+    EXPECT_FALSE(files().exists(staging));
+    ASSERT_TRUE(files().writeAtomically(staging / "ZeVevuz_5.jpg", asBytes("old")));
     EXPECT_EQ(holdings(), before);
     EXPECT_EQ(filesBelow(pictureFolder("6")), orphan);
     EXPECT_EQ(errorShown(), "Error saving...");
@@ -165,6 +170,7 @@ TEST_F(SaveFailureTest, APictureThatAKillLeftWithoutItsRowIsNeverTakenForRubbish
     ui::ErrorDisplay::hide();
     save("7");
     expectWholePicture("7");
+    EXPECT_FALSE(files().exists(staging));
 }
 
 TEST_F(SaveFailureTest, OnlyThePictureThatWasOpenedAgainCanBeOverwritten) {

@@ -22,6 +22,7 @@
 #include "platform/image/codecs.h"
 #include "platform/storage/file_system.h"
 #include "support/app/app_test.h"
+#include "support/catalog/test_catalog.h"
 #include "support/child_process.h"
 #include "support/document/document_run.h"
 #include "tools/save/save_command.h"
@@ -40,18 +41,6 @@ template <class T>
 T orFail(Result<T> result) {
     if (!result) throw std::runtime_error(result.error().message);
     return std::move(*result);
-}
-
-/// Every file below a folder, by its path relative to it, with its bytes.
-std::map<std::string, Bytes> filesBelow(const Path& folder) {
-    std::map<std::string, Bytes> found;
-    std::error_code ignored;
-    for (std::filesystem::recursive_directory_iterator entry(folder, ignored), end; entry != end;
-         entry.increment(ignored)) {
-        if (entry->is_regular_file())
-            found[std::filesystem::relative(entry->path(), folder).string()] = orFail(files().read(entry->path()));
-    }
-    return found;
 }
 
 std::vector<std::string> namesIn(const std::map<std::string, Bytes>& found) {
@@ -90,13 +79,7 @@ protected:
     Path publicFolder() { return home() / tools::PUBLIC_FOLDER; }
     std::string newestGid() { return pictures().all().at(0)->gid(); }
 
-    /// The gids of the rows in the database itself.
-    std::vector<std::string> storedGids() {
-        std::vector<std::string> gids;
-        for (const SqlRow& row : orFail(assets().connectionUGC()->execute("SELECT gid FROM my_zumbo ORDER BY id")).rows)
-            gids.push_back(row.text("gid"));
-        return gids;
-    }
+    std::vector<std::string> storedGids() { return test::storedGids(assets()); }
 
     /// From CREATE: a photo of the camera, on a blank canvas.
     void openBlankCanvas(int width, int height) {
@@ -303,15 +286,7 @@ TEST_F(SaveJourney, TheFifthSaveShowsTheRateBoxAndAfterNeverItStaysAway) {
     }
 }
 
-/// What the user could see of their saved pictures.
-struct Holdings {
-    std::map<std::string, Bytes> pictureFiles;
-    std::map<std::string, Bytes> publicFiles;
-    std::vector<std::string> gids;
-    std::size_t listed = 0;
-
-    bool operator==(const Holdings&) const = default;
-};
+using Holdings = PictureHoldings;
 
 /// One way into a save, with the moments at which its loading box can be cancelled. A still save ends before the
 /// driver's finger can reach Cancel: its cancel is tried where the box is answered directly.
@@ -328,9 +303,7 @@ void PrintTo(const SaveRoad& road, std::ostream* out) {
 
 class SaveFaults : public SaveJourney, public testing::WithParamInterface<SaveRoad> {
 protected:
-    Holdings holdings() {
-        return {filesBelow(Config::ugcDir()), filesBelow(publicFolder()), storedGids(), pictures().all().size()};
-    }
+    Holdings holdings() { return Holdings::of(facade(), publicFolder()); }
 
     /// Into the editor on the road's picture; an overwrite opens the picture that the road saved first.
     void open() {

@@ -16,22 +16,11 @@ namespace {
 
 using testing::SizeIs;
 
-/// What the user could see of their saved pictures.
-struct Holdings {
-    std::map<std::string, Bytes> pictureFiles;
-    std::map<std::string, Bytes> publicFiles;
-    std::vector<std::string> gids;
-    std::size_t listed = 0;
-
-    bool operator==(const Holdings&) const = default;
-};
+using Holdings = PictureHoldings;
 
 class SaveFailureTest : public SaveTest {
 protected:
-    Holdings holdings() {
-        return {filesBelow(catalog::Config::ugcDir()), filesBelow(publicFolder()), storedGids(),
-                pictures().all().size()};
-    }
+    Holdings holdings() { return Holdings::of(facade(), publicFolder()); }
 
     /// The four files, the row and the list entry of a new still picture are all there.
     void expectWholePicture(const std::string& gid) {

@@ -380,6 +380,18 @@ protected:
 
     bool editorOpen() { return facade().hasMediator("EditorMediator"); }
 
+    /// Whether the public folder holds the newest picture as it is stored.
+    bool publicCopyMade() {
+        const std::string gid = newestGid();
+        const auto stored =
+            files().read(folderOf(gid) / ("ZeVevuz_" + gid + (GetParam().file == "4002" ? ".gif" : ".jpg")));
+        if (!stored) return false;
+        for (const auto& [name, bytes] : filesBelow(publicFolder())) {
+            if (bytes == *stored) return true;
+        }
+        return false;
+    }
+
     std::string title_;
     int height_ = 0;
 };
@@ -406,9 +418,14 @@ TEST_P(SaveFaults, EveryFailedStepAndEveryCancelLeavesTheWholeNewPictureOrAllAsI
         saveCounting(failing);
 
         if (!editorOpen()) {
-            // Only a step after the picture was recorded: the public copy, or tidying up.
+            // Only a step after the picture was recorded: the public copy, or tidying up. The save stands, and a copy
+            // that failed (perhaps only in its last step, the folder's sync) says so.
             expectWholeNewPicture(before);
-            if (driver().sees("Close")) driver().tap("Close");
+            if (driver().sees("The picture is saved, but it could not be copied to the Varnelt folder.")) {
+                driver().tap("Close");
+            } else {
+                EXPECT_TRUE(publicCopyMade());
+            }
             continue;
         }
         EXPECT_EQ(holdings(), before);

@@ -129,7 +129,9 @@ void AnimatedGenerator::encodeFrames() {
     }));
     writer.addEventListener(gif::GIFEvent::WRITE_COMPLETE, work_.pending([this] {
         dispatch(ANIMATION_COMPLETE);
-        finish(makeSheets());
+        // The sheets take a frame of their own, after the last frame's compression, so that no frame runs long and
+        // "Saving files" is seen.
+        loop().nextFrame(work_.pending([this] { finish(makeSheets()); }));
     }));
     writer.addEventListener(ERROR, work_.pending([this] {
         finish(Error{ErrorCode::TooLarge, "The animation could not be written"});

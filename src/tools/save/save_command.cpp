@@ -208,7 +208,8 @@ void SaveCommand::animationRendered(Result<void> rendered) {
     picture.add(request_.name + ".jpg", generator.realImageTilemap());
     picture.add(request_.name + "_preview.jpg", generator.previewImageTilemap());
     picture.add(request_.name + "_tn.jpg", generator.thumbImage());
-    commit(std::move(picture));
+    // The files are written on the next frame: with the sheets that were just made, they would make one frame long.
+    loop().nextFrame(pending([this, picture = std::move(picture)]() mutable { commit(std::move(picture)); }));
 }
 
 void SaveCommand::commit(PictureFiles picture) {

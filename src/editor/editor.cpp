@@ -1,6 +1,7 @@
 #include "editor/editor.h"
 
 #include "editor/canvas/canvas_gestures.h"
+#include "editor/crop/crop_step.h"
 #include "editor/help/context_help.h"
 #include "editor/layers/layer_order_commands.h"
 #include "editor/menu/main_menu_mediator.h"
@@ -18,6 +19,7 @@ void registerEditor(mvc::Facade& facade) {
     registerContextHelp(facade);
     registerOpening(facade);
     registerMenuRouting(facade);
+    registerCropStep();
     registerCanvasGestures(facade);
     registerLayerOrderCommands(facade);
     registerLayerProperties(facade);

@@ -7,7 +7,9 @@
 #include "context/notifications.h"
 #include "editor/editor.h"
 #include "gallery/gallery.h"
+#include "tools/colour/patterns/pattern_commands.h"
 #include "tools/save/save_menu.h"
+#include "tools/shadows/shadow_editor.h"
 
 namespace varnelt::app {
 
@@ -19,6 +21,8 @@ ApplicationFacade::ApplicationFacade() {
     editor::registerEditor(*this);
     registerEditorToGallery(*this);
     tools::registerSave(*this);
+    tools::registerPatternCommands(*this);
+    tools::registerShadowEditors(*this);
     // The gallery's.
     gallery::registerGallery(*this);
 }

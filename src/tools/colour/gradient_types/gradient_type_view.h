@@ -46,7 +46,7 @@ public:
 
     GradientType type() const { return type_; }
     /// The plain angle: less the 180 degrees of an inverted linear icon.
-    double angle() const { return inversed_ ? workingAngle_ - 180 : workingAngle_; }
+    double angle() const { return inversed_ && type_ == GradientType::Linear ? workingAngle_ - 180 : workingAngle_; }
     void setAngle(double angle);
     /// As the icon shows them.
     const std::vector<Color>& colors() const { return colors_; }

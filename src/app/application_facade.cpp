@@ -8,6 +8,7 @@
 #include "editor/editor.h"
 #include "gallery/gallery.h"
 #include "tools/colour/patterns/pattern_commands.h"
+#include "tools/layers/right_panel.h"
 #include "tools/save/save_menu.h"
 #include "tools/shadows/shadow_editor.h"
 
@@ -23,6 +24,7 @@ ApplicationFacade::ApplicationFacade() {
     tools::registerSave(*this);
     tools::registerPatternCommands(*this);
     tools::registerShadowEditors(*this);
+    tools::registerRightPanel(*this);
     // The gallery's.
     gallery::registerGallery(*this);
 }

@@ -39,6 +39,19 @@ inline constexpr mvc::Notification<std::shared_ptr<LayerItem>> LAYERS_VISIBLE_OF
 inline constexpr mvc::Notification<LayerItemRequest> LAYERS_DOUBLE_TAP{"LayersPanelViewDoubleTap"};
 inline constexpr mvc::Notification<LayerItemRequest> LAYERS_DELETE{"LayersPanelViewDelete"};
 
+/// How a list of layer rows looks and behaves: the strip's, or the right panel's, which is the strip's twin.
+struct LayerListStyle {
+    double rowWidth;   ///< dp
+    double rowHeight;  ///< dp
+    double rowGap;     ///< dp between two rows.
+    double thumbnail;  ///< dp of the square thumbnail's side.
+    /// The right panel's rows: the thumbnail at the right, bare and never mirrored, with a close button on its corner,
+    /// the toggles at the left and an active marker in place of the frame. Every tap on the thumbnail selects.
+    bool compact;
+    /// A rearrange brings the list back within its window.
+    bool holdsOnRearrange;
+};
+
 /// One row of the strip: the layer's thumbnail, its lock and visibility toggles, and while highlighted a frame with
 /// arrows that move the layer up or down. It raises `LayerItemEvent`s with its item.
 class LayerRenderer : public ui::PanelView {
@@ -47,8 +60,9 @@ public:
     static constexpr double HEIGHT = 130;
     /// Two taps on the thumbnail closer than this are a double tap.
     static constexpr Duration DOUBLE_TAP_TIME = std::chrono::milliseconds(400);
+    static constexpr LayerListStyle STRIP{WIDTH, HEIGHT, 10, 130, false, true};
 
-    explicit LayerRenderer(std::shared_ptr<LayerItem> item);
+    explicit LayerRenderer(std::shared_ptr<LayerItem> item, const LayerListStyle& style = STRIP);
 
     const std::shared_ptr<LayerItem>& dataItem() const { return item_; }
     void select();
@@ -72,10 +86,15 @@ private:
     void thumbnailTapped();
     void raise(const LayerItemEvent::Type& type) { dispatch(type, item_); }
 
+    void drawToggles(double x);
+
     std::shared_ptr<LayerItem> item_;
+    LayerListStyle style_;
     std::shared_ptr<Bitmap> thumbnail_;
     std::shared_ptr<ui::SimpleImageButton> lock_;
     std::shared_ptr<ui::SimpleImageButton> visibility_;
+    /// On compact rows only.
+    std::shared_ptr<ui::SimpleImageButton> close_;
     std::shared_ptr<ui::ImageView> highlight_;
     std::shared_ptr<ui::SimpleButton> up_;
     std::shared_ptr<ui::SimpleButton> down_;
@@ -87,7 +106,7 @@ private:
 /// The strip's scrolling column of rows, top layer first, bound to the live layer order.
 class LayerOrderListView : public ui::TouchSimpleList {
 public:
-    LayerOrderListView(double width, double height);
+    LayerOrderListView(double width, double height, const LayerListStyle& style = LayerRenderer::STRIP);
 
     void rearrange();
     /// None only removes the highlight.
@@ -117,6 +136,7 @@ private:
     /// Moves the content to `y`, kept within the window; says whether it had to be held back.
     bool scrollTo(double y);
 
+    LayerListStyle style_;
     std::shared_ptr<ui::View> container_;
     std::vector<std::shared_ptr<LayerRenderer>> rows_;
     std::shared_ptr<LayerRenderer> current_;

@@ -61,35 +61,38 @@ void ShadowAnglePanel::onAdded() {
 void ShadowAnglePanel::layOut() {
     const double width = boundsWidth();
     const double height = boundsHeight();
-    // The pad is larger than the host's default panel: it shrinks to fit below its caption.
-    const double captionHeight = context().isLandscape() ? caption_->width() : caption_->height();
-    const double room = height - captionHeight - dp(CAPTION_GAP);
-    pad_->setScale(std::min(1.0, room / pad_->side()));
-    const double padSide = pad_->side() * pad_->scaleX();
-    // The three sliders stand side by side, in the room that the pad leaves.
+    const double gap = dp(SLIDER_GAP);
+    const auto sliders = {intensity_, spread_, blur_};
     if (!context().isLandscape()) {
-        const double sliderWidth = std::max(1.0, double(toInt((width - padSide - dp(COLUMN_INSET) - 4 * dp(SLIDER_GAP)) / 3)));
-        for (const auto& slider : {intensity_, spread_, blur_}) slider->setSliderWidth(sliderWidth);
-        ui::HLayout sliders(width - padSide - dp(SLIDER_GAP));
-        for (const auto& slider : {intensity_, spread_, blur_}) sliders.add(slider);
-        sliders.layout();
-        sliders.setPosition(dp(COLUMN_INSET), halve(height - intensity_->getHeight()));
+        // The pad is larger than the host's default panel: it shrinks to fit below its caption, keeping a pixel
+        // however low the panel.
+        const double room = height - caption_->height() - dp(CAPTION_GAP);
+        pad_->setScale(std::clamp(room / pad_->side(), 1 / pad_->side(), 1.0));
+        const double padSide = pad_->side() * pad_->scaleX();
+        // The three sliders stand side by side, in the room that the pad leaves.
+        const double sliderWidth = toInt((width - padSide - dp(COLUMN_INSET) - 4 * gap) / 3);
+        for (const auto& slider : sliders) slider->setSliderWidth(std::max(1.0, sliderWidth));
+        ui::HLayout row(width - padSide - gap);
+        for (const auto& slider : sliders) row.add(slider);
+        row.layout();
+        row.setPosition(dp(COLUMN_INSET), halve(height - intensity_->getHeight()));
         const double padX = width - padSide;
         caption_->setPosition(padX + halve(padSide - caption_->width()), 0);
-        pad_->setPosition(padX, captionHeight + dp(CAPTION_GAP));
+        pad_->setPosition(padX, caption_->height() + dp(CAPTION_GAP));
         return;
     }
-    // Upright on the turned screen, the sliders stand across the panel.
-    for (const auto& slider : {intensity_, spread_, blur_}) slider->setSliderWidth(height - 2 * dp(SLIDER_GAP));
-    ui::HLayout sliders(width - padSide - caption_->width() - 3 * dp(LANDSCAPE_INSET));
-    for (const auto& slider : {intensity_, spread_, blur_}) sliders.add(slider);
-    sliders.layout();
-    sliders.setPosition(dp(LANDSCAPE_INSET), dp(SLIDER_GAP));
-    // Turned by a quarter, each lies to the left of its origin.
-    caption_->setRotation(90);
-    pad_->setRotation(90);
-    caption_->setPosition(width, halve(height - caption_->height()));
-    pad_->setPosition(width - caption_->width() - dp(CAPTION_GAP), halve(height - padSide));
+    // On the turned screen the view is a tall strip: the sliders stand upright side by side, the pad below them.
+    for (const auto& slider : sliders) slider->setSliderWidth(std::max(1.0, std::min(dp(LANDSCAPE_SLIDER), height / 2)));
+    ui::HLayout row(width, false, true);
+    for (const auto& slider : sliders) row.add(slider);
+    row.layout();
+    row.setY(gap);
+    const double below = gap + intensity_->getHeight() + gap;
+    caption_->setPosition(halve(width - caption_->width()), below);
+    const double room = std::min(width - 2 * dp(CAPTION_GAP), height - below - caption_->height() - gap);
+    pad_->setScale(std::clamp(room / pad_->side(), 1 / pad_->side(), 1.0));
+    const double padSide = pad_->side() * pad_->scaleX();
+    pad_->setPosition(halve(width - padSide), below + caption_->height() + dp(CAPTION_GAP));
 }
 
 void ShadowAnglePanel::onModelAvailable() {
@@ -104,9 +107,10 @@ void ShadowAnglePanel::onModelAvailable() {
 }
 
 void ShadowPanel::onDraw(bool propagate) {
-    color_ = addView(ui::make<ui::RegularButton>("COLOR"));
-    shadow_ = addView(ui::make<ui::RegularButton>("SHADOW"));
-    close_ = addView(ui::make<ui::RegularButton>("CLOSE"));
+    content_ = addView(ui::make<ui::View>());
+    color_ = content_->addView(ui::make<ui::RegularButton>("COLOR"));
+    shadow_ = content_->addView(ui::make<ui::RegularButton>("SHADOW"));
+    close_ = content_->addView(ui::make<ui::RegularButton>("CLOSE"));
     PanelView::onDraw(propagate);
     listen(*color_, ui::InteractiveViewEvent::CLICK, [this] { showPanel(COLOR); });
     listen(*shadow_, ui::InteractiveViewEvent::CLICK, [this] { showPanel(SHAODW); });
@@ -124,19 +128,37 @@ void ShadowPanel::changeOrientation() {
     if (isDrawn()) layOut();
 }
 
+ShadowPanel::Frame ShadowPanel::frame() const {
+    if (!context().isLandscape()) return {double(boundsWidth()), double(boundsHeight())};
+    return {double(boundsHeight()), double(boundsWidth())};
+}
+
 void ShadowPanel::layOut() {
-    const double y = -color_->getHeight() - dp(ABOVE);
-    color_->setPosition(dp(BUTTON_INSET), y);
-    shadow_->setPosition(dp(BUTTON_INSET), y);
-    close_->setPosition(boundsWidth() - close_->getWidth() - dp(BUTTON_INSET), y);
+    const Frame upright = frame();
+    if (!context().isLandscape()) {
+        content_->setRotation(0);
+        const double y = -color_->getHeight() - dp(ABOVE);
+        color_->setPosition(dp(BUTTON_INSET), y);
+        shadow_->setPosition(dp(BUTTON_INSET), y);
+        close_->setPosition(upright.width - close_->getWidth() - dp(BUTTON_INSET), y);
+    } else {
+        // The host lies along the right edge of the screen: the content stands upright in it, laid out from the far
+        // end, and the buttons wait beside it, the toggle at the top and CLOSE at the bottom.
+        content_->setRotation(90);
+        const double x = -color_->getWidth() - dp(ABOVE);
+        color_->setPosition(x, dp(BUTTON_INSET));
+        shadow_->setPosition(x, dp(BUTTON_INSET));
+        close_->setPosition(x, upright.height - close_->getHeight() - dp(BUTTON_INSET));
+    }
     if (current_ != NONE) showPanel(current_);
 }
 
 void ShadowPanel::showPanel(int id) {
-    if (view_) removeView(*view_);
+    if (view_) content_->removeView(*view_);
     view_.reset();
     if (id != NONE) current_ = id;
     const bool landscape = context().isLandscape();
+    const Frame upright = frame();
     if (id == COLOR) {
         color_->setVisible(false);
         shadow_->setVisible(true);
@@ -144,14 +166,14 @@ void ShadowPanel::showPanel(int id) {
     } else if (id == SHAODW) {
         color_->setVisible(true);
         shadow_->setVisible(false);
-        const double width = landscape ? boundsWidth() : boundsWidth() - dp(NARROWER);
-        auto angle = ui::make<ShadowAnglePanel>(width, boundsHeight(), kind_);
+        const double width = landscape ? upright.width : upright.width - dp(NARROWER);
+        auto angle = ui::make<ShadowAnglePanel>(width, upright.height, kind_);
         angle->assignModel(kind_.position);
         view_ = angle;
     }
     if (!view_) return;
     if (!landscape) view_->setX(dp(VIEW_INSET));
-    addView(view_);
+    content_->addView(view_);
 }
 
 namespace {

@@ -39,7 +39,8 @@ class ShadowAnglePanel : public ui::PanelView {
 public:
     static constexpr double CAPTION_SIZE = 18;  ///< dp
     static constexpr double COLUMN_INSET = 10;  ///< dp
-    static constexpr double LANDSCAPE_INSET = 20;
+    /// The sliders' length on the turned screen.
+    static constexpr double LANDSCAPE_SLIDER = 200;  ///< dp
     static constexpr double CAPTION_GAP = 4;  ///< dp
     static constexpr double SLIDER_GAP = 20;  ///< dp
 
@@ -94,9 +95,17 @@ protected:
     void changeOrientation() override;
 
 private:
+    /// The panel's size as it stands on the screen.
+    struct Frame {
+        double width;
+        double height;
+    };
+    Frame frame() const;
     void layOut();
 
     const ShadowEditorKind& kind_;
+    /// Turned upright on the turned screen.
+    std::shared_ptr<ui::View> content_;
     std::shared_ptr<ui::RegularButton> color_;
     std::shared_ptr<ui::RegularButton> shadow_;
     std::shared_ptr<ui::RegularButton> close_;

@@ -133,3 +133,38 @@ TEST_F(ShadowEditors, TheTextEditorChangesTheTextsShadowOnlyWhenTheFingerLifts) 
 
 }  // namespace
 }  // namespace varnelt::tools
+
+namespace varnelt::tools {
+namespace {
+
+class ShadowEditorsInLandscape : public test::OpenEditor {};
+
+TEST_F(ShadowEditorsInLandscape, TheShadowViewFitsThePanelOnTheTurnedScreen) {
+    if (driver().sees("skip")) driver().tap("skip");
+    facade().sendNotification(document::INIT_EDITOR,
+                              {.background = *BitmapData::opaque(1200, 800, 0x336699),
+                               .extension = "jpg",
+                               .type = catalog::ZeVevuzType::PHOTO});
+    driver().settle();
+    ASSERT_TRUE(context::Context::instance().isLandscape());
+    addText();
+    select<document::TextLayerModel>();
+    facade().sendNotification(EDIT_TEXT_PANEL_SHADOW);
+    facade().sendNotification(editor::SecondaryMenuMediator::SHOW);
+    driver().settle();
+    auto& panel = dynamic_cast<ShadowPanel&>(*host().menuPanel().panel());
+    // Where the host stands: along the right edge.
+    const Rect area{stage().stageWidth() - host().backgroundHeight(), 0, host().backgroundHeight() + 1,
+                    double(stage().stageHeight()) + 1};
+    auto& angle = dynamic_cast<ShadowAnglePanel&>(*panel.view());
+    for (const DisplayObject* part :
+         {static_cast<DisplayObject*>(angle.pad().preview().get()), static_cast<DisplayObject*>(&angle.blur())}) {
+        const Rect drawn = part->boundsIn(stage());
+        EXPECT_TRUE(area.contains({drawn.x, drawn.y}) && area.contains({drawn.x + drawn.width, drawn.y + drawn.height}))
+            << drawn.x << "," << drawn.y << " " << drawn.width << "x" << drawn.height;
+    }
+    shot("text-shadow-editor-landscape");
+}
+
+}  // namespace
+}  // namespace varnelt::tools

@@ -5,6 +5,7 @@
 
 #include "context/context.h"
 #include "context/drawing/draw.h"
+#include "document/style/fill.h"
 #include "platform/core/arithmetic.h"
 #include "platform/display/stage.h"
 #include "platform/runtime.h"
@@ -48,6 +49,12 @@ void GradientMapPointer::onPress(const TouchEvent& touch) {
 
 void GradientMapView::setColorsAndRatios(std::shared_ptr<GradientLists> lists) {
     lists_ = lists ? std::move(lists) : std::make_shared<GradientLists>();
+    // A gradient without colours starts from the default one.
+    if (lists_->colors.empty()) {
+        const document::Fill plain;
+        lists_->colors = plain.colorsOriginal;
+        lists_->ratios = plain.ratios;
+    }
     alphas_.assign(lists_->colors.size(), 1);
     if (!isDrawn()) return;
     buildStops();

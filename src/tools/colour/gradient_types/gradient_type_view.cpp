@@ -5,6 +5,7 @@
 
 #include "context/context.h"
 #include "context/resources/resources.h"
+#include "document/style/fill.h"
 #include "platform/core/arithmetic.h"
 #include "platform/display/bitmap.h"
 #include "ui/buttons/simple_image_button.h"
@@ -13,9 +14,11 @@ namespace varnelt::tools {
 
 void GradientTypeIcon::update(const std::vector<Color>& colors, const std::vector<double>& ratios,
                               const std::vector<double>& alphas, bool inverted) {
-    ratios_ = ratios;
-    alphas_ = alphas;
-    colors_ = colors;
+    // A gradient without colours shows the default one.
+    const document::Fill plain;
+    ratios_ = colors.empty() ? plain.ratios : ratios;
+    alphas_ = colors.empty() ? plain.alphasOriginal : alphas;
+    colors_ = colors.empty() ? plain.colorsOriginal : colors;
     if (type_ == GradientType::Radial && inverted) std::ranges::reverse(colors_);
     if (type_ == GradientType::Linear && inverted != inversed_) workingAngle_ += inverted ? 180 : -180;
     inversed_ = inverted;

@@ -75,6 +75,8 @@ void ColorPreview::fillMonoGradient(const document::Fill& fill) {
 }
 
 void ColorPreview::paintGradient(GradientType type, std::vector<GradientStop> stops, double angle) {
+    // A gradient without colours shows the default one.
+    if (stops.empty()) stops = document::Fill{}.stops();
     const Size side = size();
     const Rect box{0, 0, side.width, side.height};
     picture_->removeChildren();

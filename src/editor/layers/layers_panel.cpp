@@ -255,6 +255,27 @@ void LayerOrderListView::rearrange() {
     refreshModel();
 }
 
+void LayerOrderListView::sendActions(const LayerListActions& actions) {
+    for (const auto& [type, notification] :
+         std::initializer_list<std::pair<const LayerItemEvent::Type*, const LayerListActions::ItemNotification*>>{
+             {&LayerItemEvent::SELECT, &actions.select},
+             {&LayerItemEvent::MOVE_UP, &actions.moveUp},
+             {&LayerItemEvent::MOVE_DOWN, &actions.moveDown},
+             {&LayerItemEvent::LOCK_ON, &actions.lockOn},
+             {&LayerItemEvent::LOCK_OFF, &actions.lockOff},
+             {&LayerItemEvent::VISIBLE_ON, &actions.visibleOn},
+             {&LayerItemEvent::VISIBLE_OFF, &actions.visibleOff}}) {
+        listen(*this, *type, [this, notification = *notification](const std::shared_ptr<LayerItem>& item) {
+            sendNotification(notification, item);
+        });
+    }
+    listen(*this, LayerItemEvent::DOUBLE_TAP, [this, name = actions.doubleTap](const std::shared_ptr<LayerItem>& item) {
+        sendNotification(name, {item});
+    });
+    listen(*this, LayerItemEvent::DELETE,
+           [this, name = actions.remove](const std::shared_ptr<LayerItem>& item) { sendNotification(name, {item}); });
+}
+
 void LayerOrderListView::select(const std::shared_ptr<LayerItem>& item) {
     const auto row = std::ranges::find(rows_, item, &LayerRenderer::dataItem);
     selectRow(item && row != rows_.end() ? *row : nullptr);
@@ -334,22 +355,7 @@ void LayersPanelView::onDraw(bool propagate) {
     background_ = addChild(
         std::make_shared<Bitmap>(BitmapData::opaque(boundsWidth(), context.stageHeight(), STRIP_COLOR).orEmpty()));
     list_ = addView(ui::make<LayerOrderListView>(boundsWidth(), boundsHeight()));
-    for (const auto& [type, notification] : std::initializer_list<
-             std::pair<const LayerItemEvent::Type*, const mvc::Notification<std::shared_ptr<LayerItem>>*>>{
-             {&LayerItemEvent::SELECT, &LAYERS_SELECT_FROM_ORDER},
-             {&LayerItemEvent::MOVE_UP, &LAYERS_MOVE_UP},
-             {&LayerItemEvent::MOVE_DOWN, &LAYERS_MOVE_DOWN},
-             {&LayerItemEvent::LOCK_ON, &LAYERS_LOCK_ON},
-             {&LayerItemEvent::LOCK_OFF, &LAYERS_LOCK_OFF},
-             {&LayerItemEvent::VISIBLE_ON, &LAYERS_VISIBLE_ON},
-             {&LayerItemEvent::VISIBLE_OFF, &LAYERS_VISIBLE_OFF}}) {
-        listen(*list_, *type,
-               [this, notification](const std::shared_ptr<LayerItem>& item) { sendNotification(*notification, item); });
-    }
-    listen(*list_, LayerItemEvent::DOUBLE_TAP,
-           [this](const std::shared_ptr<LayerItem>& item) { sendNotification(LAYERS_DOUBLE_TAP, {item}); });
-    listen(*list_, LayerItemEvent::DELETE,
-           [this](const std::shared_ptr<LayerItem>& item) { sendNotification(LAYERS_DELETE, {item}); });
+    list_->sendActions(LAYERS_PANEL_ACTIONS);
     help_ = addView(ui::make<ui::SimpleImageButton>("editor/help-icon", "editor/help-icon"));
     help_->setAlpha(0);
     help_->setVisible(false);

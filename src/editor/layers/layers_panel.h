@@ -39,6 +39,23 @@ inline constexpr mvc::Notification<std::shared_ptr<LayerItem>> LAYERS_VISIBLE_OF
 inline constexpr mvc::Notification<LayerItemRequest> LAYERS_DOUBLE_TAP{"LayersPanelViewDoubleTap"};
 inline constexpr mvc::Notification<LayerItemRequest> LAYERS_DELETE{"LayersPanelViewDelete"};
 
+/// The names under which a layer list passes its rows' actions on.
+struct LayerListActions {
+    using ItemNotification = mvc::Notification<std::shared_ptr<LayerItem>>;
+    ItemNotification select;
+    ItemNotification moveUp;
+    ItemNotification moveDown;
+    ItemNotification lockOn;
+    ItemNotification lockOff;
+    ItemNotification visibleOn;
+    ItemNotification visibleOff;
+    mvc::Notification<LayerItemRequest> doubleTap;
+    mvc::Notification<LayerItemRequest> remove;
+};
+inline constexpr LayerListActions LAYERS_PANEL_ACTIONS{LAYERS_SELECT_FROM_ORDER, LAYERS_MOVE_UP,    LAYERS_MOVE_DOWN,
+                                                       LAYERS_LOCK_ON,           LAYERS_LOCK_OFF,   LAYERS_VISIBLE_ON,
+                                                       LAYERS_VISIBLE_OFF,       LAYERS_DOUBLE_TAP, LAYERS_DELETE};
+
 /// How a list of layer rows looks and behaves: the strip's, or the right panel's, which is the strip's twin.
 struct LayerListStyle {
     double rowWidth;   ///< dp
@@ -109,6 +126,8 @@ public:
     LayerOrderListView(double width, double height, const LayerListStyle& style = LayerRenderer::STRIP);
 
     void rearrange();
+    /// From now on the rows' actions go out under these names.
+    void sendActions(const LayerListActions& actions);
     /// None only removes the highlight.
     void select(const std::shared_ptr<LayerItem>& item);
     void selectLayerModel(const std::shared_ptr<document::LayerModel>& model);

@@ -13,9 +13,6 @@
 namespace varnelt::tools {
 namespace {
 
-using editor::LayerItem;
-using editor::LayerItemEvent;
-
 /// The handle's two looks: pushing in while the panel is out, pulling out while it is in.
 class PanelHandle : public ui::SimpleButton {
 public:
@@ -62,22 +59,7 @@ void LayerOrderView::onDraw(bool propagate) {
     label->setPosition(halve(boundsWidth() - label->getWidth()), halve(top - label->getHeight()));
     list_->setPosition(halve(boundsWidth() - dp(ROWS.rowWidth)), top);
 
-    for (const auto& [type, notification] :
-         std::initializer_list<std::pair<const LayerItemEvent::Type*, const LayerItemNotification*>>{
-             {&LayerItemEvent::VISIBLE_OFF, &LAYER_ORDER_VISIBLE_OFF},
-             {&LayerItemEvent::VISIBLE_ON, &LAYER_ORDER_VISIBLE_ON},
-             {&LayerItemEvent::LOCK_OFF, &LAYER_ORDER_LOCK_OFF},
-             {&LayerItemEvent::LOCK_ON, &LAYER_ORDER_LOCK_ON},
-             {&LayerItemEvent::MOVE_UP, &LAYER_ORDER_MOVE_UP},
-             {&LayerItemEvent::MOVE_DOWN, &LAYER_ORDER_MOVE_DOWN},
-             {&LayerItemEvent::SELECT, &LAYER_ORDER_SELECT_FROM_ORDER}}) {
-        listen(*list_, *type,
-               [this, notification](const std::shared_ptr<LayerItem>& item) { sendNotification(*notification, item); });
-    }
-    listen(*list_, LayerItemEvent::DELETE,
-           [this](const std::shared_ptr<LayerItem>& item) { sendNotification(LAYER_ORDER_DELETE, {item}); });
-    listen(*list_, LayerItemEvent::DOUBLE_TAP,
-           [this](const std::shared_ptr<LayerItem>& item) { sendNotification(LAYER_ORDER_DOUBLE_TAP, {item}); });
+    list_->sendActions(LAYER_ORDER_ACTIONS);
 }
 
 void RightPanelView::onDraw(bool propagate) {

@@ -23,6 +23,10 @@ inline constexpr LayerItemNotification LAYER_ORDER_MOVE_DOWN{"LayerOrderViewMove
 inline constexpr LayerItemNotification LAYER_ORDER_SELECT_FROM_ORDER{"LayerOrderViewSelectLayerFromOrder"};
 inline constexpr mvc::Notification<editor::LayerItemRequest> LAYER_ORDER_DELETE{"LayerOrderViewDelete"};
 inline constexpr mvc::Notification<editor::LayerItemRequest> LAYER_ORDER_DOUBLE_TAP{"LayerOrderViewDoubleTap"};
+inline constexpr editor::LayerListActions LAYER_ORDER_ACTIONS{
+    LAYER_ORDER_SELECT_FROM_ORDER, LAYER_ORDER_MOVE_UP,    LAYER_ORDER_MOVE_DOWN,
+    LAYER_ORDER_LOCK_ON,           LAYER_ORDER_LOCK_OFF,   LAYER_ORDER_VISIBLE_ON,
+    LAYER_ORDER_VISIBLE_OFF,       LAYER_ORDER_DOUBLE_TAP, LAYER_ORDER_DELETE};
 
 /// How far the panel stands right of its home, in pixels.
 struct RightPanelOffset {

@@ -82,7 +82,8 @@ void ShadowAnglePanel::layOut() {
         return;
     }
     // On the turned screen the view is a tall strip: the sliders stand upright side by side, the pad below them.
-    for (const auto& slider : sliders) slider->setSliderWidth(std::max(1.0, std::min(dp(LANDSCAPE_SLIDER), height / 2)));
+    for (const auto& slider : sliders)
+        slider->setSliderWidth(std::max(1.0, std::min(dp(LANDSCAPE_SLIDER), height / 2)));
     ui::HLayout row(width, false, true);
     for (const auto& slider : sliders) row.add(slider);
     row.layout();

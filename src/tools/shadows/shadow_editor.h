@@ -41,8 +41,8 @@ public:
     static constexpr double COLUMN_INSET = 10;  ///< dp
     /// The sliders' length on the turned screen.
     static constexpr double LANDSCAPE_SLIDER = 200;  ///< dp
-    static constexpr double CAPTION_GAP = 4;  ///< dp
-    static constexpr double SLIDER_GAP = 20;  ///< dp
+    static constexpr double CAPTION_GAP = 4;         ///< dp
+    static constexpr double SLIDER_GAP = 20;         ///< dp
 
     ShadowAnglePanel(double width, double height, const ShadowEditorKind& kind)
         : PanelView(width, height), kind_(kind) {}

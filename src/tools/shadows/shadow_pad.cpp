@@ -66,8 +66,8 @@ void ShadowPad::onDraw(bool propagate) {
     preview_->setPosition(halve(side_ - backdrop.width()), halve(side_ - backdrop.height()));
     preview_->setScrollRect(Rect{0, 0, double(backdrop.width()), double(backdrop.height())});
     sample_ = preview_->addChild(std::make_shared<Sprite>());
-    sample_->addChild(std::make_shared<Bitmap>(sample, true))->setPosition(-sample.width() / 2.0,
-                                                                           -sample.height() / 2.0);
+    sample_->addChild(std::make_shared<Bitmap>(sample, true))
+        ->setPosition(-sample.width() / 2.0, -sample.height() / 2.0);
     sample_->setPosition(middle());
     silhouette_ = sample.clone();
     silhouette_.colorTransform({.redMultiplier = 0, .greenMultiplier = 0, .blueMultiplier = 0});

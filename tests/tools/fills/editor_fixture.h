@@ -48,7 +48,8 @@ protected:
             }
         }
         std::string kinds;
-        for (const auto& layer : store().document()->layers) kinds += std::string(document::nameOf(layer->type())) + " ";
+        for (const auto& layer : store().document()->layers)
+            kinds += std::string(document::nameOf(layer->type())) + " ";
         ADD_FAILURE() << "no such layer among " << kinds;
         return nullptr;
     }

@@ -123,9 +123,9 @@ protected:
         ears->listen(*strip, GradientTypeEvent::CHANGE, [this](const GradientTypeChoice& choice) {
             choices.push_back(choice);
             const auto& fill = callout->constrainedText.fill;
-            facade().sendNotification(editor::EDIT_COLOR_PANEL.gradient,
-                                      {fill.colorsOriginal, fill.ratios, choice.gradientType, choice.angle,
-                                       choice.inverted});
+            facade().sendNotification(
+                editor::EDIT_COLOR_PANEL.gradient,
+                {fill.colorsOriginal, fill.ratios, choice.gradientType, choice.angle, choice.inverted});
             strip->update(fill.colorsOriginal, fill.ratios, fill.alphasOriginal, fill.inverted);
         });
         driver().settle();

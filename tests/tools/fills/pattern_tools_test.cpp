@@ -164,7 +164,6 @@ TEST_F(Patterns, AnOutlinePatternGoesOnlyToATextsOutline) {
     EXPECT_EQ(text->fill.type, FillType::COLOR);
 }
 
-
 int redOf(Argb pixel) {
     return int(pixel >> 16 & 0xFF);
 }

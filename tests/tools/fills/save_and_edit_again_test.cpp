@@ -36,8 +36,7 @@ TEST_F(SaveAndEditAgain, AShadowAndAPatternSetWithThePanelsComeBack) {
     facade().sendNotification(EDIT_TEXT_PANEL_SHADOW);
     facade().sendNotification(editor::SecondaryMenuMediator::SHOW);
     driver().settle();
-    const auto& pad = dynamic_cast<ShadowAnglePanel&>(
-        *dynamic_cast<ShadowPanel&>(*host().menuPanel().panel()).view());
+    const auto& pad = dynamic_cast<ShadowAnglePanel&>(*dynamic_cast<ShadowPanel&>(*host().menuPanel().panel()).view());
     for (int tap = 0; tap < 5; ++tap) driver().tap(*pad.pad().arrows()[0]);
     const Rect knob = driver().rectOf(varnelt::test::Target::image("editor/slider_knob", 0));
     driver().drag(Point{knob.x + knob.width / 2, knob.y + knob.height / 2}, {knob.x + 400, knob.y});

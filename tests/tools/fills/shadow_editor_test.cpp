@@ -141,10 +141,9 @@ class ShadowEditorsInLandscape : public test::OpenEditor {};
 
 TEST_F(ShadowEditorsInLandscape, TheShadowViewFitsThePanelOnTheTurnedScreen) {
     if (driver().sees("skip")) driver().tap("skip");
-    facade().sendNotification(document::INIT_EDITOR,
-                              {.background = *BitmapData::opaque(1200, 800, 0x336699),
-                               .extension = "jpg",
-                               .type = catalog::ZeVevuzType::PHOTO});
+    facade().sendNotification(document::INIT_EDITOR, {.background = *BitmapData::opaque(1200, 800, 0x336699),
+                                                      .extension = "jpg",
+                                                      .type = catalog::ZeVevuzType::PHOTO});
     driver().settle();
     ASSERT_TRUE(context::Context::instance().isLandscape());
     addText();

@@ -71,7 +71,7 @@ private:
 /// adds a stop of a random colour. It never chooses colours: its host recolours the selected stop with `update`.
 class GradientMapView : public ui::PanelView {
 public:
-    static constexpr double DRAG_THRESHOLD = 3;   ///< dp
+    static constexpr double DRAG_THRESHOLD = 3;    ///< dp
     static constexpr double DELETE_DISTANCE = 70;  ///< dp
     static constexpr double STOP_TOP = 30;         ///< dp
     /// Two frame periods: the gradient follows a drag at this pace, not at every move.

@@ -75,8 +75,8 @@ private:
 /// degrees, and radial. A tap on another icon picks its type and keeps the inversion; a second tap on the same icon
 /// turns the inversion over. It only raises events: `GradientTypeEvent::CHANGE`, and `CLOSE` from its close button.
 ///
-/// Its host adds it, then calls `update` with the fill's stored lists and `select` with the fill's stored angle and type,
-/// and calls `update` again after each change it has carried out.
+/// Its host adds it, then calls `update` with the fill's stored lists and `select` with the fill's stored angle and
+/// type, and calls `update` again after each change it has carried out.
 class GradientTypeView : public ui::PanelView {
 public:
     static constexpr Event<> CLOSE{"GradientTypeViewClose"};
@@ -95,12 +95,12 @@ public:
     static constexpr Style COLOUR_PANELS{20, false, true};
     static constexpr Style TEXT_PANELS{73, true, false};
 
-    static constexpr std::array<GradientType, 5> TYPES{GradientType::Linear, GradientType::Linear,
-                                                       GradientType::Linear, GradientType::Linear,
-                                                       GradientType::Radial};
+    static constexpr std::array<GradientType, 5> TYPES{GradientType::Linear, GradientType::Linear, GradientType::Linear,
+                                                       GradientType::Linear, GradientType::Radial};
     static constexpr std::array<int, 5> ANGLES{0, 45, 90, 135, 0};
 
-    GradientTypeView(double width, double height, Style style = COLOUR_PANELS) : PanelView(width, height), style_(style) {}
+    GradientTypeView(double width, double height, Style style = COLOUR_PANELS)
+        : PanelView(width, height), style_(style) {}
 
     void update(const std::vector<Color>& colors, const std::vector<double>& ratios, const std::vector<double>& alphas,
                 bool inverted);

@@ -155,10 +155,9 @@ void PatternPanel::onDraw(bool propagate) {
         grid_->setX(width);
     }
     grid_->setSelectCountLimit(1);
-    listen(*grid_, ui::VerticalSimpleListEvent::SELECT,
-           [this](const std::shared_ptr<ui::ISimpleListRenderer>& cell) {
-               dispatch(ui::VerticalSimpleListEvent::SELECT, cell);
-           });
+    listen(*grid_, ui::VerticalSimpleListEvent::SELECT, [this](const std::shared_ptr<ui::ISimpleListRenderer>& cell) {
+        dispatch(ui::VerticalSimpleListEvent::SELECT, cell);
+    });
     if (patterns) grid_->setData(ui::listModelOf(patterns->patterns()));
     addView(grid_);
     PanelView::onDraw(propagate);

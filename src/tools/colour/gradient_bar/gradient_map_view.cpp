@@ -101,7 +101,8 @@ void GradientMapView::selectPointer(const std::shared_ptr<GradientMapPointer>& p
     if (!pointer) return;
     group_.quietSelect(pointer);
     dispatch(GradientMapEvent::SELECT, {pointer, pointer->color()});
-    addView(pointer);
+    // On top of the others, as a display object only: it is a child view already.
+    addChild(pointer);
 }
 
 std::shared_ptr<GradientMapPointer> GradientMapView::firstPointer() const {
@@ -141,7 +142,7 @@ void GradientMapView::pressed(const std::shared_ptr<GradientMapPointer>& stop) {
     stage().addEventListener(MOVE, touch_.pending([this](const TouchEvent& touch) { fingerMoved(touch); }));
     stage().addEventListener(RELEASE, touch_.pending([this] { released(); }));
     dispatch(GradientMapEvent::SELECT, {stop, stop->color()});
-    if (!isDestroyed()) addView(stop);
+    if (!isDestroyed()) addChild(stop);
 }
 
 void GradientMapView::fingerMoved(const TouchEvent& touch) {

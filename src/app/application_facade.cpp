@@ -11,6 +11,7 @@
 #include "tools/layers/right_panel.h"
 #include "tools/save/save_menu.h"
 #include "tools/shadows/shadow_editor.h"
+#include "tools/stamps/stamp_commands.h"
 
 namespace varnelt::app {
 
@@ -22,6 +23,7 @@ ApplicationFacade::ApplicationFacade() {
     editor::registerEditor(*this);
     registerEditorToGallery(*this);
     tools::registerSave(*this);
+    tools::registerStamps(*this);
     tools::registerPatternCommands(*this);
     tools::registerShadowEditors(*this);
     tools::registerRightPanel(*this);

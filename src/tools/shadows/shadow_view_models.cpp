@@ -51,9 +51,9 @@ public:
 }  // namespace
 
 void offerShadowViewModels() {
+    // The stamp panels answer the stamp's shadow intensity.
     using document::StampLayerModel;
     using document::TextLayerModel;
-    editor::offerViewModelBuilder<ShadowIntensity<StampLayerModel>>(InteractiveViewID::STAMPS_SHADOW_INTESITY);
     editor::offerViewModelBuilder<ShadowPosition<StampLayerModel>>(InteractiveViewID::STAMPS_SHADOW_POSITION);
     editor::offerViewModelBuilder<ShadowIntensity<TextLayerModel>>(InteractiveViewID::TEXT_SHADOW_INTESITY);
     editor::offerViewModelBuilder<ShadowPosition<TextLayerModel>>(InteractiveViewID::TEXT_SHADOW_POSITION);

@@ -24,8 +24,9 @@ public:
     document::Fill* fill = nullptr;
 };
 
-/// The shadow editors' keys: the pad and sliders of the stamps' and of the texts'. Each answers from the selected
-/// layer of its kind, and with the defaults for any other selection.
+/// The shadow editors' keys: the pads and sliders of the stamps' and of the texts' (but the stamp's intensity, which
+/// the stamp panels offer). Each answers from the selected layer of its kind, and with the defaults for any other
+/// selection.
 void offerShadowViewModels();
 
 }  // namespace varnelt::tools

@@ -117,6 +117,15 @@ TEST_F(Patterns, TheGridMarksTheFillsPatternAndAPickPutsItOnTheCallout) {
     shot("pattern-grid");
 }
 
+TEST_F(Patterns, AFillWithoutAPatternMarksNoCellWhateverWasMarkedBefore) {
+    gridOnEditor(pattern(0)->id())->close();
+    const auto panel = gridOnEditor(std::nullopt);
+    for (std::size_t i = 0; i < panel->grid()->getItems().size(); ++i) {
+        EXPECT_TRUE(cell(*panel, i)->showsIcon());
+        EXPECT_DOUBLE_EQ(cell(*panel, i)->frameAlpha(), 0) << i;
+    }
+}
+
 TEST_F(Patterns, AFailedPatternLeavesTheFillWhole) {
     const auto text = addText();
     select<document::TextLayerModel>();

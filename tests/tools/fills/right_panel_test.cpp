@@ -65,6 +65,11 @@ TEST_F(RightPanel, ItListsTheLayersTopFirstAndSendsWhatTheRowsAskWithoutChanging
     heard.clear();
     driver().tap(varnelt::test::Target::image("editor/layer-order-close"));
     EXPECT_THAT(heard, ElementsAre("LayerOrderViewDelete"));
+    // Both taps of a double tap select.
+    heard.clear();
+    driver().doubleTap(Point{top->localToGlobal({dp(150), dp(50)})});
+    EXPECT_THAT(heard, ElementsAre("LayerOrderViewSelectLayerFromOrder", "LayerOrderViewSelectLayerFromOrder",
+                                   "LayerOrderViewDoubleTap"));
     // Nobody carries them out.
     EXPECT_EQ(store().document()->layers.size(), layers);
     EXPECT_FALSE(top->dataItem()->layerModel()->locked);

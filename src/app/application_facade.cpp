@@ -8,6 +8,7 @@
 #include "editor/editor.h"
 #include "gallery/gallery.h"
 #include "tools/colour/patterns/pattern_commands.h"
+#include "tools/common/color_panels.h"
 #include "tools/layers/right_panel.h"
 #include "tools/save/save_menu.h"
 #include "tools/shadows/shadow_editor.h"
@@ -26,6 +27,7 @@ ApplicationFacade::ApplicationFacade() {
     tools::registerStamps(*this);
     tools::registerPatternCommands(*this);
     tools::registerShadowEditors(*this);
+    tools::offerColorPanels();
     tools::registerRightPanel(*this);
     // The gallery's.
     gallery::registerGallery(*this);

@@ -1,8 +1,31 @@
 #include "tools/common/color_panels.h"
 
+#include <algorithm>
+
+#include "canvas/events/canvas_notifications.h"
+#include "editor/panels/secondary_menu_view.h"
+#include "editor/view_models/view_model_map.h"
 #include "platform/core/arithmetic.h"
+#include "tools/colour/gradient_bar/gradient_map_view.h"
+#include "tools/colour/gradient_types/gradient_type_view.h"
+#include "tools/colour/patterns/pattern_commands.h"
+#include "tools/colour/patterns/pattern_panel.h"
+#include "tools/colour/preview/color_preview.h"
+#include "tools/common/color_complex_model.h"
+#include "ui/buttons/labelled_buttons.h"
 
 namespace varnelt::tools {
+namespace {
+
+using document::FillType;
+using editor::InteractiveViewID;
+
+/// However low or narrow the panel, a part keeps a pixel.
+double atLeastOne(double pixels) {
+    return std::max(1.0, pixels);
+}
+
+}  // namespace
 
 void SingleColorPanel::onDraw(bool propagate) {
     map_ = addView(ui::make<HSLColorMapView>(getWidth(), getHeight()));
@@ -16,6 +39,296 @@ void SingleColorPanel::onDraw(bool propagate) {
 void SingleColorPanel::setColor(Color color) {
     if (map_ && map_->isDrawn()) return map_->setColor(color);
     waiting_ = color;
+}
+
+GradientPanel::GradientPanel(double width, double height)
+    : PanelView(width, height),
+      lists_(std::make_shared<GradientLists>(
+          GradientLists{{0x000000, 0xABCDEF, 0xFFFFFF}, std::vector<double>{0, 128, 255}})) {}
+
+void GradientPanel::onDraw(bool propagate) {
+    const double width = atLeastOne(getWidth() - dp(NARROWER));
+    map_ = addView(ui::make<HSLColorMapView>(width, atLeastOne(getHeight() - dp(MAP_LOWER))));
+    bar_ = addView(ui::make<GradientMapView>(width, dp(BAR_HEIGHT)));
+    bar_->setColorsAndRatios(lists_);
+    listen(*bar_, GradientMapEvent::SELECT, [this](const GradientMapEvent::Body& body) {
+        selected_ = body.pointer;
+        if (selected_) map_->setColor(selected_->color());
+    });
+    listen(*bar_, GradientMapEvent::CHANGE_END, [this] { raiseChange(); });
+    listen(*map_, ColorMapEvent::PICK, [this](Color color) { bar_->update(selected_, color); });
+    listen(*map_, ColorMapEvent::PICK_END, [this](Color color) {
+        bar_->update(selected_, color);
+        raiseChange();
+    });
+    PanelView::onDraw(propagate);
+    map_->setX(halve(getWidth() - map_->getWidth()));
+    bar_->setPosition(map_->x(), getHeight() - dp(BAR_ABOVE));
+    selectFirstPointer();
+}
+
+void GradientPanel::setColorsRatios(std::vector<Color> colors, std::vector<double> ratios) {
+    lists_->colors = std::move(colors);
+    lists_->ratios = std::move(ratios);
+    if (bar_) bar_->setColorsAndRatios(lists_);
+}
+
+void GradientPanel::selectFirstPointer() {
+    if (!bar_ || !bar_->isDrawn()) return;
+    if (const auto first = bar_->firstPointer()) bar_->selectPointer(first);
+}
+
+void GradientPanel::hideGradient() {
+    if (bar_) bar_->setVisible(false);
+}
+
+void GradientPanel::showGradient() {
+    if (bar_) bar_->setVisible(true);
+}
+
+const std::vector<double>& GradientPanel::ratios() const {
+    return lists_->ratios;
+}
+
+void GradientPanel::raiseChange() {
+    dispatch(ColorViewEvent::GRADIENT_CHANGE, ColorChoice{.ratios = lists_->ratios, .colors = lists_->colors});
+}
+
+const ColorPanelStyle EditColorPanel::FULL{editor::EDIT_COLOR_PANEL, &EDIT_COLOR_PANEL_SELECT_PATTERN, 290};
+
+void EditColorPanel::onDraw(bool propagate) {
+    _container = addView(ui::make<ui::View>());
+    _closeButton = addView(ui::make<ui::RegularButton>("CLOSE"));
+    _patternButton = _container->addView(ui::make<ColorPreview>());
+    _singleButton = _container->addView(ui::make<ColorPreview>());
+    _gradientButton = _container->addView(ui::make<ColorPreview>());
+    _gradTypeButton = _container->addView(ui::make<ColorPreview>());
+    for (const auto& kind : {_patternButton, _singleButton, _gradientButton}) _btnGroup.add(kind);
+    listen(_btnGroup, ui::InteractiveGroupEvent::SELECT,
+           [this](const std::shared_ptr<ui::IIGroupable>& preview) { switchTo(preview); });
+    listen(*_gradTypeButton, ui::InteractiveViewEvent::CLICK, [this] { toggleChooser(); });
+    listen(*_closeButton, ui::InteractiveViewEvent::CLICK, [this] { sendNotification(CLOSE); });
+    _gradTypeButton->setVisible(false);
+    if (!style_.pattern) {
+        _patternButton->setVisible(false);
+        _closeButton->setVisible(false);
+    }
+    PanelView::onDraw(propagate);
+    assignModel(modelKey_);
+}
+
+void EditColorPanel::onAdded() {
+    PanelView::onAdded();
+    layOut();
+}
+
+void EditColorPanel::layOut() {
+    if (!_container) return;
+    const double width = boundsWidth();
+    _closeButton->setPosition(width - _closeButton->getWidth() - dp(CLOSE_INSET),
+                              -_closeButton->getHeight() - dp(CLOSE_ABOVE));
+    std::vector<std::shared_ptr<ColorPreview>> column{_singleButton, _gradientButton, _gradTypeButton};
+    if (style_.pattern) column.insert(column.begin(), _patternButton);
+    // Turned by a quarter about its own corner, a preview is as high as it was wide.
+    const bool turned = context().isLandscape();
+    const auto along = [turned](const ColorPreview& preview) {
+        return turned ? preview.getWidth() : preview.getHeight();
+    };
+    const auto across = [turned](const ColorPreview& preview) {
+        return turned ? preview.getHeight() : preview.getWidth();
+    };
+    double heights = 0;
+    double widest = 0;
+    for (const auto& preview : column) {
+        heights += along(*preview);
+        widest = std::max(widest, across(*preview));
+    }
+    // A panel lower than the column shrinks the previews, keeping a tenth of it for the gaps.
+    const double room = std::min(dp(style_.column), double(boundsHeight()));
+    const double scale = heights > 0 ? std::min(1.0, room / (heights * 1.1)) : 1;
+    const double gap = (room - heights * scale) / double(column.size() - 1);
+    const double x = turned ? width - dp(INSET) : width - widest * scale - dp(INSET);
+    double y = 0;
+    for (const auto& preview : column) {
+        preview->setRotation(turned ? 90 : 0);
+        preview->setScale(scale);
+        preview->setPosition(x, y);
+        y += along(*preview) * scale + gap;
+    }
+}
+
+document::Fill* EditColorPanel::fill() const {
+    const auto values = model<ColorComplexModel>();
+    return values ? values->fill : nullptr;
+}
+
+int EditColorPanel::shownPanel() const {
+    if (std::dynamic_pointer_cast<SingleColorPanel>(_currentPanel)) return SINGLE_COLOR;
+    if (std::dynamic_pointer_cast<GradientPanel>(_currentPanel)) return GRADIENT;
+    if (std::dynamic_pointer_cast<PatternPanel>(_currentPanel)) return PATTERN;
+    return NONE;
+}
+
+void EditColorPanel::onModelAvailable() {
+    // Held here: showing a sub-panel asks for a new model while this one is being read.
+    const auto values = model<ColorComplexModel>();
+    if (!values || !values->fill || !values->fillType) return;
+    document::Fill& edited = *values->fill;
+    _singleButton->fillType(edited, FillType::COLOR);
+    _gradientButton->fillType(edited, FillType::GRADIENT);
+    if (style_.pattern) _patternButton->fillType(edited, FillType::PATTERN);
+    _gradTypeButton->fillMonoGradient(edited);
+    switch (*values->fillType) {
+        case FillType::COLOR:
+            if (shownPanel() != SINGLE_COLOR) {
+                showPanel(SINGLE_COLOR);
+                _btnGroup.quietSelect(_singleButton);
+            }
+            if (const auto colors = std::dynamic_pointer_cast<SingleColorPanel>(_currentPanel))
+                colors->setColor(values->color.value_or(edited.color));
+            return;
+        case FillType::GRADIENT:
+            if (shownPanel() != GRADIENT) {
+                _btnGroup.quietSelect(_gradientButton);
+                showPanel(GRADIENT);
+            }
+            if (const auto gradient = std::dynamic_pointer_cast<GradientPanel>(_currentPanel)) {
+                gradient->setColorsRatios(edited.colorsOriginal, edited.ratios);
+                gradient->selectFirstPointer();
+            }
+            return;
+        case FillType::PATTERN:
+            if (style_.pattern && shownPanel() != PATTERN) {
+                _btnGroup.quietSelect(_patternButton);
+                showPanel(PATTERN);
+            }
+            return;
+    }
+}
+
+void EditColorPanel::showPanel(int id) {
+    if (_currentPanel) removeView(*_currentPanel);
+    _currentPanel.reset();
+    closeChooser();
+    _gradTypeButton->setVisible(false);
+    document::Fill* edited = fill();
+    const double width = atLeastOne(boundsWidth() - dp(SIDE));
+    const double height = atLeastOne(boundsHeight());
+    if (id == SINGLE_COLOR) {
+        const auto colors = ui::make<SingleColorPanel>(width, height);
+        listen(*colors, ColorViewEvent::COLOR_CHANGE, [this](const ColorChoice& choice) { onColorChange(choice); });
+        if (edited) edited->type = FillType::COLOR;
+        _currentPanel = colors;
+    } else if (id == GRADIENT) {
+        const auto gradient = ui::make<GradientPanel>(width, height);
+        listen(*gradient, ColorViewEvent::GRADIENT_CHANGE,
+               [this](const ColorChoice& choice) { handleGradientChange(choice); });
+        if (edited) edited->type = FillType::GRADIENT;
+        _gradTypeButton->setVisible(true);
+        _currentPanel = gradient;
+    } else if (id == PATTERN && style_.pattern) {
+        const auto patterns = ui::make<PatternPanel>(width, height, PatternPanel::FACE);
+        if (edited) patterns->setPatternID(edited->patternId);
+        listen(*patterns, ui::VerticalSimpleListEvent::SELECT,
+               [this](const std::shared_ptr<ui::ISimpleListRenderer>& cell) {
+                   const auto picked = std::dynamic_pointer_cast<PatternRenderer>(cell);
+                   if (!picked || !picked->pattern()) return;
+                   sendNotification(*style_.pattern, picked->pattern());
+                   if (const auto* now = fill()) _patternButton->setFill(*now);
+               });
+        if (edited) edited->type = FillType::PATTERN;
+        _currentPanel = patterns;
+    }
+    if (!_currentPanel) return;
+    _currentPanel->setPosition(dp(INSET), 0);
+    addView(_currentPanel);
+    assignModel(modelKey_);
+}
+
+void EditColorPanel::switchTo(const std::shared_ptr<ui::IIGroupable>& preview) {
+    if (preview == _singleButton) {
+        showPanel(SINGLE_COLOR);
+        sendNotification(canvas::CanvasNotification::REDRAW_CURRENT);
+    } else if (preview == _gradientButton) {
+        showPanel(GRADIENT);
+        sendNotification(canvas::CanvasNotification::REDRAW_CURRENT);
+    } else if (preview == _patternButton) {
+        showPanel(PATTERN);
+        // A pattern that was never loaded shows once one is picked.
+        if (const auto* edited = fill(); edited && edited->pattern)
+            sendNotification(canvas::CanvasNotification::REDRAW_CURRENT);
+    }
+}
+
+void EditColorPanel::onColorChange(const ColorChoice& choice) {
+    sendNotification(style_.changes.color, choice.color);
+    if (const auto* edited = fill()) _singleButton->setFill(*edited);
+}
+
+void EditColorPanel::handleGradientChange(const ColorChoice& choice) {
+    const auto values = model<ColorComplexModel>();
+    const auto* edited = fill();
+    if (!values || !edited) return;
+    sendGradient({choice.colors, choice.ratios, values->gradientType.value_or(edited->gradientType),
+                  edited->angleOriginal, edited->inverted});
+    if (const auto* now = fill()) _gradientButton->setFill(*now);
+}
+
+void EditColorPanel::onGradientTypeChange(const GradientTypeChoice& choice) {
+    const auto* edited = fill();
+    if (!edited) return;
+    sendGradient({edited->colorsOriginal, edited->ratios, choice.gradientType, choice.angle, choice.inverted});
+    assignModel(modelKey_);
+    if (const auto* now = fill(); now && _gradientType)
+        _gradientType->update(now->colorsOriginal, now->ratios, now->alphasOriginal, now->inverted);
+}
+
+void EditColorPanel::sendGradient(editor::GradientChange change) {
+    sendNotification(style_.changes.gradient, change);
+}
+
+void EditColorPanel::toggleChooser() {
+    if (_gradientType) return closeChooser();
+    const auto* edited = fill();
+    const auto gradient = std::dynamic_pointer_cast<GradientPanel>(_currentPanel);
+    if (!edited || !gradient) return;
+    gradient->hideGradient();
+    _gradientType = ui::make<GradientTypeView>(atLeastOne(boundsWidth() - dp(SIDE)), dp(CHOOSER_HEIGHT));
+    _gradientType->setPosition(dp(INSET), boundsHeight() - dp(CHOOSER_ABOVE));
+    listen(*_gradientType, GradientTypeView::CLOSE, [this] { closeChooser(); });
+    listen(*_gradientType, GradientTypeEvent::CHANGE,
+           [this](const GradientTypeChoice& choice) { onGradientTypeChange(choice); });
+    addView(_gradientType);
+    _gradientType->update(edited->colorsOriginal, edited->ratios, edited->alphasOriginal, edited->inverted);
+    _gradientType->select(edited->angleOriginal, edited->gradientType);
+}
+
+void EditColorPanel::closeChooser() {
+    if (!_gradientType) return;
+    if (const auto gradient = std::dynamic_pointer_cast<GradientPanel>(_currentPanel)) gradient->showGradient();
+    const auto chooser = std::exchange(_gradientType, nullptr);
+    removeView(*chooser);
+}
+
+CalloutEditColor::CalloutEditColor(double width, double height)
+    : EditColorPanel(width, height, InteractiveViewID::CALLOUT_TEXT_FILL) {}
+
+TextEditFaceColorPanel::TextEditFaceColorPanel(double width, double height)
+    : EditColorPanel(width, height, InteractiveViewID::TEXT_FONT_FACE) {}
+
+const ColorPanelStyle StampShadowColorPanel::STYLE{editor::STAMP_SHADOW_COLOR_PANEL, nullptr, 224};
+
+StampShadowColorPanel::StampShadowColorPanel(double width, double height)
+    : EditColorPanel(width, height, InteractiveViewID::STAMPS_SHADOW, STYLE) {}
+
+const ColorPanelStyle TextShadowColorPanel::STYLE{editor::TEXT_SHADOW_COLOR_PANEL, nullptr, 224};
+
+TextShadowColorPanel::TextShadowColorPanel(double width, double height)
+    : EditColorPanel(width, height, InteractiveViewID::TEXT_SHADOW, STYLE) {}
+
+void offerColorPanels() {
+    editor::offerPanel<CalloutEditColor>(editor::MenuPanelView::CALLOUT_EDIT_COLOR);
+    editor::offerPanel<TextEditFaceColorPanel>(editor::MenuPanelView::TEXT_EDIT_FACE_COLOR);
 }
 
 }  // namespace varnelt::tools

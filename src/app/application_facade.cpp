@@ -7,6 +7,7 @@
 #include "context/notifications.h"
 #include "editor/editor.h"
 #include "gallery/gallery.h"
+#include "tools/cutouts/cutouts.h"
 #include "tools/save/save_menu.h"
 
 namespace varnelt::app {
@@ -19,6 +20,7 @@ ApplicationFacade::ApplicationFacade() {
     editor::registerEditor(*this);
     registerEditorToGallery(*this);
     tools::registerSave(*this);
+    tools::registerCutouts(*this);
     // The gallery's.
     gallery::registerGallery(*this);
 }

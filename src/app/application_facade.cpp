@@ -9,6 +9,7 @@
 #include "gallery/gallery.h"
 #include "tools/cutouts/cutouts.h"
 #include "tools/save/save_menu.h"
+#include "tools/stamps/stamp_commands.h"
 
 namespace varnelt::app {
 
@@ -20,6 +21,7 @@ ApplicationFacade::ApplicationFacade() {
     editor::registerEditor(*this);
     registerEditorToGallery(*this);
     tools::registerSave(*this);
+    tools::registerStamps(*this);
     tools::registerCutouts(*this);
     // The gallery's.
     gallery::registerGallery(*this);

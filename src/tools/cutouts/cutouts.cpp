@@ -1,5 +1,7 @@
 #include "tools/cutouts/cutouts.h"
 
+#include "tools/cutouts/brush_panel.h"
+#include "tools/cutouts/cutout_layer_actions.h"
 #include "tools/cutouts/cutout_maker.h"
 #include "tools/cutouts/cutouts_tab.h"
 
@@ -8,6 +10,8 @@ namespace varnelt::tools {
 void registerCutouts(mvc::Facade& facade) {
     registerCutoutMaker(facade);
     registerCutoutsTab(facade);
+    registerBrush(facade);
+    registerCutoutLayerActions(facade);
 }
 
 }  // namespace varnelt::tools

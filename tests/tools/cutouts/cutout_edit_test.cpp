@@ -217,3 +217,36 @@ TEST_F(CutoutEditTest, ACutoutThatCannotBeReadSaysSoAndAddsNoLayer) {
 
 }  // namespace
 }  // namespace varnelt::tools::test
+
+namespace varnelt::tools::test {
+namespace {
+
+TEST_F(CutoutEditTest, APictureWithAUserCutoutOpensAgainAfterThatCutoutWasDeletedFromMyStuff) {
+    const auto layer = placeCutout();
+    ASSERT_TRUE(layer);
+    const std::string gid = layer->cutout()->gid();
+    driver().tap("SAVE");
+    driver().tap("OK");
+    ASSERT_FALSE(facade().hasMediator("EditorMediator"));
+
+    gallery().ugc().front()->setToDelete(true);
+    facade().sendNotification(mvc::Notification<>{"CutoutsTabDeleteMarked"});
+    driver().settle();
+    driver().tap("OK");
+    ASSERT_TRUE(rows().empty());
+    ASSERT_TRUE(cutoutFiles().empty());
+
+    driver().tap(Target::image("gallery/zumboize-icon"));
+    ASSERT_TRUE(facade().hasMediator("EditorMediator"));
+    driver().absent("There was an error while loading a stamp!");
+    const auto& layers = store().document()->layers;
+    const auto again = std::ranges::find_if(layers, [&](const auto& each) {
+        const auto cutout = std::dynamic_pointer_cast<document::CutoutLayerModel>(each);
+        return cutout && cutout->cutout()->gid() == gid;
+    });
+    ASSERT_NE(again, layers.end());
+    EXPECT_TRUE(std::static_pointer_cast<document::CutoutLayerModel>(*again)->instance());
+}
+
+}  // namespace
+}  // namespace varnelt::tools::test

@@ -196,13 +196,13 @@ void CutoutPanel::layOut() {
     const double side = previewSide();
     const double buttons = restore_->getHeight() + gap + erase_->getHeight();
     if (context().isLandscape()) {
-        // Turned upright: the panel's length runs up the screen, from -width to 0.
+        // Turned upright: the panel's length runs down the container's y, its height across its x.
         container_->setRotation(90);
-        preview_->setPosition(halve(height - side), -width);
-        restore_->setPosition(halve(height - restore_->getWidth()), -buttons);
-        erase_->setPosition(halve(height - erase_->getWidth()), -erase_->getHeight());
-        const double start = -width + side + dp(SLIDER_INSET);
-        feather_->setPosition(dp(LANDSCAPE_EDGE), start);
+        preview_->setPosition(halve(height - side), 0);
+        restore_->setPosition(halve(height - restore_->getWidth()), toInt(width - buttons));
+        erase_->setPosition(halve(height - erase_->getWidth()), toInt(width - erase_->getHeight()));
+        const double start = toInt(side + dp(SLIDER_INSET));
+        feather_->setPosition(toInt(dp(LANDSCAPE_EDGE)), start);
         size_->setPosition(toInt(height + dp(LANDSCAPE_EDGE) - size_->getWidth()), start);
         return;
     }

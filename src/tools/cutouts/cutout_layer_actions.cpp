@@ -1,7 +1,5 @@
 #include "tools/cutouts/cutout_layer_actions.h"
 
-#include <random>
-
 #include "canvas/events/canvas_notifications.h"
 #include "context/analytics.h"
 #include "document/layers/stamp_layer_model.h"
@@ -10,6 +8,7 @@
 #include "editor/panels/modal_panel.h"
 #include "editor/panels/secondary_menu_mediator.h"
 #include "editor/properties/layer_properties.h"
+#include "tools/common/artwork_commands.h"
 #include "tools/common/layer_popups.h"
 #include "tools/cutouts/cutouts_tab.h"
 #include "ui/dialogs/error_display.h"
@@ -24,10 +23,6 @@ using editor::MenuPanelView;
 using editor::SecondaryMenuMediator;
 using ui::ErrorDisplay;
 
-/// Heard by nobody.
-inline constexpr mvc::Notification<std::shared_ptr<document::LayerModel>> LAYER_ORDER_SELECT_MODEL{
-    "LayerOrderViewSelectLayerModel"};
-
 constexpr double SQUARE = 130;
 constexpr ui::IconButtonColors EDIT_LOOK{0x00AEEF, 0xFFFFFF, 0xFFFFFF, 0x000000};
 constexpr ui::IconButtonColors COPY_LOOK{0x589130, 0xFFFFFF, 0xFFFFFF, 0x000000};
@@ -37,56 +32,10 @@ void record(std::string_view label) {
     context::TA::event("editor", "cutout button", label);
 }
 
-/// A command that works on the open document, and ends with it.
-class DocumentCommand : public mvc::Command {
-protected:
-    std::shared_ptr<document::TemplateProxy> openDocument() {
-        const auto store = proxy<document::TemplateProxy>();
-        if (!store || !store->document()) return nullptr;
-        belongsTo(store->scope());
-        return store;
-    }
-};
-
-/// The cutout tapped in the tab goes on top of the picture once its picture is read.
-class AddCutoutCommand : public DocumentCommand {
-public:
-    void execute(const CutoutChoice& choice) {
-        if (!choice.model || !openDocument()) return;
-        const auto layer = std::make_shared<CutoutLayerModel>(choice.model);
-        layer->loadArtwork(pending([this, layer, select = choice.select](Result<void> loaded) {
-            if (!loaded) return ErrorDisplay::show(ErrorDisplay::ERROR_LOADING_CUTOUT);
-            proxy<document::TemplateProxy>()->addLayer(layer);
-            sendNotification(CanvasNotification::ADD_CUTOUT, {layer, select});
-            if (select) sendNotification(LAYER_ORDER_SELECT_MODEL, layer);
-        }));
-    }
-};
-
-/// A copy of the selected cutout layer, its picture read afresh, on top and a little beside it, and selected.
-class CutoutCopyCommand : public DocumentCommand {
-public:
-    void execute() {
-        const auto store = openDocument();
-        const auto source = store ? store->selected<CutoutLayerModel>() : nullptr;
-        if (!source) return;
-        belongsTo(source->scope());
-        const auto copy = source->cloneCutout();
-        copy->loadArtwork(pending([this, copy](Result<void> loaded) {
-            if (!loaded) return ErrorDisplay::show(ErrorDisplay::ERROR_LOADING_CUTOUT);
-            static thread_local std::mt19937 random{std::random_device{}()};
-            std::uniform_real_distribution<double> unit(0, 1);
-            copy->placement.setX(copy->placement.x() + 100 * unit(random) - 50);
-            copy->placement.setY(copy->placement.y() + 100 * unit(random) - 50);
-            const auto store = proxy<document::TemplateProxy>();
-            store->addLayer(copy);
-            store->selectModel(copy);
-            record("copy");
-            sendNotification(CanvasNotification::ADD_CUTOUT, {copy, true});
-            sendNotification(LAYER_ORDER_SELECT_MODEL, copy);
-        }));
-    }
-};
+const ArtworkKind<CutoutLayerModel> CUTOUT{ErrorDisplay::ERROR_LOADING_CUTOUT, CanvasNotification::ADD_CUTOUT,
+                                           "cutout button", true};
+using AddCutoutCommand = AddArtworkCommand<CutoutLayerModel, CUTOUT, CutoutChoice>;
+using CutoutCopyCommand = CopyArtworkCommand<CutoutLayerModel, CUTOUT>;
 
 /// The panel's icon: the gallery on its cutouts, with nothing selected. A layer that the template locks stays.
 class CutoutIconTapCommand : public mvc::Command {

@@ -54,11 +54,13 @@ template <class Model, const ArtworkKind<Model>& KIND, class Choice>
 class AddArtworkCommand : public DocumentCommand {
 public:
     void execute(const Choice& choice) {
-        if (!choice.model || !openDocument()) return;
+        const auto store = openDocument();
+        if (!choice.model || !store) return;
         const auto layer = std::make_shared<Model>(choice.model);
-        layer->loadArtwork(pending([this, layer, select = choice.select](Result<void> loaded) {
+        // Into the document that asked for it, whatever is registered by then.
+        layer->loadArtwork(pending([this, store, layer, select = choice.select](Result<void> loaded) {
             if (!loaded) return ui::ErrorDisplay::show(KIND.loadError);
-            proxy<document::TemplateProxy>()->addLayer(layer);
+            store->addLayer(layer);
             this->template showAdded<Model, KIND>(layer, select);
         }));
     }
@@ -75,13 +77,12 @@ public:
         if (!source) return;
         belongsTo(source->scope());
         const auto copy = std::static_pointer_cast<Model>(source->clone());
-        copy->loadArtwork(pending([this, copy](Result<void> loaded) {
+        copy->loadArtwork(pending([this, store, copy](Result<void> loaded) {
             if (!loaded) return ui::ErrorDisplay::show(KIND.loadError);
             static thread_local std::mt19937 random{std::random_device{}()};
             std::uniform_real_distribution<double> unit(0, 1);
             copy->placement.setX(copy->placement.x() + 100 * unit(random) - 50);
             copy->placement.setY(copy->placement.y() + 100 * unit(random) - 50);
-            const auto store = proxy<document::TemplateProxy>();
             store->addLayer(copy);
             store->selectModel(copy);
             context::TA::event("editor", KIND.buttons, "copy");

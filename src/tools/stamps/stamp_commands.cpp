@@ -10,6 +10,7 @@
 #include "mvc/actors.h"
 #include "tools/common/artwork_commands.h"
 #include "tools/stamps/stamp_panels.h"
+#include "tools/stamps/stamp_view_models.h"
 #include "ui/dialogs/error_display.h"
 
 namespace varnelt::tools {
@@ -33,11 +34,11 @@ using StampCopyCommand = CopyArtworkCommand<StampLayerModel, STAMP>;
 class AddFrameCommand : public DocumentCommand {
 public:
     void execute(const editor::FrameChoice& choice) {
-        if (!choice.model || !openDocument()) return;
+        const auto store = openDocument();
+        if (!choice.model || !store) return;
         const auto layer = std::make_shared<FrameLayerModel>(choice.model);
-        layer->loadArtwork(pending([this, layer](Result<void> loaded) {
+        layer->loadArtwork(pending([this, store, layer](Result<void> loaded) {
             if (!loaded) return ErrorDisplay::show(ErrorDisplay::ERROR_LOADING_FRAME);
-            const auto store = proxy<document::TemplateProxy>();
             const bool replaced = store->addFrame(layer);
             sendNotification(CanvasNotification::ADD_FRAME, {replaced ? store->findFrameModel() : layer, replaced});
         }));
@@ -83,6 +84,7 @@ void registerStamps(mvc::Facade& facade) {
     facade.registerCommand<FrameEditStyleCommand>(EDIT_FRAME_PANEL_ICON_TAP);
     facade.registerCommand<StampEditStyleCommand>(EDIT_STAMP_PANEL_EDIT_STYLE);
     offerStampPanels();
+    offerStampViewModels();
 }
 
 }  // namespace varnelt::tools

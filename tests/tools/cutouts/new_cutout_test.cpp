@@ -209,3 +209,22 @@ TEST(CutoutsGrid, ALastColumnThatShowsLessThanHalfATileGoes) {
 
 }  // namespace
 }  // namespace varnelt::tools::test
+namespace varnelt::tools::test {
+namespace {
+
+TEST_F(CutoutTest, StrokesPastAnEdgeClearItAsFullyAsTheMiddleAndTheCutoutIsTrimmedToWhatIsLeft) {
+    drawFrom(photoFile(300, 200));
+    largestBrush();
+    for (int y = -20; y <= 220; y += 10) rub({-30, double(y)}, {30, double(y)});
+    EXPECT_EQ(editedAlpha(0, 100), 0);
+    EXPECT_EQ(editedAlpha(0, 0), 0);
+    driver().tap("DONE");
+    driver().tap("OK");
+    ASSERT_EQ(rows().size(), 1u);
+    const BitmapData picture = *decodeImage(cutoutFiles().at(rows().front().first + ".png"));
+    EXPECT_LT(picture.width(), 280);
+    EXPECT_EQ(picture.height(), 200);
+}
+
+}  // namespace
+}  // namespace varnelt::tools::test

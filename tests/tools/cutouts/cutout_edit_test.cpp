@@ -5,6 +5,7 @@
 #include "canvas/canvas/canvas.h"
 #include "canvas/events/canvas_notifications.h"
 #include "cutout_fixture.h"
+#include "editor/overlays/overlays_panel.h"
 #include "platform/core/arithmetic.h"
 #include "tools/cutouts/cutout_layer_actions.h"
 #include "tools/cutouts/cutouts_tab.h"
@@ -246,6 +247,31 @@ TEST_F(CutoutEditTest, APictureWithAUserCutoutOpensAgainAfterThatCutoutWasDelete
     });
     ASSERT_NE(again, layers.end());
     EXPECT_TRUE(std::static_pointer_cast<document::CutoutLayerModel>(*again)->instance());
+}
+
+}  // namespace
+}  // namespace varnelt::tools::test
+
+namespace varnelt::tools::test {
+namespace {
+
+TEST_F(CutoutEditTest, TheIconOpensTheCutoutsTabWithNothingSelectedUnlessTheTemplateLocksTheLayer) {
+    const auto layer = placeCutout();
+    ASSERT_TRUE(layer);
+    layer->stageLocked = true;
+    facade().sendNotification(EDIT_CUTOUT_PANEL_ICON_TAP);
+    driver().settle();
+    EXPECT_EQ(selectedCutout(), layer);
+
+    layer->stageLocked = false;
+    facade().sendNotification(EDIT_CUTOUT_PANEL_ICON_TAP);
+    driver().settle();
+    EXPECT_FALSE(store().selectedModel());
+    const auto gallery = driver().find<editor::OverlaysPanel>();
+    EXPECT_EQ(gallery->panelID(), editor::OverlaysPanel::CUTOUTS);
+    // A tile adds another layer of the same cutout.
+    driver().tap(Target::image("editor/stamp-background-border"));
+    EXPECT_EQ(store().document()->layers.size(), 2u);
 }
 
 }  // namespace

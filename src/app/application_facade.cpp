@@ -9,6 +9,7 @@
 #include "gallery/gallery.h"
 #include "tools/colour/patterns/pattern_commands.h"
 #include "tools/common/color_panels.h"
+#include "tools/cutouts/cutouts.h"
 #include "tools/layers/right_panel.h"
 #include "tools/save/save_menu.h"
 #include "tools/shadows/shadow_editor.h"
@@ -29,6 +30,7 @@ ApplicationFacade::ApplicationFacade() {
     tools::registerShadowEditors(*this);
     tools::offerColorPanels();
     tools::registerRightPanel(*this);
+    tools::registerCutouts(*this);
     // The gallery's.
     gallery::registerGallery(*this);
 }

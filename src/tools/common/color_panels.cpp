@@ -94,7 +94,7 @@ void GradientPanel::raiseChange() {
     dispatch(ColorViewEvent::GRADIENT_CHANGE, ColorChoice{.ratios = lists_->ratios, .colors = lists_->colors});
 }
 
-const ColorPanelStyle EditColorPanel::FULL{editor::EDIT_COLOR_PANEL, &EDIT_COLOR_PANEL_SELECT_PATTERN, 290};
+const ColorPanelStyle EditColorPanel::FULL{editor::EDIT_COLOR_PANEL, &EDIT_COLOR_PANEL_SELECT_PATTERN, 290, true};
 
 void EditColorPanel::onDraw(bool propagate) {
     _container = addView(ui::make<ui::View>());
@@ -129,6 +129,19 @@ void EditColorPanel::layOut() {
                               -_closeButton->getHeight() - dp(CLOSE_ABOVE));
     std::vector<std::shared_ptr<ColorPreview>> column{_singleButton, _gradientButton, _gradTypeButton};
     if (style_.pattern) column.insert(column.begin(), _patternButton);
+    if (strip()) {
+        // Upright in a tall strip: the previews stacked across the top, the editor of the kind below them.
+        double y = 0;
+        for (const auto& preview : column) {
+            if (!preview->visible() && preview != _gradTypeButton) continue;
+            preview->setRotation(0);
+            preview->setScale(1);
+            preview->setPosition(halve(width - preview->getWidth()), y);
+            y += preview->getHeight() + dp(STRIP_GAP);
+        }
+        rowHeight_ = y;
+        return;
+    }
     // Turned by a quarter about its own corner, a preview is as high as it was wide.
     const bool turned = context().isLandscape();
     const auto along = [turned](const ColorPreview& preview) {
@@ -155,6 +168,12 @@ void EditColorPanel::layOut() {
         preview->setPosition(x, y);
         y += along(*preview) * scale + gap;
     }
+}
+
+Rect EditColorPanel::subPanelFrame() const {
+    if (!strip()) return {dp(INSET), 0, atLeastOne(boundsWidth() - dp(SIDE)), atLeastOne(boundsHeight())};
+    const double top = toInt(rowHeight_ + dp(INSET));
+    return {dp(INSET), top, atLeastOne(boundsWidth() - 2 * dp(INSET)), atLeastOne(boundsHeight() - top - dp(INSET))};
 }
 
 document::Fill* EditColorPanel::fill() const {
@@ -212,8 +231,9 @@ void EditColorPanel::showPanel(int id) {
     closeChooser();
     _gradTypeButton->setVisible(false);
     document::Fill* edited = fill();
-    const double width = atLeastOne(boundsWidth() - dp(SIDE));
-    const double height = atLeastOne(boundsHeight());
+    const Rect frame = subPanelFrame();
+    const double width = frame.width;
+    const double height = frame.height;
     if (id == SINGLE_COLOR) {
         const auto colors = ui::make<SingleColorPanel>(width, height);
         listen(*colors, ColorViewEvent::COLOR_CHANGE, [this](const ColorChoice& choice) { onColorChange(choice); });
@@ -227,7 +247,9 @@ void EditColorPanel::showPanel(int id) {
         _gradTypeButton->setVisible(true);
         _currentPanel = gradient;
     } else if (id == PATTERN && style_.pattern) {
-        const auto patterns = ui::make<PatternPanel>(width, height, PatternPanel::FACE);
+        const auto patterns =
+            ui::make<PatternPanel>(width, height, PatternPanel::FACE,
+                                   style_.turnsInLandscape ? PatternPanel::COLOUR_PANELS : PatternPanel::TEXT_PANELS);
         if (edited) patterns->setPatternID(edited->patternId);
         listen(*patterns, ui::VerticalSimpleListEvent::SELECT,
                [this](const std::shared_ptr<ui::ISimpleListRenderer>& cell) {
@@ -240,7 +262,7 @@ void EditColorPanel::showPanel(int id) {
         _currentPanel = patterns;
     }
     if (!_currentPanel) return;
-    _currentPanel->setPosition(dp(INSET), 0);
+    _currentPanel->setPosition(frame.x, frame.y);
     addView(_currentPanel);
     assignModel(modelKey_);
 }
@@ -293,8 +315,11 @@ void EditColorPanel::toggleChooser() {
     const auto gradient = std::dynamic_pointer_cast<GradientPanel>(_currentPanel);
     if (!edited || !gradient) return;
     gradient->hideGradient();
-    _gradientType = ui::make<GradientTypeView>(atLeastOne(boundsWidth() - dp(SIDE)), dp(CHOOSER_HEIGHT));
-    _gradientType->setPosition(dp(INSET), boundsHeight() - dp(CHOOSER_ABOVE));
+    const Rect frame = subPanelFrame();
+    _gradientType = ui::make<GradientTypeView>(
+        frame.width, dp(CHOOSER_HEIGHT),
+        style_.turnsInLandscape ? GradientTypeView::COLOUR_PANELS : GradientTypeView::TEXT_PANELS);
+    _gradientType->setPosition(frame.x, boundsHeight() - dp(CHOOSER_ABOVE));
     listen(*_gradientType, GradientTypeView::CLOSE, [this] { closeChooser(); });
     listen(*_gradientType, GradientTypeEvent::CHANGE,
            [this](const GradientTypeChoice& choice) { onGradientTypeChange(choice); });
@@ -316,12 +341,12 @@ CalloutEditColor::CalloutEditColor(double width, double height)
 TextEditFaceColorPanel::TextEditFaceColorPanel(double width, double height)
     : EditColorPanel(width, height, InteractiveViewID::TEXT_FONT_FACE) {}
 
-const ColorPanelStyle StampShadowColorPanel::STYLE{editor::STAMP_SHADOW_COLOR_PANEL, nullptr, 224};
+const ColorPanelStyle StampShadowColorPanel::STYLE{editor::STAMP_SHADOW_COLOR_PANEL, nullptr, 224, false};
 
 StampShadowColorPanel::StampShadowColorPanel(double width, double height)
     : EditColorPanel(width, height, InteractiveViewID::STAMPS_SHADOW, STYLE) {}
 
-const ColorPanelStyle TextShadowColorPanel::STYLE{editor::TEXT_SHADOW_COLOR_PANEL, nullptr, 224};
+const ColorPanelStyle TextShadowColorPanel::STYLE{editor::TEXT_SHADOW_COLOR_PANEL, nullptr, 224, false};
 
 TextShadowColorPanel::TextShadowColorPanel(double width, double height)
     : EditColorPanel(width, height, InteractiveViewID::TEXT_SHADOW, STYLE) {}

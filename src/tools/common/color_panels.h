@@ -98,12 +98,15 @@ private:
     std::shared_ptr<GradientMapPointer> selected_;
 };
 
-/// What tells the forms of the colour panel apart: the names it sends, and the height of its column of previews. A
-/// form without a pattern notification offers neither patterns nor its own CLOSE.
+/// What tells the forms of the colour panel apart: the names it sends, the height of its column of previews, and
+/// who turns it with the screen. A form without a pattern notification offers neither patterns nor its own CLOSE.
 struct ColorPanelStyle {
     editor::ColorPanelChanges changes;
     const mvc::Notification<std::shared_ptr<catalog::PatternModel>>* pattern;
     double column;  ///< dp
+    /// A panel of the host turns its previews on the turned screen. One that its holder stands upright there is a
+    /// tall strip instead: the previews stacked at the top, and the editor of the kind below them.
+    bool turnsInLandscape;
 };
 
 /// The colour panel: edits one fill of the selected layer as a single colour, a gradient or a pattern. Previews of the
@@ -120,6 +123,7 @@ public:
     static constexpr double CLOSE_ABOVE = 30;     ///< dp
     static constexpr double CHOOSER_HEIGHT = 95;  ///< dp
     static constexpr double CHOOSER_ABOVE = 100;  ///< dp from the chooser's top to the panel's bottom
+    static constexpr double STRIP_GAP = 10;       ///< dp between the previews of a strip
     static constexpr mvc::Notification<> CLOSE{"EditColorPanelClose"};
     static const ColorPanelStyle FULL;
 
@@ -162,6 +166,9 @@ protected:
 
 private:
     void layOut();
+    bool strip() const { return !style_.turnsInLandscape && context().isLandscape(); }
+    /// Where the editor of the kind goes.
+    Rect subPanelFrame() const;
     /// The edited fill; null while the model has none.
     document::Fill* fill() const;
     void switchTo(const std::shared_ptr<ui::IIGroupable>& preview);
@@ -171,6 +178,8 @@ private:
 
     const ColorPanelStyle& style_;
     context::ViewModelKey modelKey_;
+    /// Of the row of previews, in a strip.
+    double rowHeight_ = 0;
 };
 
 /// Bottom panel 10: the face of the selected callout's text.

@@ -322,3 +322,44 @@ TEST_F(ColorPanels, TheStampShadowModelsReadTheSelectedStampAndDefaultOtherwise)
 
 }  // namespace
 }  // namespace varnelt::tools
+
+namespace varnelt::tools {
+namespace {
+
+/// A wide photo turns the editor.
+class ColorPanelsInLandscape : public ColorPanels {
+protected:
+    void openWide() {
+        if (driver().sees("skip")) driver().tap("skip");
+        facade().sendNotification(document::INIT_EDITOR, {.background = *BitmapData::opaque(1200, 800, 0x336699),
+                                                          .extension = "jpg",
+                                                          .type = catalog::ZeVevuzType::PHOTO});
+        driver().settle();
+    }
+};
+
+TEST_F(ColorPanelsInLandscape, TheShadowColourViewStandsInThePanelOnTheTurnedScreen) {
+    openWide();
+    ASSERT_TRUE(context::Context::instance().isLandscape());
+    const auto text = addText();
+    select<document::TextLayerModel>();
+    facade().sendNotification(EDIT_TEXT_PANEL_SHADOW);
+    showPanel(MenuPanelView::EDIT_TEXT_SHADOW);
+    driver().tap(*shadowEditor().colorButton());
+    ASSERT_EQ(panel().shownPanel(), EditColorPanel::SINGLE_COLOR);
+    const Rect area{stage().stageWidth() - host().backgroundHeight(), 0, host().backgroundHeight() + 1,
+                    double(stage().stageHeight()) + 1};
+    for (const DisplayObject* part : {static_cast<DisplayObject*>(panel().singleButton().get()),
+                                      static_cast<DisplayObject*>(panel().gradTypeButton().get()),
+                                      static_cast<DisplayObject*>(single().colorMap().get())}) {
+        const Rect drawn = part->boundsIn(stage());
+        EXPECT_TRUE(area.contains({drawn.x, drawn.y}) && area.contains({drawn.x + drawn.width, drawn.y + drawn.height}))
+            << drawn.x << "," << drawn.y << " " << drawn.width << "x" << drawn.height;
+    }
+    shot("text-shadow-colour-landscape");
+    const Color picked = pickOn(*single().colorMap(), 0.6);
+    EXPECT_EQ(text->shadow.fill.color, picked);
+}
+
+}  // namespace
+}  // namespace varnelt::tools

@@ -28,9 +28,7 @@ constexpr std::string_view INSTRUCTIONS =
 
 }  // namespace
 
-FaceImportView::FaceImportView()
-    : ZoomingPanel(context::Context::instance().stageWidth(), context::Context::instance().stageHeight(),
-                   OVERLAY_ZOOM) {}
+FaceImportView::FaceImportView() : ZoomingPanel(editorWidth(), editorHeight(), OVERLAY_ZOOM) {}
 
 void FaceImportView::onDraw(bool propagate) {
     setName("FaceImportView");

@@ -107,3 +107,33 @@ TEST_F(FaceImport, AnUnreadablePhotoTakesTheLoadingBoxAwayAndSaysSo) {
 
 }  // namespace
 }  // namespace varnelt::tools
+
+namespace varnelt::tools {
+namespace {
+
+class FaceImportInLandscape : public test::OpenEditor {};
+
+TEST_F(FaceImportInLandscape, ThePageStandsUprightOnTheTurnedScreen) {
+    if (driver().sees("skip")) driver().tap("skip");
+    facade().sendNotification(document::INIT_EDITOR, {.background = *BitmapData::opaque(1200, 800, 0x336699),
+                                                      .extension = "jpg",
+                                                      .type = catalog::ZeVevuzType::PHOTO});
+    driver().settle();
+    ASSERT_TRUE(context::Context::instance().isLandscape());
+    facade().sendNotification(canvas::ViewportNotification::MASK_DOUBLE_TAP, nullptr);
+    driver().settle();
+    const Rect screen{0, 0, double(stage().stageWidth()) + 1, double(stage().stageHeight()) + 1};
+    for (const auto& target : {Target::image("editor/cutout-take-picture"), Target::image("editor/cutout-get-picture"),
+                               Target("CANCEL"), Target("IMPORT A FACE")}) {
+        const Rect drawn = driver().rectOf(target);
+        EXPECT_TRUE(screen.contains({drawn.x, drawn.y}) &&
+                    screen.contains({drawn.x + drawn.width, drawn.y + drawn.height}))
+            << drawn.x << "," << drawn.y << " " << drawn.width << "x" << drawn.height;
+    }
+    shot("face-import-landscape");
+    driver().tap("CANCEL");
+    EXPECT_FALSE(facade().hasMediator(editor::FaceImportMediator::NAME));
+}
+
+}  // namespace
+}  // namespace varnelt::tools

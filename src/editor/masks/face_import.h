@@ -17,8 +17,8 @@ class TextView;
 
 namespace varnelt::editor {
 
-/// The page over the whole editor that puts a new photo into the selected mask: the camera or the photo library (a file dialog on a
-/// desktop), then the crop, then the mask. It grows in over the editor and shrinks away when it goes.
+/// The page over the whole editor that puts a new photo into the selected mask: the camera or the photo library (a file
+/// dialog on a desktop), then the crop, then the mask. It grows in over the editor and shrinks away when it goes.
 class FaceImportView : public ui::ZoomingPanel {
 public:
     static constexpr mvc::Notification<> CANCEL{"FaceImportViewCancel"};

@@ -97,8 +97,9 @@ void GradientPanel::raiseChange() {
 const ColorPanelStyle EditColorPanel::FULL{editor::EDIT_COLOR_PANEL, &EDIT_COLOR_PANEL_SELECT_PATTERN, 290, true};
 
 void EditColorPanel::onDraw(bool propagate) {
-    _container = addView(ui::make<ui::View>());
-    _closeButton = addView(ui::make<ui::RegularButton>("CLOSE"));
+    holder_ = addView(ui::make<ui::View>());
+    _container = holder_->addView(ui::make<ui::View>());
+    _closeButton = holder_->addView(ui::make<ui::RegularButton>("CLOSE"));
     _patternButton = _container->addView(ui::make<ColorPreview>());
     _singleButton = _container->addView(ui::make<ColorPreview>());
     _gradientButton = _container->addView(ui::make<ColorPreview>());
@@ -114,6 +115,8 @@ void EditColorPanel::onDraw(bool propagate) {
         _closeButton->setVisible(false);
     }
     PanelView::onDraw(propagate);
+    // The model places the editor of the kind, which goes below the previews.
+    layOut();
     assignModel(modelKey_);
 }
 
@@ -124,9 +127,17 @@ void EditColorPanel::onAdded() {
 
 void EditColorPanel::layOut() {
     if (!_container) return;
-    const double width = boundsWidth();
-    _closeButton->setPosition(width - _closeButton->getWidth() - dp(CLOSE_INSET),
-                              -_closeButton->getHeight() - dp(CLOSE_ABOVE));
+    const Size upright = frame();
+    const double width = upright.width;
+    holder_->setRotation(turnsItself() ? 90 : 0);
+    if (turnsItself()) {
+        // The host lies along the edge of the turned screen: CLOSE waits beside it, at the far end.
+        _closeButton->setPosition(-_closeButton->getWidth() - dp(CLOSE_ABOVE),
+                                  upright.height - _closeButton->getHeight() - dp(CLOSE_INSET));
+    } else {
+        _closeButton->setPosition(width - _closeButton->getWidth() - dp(CLOSE_INSET),
+                                  -_closeButton->getHeight() - dp(CLOSE_ABOVE));
+    }
     std::vector<std::shared_ptr<ColorPreview>> column{_singleButton, _gradientButton, _gradTypeButton};
     if (style_.pattern) column.insert(column.begin(), _patternButton);
     if (strip()) {
@@ -134,7 +145,6 @@ void EditColorPanel::layOut() {
         double y = 0;
         for (const auto& preview : column) {
             if (!preview->visible() && preview != _gradTypeButton) continue;
-            preview->setRotation(0);
             preview->setScale(1);
             preview->setPosition(halve(width - preview->getWidth()), y);
             y += preview->getHeight() + dp(STRIP_GAP);
@@ -142,38 +152,35 @@ void EditColorPanel::layOut() {
         rowHeight_ = y;
         return;
     }
-    // Turned by a quarter about its own corner, a preview is as high as it was wide.
-    const bool turned = context().isLandscape();
-    const auto along = [turned](const ColorPreview& preview) {
-        return turned ? preview.getWidth() : preview.getHeight();
-    };
-    const auto across = [turned](const ColorPreview& preview) {
-        return turned ? preview.getHeight() : preview.getWidth();
-    };
     double heights = 0;
     double widest = 0;
     for (const auto& preview : column) {
-        heights += along(*preview);
-        widest = std::max(widest, across(*preview));
+        heights += preview->getHeight();
+        widest = std::max(widest, preview->getWidth());
     }
     // A panel lower than the column shrinks the previews, keeping a tenth of it for the gaps.
-    const double room = std::min(dp(style_.column), double(boundsHeight()));
+    const double room = std::min(dp(style_.column), upright.height);
     const double scale = heights > 0 ? std::min(1.0, room / (heights * 1.1)) : 1;
     const double gap = (room - heights * scale) / double(column.size() - 1);
-    const double x = turned ? width - dp(INSET) : width - widest * scale - dp(INSET);
+    const double x = width - widest * scale - dp(INSET);
     double y = 0;
     for (const auto& preview : column) {
-        preview->setRotation(turned ? 90 : 0);
         preview->setScale(scale);
         preview->setPosition(x, y);
-        y += along(*preview) * scale + gap;
+        y += preview->getHeight() * scale + gap;
     }
 }
 
+Size EditColorPanel::frame() const {
+    if (turnsItself()) return {double(boundsHeight()), double(boundsWidth())};
+    return {double(boundsWidth()), double(boundsHeight())};
+}
+
 Rect EditColorPanel::subPanelFrame() const {
-    if (!strip()) return {dp(INSET), 0, atLeastOne(boundsWidth() - dp(SIDE)), atLeastOne(boundsHeight())};
+    const Size upright = frame();
+    if (!strip()) return {dp(INSET), 0, atLeastOne(upright.width - dp(SIDE)), atLeastOne(upright.height)};
     const double top = toInt(rowHeight_ + dp(INSET));
-    return {dp(INSET), top, atLeastOne(boundsWidth() - 2 * dp(INSET)), atLeastOne(boundsHeight() - top - dp(INSET))};
+    return {dp(INSET), top, atLeastOne(upright.width - 2 * dp(INSET)), atLeastOne(upright.height - top - dp(INSET))};
 }
 
 document::Fill* EditColorPanel::fill() const {
@@ -226,7 +233,7 @@ void EditColorPanel::onModelAvailable() {
 }
 
 void EditColorPanel::showPanel(int id) {
-    if (_currentPanel) removeView(*_currentPanel);
+    if (_currentPanel) holder_->removeView(*_currentPanel);
     _currentPanel.reset();
     closeChooser();
     _gradTypeButton->setVisible(false);
@@ -247,9 +254,7 @@ void EditColorPanel::showPanel(int id) {
         _gradTypeButton->setVisible(true);
         _currentPanel = gradient;
     } else if (id == PATTERN && style_.pattern) {
-        const auto patterns =
-            ui::make<PatternPanel>(width, height, PatternPanel::FACE,
-                                   style_.turnsInLandscape ? PatternPanel::COLOUR_PANELS : PatternPanel::TEXT_PANELS);
+        const auto patterns = ui::make<PatternPanel>(width, height, PatternPanel::FACE, PatternPanel::TEXT_PANELS);
         if (edited) patterns->setPatternID(edited->patternId);
         listen(*patterns, ui::VerticalSimpleListEvent::SELECT,
                [this](const std::shared_ptr<ui::ISimpleListRenderer>& cell) {
@@ -263,7 +268,7 @@ void EditColorPanel::showPanel(int id) {
     }
     if (!_currentPanel) return;
     _currentPanel->setPosition(frame.x, frame.y);
-    addView(_currentPanel);
+    holder_->addView(_currentPanel);
     assignModel(modelKey_);
 }
 
@@ -316,14 +321,12 @@ void EditColorPanel::toggleChooser() {
     if (!edited || !gradient) return;
     gradient->hideGradient();
     const Rect frame = subPanelFrame();
-    _gradientType = ui::make<GradientTypeView>(
-        frame.width, dp(CHOOSER_HEIGHT),
-        style_.turnsInLandscape ? GradientTypeView::COLOUR_PANELS : GradientTypeView::TEXT_PANELS);
-    _gradientType->setPosition(frame.x, boundsHeight() - dp(CHOOSER_ABOVE));
+    _gradientType = ui::make<GradientTypeView>(frame.width, dp(CHOOSER_HEIGHT), GradientTypeView::TEXT_PANELS);
+    _gradientType->setPosition(frame.x, this->frame().height - dp(CHOOSER_ABOVE));
     listen(*_gradientType, GradientTypeView::CLOSE, [this] { closeChooser(); });
     listen(*_gradientType, GradientTypeEvent::CHANGE,
            [this](const GradientTypeChoice& choice) { onGradientTypeChange(choice); });
-    addView(_gradientType);
+    holder_->addView(_gradientType);
     _gradientType->update(edited->colorsOriginal, edited->ratios, edited->alphasOriginal, edited->inverted);
     _gradientType->select(edited->angleOriginal, edited->gradientType);
 }
@@ -332,7 +335,7 @@ void EditColorPanel::closeChooser() {
     if (!_gradientType) return;
     if (const auto gradient = std::dynamic_pointer_cast<GradientPanel>(_currentPanel)) gradient->showGradient();
     const auto chooser = std::exchange(_gradientType, nullptr);
-    removeView(*chooser);
+    holder_->removeView(*chooser);
 }
 
 CalloutEditColor::CalloutEditColor(double width, double height)

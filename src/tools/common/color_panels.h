@@ -104,8 +104,8 @@ struct ColorPanelStyle {
     editor::ColorPanelChanges changes;
     const mvc::Notification<std::shared_ptr<catalog::PatternModel>>* pattern;
     double column;  ///< dp
-    /// A panel of the host turns its previews on the turned screen. One that its holder stands upright there is a
-    /// tall strip instead: the previews stacked at the top, and the editor of the kind below them.
+    /// On the turned screen a panel of the host stands itself upright, as a tall strip: the previews stacked at the
+    /// top, and the editor of the kind below them. One inside a holder that does so already stays as it is.
     bool turnsInLandscape;
 };
 
@@ -166,7 +166,11 @@ protected:
 
 private:
     void layOut();
-    bool strip() const { return !style_.turnsInLandscape && context().isLandscape(); }
+    /// On the turned screen the panel is a tall strip, upright.
+    bool strip() const { return context().isLandscape(); }
+    bool turnsItself() const { return style_.turnsInLandscape && context().isLandscape(); }
+    /// The panel's size as it stands on the screen.
+    Size frame() const;
     /// Where the editor of the kind goes.
     Rect subPanelFrame() const;
     /// The edited fill; null while the model has none.
@@ -178,7 +182,9 @@ private:
 
     const ColorPanelStyle& style_;
     context::ViewModelKey modelKey_;
-    /// Of the row of previews, in a strip.
+    /// Holds everything; turned upright on the turned screen.
+    std::shared_ptr<ui::View> holder_;
+    /// Of the stack of previews, in a strip.
     double rowHeight_ = 0;
 };
 

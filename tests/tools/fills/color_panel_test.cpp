@@ -43,6 +43,9 @@ document::Fill& calloutFace(document::CalloutLayerModel& callout) {
 document::Fill& textShadow(document::TextLayerModel& text) {
     return text.shadow.fill;
 }
+document::Fill& textFace(document::TextLayerModel& text) {
+    return text.fill;
+}
 
 template <class Builder>
 void offerUnlessOffered(context::ViewModelKey key) {
@@ -55,6 +58,7 @@ protected:
         start();
         offerUnlessOffered<PaintOf<document::CalloutLayerModel, calloutFace>>(InteractiveViewID::CALLOUT_TEXT_FILL);
         offerUnlessOffered<PaintOf<document::TextLayerModel, textShadow>>(InteractiveViewID::TEXT_SHADOW);
+        offerUnlessOffered<PaintOf<document::TextLayerModel, textFace>>(InteractiveViewID::TEXT_FONT_FACE);
     }
 
     void showPanel(int id) {
@@ -359,6 +363,26 @@ TEST_F(ColorPanelsInLandscape, TheShadowColourViewStandsInThePanelOnTheTurnedScr
     shot("text-shadow-colour-landscape");
     const Color picked = pickOn(*single().colorMap(), 0.6);
     EXPECT_EQ(text->shadow.fill.color, picked);
+}
+
+TEST_F(ColorPanelsInLandscape, TheFacePanelTurnsItsPreviewsAndColoursTheText) {
+    openWide();
+    const auto text = addText();
+    select<document::TextLayerModel>();
+    text->fill.type = FillType::GRADIENT;
+    showPanel(MenuPanelView::TEXT_EDIT_FACE_COLOR);
+    ASSERT_TRUE(dynamic_cast<TextEditFaceColorPanel*>(&panel()));
+    ASSERT_EQ(panel().shownPanel(), EditColorPanel::GRADIENT);
+    const Rect area{stage().stageWidth() - host().backgroundHeight(), 0, host().backgroundHeight() + 1,
+                    double(stage().stageHeight()) + 1};
+    for (const auto& preview : {panel().patternButton(), panel().gradTypeButton()}) {
+        const Rect drawn = preview->boundsIn(stage());
+        EXPECT_TRUE(area.contains({drawn.x, drawn.y}) && area.contains({drawn.x + drawn.width, drawn.y + drawn.height}))
+            << drawn.x << "," << drawn.y << " " << drawn.width << "x" << drawn.height;
+    }
+    shot("face-colour-landscape");
+    pickOn(*gradient().colorMap());
+    EXPECT_EQ(text->fill.colorsOriginal.front(), gradient().colorMap()->color());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "canvas/events/canvas_notifications.h"
+#include "catalog/items/item_models.h"
 #include "editor/panels/secondary_menu_view.h"
 #include "editor/view_models/view_model_map.h"
 #include "platform/core/arithmetic.h"
@@ -261,7 +262,13 @@ void EditColorPanel::showPanel(int id) {
                    const auto picked = std::dynamic_pointer_cast<PatternRenderer>(cell);
                    if (!picked || !picked->pattern()) return;
                    sendNotification(*style_.pattern, picked->pattern());
-                   if (const auto* now = fill()) _patternButton->setFill(*now);
+                   // The fill takes the pattern once it has loaded; the preview shows the choice at once, as the
+                   // grid does.
+                   if (const auto* now = fill()) {
+                       document::Fill chosen = *now;
+                       chosen.patternId = picked->pattern()->id();
+                       _patternButton->fillType(chosen, FillType::PATTERN);
+                   }
                });
         if (edited) edited->type = FillType::PATTERN;
         _currentPanel = patterns;

@@ -122,6 +122,16 @@ TEST_F(ColorPanels, OnAGradientFillItShowsTheStopsOfTheFillAndAPickRecoloursTheF
     EXPECT_DOUBLE_EQ(fill.angleOriginal, 45);
     EXPECT_EQ(fill.type, FillType::GRADIENT);
     EXPECT_GT(test::differingPixels(canvasPicture(), before), 0);
+
+    // CLOSE only asks; the command of the text tools decides what comes next.
+    const auto ear = std::make_shared<Object>();
+    int closes = 0;
+    ear->listen(facade(), EditColorPanel::CLOSE.event, [&] { ++closes; });
+    const document::Fill kept = fill;
+    driver().tap(*panel().closeButton());
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(fill.colorsOriginal, kept.colorsOriginal);
+    EXPECT_EQ(fill.type, kept.type);
 }
 
 TEST_F(ColorPanels, SwitchingKindsWritesTheKindAtOnceAndRedrawsButAnUnloadedPatternWaitsForAPick) {

@@ -116,17 +116,10 @@ public:
 };
 
 /// A photo of the device, then its crop on the editor. The crop's import hands the framed part on; its cancel only
-/// ends it. A photo that arrives after the editor has closed is dropped.
-class FacePictureCommand : public ui::DevicePhotoCommand {
+/// ends it.
+class FacePictureCommand : public EditorPhotoCommand {
 protected:
-    explicit FacePictureCommand(ui::DeviceSource source) : source_(source) {}
-
-    void start() {
-        const auto store = proxy<document::TemplateProxy>();
-        if (!store) return;
-        belongsTo(store->scope());
-        pick(source_);
-    }
+    using EditorPhotoCommand::EditorPhotoCommand;
 
 private:
     void decoded(const BitmapData& picture, const std::string&) override {
@@ -156,7 +149,6 @@ private:
         std::exchange(crop_, nullptr)->close();
     }
 
-    ui::DeviceSource source_;
     std::shared_ptr<CropView> crop_;
 };
 

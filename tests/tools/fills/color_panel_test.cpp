@@ -340,17 +340,7 @@ TEST_F(ColorPanels, TheStampShadowModelsReadTheSelectedStampAndDefaultOtherwise)
 namespace varnelt::tools {
 namespace {
 
-/// A wide photo turns the editor.
-class ColorPanelsInLandscape : public ColorPanels {
-protected:
-    void openWide() {
-        if (driver().sees("skip")) driver().tap("skip");
-        facade().sendNotification(document::INIT_EDITOR, {.background = *BitmapData::opaque(1200, 800, 0x336699),
-                                                          .extension = "jpg",
-                                                          .type = catalog::ZeVevuzType::PHOTO});
-        driver().settle();
-    }
-};
+class ColorPanelsInLandscape : public ColorPanels {};
 
 TEST_F(ColorPanelsInLandscape, TheShadowColourViewStandsInThePanelOnTheTurnedScreen) {
     openWide();

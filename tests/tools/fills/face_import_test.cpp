@@ -114,11 +114,7 @@ namespace {
 class FaceImportInLandscape : public test::OpenEditor {};
 
 TEST_F(FaceImportInLandscape, ThePageStandsUprightOnTheTurnedScreen) {
-    if (driver().sees("skip")) driver().tap("skip");
-    facade().sendNotification(document::INIT_EDITOR, {.background = *BitmapData::opaque(1200, 800, 0x336699),
-                                                      .extension = "jpg",
-                                                      .type = catalog::ZeVevuzType::PHOTO});
-    driver().settle();
+    openWide();
     ASSERT_TRUE(context::Context::instance().isLandscape());
     facade().sendNotification(canvas::ViewportNotification::MASK_DOUBLE_TAP, nullptr);
     driver().settle();

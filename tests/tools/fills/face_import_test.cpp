@@ -78,7 +78,7 @@ TEST_F(FaceImport, ThePickedPhotoIsCroppedIntoTheMaskAndThePageGoes) {
 
 TEST_F(FaceImport, ACancelledCropLeavesTheMaskAndTheCancelButtonClosesThePage) {
     const BitmapData photo = mask->photo();
-    driver().tap(Target::image("editor/cutout-get-picture"));
+    driver().tap(Target::image("editor/cutout-take-picture"));
     driver().pick(photoFile(200, 200));
     ASSERT_TRUE(crop());
     crop()->dispatch(CropView::CANCEL);
@@ -127,8 +127,13 @@ TEST_F(FaceImportInLandscape, ThePageStandsUprightOnTheTurnedScreen) {
             << drawn.x << "," << drawn.y << " " << drawn.width << "x" << drawn.height;
     }
     shot("face-import-landscape");
-    driver().tap("CANCEL");
+
+    // Without a mask selected, an import only ends the page.
+    const BitmapData before = canvasPicture();
+    facade().sendNotification(editor::FaceImportView::IMPORT_IMAGE, *BitmapData::opaque(50, 50, 0xFF0000));
+    driver().settle();
     EXPECT_FALSE(facade().hasMediator(editor::FaceImportMediator::NAME));
+    EXPECT_EQ(test::differingPixels(canvasPicture(), before), 0);
 }
 
 }  // namespace

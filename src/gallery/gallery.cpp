@@ -3,6 +3,7 @@
 #include "gallery/choosers/choosers.h"
 #include "gallery/create/home_view.h"
 #include "gallery/my_stuff/my_stuff.h"
+#include "gallery/online/online_memes.h"
 #include "gallery/root/gallery_root.h"
 
 namespace varnelt::gallery {
@@ -12,6 +13,7 @@ void registerGallery(mvc::Facade& facade) {
     registerCreate(facade);
     registerChoosers(facade);
     registerMyStuff(facade);
+    registerOnlineMemes(facade);
 }
 
 }  // namespace varnelt::gallery

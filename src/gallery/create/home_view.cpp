@@ -244,9 +244,8 @@ void HomeView::search(const std::string& query) {
 void HomeMediator::onRegister() {
     handle(tools::SEARCH_ONLINE_SEARCH, [this](const tools::OnlineSearch& search) {
         if (search.gallery != tools::SearchOnlineView::MEMES_TYPE) return;
-        // The query first, so that the closing screen finds the tab's page asked for, and asks for nothing again.
-        view().search(search.query);
         facade().removeMediator(tools::SearchOnlineMediator::NAME);
+        view().search(search.query);
     });
 }
 

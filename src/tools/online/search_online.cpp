@@ -100,16 +100,6 @@ std::string SearchOnlineView::query() const {
 void SearchOnlineView::onDraw(bool propagate) {
     setName("SearchOnlineView");
     addChild(context::DrawSprite::drawRect({0, 0, panelWidth(), panelHeight()}, 0xFFFFFF, 1));
-    close_ = addView(ui::make<ui::SimpleImageButton>("search-close", "search-close"));
-    search_ = addView(ui::make<ui::SimpleImageButton>("search-search", "search-search"));
-    PanelView::onDraw(propagate);
-    search_->setX(panelWidth() - search_->width());
-    listen(*close_, ui::InteractiveViewEvent::CLICK, [this] { dispatch(CLOSE); });
-    listen(*search_, ui::InteractiveViewEvent::CLICK, [this] {
-        context::TA::event("gallery", "online " + std::string(galleryWord(gallery_)) + " search search", query());
-        report(query());
-    });
-
     field_ = std::make_shared<TextInput>(false);
     field_->setStyle({.format = {.font = "_sans", .size = dp(FIELD_TEXT_SIZE), .color = FIELD_GREY},
                       .returnKey = TextInputStyle::ReturnKey::Search});
@@ -122,6 +112,15 @@ void SearchOnlineView::onDraw(bool propagate) {
         if (key == Key::Enter && !query().empty()) report(query());
     });
 
+    close_ = addView(ui::make<ui::SimpleImageButton>("search-close", "search-close"));
+    search_ = addView(ui::make<ui::SimpleImageButton>("search-search", "search-search"));
+    listen(*close_, ui::InteractiveViewEvent::CLICK, [this] { dispatch(CLOSE); });
+    listen(*search_, ui::InteractiveViewEvent::CLICK, [this] {
+        context::TA::event("gallery", "online " + std::string(galleryWord(gallery_)) + " search search", query());
+        report(query());
+    });
+
+    PanelView::onDraw(propagate);
     if (!connection_) return;
     connection_->addListener(pending([this](const online::ServerConnectionEvent& event) { answered(event, true); }));
     connection_->fetchPredefinedSuggestions(gallery_, false);
@@ -129,6 +128,7 @@ void SearchOnlineView::onDraw(bool propagate) {
 
 void SearchOnlineView::onAdded() {
     PanelView::onAdded();
+    search_->setX(panelWidth() - search_->width());
     if (context().isLandscape()) {
         setRotation(90);
         setX(x() + panelHeight());
@@ -189,6 +189,7 @@ void SearchOnlineView::answered(const online::ServerConnectionEvent& event, bool
 }
 
 void SearchOnlineView::report(const std::string& query) {
+    reported_ = true;
     sendNotification(SEARCH_ONLINE_SEARCH, {query, gallery_});
 }
 
@@ -197,8 +198,10 @@ void SearchOnlineMediator::onRegister() {
 }
 
 void SearchOnlineMediator::onRemove() {
+    const bool reported = view().reported();
     view().close();
-    if (onClose_) onClose_();
+    // A query is run by the gallery, which asks anew; only a screen closed without one leaves a page to ask again.
+    if (!reported && onClose_) onClose_();
 }
 
 void openOnlineSearch(mvc::Facade& facade, ui::View& parent, int gallery, std::function<void()> onClose) {

@@ -73,6 +73,8 @@ public:
     /// What the field holds; the untouched placeholder counts as empty.
     std::string query() const;
     const std::shared_ptr<SearchList>& list() const { return list_; }
+    /// A query has been sent.
+    bool reported() const { return reported_; }
 
 protected:
     void onDraw(bool propagate) override;
@@ -92,6 +94,7 @@ private:
     std::shared_ptr<TextInput> field_;
     std::shared_ptr<SearchList> list_;
     bool placeholder_ = true;
+    bool reported_ = false;
 };
 
 /// Registered as "MemesSearchMediator" for both galleries. `onClose` runs when it goes, whoever removes it, so that

@@ -7,7 +7,9 @@
 #include "context/notifications.h"
 #include "editor/editor.h"
 #include "gallery/gallery.h"
+#include "tools/cutouts/cutouts.h"
 #include "tools/save/save_menu.h"
+#include "tools/stamps/stamp_commands.h"
 
 namespace varnelt::app {
 
@@ -19,6 +21,8 @@ ApplicationFacade::ApplicationFacade() {
     editor::registerEditor(*this);
     registerEditorToGallery(*this);
     tools::registerSave(*this);
+    tools::registerStamps(*this);
+    tools::registerCutouts(*this);
     // The gallery's.
     gallery::registerGallery(*this);
 }

@@ -61,7 +61,12 @@ public:
             case M::CANCEL_CUTOUT_CREATE_NEW: return backToOverlays("CutoutSourceMediator");
             case M::CANCEL_CUTOUT_ADD_MORE: return backToOverlays("CutoutOnlineMediator");
             case M::SEARCH_CUTOUT_ADD_MORE: return sendNotification(CUTOUT_ONLINE_SEARCH);
-            case M::CANCEL_CUTOUT_DRAW: return cancelCutoutDrawing();
+            case M::BACK_CUTOUT_CROP:
+                facade().removeMediator("CropCommonMediator");
+                sendNotification(MainMenuMediator::SHOW_TYPE, {M::TYPE_CUTOUT_CREATE_NEW});
+                return runToolStep(M::BACK_CUTOUT_CROP);
+            case M::NEXT_CUTOUT_CROP: return runToolStep(M::NEXT_CUTOUT_CROP);
+            case M::CANCEL_CUTOUT_DRAW: cancelCutoutDrawing(); return runToolStep(M::BACK_CUTOUT_CROP);
             case M::IMPORT_CUTOUT_DRAW: return sendNotification(CUTOUT_IMPORT);
             case M::CANCEL_CUTOUT_EDIT:
                 endPanZoom();
@@ -170,6 +175,10 @@ private:
         sendNotification(CanvasHelpMediator::HIDE);
         sendNotification(SecondaryMenuMediator::HIDE);
         sendNotification(MainMenuMediator::SHOW_TYPE, {M::TYPE_CUTOUT_CREATE_NEW});
+    }
+
+    static void runToolStep(int id) {
+        if (const auto* step = MenuSteps::instance().find(id)) (*step)();
     }
 
     void togglePanZoom() {

@@ -53,9 +53,9 @@ void VerticalList::onSetData() {
 void VerticalList::layCell(const std::shared_ptr<ListRenderer>& cell) {
     const ListPage::Shape shape{.columnGap = pageOffsetX_,
                                 .rowGap = pageOffsetY_,
-                                .limit = count_ * ROWS_PER_PAGE,
+                                .limit = count_ * rowsPerPage_,
                                 .perRow = count_,
-                                .simultaniousLoad = pages_.empty() ? FIRST_PAGE_LOADS : PAGE_LOADS};
+                                .simultaniousLoad = pages_.empty() ? firstPageLoads_ : pageLoads_};
     if (pages_.empty() || !pages_.back()->add(cell)) openPage(shape)->add(cell);
     listHeight_ = pages_.back()->y() + pages_.back()->height();
 }

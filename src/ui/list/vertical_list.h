@@ -59,6 +59,10 @@ public:
 
     /// For subclasses to call before `setData`: cells per row, their size and the gap around them, in pixels.
     void setCells(int perRow, int width, int height, int gap);
+    /// Also before `setData`: rows to a page, and how many cells the first page and the others load at a time.
+    void setPaging(int rowsPerPage, int firstPageLoads, int pageLoads) {
+        rowsPerPage_ = rowsPerPage, firstPageLoads_ = firstPageLoads, pageLoads_ = pageLoads;
+    }
 
     /// Asks the pages in view to load, first page first. Hosts call it after adding the list.
     void load();
@@ -118,6 +122,9 @@ protected:
 
     Renderer renderer_;
     int count_ = 3;
+    int rowsPerPage_ = ROWS_PER_PAGE;
+    int firstPageLoads_ = FIRST_PAGE_LOADS;
+    int pageLoads_ = PAGE_LOADS;
     int sizeW_ = 0;
     int sizeH_ = 0;
     int pageOffsetX_ = 0;

@@ -5,6 +5,7 @@
 #include "gallery/my_stuff/my_stuff.h"
 #include "gallery/online/online_memes.h"
 #include "gallery/root/gallery_root.h"
+#include "gallery/social/social_commands.h"
 
 namespace varnelt::gallery {
 
@@ -14,6 +15,7 @@ void registerGallery(mvc::Facade& facade) {
     registerChoosers(facade);
     registerMyStuff(facade);
     registerOnlineMemes(facade);
+    registerSocial(facade);
 }
 
 }  // namespace varnelt::gallery

@@ -8,6 +8,7 @@
 #include "editor/editor.h"
 #include "gallery/gallery.h"
 #include "tools/cutouts/cutouts.h"
+#include "tools/online/online_cutouts.h"
 #include "tools/save/save_menu.h"
 #include "tools/stamps/stamp_commands.h"
 
@@ -23,6 +24,7 @@ ApplicationFacade::ApplicationFacade() {
     tools::registerSave(*this);
     tools::registerStamps(*this);
     tools::registerCutouts(*this);
+    tools::registerOnlineCutouts(*this);
     // The gallery's.
     gallery::registerGallery(*this);
 }

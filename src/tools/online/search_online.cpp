@@ -104,10 +104,12 @@ void SearchOnlineView::onDraw(bool propagate) {
     field_->setStyle({.format = {.font = "_sans", .size = dp(FIELD_TEXT_SIZE), .color = FIELD_GREY},
                       .returnKey = TextInputStyle::ReturnKey::Search});
     field_->setText(std::string(PLACEHOLDER));
-    listen(*field_, TextInput::FOCUS_IN, [this] {
-        if (std::exchange(placeholder_, false)) field_->setText("");
+    // The placeholder goes at the first focus, or with the first key when that comes before the focus.
+    listen(*field_, TextInput::FOCUS_IN, [this] { dropPlaceholder(); });
+    listen(*field_, TextInput::CHANGE, [this] {
+        dropPlaceholder();
+        changed();
     });
-    listen(*field_, TextInput::CHANGE, [this] { changed(); });
     listen(*field_, TextInput::KEY_DOWN, [this](Key key) {
         if (key == Key::Enter && !query().empty()) report(query());
     });
@@ -153,8 +155,14 @@ void SearchOnlineView::onDestroy() {
     PanelView::onDestroy();
 }
 
+void SearchOnlineView::dropPlaceholder() {
+    if (!std::exchange(placeholder_, false)) return;
+    std::string text = field_->text();
+    if (const auto at = text.find(PLACEHOLDER); at != std::string::npos) text.erase(at, PLACEHOLDER.size());
+    field_->setText(text);
+}
+
 void SearchOnlineView::changed() {
-    placeholder_ = false;
     const std::string text = field_->text();
     dispatch(INPUT_CHANGE, text);
     if (!connection_) return;

@@ -83,6 +83,7 @@ protected:
 
 private:
     void answered(const online::ServerConnectionEvent& event, bool first);
+    void dropPlaceholder();
     void changed();
     void report(const std::string& query);
     void placeField();

@@ -59,6 +59,7 @@ struct GalleryServer::Impl {
     std::set<std::string> valid;
     bool refuseNew = false;
     bool instagramRefused = false;
+    std::vector<std::string> pictures;
     std::string root;
 
     Heard record(const httplib::Request& request) {
@@ -72,6 +73,17 @@ struct GalleryServer::Impl {
         const std::lock_guard lock(mutex);
         heard.push_back(seen);
         return seen;
+    }
+
+    /// The same picture for every address that names the same asset.
+    std::string pictureFor(const std::string& path) {
+        const std::lock_guard lock(mutex);
+        if (pictures.empty()) return picture();
+        std::string digits;
+        for (const char letter : path) {
+            if (letter >= '0' && letter <= '9') digits += letter;
+        }
+        return pictures[std::hash<std::string>{}(digits) % pictures.size()];
     }
 
     static void reply(httplib::Response& response, const Reply& with) {
@@ -207,9 +219,9 @@ struct GalleryServer::Impl {
         if (path == "/oauth/authorize/") return authorize(seen, response);
         if (path == INSTAGRAM_MEDIA) return instagramPage(seen, response);
         if (path == "/me/albums" || path.starts_with("/album")) return graph(seen, response);
-        if (path.starts_with("/photos/")) return reply(response, {200, picture(), "image/png"});
+        if (path.starts_with("/photos/")) return reply(response, {200, pictureFor(path), "image/png"});
         if (path.starts_with("/thumbs/") || path.starts_with("/previews/"))
-            return reply(response, {200, picture(), "image/png"});
+            return reply(response, {200, pictureFor(path), "image/png"});
         if (!path.starts_with("/api/v1/online_galleries/")) return reply(response, {404, "Not found", "text/plain"});
         if (!authorised(seen, response)) return;
 
@@ -219,7 +231,7 @@ struct GalleryServer::Impl {
         if (rest == std::to_string(gallery) + "/suggested") {
             return json(response, 200, {{"id", gallery}, {"suggestions", {"funny", "cats"}}});
         }
-        if (rest.ends_with("/original")) return reply(response, {200, picture(), "image/png"});
+        if (rest.ends_with("/original")) return reply(response, {200, pictureFor(path), "image/png"});
         reply(response, {404, "Not found", "text/plain"});
     }
 };
@@ -262,6 +274,11 @@ void GalleryServer::refuseInstagramToken() {
 
 std::string GalleryServer::picture() {
     return {reinterpret_cast<const char*>(PNG), sizeof(PNG)};
+}
+
+void GalleryServer::setPictures(std::vector<std::string> pictures) {
+    const std::lock_guard lock(impl_->mutex);
+    impl_->pictures = std::move(pictures);
 }
 
 void GalleryServer::setDelay(std::chrono::milliseconds delay) {

@@ -64,6 +64,8 @@ public:
     /// A valid PNG of 2×2 pixels, which every picture address serves.
     static std::string picture();
 
+    /// Pictures to serve in the place of `picture()`, each address always the same one of them.
+    void setPictures(std::vector<std::string> pictures);
     void setDelay(std::chrono::milliseconds delay);
     void setTwist(Twist twist);
     /// Every token handed out so far is now refused with "invalid_token".

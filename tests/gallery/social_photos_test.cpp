@@ -227,5 +227,41 @@ TEST_F(SocialPhotos, TheBackKeyInTheEditorClosesAnOpenPickerFirst) {
     EXPECT_TRUE(facade().hasMediator("EditorMediator"));
 }
 
+TEST_F(SocialPhotos, InstagramPagesFollowOnlyNewAddressesOfTheApiItself) {
+    for (const std::string next : {"/v1/users/self/media/recent?access_token=ig-token-4711&count=1000",
+                                   "http://elsewhere.example/v1/users/self/media/recent", "javascript:alert(1)"}) {
+        server.setTwist([this, next](const GalleryServer::Heard& heard) -> std::optional<GalleryServer::Reply> {
+            if (heard.path != "/v1/users/self/media/recent") return std::nullopt;
+            const std::string address = next.starts_with("/") ? server.root() + next : next;
+            return GalleryServer::Reply{200, R"({"data":[{"id":"one","images":{"thumbnail":{"url":"file:///etc/passwd"},
+                "standard_resolution":{"url":"ftp://x/1.png"}}}],"pagination":{"next_url":")" +
+                                                 address + R"("}})"};
+        });
+        restart();
+        if (driver().sees("skip")) driver().tap("skip");
+        driver().tap("INSTAGRAM PICTURES");
+        if (loginPage() && facade().hasMediator(gallery::InstagramLoginMediator::NAME) && !ui::loadingBox().visible()) {
+            loginPage()->arrive(redirectOfLogin());
+            driver().settle();
+        }
+        driver().see("SELECT PHOTO");
+        EXPECT_EQ(photoCells(), next.starts_with("/") ? 2 : 1) << next;
+        // A photo whose addresses are not web addresses can be picked, and fails as a photo that cannot be had.
+        driver().tap("photo one");
+        driver().see("Error loading image");
+        driver().tap("OK");
+        driver().back();
+    }
+}
+
+TEST_F(SocialPhotos, OnADesktopFacebookSaysThatTheLoginFailed) {
+    options.device = DESKTOP;
+    startGallery();
+    driver().tap("FACEBOOK ALBUMS");
+    driver().see("We weren't able to authenticate Snorvel with Facebook.");
+    driver().tap("OK");
+    EXPECT_FALSE(facade().hasMediator(tools::FacebookAlbumsMediator::NAME));
+}
+
 }  // namespace
 }  // namespace varnelt::test

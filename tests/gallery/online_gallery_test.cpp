@@ -11,6 +11,7 @@
 #include "platform/net/network_http_client.h"
 #include "support/app/app_test.h"
 #include "support/online/gallery_server.h"
+#include "support/online/online_world.h"
 #include "tools/online/search_online.h"
 #include "ui/dialogs/dialogs.h"
 
@@ -23,12 +24,7 @@ constexpr const char* TOKEN = "/api/v1/oauth2/token";
 /// The whole app, its gallery settings pointing at a test server on the loopback address, over the real network.
 class OnlineGallery : public AppTest {
 protected:
-    void SetUp() override {
-        options.services.http = makeNetworkHttpClient();
-        const Path config = Folders::underHome(home()).config;
-        std::filesystem::create_directories(config);
-        std::ofstream(config / "services.ini") << server->servicesIni();
-    }
+    void SetUp() override { pointAt(*server, home(), options); }
 
     void enterTab() {
         start();
@@ -59,15 +55,6 @@ protected:
     }
     void scrollToTheEnd() {
         for (int drags = 0; drags < 12; ++drags) driver().drag(Point{360, 1200}, {360, 400});
-    }
-    /// What the files under the home folder hold, but for the settings.
-    bool anyFileHolds(const std::string& text) {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(home())) {
-            if (!entry.is_regular_file() || entry.path().filename() == "services.ini") continue;
-            std::ifstream file(entry.path(), std::ios::binary);
-            if (std::string{std::istreambuf_iterator<char>(file), {}}.find(text) != std::string::npos) return true;
-        }
-        return false;
     }
 
     std::optional<GalleryServer> server{std::in_place};
@@ -189,7 +176,7 @@ TEST_F(OnlineGallery, AHostileServerWritesNothingBadLeavesNoBoxSpinningAndLeaksN
         driver().see("There was an error while trying to download.");
         driver().tap("Close");
     }
-    EXPECT_FALSE(anyFileHolds("<html>"));
+    EXPECT_FALSE(anyFileHolds(home(), "<html>"));
     EXPECT_FALSE(std::filesystem::exists(home() / "x"));
     EXPECT_FALSE(std::filesystem::exists(home().parent_path() / "x"));
 
@@ -197,7 +184,7 @@ TEST_F(OnlineGallery, AHostileServerWritesNothingBadLeavesNoBoxSpinningAndLeaksN
     const std::string trace = testing::internal::GetCapturedStderr();
     for (const std::string secret : {"token-1", GalleryServer::CLIENT_SECRET}) {
         EXPECT_EQ(trace.find(secret), std::string::npos) << secret;
-        EXPECT_FALSE(anyFileHolds(secret)) << secret;
+        EXPECT_FALSE(anyFileHolds(home(), secret)) << secret;
     }
 }
 

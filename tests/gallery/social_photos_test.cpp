@@ -10,6 +10,7 @@
 #include "platform/net/network_http_client.h"
 #include "support/app/app_test.h"
 #include "support/online/gallery_server.h"
+#include "support/online/online_world.h"
 #include "tools/cutouts/cutout_maker.h"
 #include "tools/social/social_pickers.h"
 #include "ui/dialogs/dialogs.h"
@@ -22,10 +23,7 @@ namespace {
 class SocialPhotos : public AppTest {
 protected:
     void SetUp() override {
-        options.services.http = makeNetworkHttpClient();
-        const Path config = Folders::underHome(home()).config;
-        std::filesystem::create_directories(config);
-        std::ofstream(config / "services.ini") << server.servicesIni();
+        pointAt(server, home(), options);
         // The Graph over the wire, with the token that the login gave.
         options.fakes.social->graph = [this](const FakeSocial::GraphRequest& request) -> Result<std::string> {
             httplib::Client client(server.root());
@@ -60,14 +58,6 @@ protected:
         }
         return std::nullopt;
     }
-    bool anyFileHolds(const std::string& text) {
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(home())) {
-            if (!entry.is_regular_file() || entry.path().filename() == "services.ini") continue;
-            std::ifstream file(entry.path(), std::ios::binary);
-            if (std::string{std::istreambuf_iterator<char>(file), {}}.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
     int photoCells() {
         int count = 0;
         const auto picker = facade().retrieveMediator<tools::InstagramPhotosMediator>();
@@ -91,7 +81,7 @@ TEST_F(SocialPhotos, InstagramLogsInGathersThreePagesAndHandsAPhotoToTheChooser)
     driver().see("SELECT PHOTO");
     EXPECT_EQ(photoCells(), 4 * GalleryServer::INSTAGRAM_PAGES);
     EXPECT_EQ(storedInstagramToken(), GalleryServer::INSTAGRAM_TOKEN);
-    EXPECT_FALSE(anyFileHolds(GalleryServer::INSTAGRAM_TOKEN));
+    EXPECT_FALSE(anyFileHolds(home(), GalleryServer::INSTAGRAM_TOKEN));
 
     driver().tap("photo ig30");
     EXPECT_TRUE(facade().hasMediator(gallery::SelectTemplateMediator::NAME));

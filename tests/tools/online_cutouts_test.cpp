@@ -12,6 +12,7 @@
 #include "platform/net/network_http_client.h"
 #include "support/app/app_test.h"
 #include "support/online/gallery_server.h"
+#include "support/online/online_world.h"
 #include "ui/dialogs/dialogs.h"
 
 namespace varnelt::test {
@@ -23,12 +24,7 @@ using tools::OnlineCutoutBigMediator;
 /// The editor open on a blank picture, the online cutout gallery's settings pointing at the test server.
 class OnlineCutouts : public AppTest {
 protected:
-    void SetUp() override {
-        options.services.http = makeNetworkHttpClient();
-        const Path config = Folders::underHome(home()).config;
-        std::filesystem::create_directories(config);
-        std::ofstream(config / "services.ini") << server.servicesIni();
-    }
+    void SetUp() override { pointAt(server, home(), options); }
 
     void openGallery() {
         start();

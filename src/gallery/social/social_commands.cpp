@@ -36,6 +36,7 @@ constexpr double LOGIN_STRIP = 140;
 constexpr double CANCEL_WIDTH = 300;
 constexpr double CANCEL_HEIGHT = 70;
 constexpr double CANCEL_RISE = 105;
+constexpr double CANCEL_TURNED_LEFT = 90;
 constexpr Color LOGIN_BACKDROP = 0xF5F6F8;
 
 /// A progress box whose Cancel runs `cancelled` and hides it.
@@ -240,7 +241,7 @@ void InstagramLoginMediator::showLogin() {
         hostView->addView(cancel_);
         if (turned) {
             cancel_->setRotation(90);
-            cancel_->setPosition(dp(90) + cancel_->getHeight(), halve(width - cancel_->getWidth()));
+            cancel_->setPosition(dp(CANCEL_TURNED_LEFT), halve(width - cancel_->getWidth()));
         } else {
             cancel_->setPosition(halve(width - cancel_->getWidth()), toInt(height - dp(CANCEL_RISE)));
         }

@@ -53,6 +53,9 @@ constexpr double LOWER_BUTTON_RISE = 40;
 constexpr double BUTTON_GAP = 8;
 constexpr double PICTURE_MARGIN = 10;
 constexpr Color BACKDROP = 0x1A1A1A;
+constexpr double TURNED_BACK_CELL = 130;
+constexpr double TURNED_BUTTON_WIDTH = 300;
+constexpr double TURNED_BUTTON_MARGIN = 20;
 
 int columnsNow() {
     const auto& context = context::Context::instance();
@@ -332,10 +335,7 @@ void CutoutOnlineMediator::onRegister() {
 }
 
 OnlineCutoutBigView::OnlineCutoutBigView(BitmapData preview, std::shared_ptr<online::OnlineCutoutEntry> entry)
-    : PanelView(context::Context::instance().isLandscape() ? stage().stageHeight() : stage().stageWidth(),
-                context::Context::instance().isLandscape() ? stage().stageWidth() : stage().stageHeight()),
-      preview_(std::move(preview)),
-      entry_(std::move(entry)) {}
+    : PanelView(stage().stageWidth(), stage().stageHeight()), preview_(std::move(preview)), entry_(std::move(entry)) {}
 
 void OnlineCutoutBigView::onDraw(bool propagate) {
     setName("OnlineCutoutBigView");
@@ -343,13 +343,14 @@ void OnlineCutoutBigView::onDraw(bool propagate) {
     const double height = panelHeight();
     const bool turned = context().isLandscape();
     addChild(context::DrawSprite::drawRect({0, 0, width, height}, BACKDROP, 1));
-    addChild(context::DrawSprite::drawRect({0, 0, width, dp(BAR)}, 0x000000, 1));
+    // Across the top upright; down the left side on the turned editor, with no title.
+    addChild(context::DrawSprite::drawRect({0, 0, turned ? dp(BAR) : width, turned ? height : dp(BAR)}, 0x000000, 1));
 
+    const double buttonWidth = turned ? dp(TURNED_BUTTON_WIDTH) : width - dp(BUTTON_SPARE);
     const auto back = addView(ui::make<editor::ArrowButton>(""));
-    const auto importSave =
-        addView(ui::make<ui::RegularButton>("IMPORT & SAVE", width - dp(BUTTON_SPARE), dp(BUTTON_HEIGHT)));
-    const auto saveContinue = addView(
-        ui::make<ui::RegularGreyButton>("SAVE & CONTINUE BROWSING", width - dp(BUTTON_SPARE), dp(BUTTON_HEIGHT)));
+    const auto importSave = addView(ui::make<ui::RegularButton>("IMPORT & SAVE", buttonWidth, dp(BUTTON_HEIGHT)));
+    const auto saveContinue =
+        addView(ui::make<ui::RegularGreyButton>("SAVE & CONTINUE BROWSING", buttonWidth, dp(BUTTON_HEIGHT)));
     std::shared_ptr<ui::TextView> title;
     std::shared_ptr<ui::ImageView> separator;
     if (!turned) {
@@ -360,31 +361,46 @@ void OnlineCutoutBigView::onDraw(bool propagate) {
     const auto picture = addView(ui::make<ui::ImageView>(preview_));
     PanelView::onDraw(propagate);
 
-    back->setPosition(halve(dp(BACK_CELL) - back->getWidth()), halve(dp(BAR) - back->getHeight()));
-    back->extendHitArea(3, turned ? 1 : 0.8);
-    if (separator) separator->setPosition(dp(BACK_CELL), halve(dp(BAR) - separator->getHeight()));
-    if (title) {
+    Rect room;
+    if (turned) {
+        back->setPosition(halve(dp(BAR) - back->getWidth()), halve(dp(TURNED_BACK_CELL) - back->getHeight()));
+        back->extendHitArea(3, 1);
+        const double pair = 2 * dp(BUTTON_HEIGHT) + dp(BUTTON_GAP);
+        const double right = width - dp(TURNED_BUTTON_MARGIN) - buttonWidth;
+        importSave->setPosition(toInt(right), halve(height - pair));
+        saveContinue->setPosition(toInt(right), toInt(importSave->y() + dp(BUTTON_HEIGHT) + dp(BUTTON_GAP)));
+        room = {dp(BAR), 0, right - dp(TURNED_BUTTON_MARGIN) - dp(BAR), height};
+    } else {
+        back->setPosition(halve(dp(BACK_CELL) - back->getWidth()), halve(dp(BAR) - back->getHeight()));
+        back->extendHitArea(3, 0.8);
+        separator->setPosition(dp(BACK_CELL), halve(dp(BAR) - separator->getHeight()));
         title->setPosition(toInt(dp(BACK_CELL) + halve(width - dp(BACK_CELL) - title->width())),
                            halve(dp(BAR) - title->height()));
+        saveContinue->setPosition(halve(width - buttonWidth),
+                                  toInt(height - dp(LOWER_BUTTON_RISE) - dp(BUTTON_HEIGHT)));
+        importSave->setPosition(halve(width - buttonWidth),
+                                toInt(saveContinue->y() - dp(BUTTON_GAP) - dp(BUTTON_HEIGHT)));
+        const double top = dp(BAR) + dp(PICTURE_MARGIN);
+        room = {0, top, width, std::max(1.0, importSave->y() - dp(PICTURE_MARGIN) - top)};
     }
-    saveContinue->setPosition(halve(width - saveContinue->getWidth()),
-                              toInt(height - dp(LOWER_BUTTON_RISE) - saveContinue->getHeight()));
-    importSave->setPosition(halve(width - importSave->getWidth()),
-                            toInt(saveContinue->y() - dp(BUTTON_GAP) - importSave->getHeight()));
-    // Scaled up as well as down, to fit between the bar and the buttons.
-    const double roomTop = dp(BAR) + dp(PICTURE_MARGIN);
-    const double roomHeight = std::max(1.0, importSave->y() - dp(PICTURE_MARGIN) - roomTop);
-    const double scale = std::min(width / std::max(1, preview_.width()), roomHeight / std::max(1, preview_.height()));
+    // Scaled up as well as down, to fit the room, and centred in it.
+    const double scale =
+        std::min(room.width / std::max(1, preview_.width()), room.height / std::max(1, preview_.height()));
     picture->setScale(scale);
-    picture->setPosition(halve(width - preview_.width() * scale),
-                         toInt(roomTop + halve(roomHeight - preview_.height() * scale)));
+    picture->setPosition(toInt(room.x + halve(room.width - preview_.width() * scale)),
+                         toInt(room.y + halve(room.height - preview_.height() * scale)));
 
     listen(*back, ui::InteractiveViewEvent::CLICK, [this] { sendNotification(BIG_BACK); });
     listen(*importSave, ui::InteractiveViewEvent::CLICK, [this] { sendNotification(BIG_IMPORT); });
     listen(*saveContinue, ui::InteractiveViewEvent::CLICK, [this] { sendNotification(BIG_CONTINUE); });
-    if (turned) {
+}
+
+void OnlineCutoutBigView::onAdded() {
+    PanelView::onAdded();
+    // Upright over the turned editor.
+    if (context().isLandscape()) {
         setRotation(90);
-        setX(stage().stageWidth());
+        setX(x() + panelHeight());
     }
 }
 

@@ -64,6 +64,7 @@ public:
 
 protected:
     void onDraw(bool propagate) override;
+    void onAdded() override;
     void onDestroy() override;
 
 private:

@@ -64,7 +64,7 @@ VerticalCutoutsList::VerticalCutoutsList(double width, double height, int side)
           width, height) {
     const int gap = int(dp(GAP));
     setCells(columnsFor(width, side, gap), side, side, gap);
-    setPaging(ROWS_PER_PAGE, LOADS, LOADS);
+    setPaging(ROWS_PER_PAGE, LOADS);
 }
 
 void VerticalCutoutsList::select(int id) {

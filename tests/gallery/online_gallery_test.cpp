@@ -208,6 +208,10 @@ protected:
             if (request.url.ends_with("/oauth2/token")) return body(R"({"access_token":"t"})");
             if (request.url.ends_with("/suggested")) return body(R"({"id":2,"suggestions":["funny"]})");
             if (has("filter", "popular") && holdPopular) return std::nullopt;
+            if (request.url.ends_with("/original") && holdOriginal) return std::nullopt;
+            if (request.url.ends_with(".png") || request.url.ends_with("/original")) {
+                return body(GalleryServer::picture());
+            }
             return body(R"({"meta":{"current_page":1},"assets":[{"id":"5","name":"Asset five",
                 "original":"a/5/original","thumb":"/thumbs/5.png"}]})");
         };
@@ -220,7 +224,25 @@ protected:
     }
 
     bool holdPopular = true;
+    bool holdOriginal = true;
 };
+
+TEST_F(AbandonedPage, CancelDuringTheDownloadClosesTheBoxAndNothingOpens) {
+    start();
+    driver().tap("skip");
+    driver().tap("UGC MEME GALLERY");
+    driver().tap("Asset five");
+    ASSERT_TRUE(ui::loadingBox().visible());
+    driver().see("Downloading...");
+    driver().tap("Cancel");
+    EXPECT_FALSE(ui::loadingBox().visible());
+    EXPECT_FALSE(facade().hasMediator(gallery::SelectTemplateMediator::NAME));
+    driver().see("Asset five");
+
+    holdOriginal = false;
+    driver().tap("Asset five");
+    EXPECT_TRUE(facade().hasMediator(gallery::SelectTemplateMediator::NAME));
+}
 
 TEST_F(AbandonedPage, IsAskedForAgainWhenTheSearchClosesWithoutAQuery) {
     start();

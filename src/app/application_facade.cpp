@@ -26,11 +26,11 @@ ApplicationFacade::ApplicationFacade() {
     registerEditorToGallery(*this);
     tools::registerSave(*this);
     tools::registerStamps(*this);
-    tools::registerCutouts(*this);
-    tools::registerOnlineCutouts(*this);
     tools::registerPatternCommands(*this);
     tools::registerShadowEditors(*this);
     tools::registerRightPanel(*this);
+    tools::registerCutouts(*this);
+    tools::registerOnlineCutouts(*this);
     // The gallery's.
     gallery::registerGallery(*this);
 }

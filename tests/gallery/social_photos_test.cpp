@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "document/editor_proxy.h"
+#include "editor/crop/crop_step.h"
 #include "gallery/choosers/select_template.h"
 #include "gallery/social/social_commands.h"
 #include "platform/net/network_http_client.h"
@@ -190,16 +191,16 @@ TEST_F(SocialPhotos, PhotosFromBothSourcesGoToTheCutoutMakersCrop) {
     driver().settle();
     driver().tap("COVER PHOTOS (2)");
     driver().tap("photo fb1");
-    EXPECT_TRUE(facade().hasMediator(tools::CropCommonMediator::NAME));
+    EXPECT_TRUE(facade().hasMediator(editor::CropCommonMediator::NAME));
     EXPECT_FALSE(facade().hasMediator(tools::FacebookAlbumsMediator::NAME));
-    facade().removeMediator(tools::CropCommonMediator::NAME);
+    facade().removeMediator(editor::CropCommonMediator::NAME);
 
     facade().sendNotification(tools::CUTOUT_SOURCE_INSTAGRAM);
     driver().settle();
     loginPage()->arrive(redirectOfLogin());
     driver().settle();
     driver().tap("photo ig10");
-    EXPECT_TRUE(facade().hasMediator(tools::CropCommonMediator::NAME));
+    EXPECT_TRUE(facade().hasMediator(editor::CropCommonMediator::NAME));
     EXPECT_FALSE(facade().hasMediator(tools::InstagramPhotosMediator::NAME));
 }
 

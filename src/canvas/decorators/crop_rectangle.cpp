@@ -1,13 +1,9 @@
 #include "canvas/decorators/crop_rectangle.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "canvas/decorators/constraint_decorators.h"
 #include "canvas/decorators/dashed_rectangle.h"
 #include "canvas/decorators/drag_decorator.h"
 #include "context/drawing/draw.h"
-#include "platform/core/arithmetic.h"
 
 namespace varnelt::canvas {
 
@@ -43,20 +39,6 @@ void CropRectangle::placeBorder() {
 
 void CropRectangle::destroy() {
     for (const auto& decorator : std::exchange(decorators_, {})) decorator->destroy();
-}
-
-BitmapData cropFramed(const BitmapData& source, const Rect& frame, double scale) {
-    if (!source || scale <= 0) return {};
-    const Size shown{source.width() * scale, source.height() * scale};
-    const bool untouched = std::abs(frame.x) < 0.5 && std::abs(frame.y) < 0.5 &&
-                           std::abs(frame.width - shown.width) < 0.5 && std::abs(frame.height - shown.height) < 0.5;
-    const int x = untouched ? 0 : std::clamp(toInt(frame.x / scale), 0, source.width() - 1);
-    const int y = untouched ? 0 : std::clamp(toInt(frame.y / scale), 0, source.height() - 1);
-    const int width = untouched ? source.width() : std::clamp(toInt(frame.width / scale), 1, source.width() - x);
-    const int height = untouched ? source.height() : std::clamp(toInt(frame.height / scale), 1, source.height() - y);
-    BitmapData crop = BitmapData::transparent(width, height).orEmpty();
-    if (crop) crop.copyPixels(source, {double(x), double(y), double(width), double(height)}, {0, 0});
-    return crop;
 }
 
 }  // namespace varnelt::canvas

@@ -63,16 +63,9 @@ public:
             case M::CANCEL_CUTOUT_CREATE_NEW: return backToOverlays("CutoutSourceMediator");
             case M::CANCEL_CUTOUT_ADD_MORE: return backToOverlays("CutoutOnlineMediator");
             case M::SEARCH_CUTOUT_ADD_MORE: return sendNotification(CUTOUT_ONLINE_SEARCH);
-            // The crop of the editor's own step, or else the cutout maker's, which brings its steps.
-            case M::BACK_CUTOUT_CROP: {
-                const bool ownCrop = mediator<CropCommonMediator>() != nullptr;
-                facade().removeMediator(CropCommonMediator::NAME);
-                openCutoutSource();
-                return ownCrop ? void() : runToolStep(M::BACK_CUTOUT_CROP);
-            }
-            case M::NEXT_CUTOUT_CROP:
-                return mediator<CropCommonMediator>() ? drawCutoutFromCrop() : runToolStep(M::NEXT_CUTOUT_CROP);
-            case M::CANCEL_CUTOUT_DRAW: cancelCutoutDrawing(); return runToolStep(M::BACK_CUTOUT_CROP);
+            case M::BACK_CUTOUT_CROP: facade().removeMediator(CropCommonMediator::NAME); return openCutoutSource();
+            case M::NEXT_CUTOUT_CROP: return drawCutoutFromCrop();
+            case M::CANCEL_CUTOUT_DRAW: return cancelCutoutDrawing();
             case M::IMPORT_CUTOUT_DRAW: return sendNotification(CUTOUT_IMPORT);
             case M::CANCEL_CUTOUT_EDIT:
                 endPanZoom();
@@ -183,7 +176,11 @@ private:
         openCutoutSource();
     }
 
-    void openCutoutSource() { sendNotification(MainMenuMediator::SHOW_TYPE, {M::TYPE_CUTOUT_CREATE_NEW}); }
+    /// The bar of the source screen, and the screen itself, which the cutout maker builds.
+    void openCutoutSource() {
+        sendNotification(MainMenuMediator::SHOW_TYPE, {M::TYPE_CUTOUT_CREATE_NEW});
+        if (const auto* step = MenuSteps::instance().find(M::BACK_CUTOUT_CROP)) (*step)();
+    }
 
     /// The cutout is drawn on the chosen part of the photo, its longer side at most `CUTOUT_SIDE` pixels.
     void drawCutoutFromCrop() {
@@ -204,10 +201,6 @@ private:
         sendNotification(CanvasHelpMediator::CUTOUT_POSITION);
         sendNotification(MainMenuMediator::SHOW_TYPE, {M::TYPE_CUTOUT_DRAW});
         sendNotification(SecondaryMenuMediator::SELECT_PANEL, {MenuPanelView::CUTOUT});
-    }
-
-    static void runToolStep(int id) {
-        if (const auto* step = MenuSteps::instance().find(id)) (*step)();
     }
 
     void togglePanZoom() {

@@ -21,7 +21,7 @@ struct MaskPositioning {
 };
 
 /// The part of a menu id that only a tool can carry out, which the tool offers under the id. The cutout maker offers
-/// 33, a new source screen, which CANCEL of the draw step (35) shows too; and 34, the start of the draw step.
+/// 33, a new source screen, which CANCEL of the draw step (35) shows too.
 using MenuSteps = Registry<int, void()>;
 
 /// Carries out the menu ids of every menu type ("MainMenuViewSelect"), and offers the two menu types of positioning

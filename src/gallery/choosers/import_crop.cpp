@@ -76,7 +76,17 @@ void ImportCropView::onAdded() {
 BitmapData ImportCropView::bitmapData() {
     BitmapData source = std::exchange(source_, {});
     if (!source || !frame_) return {};
-    BitmapData crop = canvas::cropFramed(source, frame_->rectangle(), scale_);
+    const Rect frame = frame_->rectangle();
+    const Size shown{source.width() * scale_, source.height() * scale_};
+    // Cut to whole pixels, but never to nothing; and the frame as it came gives the whole picture.
+    const bool untouched = std::abs(frame.x) < 0.5 && std::abs(frame.y) < 0.5 &&
+                           std::abs(frame.width - shown.width) < 0.5 && std::abs(frame.height - shown.height) < 0.5;
+    const int x = untouched ? 0 : std::clamp(toInt(frame.x / scale_), 0, source.width() - 1);
+    const int y = untouched ? 0 : std::clamp(toInt(frame.y / scale_), 0, source.height() - 1);
+    const int width = untouched ? source.width() : std::clamp(toInt(frame.width / scale_), 1, source.width() - x);
+    const int height = untouched ? source.height() : std::clamp(toInt(frame.height / scale_), 1, source.height() - y);
+    BitmapData crop = BitmapData::transparent(width, height).orEmpty();
+    if (crop) crop.copyPixels(source, {double(x), double(y), double(width), double(height)}, {0, 0});
     picture_->setBitmapData({});
     source.dispose();
     return crop;

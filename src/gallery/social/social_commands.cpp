@@ -2,6 +2,7 @@
 
 #include "context/analytics.h"
 #include "context/stores/static_vars.h"
+#include "editor/crop/crop_step.h"
 #include "editor/editor_view.h"
 #include "gallery/choosers/select_template.h"
 #include "gallery/create/home_view.h"
@@ -147,7 +148,7 @@ private:
         context::TA::event("import photo", word_);
         ui::loadingBox().hide();
         if (facade().hasMediator(editor::EditorMediator::NAME)) {
-            tools::openCutoutCrop(facade(), picture);
+            editor::openCropStep(facade(), picture);
             closePickers();
             return;
         }

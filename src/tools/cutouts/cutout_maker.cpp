@@ -4,7 +4,6 @@
 #include <array>
 
 #include "canvas/canvas/canvas.h"
-#include "canvas/decorators/crop_rectangle.h"
 #include "canvas/events/canvas_notifications.h"
 #include "canvas/layers/cutout_layer.h"
 #include "canvas/viewport/viewport.h"
@@ -14,6 +13,7 @@
 #include "document/layers/stamp_layer_model.h"
 #include "document/template_proxy.h"
 #include "editor/canvas/viewport_mediator.h"
+#include "editor/crop/crop_step.h"
 #include "editor/editor_view.h"
 #include "editor/help/context_help.h"
 #include "editor/layers/layers_panel.h"
@@ -54,13 +54,6 @@ constexpr Color CAPTION_GREY = 0x808080;
 constexpr double CAPTION_GAP = 20;
 constexpr double HELP_MARGIN = 10;
 
-// The crop screen, in dp.
-constexpr double CROP_MARGIN = 20;
-constexpr Color CROP_TEXT_GREY = 0x999999;
-
-/// The longer side of the picture that the brush works on, in pixels.
-constexpr int LONGEST_CUTOUT = 1000;
-
 constexpr std::string_view IMPORT_QUESTION = "Import the object now";
 constexpr std::string_view NOTHING_LEFT = "Nothing is left of this cutout. Restore some of it, and tap DONE again.";
 
@@ -82,33 +75,6 @@ void openSourceScreen(mvc::Facade& facade) {
     if (!editor) return;
     const auto screen = editor->view().addView(ui::make<CutoutSourceView>());
     facade.registerMediator(std::make_shared<CutoutSourceMediator>(screen));
-}
-
-/// The photo at most 1000 pixels on its longer side, scaled down with smoothing and cut to whole pixels.
-BitmapData limited(const BitmapData& crop) {
-    const int longer = std::max(crop.width(), crop.height());
-    if (longer <= LONGEST_CUTOUT) return crop.clone();
-    const double factor = double(LONGEST_CUTOUT) / longer;
-    BitmapData scaled =
-        BitmapData::transparent(std::max(1, int(crop.width() * factor)), std::max(1, int(crop.height() * factor)))
-            .orEmpty();
-    scaled.draw(crop, {.matrix = Matrix{}.scale(factor, factor), .smoothing = true});
-    return scaled;
-}
-
-/// NEXT of the crop bar: the crop goes onto a canvas of its own, as a new cutout with the brush.
-void startDrawStep(mvc::Facade& facade) {
-    const auto crop = facade.retrieveMediator<CropCommonMediator>();
-    if (!crop) return;
-    const BitmapData framed = crop->view().bitmapData();
-    facade.removeMediator(CropCommonMediator::NAME);
-    if (!framed) return;
-    const BitmapData picture = limited(framed);
-    facade.sendNotification(CanvasNotification::NEW_CUTOUT_MODE, picture);
-    facade.sendNotification(CanvasHelpMediator::SHOW);
-    facade.sendNotification(CanvasHelpMediator::CUTOUT_POSITION);
-    facade.sendNotification(MainMenuMediator::SHOW_TYPE, {MainMenuView::TYPE_CUTOUT_DRAW});
-    facade.sendNotification(SecondaryMenuMediator::SELECT_PANEL, {MenuPanelView::CUTOUT});
 }
 
 class CutoutNewCommand : public mvc::Command {
@@ -141,7 +107,7 @@ private:
     void decoded(const BitmapData& picture, const std::string&) override {
         if (!analytics_.empty()) context::TA::event("import cutout source", analytics_);
         ui::loadingBox().hide();
-        openCutoutCrop(facade(), picture);
+        editor::openCropStep(facade(), picture);
     }
 
     ui::DeviceSource source_;
@@ -292,57 +258,6 @@ void CutoutSourceView::layOut() {
                        toInt(height - help_->height() - dp(HELP_MARGIN)));
 }
 
-CropView::CropView(BitmapData photo)
-    : PanelView(overEditorSize().width, overEditorSize().height), photo_(std::move(photo)) {}
-
-void CropView::onDraw(bool propagate) {
-    setName("CropView");
-    container_ = addView(ui::make<ui::View>());
-    const double width = panelWidth();
-    const double height = panelHeight();
-    auto text = ui::make<ui::TextView>("SELECT THE PORTION OF THE IMAGE YOU WANT TO USE",
-                                       ui::TextStyle{.size = dp(CAPTION_SIZE), .color = CROP_TEXT_GREY});
-    text->setBounds(width - 2 * dp(CROP_MARGIN), View::MEASURED);
-    container_->addView(text);
-    picture_ = ui::make<ui::ImageView>(photo_);
-    picture_->setSmoothing(true);
-    PanelView::onDraw(propagate);
-
-    text->setPosition(toInt(dp(CROP_MARGIN)), toInt(dp(CROP_MARGIN)));
-    const double top = text->y() + text->height() + dp(CROP_MARGIN);
-    const Rect area{dp(CROP_MARGIN), top, width - 2 * dp(CROP_MARGIN), height - top - dp(CROP_MARGIN)};
-    container_->addChild(context::DrawSprite::drawRect(area, 0x000000, 1));
-    container_->addView(picture_);
-    // The whole photo, as large as the area allows, centred on whole pixels.
-    scale_ = std::min(area.width / std::max(1, photo_.width()), area.height / std::max(1, photo_.height()));
-    const Size shown{photo_.width() * scale_, photo_.height() * scale_};
-    picture_->setScale(scale_);
-    picture_->setPosition(toInt(area.x) + halve(area.width - shown.width),
-                          toInt(area.y) + halve(area.height - shown.height));
-    frame_ = canvas::CropRectangle::make({0, 0, shown.width, shown.height}, shown);
-    frame_->setPosition(picture_->x(), picture_->y());
-    container_->addChild(frame_);
-    placeOverEditor(*this);
-}
-
-BitmapData CropView::bitmapData() {
-    BitmapData photo = std::exchange(photo_, {});
-    if (!photo || !frame_) return {};
-    BitmapData crop = canvas::cropFramed(photo, frame_->rectangle(), scale_);
-    picture_->setBitmapData({});
-    photo.dispose();
-    return crop;
-}
-
-void openCutoutCrop(mvc::Facade& facade, const BitmapData& photo) {
-    facade.removeMediator(CutoutSourceMediator::NAME);
-    facade.sendNotification(MainMenuMediator::SHOW_TYPE, {MainMenuView::TYPE_CUTOUT_CROP});
-    const auto editor = facade.retrieveMediator<editor::EditorMediator>();
-    if (!editor) return;
-    const auto crop = editor->view().addView(ui::make<CropView>(photo));
-    facade.registerMediator(std::make_shared<CropCommonMediator>(crop));
-}
-
 void registerCutoutMaker(mvc::Facade& facade) {
     facade.registerCommand<CutoutNewCommand>(CUTOUTS_PANEL_NEW_CUTOUT);
     facade.registerCommand<CutoutImportCameraCommand>(CUTOUT_SOURCE_CAMERA);
@@ -355,16 +270,11 @@ void registerCutoutMaker(mvc::Facade& facade) {
 
     auto& steps = editor::MenuSteps::instance();
     steps.offer(MainMenuView::BACK_CUTOUT_CROP, [] { openSourceScreen(context::Context::instance().facade()); });
-    steps.offer(MainMenuView::NEXT_CUTOUT_CROP, [] { startDrawStep(context::Context::instance().facade()); });
 
     editor::offerMenuType(MainMenuView::TYPE_CUTOUT_CREATE_NEW, {.title = "CREATE CUTOUT",
                                                                  .first = {MainMenuView::CANCEL_CUTOUT_CREATE_NEW, ""},
                                                                  .endCell = 90,
                                                                  .endCellLandscape = 130});
-    editor::offerMenuType(MainMenuView::TYPE_CUTOUT_CROP,
-                          {.title = "CUTOUT CROP",
-                           .first = {MainMenuView::BACK_CUTOUT_CROP, "BACK"},
-                           .second = editor::StepSpec{MainMenuView::NEXT_CUTOUT_CROP, "NEXT"}});
     editor::offerMenuType(MainMenuView::TYPE_CUTOUT_DRAW,
                           {.first = {MainMenuView::CANCEL_CUTOUT_DRAW, "CANCEL"},
                            .second = editor::StepSpec{MainMenuView::IMPORT_CUTOUT_DRAW, "DONE"},

@@ -5,10 +5,6 @@
 #include "mvc/actors.h"
 #include "ui/view/view.h"
 
-namespace varnelt::canvas {
-class CropRectangle;
-class Viewport;
-}  // namespace varnelt::canvas
 namespace varnelt::ui {
 class ImageView;
 class SimpleImageButton;
@@ -66,40 +62,8 @@ private:
     void onRemove() override { view().close(); }
 };
 
-/// The editor's crop screen: the photo fitted into a black area, with a frame that chooses the part to keep.
-class CropView : public ui::PanelView {
-public:
-    /// Takes a picture of its own, which `bitmapData` frees.
-    explicit CropView(BitmapData photo);
-
-    /// The framed part at the photo's own resolution. Frees the photo: read it once.
-    BitmapData bitmapData();
-
-protected:
-    void onDraw(bool propagate) override;
-
-private:
-    BitmapData photo_;
-    std::shared_ptr<ui::View> container_;
-    std::shared_ptr<ui::ImageView> picture_;
-    std::shared_ptr<canvas::CropRectangle> frame_;
-    double scale_ = 1;
-};
-
-class CropCommonMediator : public mvc::ViewMediator<CropView> {
-public:
-    static constexpr std::string_view NAME = "CropCommonMediator";
-    explicit CropCommonMediator(std::shared_ptr<CropView> view) : ViewMediator(NAME, std::move(view)) {}
-
-private:
-    void onRemove() override { view().close(); }
-};
-
-/// Where every photo of the cutout maker enters: the source screen goes, and the crop screen opens on `photo` with
-/// the crop bar. It works with no source screen open, as after a photo from a social source.
-void openCutoutCrop(mvc::Facade& facade, const BitmapData& photo);
-
-/// The commands of the source, crop and draw steps, DONE's storing, and the three menu types.
+/// The commands of the source screen and its photo sources, DONE's storing, and the menu types of the source and
+/// draw steps. A photo goes on to the editor's crop step (`editor::openCropStep`).
 void registerCutoutMaker(mvc::Facade& facade);
 
 }  // namespace varnelt::tools

@@ -46,9 +46,8 @@ protected:
         std::string owner;
         for (int tries = 0; tries < 100 && owner.find_first_of("0123456789") == std::string::npos; ++tries) {
             if (tries > 0) std::this_thread::sleep_for(50ms);
-            owner = ChildProcess::run({"dbus-send", "--session", "--print-reply=literal",
-                                       "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                       "org.freedesktop.DBus.GetConnectionUnixProcessID",
+            owner = ChildProcess::run({"dbus-send", "--session", "--print-reply=literal", "--dest=org.freedesktop.DBus",
+                                       "/org/freedesktop/DBus", "org.freedesktop.DBus.GetConnectionUnixProcessID",
                                        "string:org.freedesktop.secrets"},
                                       options)
                         .output;

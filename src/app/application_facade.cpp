@@ -11,6 +11,7 @@
 #include "tools/common/color_panels.h"
 #include "tools/cutouts/cutouts.h"
 #include "tools/layers/right_panel.h"
+#include "tools/online/online_cutouts.h"
 #include "tools/save/save_menu.h"
 #include "tools/shadows/shadow_editor.h"
 #include "tools/stamps/stamp_commands.h"
@@ -31,6 +32,7 @@ ApplicationFacade::ApplicationFacade() {
     tools::offerColorPanels();
     tools::registerRightPanel(*this);
     tools::registerCutouts(*this);
+    tools::registerOnlineCutouts(*this);
     // The gallery's.
     gallery::registerGallery(*this);
 }

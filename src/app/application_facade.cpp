@@ -8,6 +8,7 @@
 #include "editor/editor.h"
 #include "gallery/gallery.h"
 #include "tools/save/save_menu.h"
+#include "tools/stamps/stamp_commands.h"
 #include "tools/text/text_tool.h"
 
 namespace varnelt::app {
@@ -20,6 +21,7 @@ ApplicationFacade::ApplicationFacade() {
     editor::registerEditor(*this);
     registerEditorToGallery(*this);
     tools::registerSave(*this);
+    tools::registerStamps(*this);
     tools::registerText(*this);
     // The gallery's.
     gallery::registerGallery(*this);

@@ -7,6 +7,7 @@
 #include "context/notifications.h"
 #include "editor/editor.h"
 #include "gallery/gallery.h"
+#include "tools/callouts/callout_tool.h"
 #include "tools/save/save_menu.h"
 #include "tools/stamps/stamp_commands.h"
 #include "tools/text/text_tool.h"
@@ -23,6 +24,7 @@ ApplicationFacade::ApplicationFacade() {
     tools::registerSave(*this);
     tools::registerStamps(*this);
     tools::registerText(*this);
+    tools::registerCallouts(*this);
     // The gallery's.
     gallery::registerGallery(*this);
 }

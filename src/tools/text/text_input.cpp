@@ -28,6 +28,7 @@ constexpr double NOTE_GAP = 30;
 constexpr double MARGIN = 10;
 constexpr double MENU_GAP = 30;
 constexpr double TABLET_LANDSCAPE_INSET = 40;
+constexpr Color GROUND = 0x262626;
 
 double whole(double value) {
     return double(int(value));
@@ -150,6 +151,10 @@ void TextInputComponent::layOut() {
     const double stageWidth = context.stageWidth();
     const double stageHeight = context.stageHeight();
     const double menuHeight = M::menuHeight();
+    // The white labels need a dark ground wherever the editor's root shows through.
+    const double rootWidth = context.isLandscape() ? stageHeight : stageWidth;
+    const double rootHeight = context.isLandscape() ? stageWidth : stageHeight;
+    addChildAt(context::DrawSprite::drawRect({0, menuHeight, rootWidth, rootHeight - menuHeight}, GROUND, 1), 0);
     if (context.isLandscape()) {
         container_->setRotation(90);
         help_->setRotation(90);

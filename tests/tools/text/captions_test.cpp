@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "canvas/canvas/canvas.h"
+#include "canvas/events/canvas_notifications.h"
+#include "canvas/layers/layer.h"
+#include "canvas/viewport/viewport.h"
+#include "document/editor_proxy.h"
+#include "document/layers/text_layer_model.h"
+#include "document/template.h"
+#include "document/template_proxy.h"
+#include "editor/canvas/viewport_mediator.h"
+#include "editor/menu/main_menu_mediator.h"
+#include "support/app/app_test.h"
+#include "tools/text/text_commands.h"
+#include "tools/text/text_input.h"
+#include "ui/dialogs/dialogs.h"
+#include "ui/widgets/native_text.h"
+
+namespace varnelt::tools {
+namespace {
+
+using test::Target;
+
+TEST(CaptionLines, OnlyALineOfMoreThanTwentyFiveCharactersIsLong) {
+    const std::string twenty(20, 'a');
+    const struct {
+        std::string text;
+        bool longLine;
+    } cases[] = {
+        {std::string(25, 'a'), false},
+        {std::string(26, 'a'), true},
+        {twenty + "\r" + twenty + "\r" + twenty, false},
+        {twenty + "\n" + twenty + "\n" + twenty, false},
+        {twenty + "\r\n" + twenty + "\r\n" + twenty, false},
+        // Blanks at the end of a line count: the test reads the words before they are trimmed.
+        {std::string(24, 'a') + "  \nb", true},
+        // Letters outside the basic plane are two units each.
+        {std::string(24, 'a') + "\xF0\x9F\x98\x80", true},
+        {std::string(23, 'a') + "\xF0\x9F\x98\x80", false},
+    };
+    for (const auto& each : cases) EXPECT_EQ(hasLongLine(each.text), each.longLine) << each.text;
+    EXPECT_EQ(trimEnd("  Hi there \t\r\n "), "  Hi there");
+    EXPECT_EQ(trimEnd(" \n\t "), "");
+}
+
+long differingPixels(const BitmapData& one, const BitmapData& other) {
+    long differ = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) differ += one.pixel(x, y) != other.pixel(x, y);
+    }
+    return differ;
+}
+
+/// A blank canvas, and texts added to it as the user adds them.
+class Captions : public test::AppTest {
+protected:
+    Captions() {
+        if (driver().sees("skip")) driver().tap("skip");
+        facade().sendNotification(document::INIT_EDITOR, {.background = *BitmapData::opaque(800, 1000, 0x203040),
+                                                          .extension = "jpg",
+                                                          .type = catalog::ZeVevuzType::PHOTO});
+        driver().settle();
+    }
+
+    /// Up to the entry screen, through the first cell of the TEXT tab.
+    void openEntry() {
+        driver().tap(Target::view("MainMenuExtraButton", 0));
+        const Rect grid = driver().rectOf(Target::view("CalloutsPanel"));
+        driver().tap(Point{grid.x + dp(40), grid.y + dp(40)});
+        ASSERT_TRUE(TextInputMediator::of(facade()));
+    }
+    std::vector<std::shared_ptr<document::TextLayerModel>> texts() {
+        std::vector<std::shared_ptr<document::TextLayerModel>> found;
+        for (const auto& layer : store().document()->layers) {
+            if (auto text = std::dynamic_pointer_cast<document::TextLayerModel>(layer)) found.push_back(text);
+        }
+        return found;
+    }
+    document::TemplateProxy& store() { return *facade().retrieveProxy<document::TemplateProxy>(); }
+    canvas::Viewport& canvas() { return facade().retrieveMediator<editor::ViewportMediator>()->viewport(); }
+    int menuType() { return facade().retrieveMediator<editor::MainMenuMediator>()->currentType().value_or(-1); }
+    bool fieldShows() {
+        const auto entry = TextInputMediator::of(facade());
+        return entry && entry->view().field()->nativeField()->visible();
+    }
+};
+
+TEST_F(Captions, DoneTakesTheWordsOnceEvenWhenTappedTwiceWhileTheStyleLoads) {
+    openEntry();
+    driver().type("TOP");
+    // All within the turn of the first: the style's font loads on a later one.
+    using editor::MainMenuView;
+    for (const int item : {MainMenuView::OK_TEXT, MainMenuView::OK_TEXT, MainMenuView::CANCEL_TEXT}) {
+        facade().sendNotification(MainMenuView::SELECT, {item});
+    }
+    ASSERT_TRUE(TextInputMediator::of(facade()));
+    driver().settle();
+    ASSERT_EQ(texts().size(), 1u);
+    EXPECT_EQ(texts()[0]->text, "TOP");
+    EXPECT_FALSE(TextInputMediator::of(facade()));
+    EXPECT_EQ(menuType(), editor::MainMenuView::TYPE_MAIN);
+    EXPECT_TRUE(canvas().currentCanvas()->visible());
+    EXPECT_EQ(canvas().currentLayer()->model(), texts()[0]);
+}
+
+TEST_F(Captions, BlanksAreRefusedAndTheFieldComesBackHoweverTheDialogCloses) {
+    openEntry();
+    driver().type("   \n  \n");
+    driver().tap("DONE");
+    driver().see(std::string(EMPTY_TEXT));
+    EXPECT_FALSE(fieldShows());
+    driver().back();
+    EXPECT_FALSE(ui::dialog().visible());
+    EXPECT_TRUE(fieldShows());
+    EXPECT_TRUE(texts().empty());
+
+    driver().type(std::string(26, 'w'));
+    driver().tap("DONE");
+    driver().see("Cancel");
+    driver().tap("Cancel");
+    EXPECT_TRUE(fieldShows());
+    EXPECT_TRUE(texts().empty());
+    driver().tap("DONE");
+    driver().tap("OK");
+    ASSERT_EQ(texts().size(), 1u);
+}
+
+TEST_F(Captions, EditingReplacesAllTheOldWordsAndKeepsTheLook) {
+    openEntry();
+    driver().type("Hello.");
+    driver().tap("DONE");
+    const auto text = texts().at(0);
+    const auto look = text->fill.color;
+    const double scale = text->placement.scaleX;
+    facade().sendNotification(canvas::ViewportNotification::EDIT_TEXT, canvas().currentLayer());
+    driver().settle();
+    driver().type("Hi");
+    driver().tap("DONE");
+    EXPECT_EQ(text->text, "Hi");
+    EXPECT_EQ(text->fill.color, look);
+    EXPECT_EQ(text->placement.scaleX, scale);
+    EXPECT_EQ(texts().size(), 1u);
+}
+
+TEST_F(Captions, BackFromIsolationPutsThePictureBackEvenDuringALoad) {
+    openEntry();
+    driver().type("STYLE ME");
+    driver().tap("DONE");
+    const BitmapData before = canvas().currentCanvas()->takeSnapshot().orEmpty().clone();
+    for (const bool settleFirst : {true, false}) {
+        driver().tap(Target::view("CalloutStyleButton"));
+        ASSERT_EQ(menuType(), editor::MainMenuView::TYPE_TEXT_ISOLATION);
+        const Rect grid = driver().rectOf(Target::view("VerticalOverlaysList"));
+        driver().setAutoSettle(settleFirst);
+        driver().tap(Point{grid.x + dp(200), grid.y + dp(190)});
+        if (settleFirst) {
+            // The zoomed canvas shows the restyled text.
+            const auto text = texts().at(0);
+            EXPECT_NE(text->presetID(), 0);
+            EXPECT_EQ(text->fill.type, document::FillType::GRADIENT);
+        }
+        driver().tap("BACK");
+        driver().setAutoSettle(true);
+        driver().settle();
+        ASSERT_EQ(menuType(), editor::MainMenuView::TYPE_MAIN);
+        const BitmapData after = canvas().currentCanvas()->takeSnapshot().orEmpty();
+        ASSERT_EQ(after.size(), before.size());
+        EXPECT_EQ(differingPixels(before, after), 0) << (settleFirst ? "after the load" : "during the load");
+    }
+}
+
+}  // namespace
+}  // namespace varnelt::tools

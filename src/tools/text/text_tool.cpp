@@ -3,6 +3,7 @@
 #include "tools/text/text_commands.h"
 #include "tools/text/text_input.h"
 #include "tools/text/text_panels.h"
+#include "tools/text/text_view_models.h"
 
 namespace varnelt::tools {
 
@@ -10,6 +11,7 @@ void registerText(mvc::Facade& facade) {
     registerTextInput(facade);
     registerTextCommands(facade);
     registerTextPanels(facade);
+    offerTextViewModels();
 }
 
 }  // namespace varnelt::tools

@@ -11,6 +11,7 @@
 #include "editor/panels/secondary_menu_mediator.h"
 #include "mvc/actors.h"
 #include "tools/stamps/stamp_panels.h"
+#include "tools/stamps/stamp_view_models.h"
 #include "ui/dialogs/error_display.h"
 
 namespace varnelt::tools {
@@ -41,11 +42,12 @@ protected:
 class AddStampCommand : public DocumentCommand {
 public:
     void execute(const editor::StampChoice& choice) {
-        if (!choice.model || !openDocument()) return;
+        const auto store = openDocument();
+        if (!choice.model || !store) return;
         const auto layer = std::make_shared<StampLayerModel>(choice.model);
-        layer->loadArtwork(pending([this, layer, select = choice.select](Result<void> loaded) {
+        layer->loadArtwork(pending([this, store, layer, select = choice.select](Result<void> loaded) {
             if (!loaded) return ErrorDisplay::show(ErrorDisplay::ERROR_LOADING_STAMP);
-            proxy<document::TemplateProxy>()->addLayer(layer);
+            store->addLayer(layer);
             sendNotification(CanvasNotification::ADD_STAMP, {layer, select});
         }));
     }
@@ -60,13 +62,12 @@ public:
         if (!source) return;
         belongsTo(source->scope());
         const auto copy = source->clone();
-        copy->loadArtwork(pending([this, copy](Result<void> loaded) {
+        copy->loadArtwork(pending([this, store, copy](Result<void> loaded) {
             if (!loaded) return ErrorDisplay::show(ErrorDisplay::ERROR_LOADING_STAMP);
             static thread_local std::mt19937 random{std::random_device{}()};
             std::uniform_real_distribution<double> unit(0, 1);
             copy->placement.setX(copy->placement.x() + 100 * unit(random) - 50);
             copy->placement.setY(copy->placement.y() + 100 * unit(random) - 50);
-            const auto store = proxy<document::TemplateProxy>();
             store->addLayer(copy);
             store->selectModel(copy);
             context::TA::event("editor", "stamp button", "copy");
@@ -79,11 +80,11 @@ public:
 class AddFrameCommand : public DocumentCommand {
 public:
     void execute(const editor::FrameChoice& choice) {
-        if (!choice.model || !openDocument()) return;
+        const auto store = openDocument();
+        if (!choice.model || !store) return;
         const auto layer = std::make_shared<FrameLayerModel>(choice.model);
-        layer->loadArtwork(pending([this, layer](Result<void> loaded) {
+        layer->loadArtwork(pending([this, store, layer](Result<void> loaded) {
             if (!loaded) return ErrorDisplay::show(ErrorDisplay::ERROR_LOADING_FRAME);
-            const auto store = proxy<document::TemplateProxy>();
             const bool replaced = store->addFrame(layer);
             sendNotification(CanvasNotification::ADD_FRAME, {replaced ? store->findFrameModel() : layer, replaced});
         }));
@@ -129,6 +130,7 @@ void registerStamps(mvc::Facade& facade) {
     facade.registerCommand<FrameEditStyleCommand>(EDIT_FRAME_PANEL_ICON_TAP);
     facade.registerCommand<StampEditStyleCommand>(EDIT_STAMP_PANEL_EDIT_STYLE);
     offerStampPanels();
+    offerStampViewModels();
 }
 
 }  // namespace varnelt::tools

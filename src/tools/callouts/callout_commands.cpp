@@ -65,8 +65,9 @@ public:
         const auto layer = callout();
         if (!layer || !choice.model) return;
         layer->styling().cancel();
-        choice.model->swfPath().loadMovie(
-            layer->styling().pending([this, layer, item = choice.model](Result<std::shared_ptr<Movie>> movie) {
+        // The read belongs to the layer, and holds this command until it ends or is cancelled.
+        choice.model->swfPath().loadMovie(layer->styling().pending(
+            [this, self = shared_from_this(), layer, item = choice.model](Result<std::shared_ptr<Movie>> movie) {
                 if (movie) {
                     if (const auto taken = layer->setBubble(item, *movie); !taken) movie = taken.error();
                 }

@@ -10,6 +10,7 @@
 #include "document/template_proxy.h"
 #include "editor/canvas/viewport_mediator.h"
 #include "editor/menu/main_menu_mediator.h"
+#include "platform/display/stage.h"
 #include "support/app/app_test.h"
 #include "tools/text/text_commands.h"
 #include "tools/text/text_input.h"
@@ -158,6 +159,12 @@ TEST_F(Captions, BackFromIsolationPutsThePictureBackEvenDuringALoad) {
             const auto text = texts().at(0);
             EXPECT_NE(text->presetID(), 0);
             EXPECT_EQ(text->fill.type, document::FillType::GRADIENT);
+            // Fitted in its new look: wholly on the zoomed canvas.
+            const Rect shown = canvas().currentLayer()->boundsIn(stage());
+            const Rect room = canvas().currentCanvas()->boundsIn(stage());
+            EXPECT_GE(shown.x, room.x);
+            EXPECT_LE(shown.right(), room.right());
+            EXPECT_GT(shown.width, room.width / 2);
         }
         driver().tap("BACK");
         driver().setAutoSettle(true);

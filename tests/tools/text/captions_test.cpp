@@ -10,11 +10,13 @@
 #include "document/template_proxy.h"
 #include "editor/canvas/viewport_mediator.h"
 #include "editor/menu/main_menu_mediator.h"
+#include "context/context.h"
 #include "platform/display/stage.h"
 #include "support/app/app_test.h"
 #include "tools/text/text_commands.h"
 #include "tools/text/text_input.h"
 #include "ui/dialogs/dialogs.h"
+#include "ui/view/text_view.h"
 #include "ui/widgets/native_text.h"
 
 namespace varnelt::tools {
@@ -57,7 +59,11 @@ class Captions : public test::AppTest {
 protected:
     Captions() {
         if (driver().sees("skip")) driver().tap("skip");
-        facade().sendNotification(document::INIT_EDITOR, {.background = *BitmapData::opaque(800, 1000, 0x203040),
+    }
+    void SetUp() override { open(800, 1000); }
+
+    void open(int width, int height) {
+        facade().sendNotification(document::INIT_EDITOR, {.background = *BitmapData::opaque(width, height, 0x203040),
                                                           .extension = "jpg",
                                                           .type = catalog::ZeVevuzType::PHOTO});
         driver().settle();
@@ -174,6 +180,37 @@ TEST_F(Captions, BackFromIsolationPutsThePictureBackEvenDuringALoad) {
         ASSERT_EQ(after.size(), before.size());
         EXPECT_EQ(differingPixels(before, after), 0) << (settleFirst ? "after the load" : "during the load");
     }
+}
+
+bool inside(const Rect& outer, const Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
+           inner.bottom() <= outer.bottom();
+}
+
+/// The editor turns for a picture wider than high; what the user reads stays upright and on the screen.
+class LandscapeCaptions : public Captions {
+protected:
+    void SetUp() override { open(1000, 800); }
+};
+
+TEST_F(LandscapeCaptions, TheEntryScreenAndTheTextPanelStandOnTheScreen) {
+    ASSERT_TRUE(context::Context::instance().isLandscape());
+    openEntry();
+    const Rect screen{0, 0, double(stage().stageWidth()), double(stage().stageHeight())};
+    const auto entry = TextInputMediator::of(facade());
+    const Rect field = entry->view().field()->nativeField()->viewport();
+    EXPECT_TRUE(inside(screen, field)) << field.x << "," << field.y << " " << field.width << "x" << field.height;
+    const Rect counter = entry->view().counter()->boundsIn(stage());
+    EXPECT_TRUE(inside(screen, counter));
+    // Upright: wider than high, as it reads.
+    EXPECT_GT(counter.width, counter.height);
+    driver().type("SIDEWAYS");
+    driver().shot(std::filesystem::temp_directory_path() / "landscape-entry.png");
+    driver().tap("DONE");
+    ASSERT_EQ(texts().size(), 1u);
+    EXPECT_EQ(menuType(), editor::MainMenuView::TYPE_MAIN);
+    driver().see("OPACITY");
+    driver().shot(std::filesystem::temp_directory_path() / "landscape-text.png");
 }
 
 }  // namespace

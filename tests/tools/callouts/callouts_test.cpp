@@ -3,15 +3,21 @@
 #include "canvas/canvas/canvas.h"
 #include "canvas/layers/layer.h"
 #include "canvas/viewport/viewport.h"
+#include "catalog/content/saved_pictures.h"
 #include "catalog/lists/list_proxies.h"
 #include "document/editor_proxy.h"
 #include "document/layers/callout_layer_model.h"
+#include "document/layers/text_layer_model.h"
 #include "document/template.h"
 #include "document/template_proxy.h"
 #include "editor/canvas/viewport_mediator.h"
 #include "editor/menu/main_menu_mediator.h"
+#include "editor/properties/layer_properties.h"
+#include "platform/storage/file_system.h"
 #include "support/app/app_test.h"
+#include "tools/callouts/callout_commands.h"
 #include "tools/callouts/callout_gallery.h"
+#include "tools/text/text_commands.h"
 #include "tools/text/text_input.h"
 
 namespace varnelt::tools {
@@ -99,6 +105,61 @@ TEST_F(Callouts, ABubbleReplacedInIsolationShowsAtOnceAndBackPutsTheOldOneBack) 
     driver().tap("BACK");
     EXPECT_EQ(callout->calloutModel(), items().at(0));
     EXPECT_TRUE(samePixels(canvasPicture(), before));
+}
+
+TEST_F(Callouts, AStyledTextAndAReplacedMirroredBubbleComeBackFromASave) {
+    // A text with a gradient preset, kept with DONE.
+    facade().sendNotification(CALLOUTS_PANEL_NEW_TEXT);
+    driver().type("CAPTION");
+    driver().tap("DONE");
+    const auto presets = facade().retrieveProxy<catalog::PresetListProxy>()->presets();
+    driver().tap(Target::view("CalloutStyleButton"));
+    facade().sendNotification(EDIT_TEXT_STYLE_PANEL_SELECT, {presets.at(6)});
+    driver().settle();
+    driver().tap("DONE");
+    const auto styled = facade().retrieveProxy<document::TemplateProxy>()->selected<document::TextLayerModel>();
+    ASSERT_TRUE(styled);
+    ASSERT_EQ(styled->fill.type, document::FillType::GRADIENT);
+    const auto gradient = styled->fill.colors();
+
+    // A bubble: words, a tint, a flip, and then another bubble.
+    facade().sendNotification(CALLOUTS_PANEL_SELECT, {items().at(0)});
+    driver().settle();
+    driver().type("WOOF");
+    driver().tap("DONE");
+    facade().sendNotification(CALLOUT_BASE_COLOR_CHANGE, {0x33CCFF});
+    facade().sendNotification(editor::CALLOUTS_EDIT_PANEL.flipX);
+    driver().tap(Target::view("CalloutStyleButton"));
+    facade().sendNotification(CALLOUTS_MODAL_PANEL_SELECT, {items().at(2)});
+    driver().settle();
+    driver().tap("DONE");
+    ASSERT_EQ(callouts().size(), 1u);
+    EXPECT_FALSE(callouts()[0]->fillColor);
+    EXPECT_LT(callouts()[0]->placement.scaleX, 0);
+
+    driver().tap("SAVE");
+    driver().tap("OK");
+    const auto pictures = facade().retrieveProxy<catalog::VaRidevoAssetsProxy>();
+    ASSERT_EQ(pictures->all().size(), 1u);
+    const auto saved = pictures->all().front();
+    const auto package = files().read(*saved->file(".zip"));
+    ASSERT_TRUE(package);
+    facade().sendNotification(document::INIT_EDITOR, {.templateBytes = *package, .model = saved});
+    driver().settle();
+
+    ASSERT_EQ(callouts().size(), 1u);
+    const auto bubble = callouts()[0];
+    EXPECT_EQ(bubble->calloutModel()->id(), items().at(2)->id());
+    EXPECT_LT(bubble->placement.scaleX, 0);
+    EXPECT_EQ(bubble->constrainedText.text, "WOOF");
+    std::shared_ptr<document::TextLayerModel> text;
+    for (const auto& layer : store().document()->layers) {
+        if (auto found = std::dynamic_pointer_cast<document::TextLayerModel>(layer)) text = found;
+    }
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, "CAPTION");
+    EXPECT_EQ(text->fill.type, document::FillType::GRADIENT);
+    EXPECT_EQ(text->fill.colors(), gradient);
 }
 
 }  // namespace

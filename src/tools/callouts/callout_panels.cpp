@@ -90,8 +90,10 @@ void CalloutColorPanel::onDraw(bool propagate) {
     LayerPopup::onDraw(propagate);
     const double offset = 4 * SecondaryMenuView::menuOffset();
     const double tabHeight = dp(TAB_HEIGHT);
-    const double across = std::min(SecondaryMenuView::menuWidth(), (landscape() ? getHeight() : getWidth()) - offset);
-    const double along = (landscape() ? getWidth() : getHeight()) - offset;
+    // In landscape the tabs stand at the top, above the map, which has the rest of the height.
+    const double height = landscape() ? getHeight() - tabHeight : getHeight();
+    const double across = std::min(SecondaryMenuView::menuWidth(), (landscape() ? height : getWidth()) - offset);
+    const double along = (landscape() ? getWidth() : height) - offset;
     colorPanel_ = addView(ui::make<SingleColorPanel>(across, along));
     listen(*colorPanel_, ColorViewEvent::COLOR_CHANGE, [this](const ColorChoice& choice) {
         if (!editedLayer()) return;
@@ -103,22 +105,20 @@ void CalloutColorPanel::onDraw(bool propagate) {
         sendNotification(CALLOUT_TEXT_COLOR_CHANGE, {choice.color});
     });
     colorPanel_->setColor(text_);
-    const double width = colorPanel_->getWidth();
-    const double height = colorPanel_->getHeight();
-    tabs_ = addView(ui::make<ui::TabMenuView>(std::vector<std::string>{"TEXT", "BASE"},
-                                              int(landscape() ? getHeight() : getWidth()), int(tabHeight),
+    const double mapWidth = colorPanel_->getWidth();
+    const double mapHeight = colorPanel_->getHeight();
+    tabs_ = addView(ui::make<ui::TabMenuView>(std::vector<std::string>{"TEXT", "BASE"}, int(getWidth()), int(tabHeight),
                                               int(dp(TAB_WIDTH))));
     tabs_->select(0);
     listen(*tabs_, ui::TabMenuView::SELECT, [this](const std::string& label) { choose(label == "BASE"); });
     if (landscape()) {
         colorPanel_->setRotation(-90);
-        colorPanel_->setPosition((toInt(getWidth() - height) >> 1) + tabHeight,
-                                 getHeight() - (toInt(getHeight() - width) >> 1));
-        background_->setX(tabHeight);
-        tabs_->setRotation(90);
-        tabs_->setPosition(tabs_->height(), 0);
+        colorPanel_->setPosition(toInt(getWidth() - mapHeight) >> 1,
+                                 tabHeight + height - (toInt(height - mapWidth) >> 1));
+        background_->setY(tabHeight);
+        tabs_->setPosition(0, 0);
     } else {
-        colorPanel_->setPosition(toInt(getWidth() - width) >> 1, toInt(getHeight() - height) >> 1);
+        colorPanel_->setPosition(toInt(getWidth() - mapWidth) >> 1, toInt(height - mapHeight) >> 1);
         tabs_->setPosition(0, -tabs_->height());
     }
 }
@@ -145,7 +145,6 @@ void CalloutsModalPanel::onDraw(bool propagate) {
                                                       CalloutsPanel::Use::REPLACEMENT));
     if (landscape) {
         grid->setRotation(90);
-        grid->setX(height);
     }
     if (context.isTablet()) {
         const double shift = -double(int((landscape ? context.stageHeight() : context.stageWidth()) - dp(GRID_INSET) -

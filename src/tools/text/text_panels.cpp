@@ -147,7 +147,6 @@ void EditTextStylePanel::onDraw(bool propagate) {
     });
     if (landscape) {
         list->setRotation(90);
-        list->setX(height);
     }
     if (tablet) {
         const double shift = -double(int((landscape ? context.stageHeight() : context.stageWidth()) - dp(GRID_INSET) -

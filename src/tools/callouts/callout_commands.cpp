@@ -18,6 +18,7 @@
 #include "platform/core/trace.h"
 #include "platform/movie/movie.h"
 #include "tools/callouts/callout_gallery.h"
+#include "tools/common/editor_command.h"
 #include "tools/text/text_input.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/error_display.h"
@@ -35,25 +36,11 @@ using editor::MenuPanelView;
 using editor::SecondaryMenuMediator;
 using ui::ErrorDisplay;
 
-void showStrip(bool shown) {
-    if (const auto strip = editor::LayersPanelView::instance()) strip->setVisible(shown);
-}
-
-class CalloutCommand : public mvc::Command {
+class CalloutCommand : public EditorCommand {
 protected:
     std::shared_ptr<CalloutLayerModel> callout() const {
-        const auto store = proxy<document::TemplateProxy>();
-        return store ? store->selected<CalloutLayerModel>() : nullptr;
-    }
-    canvas::Viewport* canvas() const {
-        const auto found = mediator<editor::ViewportMediator>();
-        return found ? &found->viewport() : nullptr;
-    }
-    void showCanvas(bool shown) const {
-        if (auto* found = canvas(); found && found->currentCanvas()) found->currentCanvas()->setVisible(shown);
-    }
-    void setButtonsVisible(bool visible) const {
-        if (auto* found = canvas()) found->setButtonsVisible(visible);
+        const auto found = store();
+        return found ? found->selected<CalloutLayerModel>() : nullptr;
     }
 };
 
@@ -89,15 +76,11 @@ class CalloutEditIconTapCommand : public CalloutCommand {
 public:
     void execute() {
         context::TA::event("callout", "edit style");
-        const auto store = proxy<document::TemplateProxy>();
-        const auto layer = store ? store->selectedModel() : nullptr;
+        const auto found = store();
+        const auto layer = found ? found->selectedModel() : nullptr;
         if (!layer || layer->stageLocked) return;
         if (const auto bubble = std::dynamic_pointer_cast<CalloutLayerModel>(layer)) bubble->storeState();
-        setButtonsVisible(false);
-        sendNotification(CanvasNotification::ZOOM_TO_LAYER, layer);
-        sendNotification(MainMenuMediator::SHOW_TYPE, {MainMenuView::TYPE_CALLOUT_ISOLATION});
-        sendNotification(SecondaryMenuMediator::SELECT_PANEL, {MenuPanelView::CALLOUTS_MODAL});
-        showStrip(false);
+        isolate(layer, MainMenuView::TYPE_CALLOUT_ISOLATION, MenuPanelView::CALLOUTS_MODAL);
     }
 };
 
@@ -107,8 +90,7 @@ public:
     void execute() {
         const auto layer = callout();
         if (!layer || facade().hasMediator(TextInputMediator::NAME)) return;
-        sendNotification(LayersPanelMediator::HIDE);
-        showStrip(false);
+        hideStrip();
         showCanvas(false);
         auto* found = canvas();
         const bool zoomed = found && found->mode() == canvas::Viewport::ZOOM_TO_MODE;
@@ -193,8 +175,8 @@ public:
 class CalloutColorCloseCommand : public CalloutCommand {
 public:
     void execute() {
-        const auto store = proxy<document::TemplateProxy>();
-        const auto layer = store ? store->selectedModel() : nullptr;
+        const auto found = store();
+        const auto layer = found ? found->selectedModel() : nullptr;
         if (!layer) return;
         if (layer->type() == document::LayerModelType::CALLOUT) {
             sendNotification(SecondaryMenuMediator::SELECT_PANEL, {MenuPanelView::CALLOUTS_EDIT});

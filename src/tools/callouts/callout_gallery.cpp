@@ -20,6 +20,7 @@
 #include "editor/panels/secondary_menu_mediator.h"
 #include "platform/core/trace.h"
 #include "platform/runtime.h"
+#include "tools/common/editor_command.h"
 #include "tools/text/text_commands.h"
 #include "tools/text/text_input.h"
 #include "ui/dialogs/error_display.h"
@@ -39,10 +40,6 @@ constexpr auto ENTRY_DELAY = std::chrono::milliseconds(100);
 /// The add-text cell's item: it stands for no callout.
 struct AddNewTextItem {};
 
-void showStrip(bool shown) {
-    if (const auto strip = editor::LayersPanelView::instance()) strip->setVisible(shown);
-}
-
 /// The first pattern on offer, which a face takes when a preset asks for a pattern that it has not got.
 std::optional<int> firstPattern(const mvc::Facade& facade) {
     const auto patterns = facade.retrieveProxy<catalog::PatternListProxy>();
@@ -58,38 +55,21 @@ struct CalloutAdding {
     std::weak_ptr<Object> running;
 };
 
-/// A command that ends with the open document.
-class CalloutCommand : public mvc::Command {
-protected:
-    std::shared_ptr<document::TemplateProxy> openDocument() {
-        const auto store = proxy<document::TemplateProxy>();
-        if (!store || !store->document()) return nullptr;
-        belongsTo(store->scope());
-        return store;
-    }
-    canvas::Viewport* canvas() const {
-        const auto found = mediator<editor::ViewportMediator>();
-        return found ? &found->viewport() : nullptr;
-    }
-};
-
 /// Puts the picked callout on top, styled by its preset and selected, and then opens its words for typing.
-class AddCalloutCommand : public CalloutCommand {
+class AddCalloutCommand : public EditorCommand {
 public:
     void execute(const CalloutChoice& choice) {
         auto& adding = CalloutAdding::instance();
         if (!choice.model || !adding.running.expired() || !openDocument()) return;
         adding.running = weak_from_this();
-        sendNotification(editor::LayersPanelMediator::HIDE);
-        showStrip(false);
+        hideStrip();
         context::TA::event("editor", "add callout", std::to_string(choice.model->id()));
         layer_ = std::make_shared<CalloutLayerModel>(choice.model);
         layer_->loadArtwork(pending([this](Result<void> loaded) {
             if (!loaded) return fail(loaded.error());
             if (const auto pattern = firstPattern(facade())) layer_->constrainedText.setDefaultPattern(*pattern);
-            const auto store = proxy<document::TemplateProxy>();
-            store->addLayer(layer_);
-            store->selectModel(layer_);
+            store()->addLayer(layer_);
+            store()->selectModel(layer_);
             document::ApplyPreset::toCallout(*layer_, pending([this] { show(); }));
         }));
     }
@@ -114,10 +94,8 @@ private:
     void openEntry() {
         CalloutAdding::instance().running.reset();
         if (const auto editor = mediator<editor::EditorMediator>()) editor->view().setTouchChildren(true);
-        if (auto* found = canvas()) {
-            if (found->currentCanvas()) found->currentCanvas()->setVisible(false);
-            found->setButtonsVisible(false);
-        }
+        showCanvas(false);
+        setButtonsVisible(false);
         const auto& text = layer_->constrainedText;
         openTextEntry(facade(),
                       {.text = text.text, .align = text.justify, .hasAutofill = true, .autofill = text.autofill});
@@ -129,11 +107,11 @@ private:
 };
 
 /// A copy of the selected callout with its bubble read anew, a little beside it, on top and selected.
-class CopyCalloutCommand : public CalloutCommand {
+class CopyCalloutCommand : public EditorCommand {
 public:
     void execute() {
-        const auto store = openDocument();
-        const auto source = store ? store->selected<CalloutLayerModel>() : nullptr;
+        const auto document = openDocument();
+        const auto source = document ? document->selected<CalloutLayerModel>() : nullptr;
         if (!source) return;
         context::TA::event("editor", "callout button", "copy");
         const auto copy = source->clone();
@@ -144,9 +122,8 @@ public:
             }
             copy->placement.setX(copy->placement.x() + runtime().random() * 100 - 50);
             copy->placement.setY(copy->placement.y() + runtime().random() * 100 - 50);
-            const auto store = proxy<document::TemplateProxy>();
-            store->addLayer(copy);
-            store->selectModel(copy);
+            store()->addLayer(copy);
+            store()->selectModel(copy);
             sendNotification(CanvasNotification::ADD_CALLOUT, {copy, true});
         }));
     }

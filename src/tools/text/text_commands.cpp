@@ -16,6 +16,7 @@
 #include "editor/panels/secondary_menu_mediator.h"
 #include "editor/text_entry.h"
 #include "platform/runtime.h"
+#include "tools/common/editor_command.h"
 #include "tools/text/text_input.h"
 #include "ui/dialogs/dialogs.h"
 
@@ -31,26 +32,8 @@ using editor::MenuPanelView;
 using editor::SecondaryMenuMediator;
 
 /// What the text commands do to the editor's frame around the canvas.
-class TextCommand : public mvc::Command {
+class TextCommand : public EditorCommand {
 protected:
-    canvas::Viewport* canvas() const {
-        const auto found = mediator<editor::ViewportMediator>();
-        return found ? &found->viewport() : nullptr;
-    }
-    void showCanvas(bool shown) const {
-        if (auto* found = canvas(); found && found->currentCanvas()) found->currentCanvas()->setVisible(shown);
-    }
-    void setButtonsVisible(bool visible) const {
-        if (auto* found = canvas()) found->setButtonsVisible(visible);
-    }
-    static void showStrip(bool shown) {
-        if (const auto strip = editor::LayersPanelView::instance()) strip->setVisible(shown);
-    }
-    void hideStrip() const {
-        sendNotification(LayersPanelMediator::HIDE);
-        showStrip(false);
-    }
-    std::shared_ptr<document::TemplateProxy> store() const { return proxy<document::TemplateProxy>(); }
     std::shared_ptr<TextInputMediator> entry() const { return TextInputMediator::of(facade()); }
     /// The entry screen over a hidden canvas, below EDIT TEXT.
     void openEntry(TextInputComponent::Options options) {

@@ -15,6 +15,7 @@
 #include "editor/overlays/overlays_panel.h"
 #include "editor/panels/secondary_menu_mediator.h"
 #include "editor/properties/layer_properties.h"
+#include "tools/common/editor_command.h"
 #include "tools/text/text_commands.h"
 #include "ui/buttons/simple_image_button.h"
 
@@ -41,19 +42,15 @@ constexpr ui::IconButtonColors COPY_LOOK{0x589130, 0xFFFFFF, 0xFFFFFF, 0x000000}
 constexpr ui::IconButtonColors DELETE_LOOK{0xCF0000, 0xFFFFFF, 0xFFFFFF, 0x000000};
 
 /// The style icon: a text on its own on the zoomed canvas, with the preset grid under it.
-class TextEditIconTapCommand : public mvc::Command {
+class TextEditIconTapCommand : public EditorCommand {
 public:
     void execute() {
         context::TA::event("text", "edit style");
-        const auto store = proxy<document::TemplateProxy>();
-        const auto layer = store ? store->selectedModel() : nullptr;
+        const auto found = store();
+        const auto layer = found ? found->selectedModel() : nullptr;
         if (!layer || layer->stageLocked) return;
         if (const auto text = std::dynamic_pointer_cast<document::TextLayerModel>(layer)) text->storeState();
-        if (const auto canvas = mediator<editor::ViewportMediator>()) canvas->viewport().setButtonsVisible(false);
-        sendNotification(canvas::CanvasNotification::ZOOM_TO_LAYER, layer);
-        sendNotification(editor::MainMenuMediator::SHOW_TYPE, {MainMenuView::TYPE_TEXT_ISOLATION});
-        sendNotification(SecondaryMenuMediator::SELECT_PANEL, {MenuPanelView::TEXT_STYLE_MODAL});
-        if (const auto strip = editor::LayersPanelView::instance()) strip->setVisible(false);
+        isolate(layer, MainMenuView::TYPE_TEXT_ISOLATION, MenuPanelView::TEXT_STYLE_MODAL);
     }
 };
 

@@ -14,52 +14,28 @@
 #include "editor/menu/main_menu_mediator.h"
 #include "editor/properties/layer_properties.h"
 #include "platform/storage/file_system.h"
-#include "support/app/app_test.h"
 #include "tools/callouts/callout_commands.h"
 #include "tools/callouts/callout_gallery.h"
+#include "tools/editor_app.h"
 #include "tools/text/text_commands.h"
 #include "tools/text/text_input.h"
 
 namespace varnelt::tools {
 namespace {
 
-using test::Target;
+using varnelt::test::Target;
 
-bool samePixels(const BitmapData& one, const BitmapData& other) {
-    if (one.size() != other.size()) return false;
-    for (int y = 0; y < one.height(); ++y) {
-        for (int x = 0; x < one.width(); ++x) {
-            if (one.pixel(x, y) != other.pixel(x, y)) return false;
-        }
-    }
-    return true;
-}
-
-class Callouts : public test::AppTest {
+class Callouts : public test::EditorAppTest {
 protected:
-    Callouts() {
-        if (driver().sees("skip")) driver().tap("skip");
-        facade().sendNotification(document::INIT_EDITOR, {.background = *BitmapData::opaque(800, 1000, 0x203040),
-                                                          .extension = "jpg",
-                                                          .type = catalog::ZeVevuzType::PHOTO});
-        driver().settle();
-    }
+    void SetUp() override { open(800, 1000); }
 
     std::vector<std::shared_ptr<catalog::CalloutModel>> items() {
         const auto list = facade().retrieveProxy<catalog::CalloutsListProxy>();
         return {list->callouts().begin(), list->callouts().end()};
     }
     std::vector<std::shared_ptr<document::CalloutLayerModel>> callouts() {
-        std::vector<std::shared_ptr<document::CalloutLayerModel>> found;
-        for (const auto& layer : store().document()->layers) {
-            if (auto callout = std::dynamic_pointer_cast<document::CalloutLayerModel>(layer)) found.push_back(callout);
-        }
-        return found;
+        return layersOf<document::CalloutLayerModel>();
     }
-    document::TemplateProxy& store() { return *facade().retrieveProxy<document::TemplateProxy>(); }
-    canvas::Viewport& canvas() { return facade().retrieveMediator<editor::ViewportMediator>()->viewport(); }
-    BitmapData canvasPicture() { return canvas().currentCanvas()->takeSnapshot().orEmpty().clone(); }
-    int menuType() { return facade().retrieveMediator<editor::MainMenuMediator>()->currentType().value_or(-1); }
 };
 
 TEST_F(Callouts, APickedBubbleArrivesSelectedOnTopAndOpensItsWordsOnce) {
@@ -100,11 +76,11 @@ TEST_F(Callouts, ABubbleReplacedInIsolationShowsAtOnceAndBackPutsTheOldOneBack) 
     driver().settle();
     EXPECT_EQ(callout->calloutModel(), items().at(2));
     EXPECT_EQ(callout->constrainedText.text, "WOOF");
-    EXPECT_FALSE(samePixels(canvasPicture(), zoomed));
+    EXPECT_NE(test::differingPixels(canvasPicture(), zoomed), 0);
 
     driver().tap("BACK");
     EXPECT_EQ(callout->calloutModel(), items().at(0));
-    EXPECT_TRUE(samePixels(canvasPicture(), before));
+    EXPECT_EQ(test::differingPixels(canvasPicture(), before), 0);
 }
 
 TEST_F(Callouts, AStyledTextAndAReplacedMirroredBubbleComeBackFromASave) {
@@ -152,11 +128,8 @@ TEST_F(Callouts, AStyledTextAndAReplacedMirroredBubbleComeBackFromASave) {
     EXPECT_EQ(bubble->calloutModel()->id(), items().at(2)->id());
     EXPECT_LT(bubble->placement.scaleX, 0);
     EXPECT_EQ(bubble->constrainedText.text, "WOOF");
-    std::shared_ptr<document::TextLayerModel> text;
-    for (const auto& layer : store().document()->layers) {
-        if (auto found = std::dynamic_pointer_cast<document::TextLayerModel>(layer)) text = found;
-    }
-    ASSERT_TRUE(text);
+    ASSERT_EQ(layersOf<document::TextLayerModel>().size(), 1u);
+    const auto text = layersOf<document::TextLayerModel>()[0];
     EXPECT_EQ(text->text, "CAPTION");
     EXPECT_EQ(text->fill.type, document::FillType::GRADIENT);
     EXPECT_EQ(text->fill.colors(), gradient);

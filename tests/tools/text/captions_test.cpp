@@ -12,7 +12,7 @@
 #include "editor/canvas/viewport_mediator.h"
 #include "editor/menu/main_menu_mediator.h"
 #include "platform/display/stage.h"
-#include "support/app/app_test.h"
+#include "tools/editor_app.h"
 #include "tools/text/text_commands.h"
 #include "tools/text/text_input.h"
 #include "ui/dialogs/dialogs.h"
@@ -22,7 +22,7 @@
 namespace varnelt::tools {
 namespace {
 
-using test::Target;
+using varnelt::test::Target;
 
 TEST(CaptionLines, OnlyALineOfMoreThanTwentyFiveCharactersIsLong) {
     const std::string twenty(20, 'a');
@@ -46,28 +46,10 @@ TEST(CaptionLines, OnlyALineOfMoreThanTwentyFiveCharactersIsLong) {
     EXPECT_EQ(trimEnd(" \n\t "), "");
 }
 
-long differingPixels(const BitmapData& one, const BitmapData& other) {
-    long differ = 0;
-    for (int y = 0; y < one.height(); ++y) {
-        for (int x = 0; x < one.width(); ++x) differ += one.pixel(x, y) != other.pixel(x, y);
-    }
-    return differ;
-}
-
 /// A blank canvas, and texts added to it as the user adds them.
-class Captions : public test::AppTest {
+class Captions : public test::EditorAppTest {
 protected:
-    Captions() {
-        if (driver().sees("skip")) driver().tap("skip");
-    }
     void SetUp() override { open(800, 1000); }
-
-    void open(int width, int height) {
-        facade().sendNotification(document::INIT_EDITOR, {.background = *BitmapData::opaque(width, height, 0x203040),
-                                                          .extension = "jpg",
-                                                          .type = catalog::ZeVevuzType::PHOTO});
-        driver().settle();
-    }
 
     /// Up to the entry screen, through the first cell of the TEXT tab.
     void openEntry() {
@@ -76,16 +58,7 @@ protected:
         driver().tap(Point{grid.x + dp(40), grid.y + dp(40)});
         ASSERT_TRUE(TextInputMediator::of(facade()));
     }
-    std::vector<std::shared_ptr<document::TextLayerModel>> texts() {
-        std::vector<std::shared_ptr<document::TextLayerModel>> found;
-        for (const auto& layer : store().document()->layers) {
-            if (auto text = std::dynamic_pointer_cast<document::TextLayerModel>(layer)) found.push_back(text);
-        }
-        return found;
-    }
-    document::TemplateProxy& store() { return *facade().retrieveProxy<document::TemplateProxy>(); }
-    canvas::Viewport& canvas() { return facade().retrieveMediator<editor::ViewportMediator>()->viewport(); }
-    int menuType() { return facade().retrieveMediator<editor::MainMenuMediator>()->currentType().value_or(-1); }
+    std::vector<std::shared_ptr<document::TextLayerModel>> texts() { return layersOf<document::TextLayerModel>(); }
     bool fieldShows() {
         const auto entry = TextInputMediator::of(facade());
         return entry && entry->view().field()->nativeField()->visible();
@@ -153,7 +126,7 @@ TEST_F(Captions, BackFromIsolationPutsThePictureBackEvenDuringALoad) {
     openEntry();
     driver().type("STYLE ME");
     driver().tap("DONE");
-    const BitmapData before = canvas().currentCanvas()->takeSnapshot().orEmpty().clone();
+    const BitmapData before = canvasPicture();
     for (const bool settleFirst : {true, false}) {
         driver().tap(Target::view("CalloutStyleButton"));
         ASSERT_EQ(menuType(), editor::MainMenuView::TYPE_TEXT_ISOLATION);
@@ -176,9 +149,8 @@ TEST_F(Captions, BackFromIsolationPutsThePictureBackEvenDuringALoad) {
         driver().setAutoSettle(true);
         driver().settle();
         ASSERT_EQ(menuType(), editor::MainMenuView::TYPE_MAIN);
-        const BitmapData after = canvas().currentCanvas()->takeSnapshot().orEmpty();
-        ASSERT_EQ(after.size(), before.size());
-        EXPECT_EQ(differingPixels(before, after), 0) << (settleFirst ? "after the load" : "during the load");
+        EXPECT_EQ(test::differingPixels(before, canvasPicture()), 0)
+            << (settleFirst ? "after the load" : "during the load");
     }
 }
 

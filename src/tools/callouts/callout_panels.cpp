@@ -17,7 +17,6 @@
 namespace varnelt::tools {
 namespace {
 
-using Look = LayerEditPanel::ButtonLook;
 using editor::SecondaryMenuView;
 using ui::CalloutStyleButton;
 using ui::SmallIconButton;
@@ -28,10 +27,6 @@ constexpr double COLOR_THICKNESS = 300;
 constexpr double TAB_HEIGHT = 76;
 constexpr double TAB_WIDTH = 155;
 constexpr double GRID_INSET = 30;
-
-constexpr ui::IconButtonColors EDIT_COLOR_LOOK{0x00AEEF, 0xFFFFFF, 0xFFFFFF, 0x000000};
-constexpr ui::IconButtonColors COPY_LOOK{0x589130, 0xFFFFFF, 0xFFFFFF, 0x000000};
-constexpr ui::IconButtonColors DELETE_LOOK{0xCF0000, 0xFFFFFF, 0xFFFFFF, 0x000000};
 
 void record(std::string_view label) {
     context::TA::event("editor", "callout button", label);
@@ -53,7 +48,7 @@ void CalloutsEditPanel::buildControls() {
         record("icon");
         sendNotification(CALLOUTS_EDIT_PANEL_ICON_TAP);
     });
-    const auto color = button({"EDIT\rCOLOR", {}, SQUARE, SQUARE, EDIT_COLOR_LOOK}, [this] {
+    const auto color = button({"EDIT\rCOLOR", {}, SQUARE, SQUARE, BLUE}, [this] {
         record("edit color");
         const auto callout = selected<document::CalloutLayerModel>();
         const auto base = callout->fillColor;
@@ -74,11 +69,10 @@ void CalloutsEditPanel::buildControls() {
         button({"FLIP", "editor/flip-x-icon"}, [this] { sendNotification(editor::CALLOUTS_EDIT_PANEL.flipX); });
     const auto flipY =
         button({"FLIP", "editor/flip-y-icon"}, [this] { sendNotification(*editor::CALLOUTS_EDIT_PANEL.flipY); });
-    const auto copy = button({"COPY", {}, SmallIconButton::DEFAULT_WIDTH, SmallIconButton::DEFAULT_HEIGHT, COPY_LOOK},
+    const auto copy = button({"COPY", {}, SmallIconButton::DEFAULT_WIDTH, SmallIconButton::DEFAULT_HEIGHT, GREEN},
                              [this] { sendNotification(CALLOUTS_EDIT_PANEL_DUPLICATE); });
-    const auto remove =
-        button({"DELETE", {}, SmallIconButton::DEFAULT_WIDTH, SmallIconButton::DEFAULT_HEIGHT, DELETE_LOOK},
-               [this] { sendNotification(*editor::CALLOUTS_EDIT_PANEL.remove); });
+    const auto remove = button({"DELETE", {}, SmallIconButton::DEFAULT_WIDTH, SmallIconButton::DEFAULT_HEIGHT, RED},
+                               [this] { sendNotification(*editor::CALLOUTS_EDIT_PANEL.remove); });
     arrange({{tile}, {color}, {opacity, revert}, {flipX, flipY}, {copy, remove}},
             {tile, color, opacity, revert, flipX, flipY, copy, remove});
 }

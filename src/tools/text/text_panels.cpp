@@ -37,10 +37,6 @@ constexpr double SQUARE = 130;
 constexpr double GRID_INSET = 30;
 constexpr double PHONE_TILE = 130;
 
-constexpr ui::IconButtonColors OPACITY_LOOK{0x00AEEF, 0xFFFFFF, 0xFFFFFF, 0x000000};
-constexpr ui::IconButtonColors COPY_LOOK{0x589130, 0xFFFFFF, 0xFFFFFF, 0x000000};
-constexpr ui::IconButtonColors DELETE_LOOK{0xCF0000, 0xFFFFFF, 0xFFFFFF, 0x000000};
-
 /// The style icon: a text on its own on the zoomed canvas, with the preset grid under it.
 class TextEditIconTapCommand : public EditorCommand {
 public:
@@ -88,7 +84,7 @@ void EditTextPanel::buildControls() {
         container()->addView(ui::make<ui::SimpleImageButton>("editor/add-new-text", "editor/add-new-text"));
     listen(*add, ui::InteractiveViewEvent::CLICK,
            [this](const std::shared_ptr<ui::SimpleButton>&) { sendNotification(EDIT_TEXT_PANEL_ADD_TEXT); });
-    const auto opacity = button({"OPACITY", {}, SQUARE, SQUARE, OPACITY_LOOK}, [this] {
+    const auto opacity = button({"OPACITY", {}, SQUARE, SQUARE, BLUE}, [this] {
         context::TA::event("editor", "text button", "opacity");
         openPopup(
             alphaPanel_, [] { return ui::make<TextAlphaPanel>(); }, BEFORE);
@@ -97,11 +93,10 @@ void EditTextPanel::buildControls() {
         button({"FLIP", "editor/flip-x-icon"}, [this] { sendNotification(editor::EDIT_TEXT_PANEL.flipX); });
     const auto flipY =
         button({"FLIP", "editor/flip-y-icon"}, [this] { sendNotification(*editor::EDIT_TEXT_PANEL.flipY); });
-    const auto copy = button({"COPY", {}, SmallIconButton::DEFAULT_WIDTH, SmallIconButton::DEFAULT_HEIGHT, COPY_LOOK},
+    const auto copy = button({"COPY", {}, SmallIconButton::DEFAULT_WIDTH, SmallIconButton::DEFAULT_HEIGHT, GREEN},
                              [this] { sendNotification(EDIT_TEXT_PANEL_DUPLICATE); });
-    const auto remove =
-        button({"DELETE", {}, SmallIconButton::DEFAULT_WIDTH, SmallIconButton::DEFAULT_HEIGHT, DELETE_LOOK},
-               [this] { sendNotification(*editor::EDIT_TEXT_PANEL.remove); });
+    const auto remove = button({"DELETE", {}, SmallIconButton::DEFAULT_WIDTH, SmallIconButton::DEFAULT_HEIGHT, RED},
+                               [this] { sendNotification(*editor::EDIT_TEXT_PANEL.remove); });
     arrange({{tile}, {add}, {opacity}, {flipX, flipY}, {copy, remove}},
             {tile, add, opacity, flipX, flipY, copy, remove});
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas/canvas/canvas.h"
+#include "canvas/events/canvas_notifications.h"
 #include "canvas/layers/layer.h"
 #include "canvas/viewport/viewport.h"
 #include "catalog/content/saved_pictures.h"
@@ -11,6 +12,7 @@
 #include "document/template.h"
 #include "document/template_proxy.h"
 #include "editor/canvas/viewport_mediator.h"
+#include "editor/layers/layers_panel.h"
 #include "editor/menu/main_menu_mediator.h"
 #include "editor/properties/layer_properties.h"
 #include "platform/storage/file_system.h"
@@ -19,6 +21,7 @@
 #include "tools/editor_app.h"
 #include "tools/text/text_commands.h"
 #include "tools/text/text_input.h"
+#include "ui/dialogs/dialogs.h"
 
 namespace varnelt::tools {
 namespace {
@@ -35,6 +38,18 @@ protected:
     }
     std::vector<std::shared_ptr<document::CalloutLayerModel>> callouts() {
         return layersOf<document::CalloutLayerModel>();
+    }
+    /// A bubble with its words typed, selected.
+    std::shared_ptr<document::CalloutLayerModel> addCallout(int item, const std::string& words) {
+        facade().sendNotification(CALLOUTS_PANEL_SELECT, {items().at(item)});
+        driver().settle();
+        driver().type(words);
+        driver().tap("DONE");
+        return store().selected<document::CalloutLayerModel>();
+    }
+    void select(const std::shared_ptr<document::LayerModel>& layer) {
+        store().selectModel(layer);
+        facade().sendNotification(canvas::CanvasNotification::SELECT_LAYER_BY_MODEL, layer);
     }
 };
 
@@ -133,6 +148,53 @@ TEST_F(Callouts, AStyledTextAndAReplacedMirroredBubbleComeBackFromASave) {
     EXPECT_EQ(text->text, "CAPTION");
     EXPECT_EQ(text->fill.type, document::FillType::GRADIENT);
     EXPECT_EQ(text->fill.colors(), gradient);
+}
+
+TEST_F(Callouts, ABubbleThatCannotBeReadOrHasNoTextBoxAddsNothingAndBringsTheStripBack) {
+    const auto stamp = facade().retrieveProxy<catalog::StampListProxy>()->stamps().front();
+    for (const auto& broken : {catalog::Callout{.id = 901, .swf = "callouts/missing.swf"},
+                               catalog::Callout{.id = 902, .swf = stamp->swfFilename()}}) {
+        facade().sendNotification(CALLOUTS_PANEL_SELECT, {std::make_shared<catalog::CalloutModel>(broken)});
+        driver().settle();
+        driver().see("Error loading callout.");
+        driver().tap("Close");
+        EXPECT_TRUE(callouts().empty()) << broken.swf;
+        EXPECT_FALSE(store().selectedModel());
+        EXPECT_TRUE(editor::LayersPanelView::instance()->visible());
+        EXPECT_FALSE(TextInputMediator::of(facade()));
+    }
+    // The failure holds up no later pick.
+    ASSERT_TRUE(addCallout(0, "HI"));
+    EXPECT_EQ(callouts().size(), 1u);
+}
+
+TEST_F(Callouts, ABubbleGoesToTheCalloutThatWasSelectedAtTheTap) {
+    const auto first = addCallout(0, "ONE");
+    const auto second = addCallout(1, "TWO");
+    driver().setAutoSettle(false);
+    facade().sendNotification(CALLOUTS_MODAL_PANEL_SELECT, {items().at(3)});
+    select(first);
+    driver().settle();
+    EXPECT_EQ(second->calloutModel(), items().at(3));
+    EXPECT_EQ(first->calloutModel(), items().at(0));
+    EXPECT_EQ(first->constrainedText.text, "ONE");
+}
+
+TEST_F(Callouts, ACopyIsANewBubbleBesideTheSelectedOneFacingTheSameWay) {
+    const auto source = addCallout(0, "COPY ME");
+    facade().sendNotification(editor::CALLOUTS_EDIT_PANEL.flipX);
+    driver().settle();
+    facade().sendNotification(CALLOUTS_EDIT_PANEL_DUPLICATE);
+    driver().settle();
+    ASSERT_EQ(callouts().size(), 2u);
+    const auto copy = callouts()[1];
+    EXPECT_EQ(store().selectedModel(), copy);
+    EXPECT_NE(copy->instance(), source->instance());
+    EXPECT_LT(copy->placement.scaleX, 0);
+    EXPECT_EQ(copy->constrainedText.text, "COPY ME");
+    EXPECT_LE(std::abs(copy->placement.x() - source->placement.x()), 50);
+    EXPECT_LE(std::abs(copy->placement.y() - source->placement.y()), 50);
+    EXPECT_EQ(canvas().currentLayer()->model(), copy);
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 #include "canvas/events/canvas_notifications.h"
 #include "canvas/layers/layer.h"
 #include "canvas/viewport/viewport.h"
+#include "catalog/lists/list_proxies.h"
 #include "context/context.h"
 #include "document/editor_proxy.h"
 #include "document/layers/text_layer_model.h"
 #include "document/template.h"
 #include "document/template_proxy.h"
 #include "editor/canvas/viewport_mediator.h"
+#include "editor/layers/layers_panel.h"
 #include "editor/menu/main_menu_mediator.h"
 #include "platform/display/stage.h"
 #include "tools/editor_app.h"
@@ -157,6 +159,64 @@ TEST_F(Captions, BackFromIsolationPutsThePictureBackEvenDuringALoad) {
 bool inside(const Rect& outer, const Rect& inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
            inner.bottom() <= outer.bottom();
+}
+
+TEST_F(Captions, TheHelpHidesTheFieldAndTheBackKeyBringsItBack) {
+    openEntry();
+    driver().tap(Target::image("editor/help-icon"));
+    EXPECT_TRUE(facade().hasMediator("ContextHelpMediator"));
+    EXPECT_FALSE(fieldShows());
+    driver().back();
+    EXPECT_FALSE(facade().hasMediator("ContextHelpMediator"));
+    EXPECT_TRUE(fieldShows());
+}
+
+TEST_F(Captions, TwoQuickPresetsGiveTheSecondOneWhole) {
+    openEntry();
+    driver().type("QUICK");
+    driver().tap("DONE");
+    const auto hurried = texts().at(0);
+    facade().sendNotification(EDIT_TEXT_PANEL_DUPLICATE);
+    const auto calm = texts().at(1);
+    const auto& presets = facade().retrieveProxy<catalog::PresetListProxy>()->presets();
+    facade().sendNotification(EDIT_TEXT_STYLE_PANEL_SELECT, {presets.at(9)});
+    driver().settle();
+
+    facade().sendNotification(editor::LayersPanelMediator::SELECT_LAYER_MODEL, {hurried});
+    store().selectModel(hurried);
+    driver().setAutoSettle(false);
+    facade().sendNotification(EDIT_TEXT_STYLE_PANEL_SELECT, {presets.at(7)});
+    facade().sendNotification(EDIT_TEXT_STYLE_PANEL_SELECT, {presets.at(9)});
+    driver().settle();
+    EXPECT_EQ(hurried->presetID(), presets.at(9)->id());
+    EXPECT_EQ(hurried->font, calm->font);
+    EXPECT_EQ(hurried->fill.type, calm->fill.type);
+    // The paint in use; a fill keeps the values of its other kinds for the colour panels.
+    if (calm->fill.type == document::FillType::GRADIENT) {
+        EXPECT_EQ(hurried->fill.colors(), calm->fill.colors());
+    } else {
+        EXPECT_EQ(hurried->fill.color, calm->fill.color);
+    }
+    EXPECT_EQ(hurried->outlineWidthOriginal, calm->outlineWidthOriginal);
+    EXPECT_EQ(hurried->outlineFill.color, calm->outlineFill.color);
+    EXPECT_EQ(hurried->shadow.fill.alpha, calm->shadow.fill.alpha);
+}
+
+TEST_F(Captions, ACopyLiesBesideTheTextOnTopAndSelected) {
+    openEntry();
+    driver().type("TWICE");
+    driver().tap("DONE");
+    const auto source = texts().at(0);
+    facade().sendNotification(EDIT_TEXT_PANEL_DUPLICATE);
+    driver().settle();
+    ASSERT_EQ(texts().size(), 2u);
+    const auto copy = texts()[1];
+    EXPECT_EQ(store().document()->layers.back(), copy);
+    EXPECT_EQ(store().selectedModel(), copy);
+    EXPECT_EQ(canvas().currentLayer()->model(), copy);
+    EXPECT_EQ(copy->text, "TWICE");
+    EXPECT_LE(std::abs(copy->placement.x() - source->placement.x()), 50);
+    EXPECT_LE(std::abs(copy->placement.y() - source->placement.y()), 50);
 }
 
 /// The editor turns for a picture wider than high; what the user reads stays upright and on the screen.

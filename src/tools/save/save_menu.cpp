@@ -43,6 +43,7 @@ public:
         sendNotification(editor::SecondaryMenuMediator::HIDE);
         sendNotification(editor::MainMenuMediator::HIDE_MENU);
         sendNotification(canvas::CanvasNotification::DESELECT);
+        showLayersStrip(false);
 
         const auto inputs = proxy<document::EditorProxy>();
         const auto editorRoot = mediator<editor::EditorMediator>();
@@ -51,6 +52,7 @@ public:
                          pending([this](const std::string& button) {
                              if (button == OK) return askNew(facade());
                              sendNotification(editor::MainMenuMediator::SHOW_TYPE, {0});
+                             showLayersStrip(true);
                          }));
     }
 
@@ -72,6 +74,7 @@ private:
         } else if (button == OK && inputs && inputs->zeVevuz) {
             sendNotification(SAVE_DIALOG_PREVIEW_SAVE, {inputs->zeVevuz->name(), inputs->zeVevuz->gid(), true});
         } else {
+            showLayersStrip(true);
             sendNotification(editor::MainMenuMediator::SHOW_TYPE, {0});
         }
         facade().removeMediator(SavePromptMediator::NAME);

@@ -8,7 +8,10 @@
 #include "editor/editor.h"
 #include "gallery/gallery.h"
 #include "tools/callouts/callout_tool.h"
+#include "tools/colour/patterns/pattern_commands.h"
+#include "tools/layers/right_panel.h"
 #include "tools/save/save_menu.h"
+#include "tools/shadows/shadow_editor.h"
 #include "tools/stamps/stamp_commands.h"
 #include "tools/text/text_tool.h"
 
@@ -23,6 +26,9 @@ ApplicationFacade::ApplicationFacade() {
     registerEditorToGallery(*this);
     tools::registerSave(*this);
     tools::registerStamps(*this);
+    tools::registerPatternCommands(*this);
+    tools::registerShadowEditors(*this);
+    tools::registerRightPanel(*this);
     tools::registerText(*this);
     tools::registerCallouts(*this);
     // The gallery's.

@@ -141,9 +141,12 @@ private:
     void commitText() {
         auto* entry = textEntry();
         if (!entry || entry->busy()) return;
+        sendNotification(CanvasHelpMediator::HIDE);
+        setButtonsVisible(true);
         const auto store = proxy<document::TemplateProxy>();
         const auto selected = store ? store->selectedModel() : nullptr;
         const bool text = selected && selected->type() == document::LayerModelType::TEXT;
+        if (!entry->fromEdit()) context::TA::event("editor", "add title text");
         if (!entry->fromEdit() || text) {
             return sendNotification(TEXT_INPUT_EXEC, {entry->text(), entry->align(), entry->fromEdit()});
         }

@@ -56,13 +56,18 @@ public:
     }
 };
 
-/// Double tap on a text, or its row in the layers strip.
+/// Double tap on a text, or its row in the layers strip. The selection stays as it is.
 class EditTextLayerCommand : public TextCommand {
 public:
     void execute(const std::shared_ptr<canvas::Layer>& layer) {
+        sendNotification(LayersPanelMediator::HIDE);
         if (facade().hasMediator(TextInputMediator::NAME)) return;
+        showStrip(false);
         const auto text = layer ? std::dynamic_pointer_cast<document::TextLayerModel>(layer->model()) : nullptr;
         if (!text) return;
+        auto* found = canvas();
+        const bool zoomed = found && found->mode() == canvas::Viewport::ZOOM_TO_MODE;
+        context::TA::event("editor", zoomed ? "text style" : "canvas action", "text double tap");
         openEntry({.text = text->text, .align = text->justify});
     }
 };

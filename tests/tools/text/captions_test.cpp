@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "canvas/canvas/canvas.h"
 #include "canvas/events/canvas_notifications.h"
 #include "canvas/layers/layer.h"
@@ -129,30 +131,42 @@ TEST_F(Captions, BackFromIsolationPutsThePictureBackEvenDuringALoad) {
     driver().type("STYLE ME");
     driver().tap("DONE");
     const BitmapData before = canvasPicture();
-    for (const bool settleFirst : {true, false}) {
-        driver().tap(Target::view("CalloutStyleButton"));
-        ASSERT_EQ(menuType(), editor::MainMenuView::TYPE_TEXT_ISOLATION);
-        const Rect grid = driver().rectOf(Target::view("VerticalOverlaysList"));
-        driver().setAutoSettle(settleFirst);
-        driver().tap(Point{grid.x + dp(200), grid.y + dp(190)});
-        if (settleFirst) {
-            // The zoomed canvas shows the restyled text.
-            const auto text = texts().at(0);
-            EXPECT_NE(text->presetID(), 0);
-            EXPECT_EQ(text->fill.type, document::FillType::GRADIENT);
-            // Fitted in its new look: wholly on the zoomed canvas.
-            const Rect shown = canvas().currentLayer()->boundsIn(stage());
-            const Rect room = canvas().currentCanvas()->boundsIn(stage());
-            EXPECT_GE(shown.x, room.x);
-            EXPECT_LE(shown.right(), room.right());
-            EXPECT_GT(shown.width, room.width / 2);
+    // The cell that the finger taps, and a preset whose face is a pattern, which loads once more.
+    const auto& presets = facade().retrieveProxy<catalog::PresetListProxy>()->presets();
+    const auto patterned = std::ranges::find_if(
+        presets, [](const auto& preset) { return preset->xml().find("FillTypePattern") != std::string::npos; });
+    ASSERT_NE(patterned, presets.end());
+    for (const bool pattern : {false, true}) {
+        for (const bool settleFirst : {true, false}) {
+            driver().tap(Target::view("CalloutStyleButton"));
+            ASSERT_EQ(menuType(), editor::MainMenuView::TYPE_TEXT_ISOLATION);
+            driver().setAutoSettle(settleFirst);
+            if (pattern) {
+                facade().sendNotification(EDIT_TEXT_STYLE_PANEL_SELECT, {*patterned});
+                if (settleFirst) driver().settle();
+            } else {
+                const Rect grid = driver().rectOf(Target::view("VerticalOverlaysList"));
+                driver().tap(Point{grid.x + dp(200), grid.y + dp(190)});
+            }
+            if (settleFirst) {
+                // The zoomed canvas shows the restyled text.
+                const auto text = texts().at(0);
+                EXPECT_NE(text->presetID(), 0);
+                EXPECT_EQ(text->fill.type, pattern ? document::FillType::PATTERN : document::FillType::GRADIENT);
+                // Fitted in its new look: wholly on the zoomed canvas.
+                const Rect shown = canvas().currentLayer()->boundsIn(stage());
+                const Rect room = canvas().currentCanvas()->boundsIn(stage());
+                EXPECT_GE(shown.x, room.x);
+                EXPECT_LE(shown.right(), room.right());
+                EXPECT_GT(shown.width, room.width / 2);
+            }
+            driver().tap("BACK");
+            driver().setAutoSettle(true);
+            driver().settle();
+            ASSERT_EQ(menuType(), editor::MainMenuView::TYPE_MAIN);
+            EXPECT_EQ(test::differingPixels(before, canvasPicture()), 0)
+                << (pattern ? "a pattern " : "a gradient ") << (settleFirst ? "after the load" : "during the load");
         }
-        driver().tap("BACK");
-        driver().setAutoSettle(true);
-        driver().settle();
-        ASSERT_EQ(menuType(), editor::MainMenuView::TYPE_MAIN);
-        EXPECT_EQ(test::differingPixels(before, canvasPicture()), 0)
-            << (settleFirst ? "after the load" : "during the load");
     }
 }
 

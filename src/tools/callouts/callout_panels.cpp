@@ -144,7 +144,8 @@ void CalloutsModalPanel::onDraw(bool propagate) {
         const double shift = -double(int((landscape ? context.stageHeight() : context.stageWidth()) - dp(GRID_INSET) -
                                          SecondaryMenuView::menuWidth()) >>
                                      1);
-        landscape ? grid->setY(shift) : grid->setX(shift);
+        // Along the grid's own y, which the turn points across the panel.
+        landscape ? grid->setX(-shift) : grid->setX(shift);
     }
     PanelView::onDraw(propagate);
 }

@@ -144,7 +144,8 @@ void EditTextStylePanel::onDraw(bool propagate) {
         const double shift = -double(int((landscape ? context.stageHeight() : context.stageWidth()) - dp(GRID_INSET) -
                                          SecondaryMenuView::menuWidth()) >>
                                      1);
-        landscape ? list->setY(shift) : list->setX(shift);
+        // Along the grid's own y, which the turn points across the panel.
+        landscape ? list->setX(-shift) : list->setX(shift);
     }
     PanelView::onDraw(propagate);
     list->load();

@@ -9,6 +9,7 @@
 #include "gallery/gallery.h"
 #include "tools/callouts/callout_tool.h"
 #include "tools/colour/patterns/pattern_commands.h"
+#include "tools/cutouts/cutouts.h"
 #include "tools/layers/right_panel.h"
 #include "tools/save/save_menu.h"
 #include "tools/shadows/shadow_editor.h"
@@ -29,6 +30,7 @@ ApplicationFacade::ApplicationFacade() {
     tools::registerPatternCommands(*this);
     tools::registerShadowEditors(*this);
     tools::registerRightPanel(*this);
+    tools::registerCutouts(*this);
     tools::registerText(*this);
     tools::registerCallouts(*this);
     // The gallery's.

@@ -204,7 +204,11 @@ private:
         openCutoutSource();
     }
 
-    void openCutoutSource() { sendNotification(MainMenuMediator::SHOW_TYPE, {M::TYPE_CUTOUT_CREATE_NEW}); }
+    /// The bar of the source screen, and the screen itself, which the cutout maker builds.
+    void openCutoutSource() {
+        sendNotification(MainMenuMediator::SHOW_TYPE, {M::TYPE_CUTOUT_CREATE_NEW});
+        if (const auto* step = MenuSteps::instance().find(M::BACK_CUTOUT_CROP)) (*step)();
+    }
 
     /// The cutout is drawn on the chosen part of the photo, its longer side at most `CUTOUT_SIDE` pixels.
     void drawCutoutFromCrop() {

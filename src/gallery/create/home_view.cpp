@@ -15,13 +15,6 @@ namespace {
 
 using context::TA;
 
-constexpr std::string_view BACKGROUND_ID = "sourceButtonBackground";
-constexpr double BACKGROUND_ALPHA = 0.6;
-constexpr double BACKGROUND_RADIUS = 8;
-constexpr double SOURCE_LABEL_SIZE = 24;
-/// The label and the icon share the height left over, the label's margin counted two and a half times.
-constexpr double SOURCE_MARGIN_SHARES = 2.5;
-
 constexpr double TOP = 154;
 constexpr double TAB_BAR = 96;
 /// What the screen leaves of the stage's height below its tab bar: the menu above and a band at the bottom.
@@ -51,46 +44,7 @@ const std::array<Source, 4> SOURCES{{
     {"gallery/facebook-icon", "FACEBOOK\nALBUMS", HOME_BROWSE_FACEBOOK, "facebook"},
 }};
 
-/// Drawn by the first button of a run, and shared by all.
-BitmapData sharedBackground(int size) {
-    auto& resources = context::Resources::instance();
-    if (resources.hasStoredBitmap(BACKGROUND_ID)) return resources.getStoredBitmapData(BACKGROUND_ID);
-    BitmapData pixels = BitmapData::transparent(size, size).orEmpty();
-    if (pixels) {
-        pixels.draw(
-            *context::DrawShape::drawRoundRect({0, 0, double(size), double(size)}, dp(BACKGROUND_RADIUS), 0x000000, 1));
-    }
-    resources.storeBitmapData(BACKGROUND_ID, pixels);
-    return resources.getStoredBitmapData(BACKGROUND_ID);
-}
-
-std::string upperCase(std::string text) {
-    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 }  // namespace
-
-void SourceButton::onDraw(bool propagate) {
-    auto background = addView(ui::make<ui::ImageView>(sharedBackground(size_)));
-    background->setAlpha(BACKGROUND_ALPHA);
-    iconView_ = addView(ui::make<ui::ImageView>(icon_));
-    labelView_ = addView(ui::make<ui::TextView>(
-        upperCase(label_), ui::TextStyle{.size = dp(SOURCE_LABEL_SIZE), .bold = false, .center = true}));
-    labelView_->rasterize();
-    SimpleButton::onDraw(propagate);
-    setBounds(size_, size_);
-}
-
-void SourceButton::onAdded() {
-    SimpleButton::onAdded();
-    iconView_->setX(halve(size_ - iconView_->width()));
-    labelView_->setX(halve(size_ - labelView_->width()));
-    const double margin = (size_ - iconView_->height() - labelView_->height()) / SOURCE_MARGIN_SHARES;
-    iconView_->setY(toInt(margin));
-    labelView_->setY(toInt(size_ - labelView_->height() - margin));
-    fitDummy();
-}
 
 VerticalMemesList::VerticalMemesList(Renderer renderer, double width, double height, int size, int count)
     : VerticalList(std::move(renderer), width, height) {

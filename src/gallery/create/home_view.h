@@ -7,7 +7,7 @@
 #include "catalog/content/memes.h"
 #include "gallery/common/content_cell.h"
 #include "gallery/root/gallery_root.h"
-#include "ui/buttons/simple_button.h"
+#include "ui/buttons/source_button.h"
 #include "ui/list/vertical_list.h"
 #include "ui/tabs/multi_tab_view.h"
 
@@ -26,26 +26,7 @@ inline constexpr mvc::Notification<> HOME_BROWSE_FACEBOOK{"HomeViewBrowseFaceboo
 inline constexpr mvc::Notification<std::shared_ptr<catalog::MemeModel>> HOME_SELECT_MEME{"HomeViewSelectMeme"};
 inline constexpr mvc::Notification<> ONLINE_GALLERY_SEARCH_TAP{"OnlineGalleryTabSearchTap"};
 
-/// A large square with an icon above its label, on a rounded dark backdrop that all such buttons share.
-class SourceButton : public ui::SimpleButton {
-public:
-    static constexpr double SIZE = 203;
-
-    /// `size` in whole pixels.
-    SourceButton(std::string icon, std::string label, int size)
-        : icon_(std::move(icon)), label_(std::move(label)), size_(size) {}
-
-protected:
-    void onDraw(bool propagate) override;
-    void onAdded() override;
-
-private:
-    std::string icon_;
-    std::string label_;
-    int size_;
-    std::shared_ptr<ui::ImageView> iconView_;
-    std::shared_ptr<ui::TextView> labelView_;
-};
+using ui::SourceButton;
 
 /// A sample's thumbnail, stretched to the square cell.
 class MemeRenderer : public ContentCell<catalog::MemeModel> {

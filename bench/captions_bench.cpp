@@ -13,6 +13,7 @@
 #include "document/template_proxy.h"
 #include "editor/canvas/viewport_mediator.h"
 #include "editor/menu/main_menu_view.h"
+#include "open_editor.h"
 #include "support/app/app_run.h"
 #include "support/test_runtime.h"
 #include "tools/text/text_commands.h"
@@ -22,24 +23,10 @@
 namespace varnelt {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using editor::MainMenuView;
 
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-/// The app with a blank canvas open in the editor.
-struct OpenEditor {
-    OpenEditor() {
-        if (run.driver.sees("skip")) run.driver.tap("skip");
-        facade().sendNotification(document::INIT_EDITOR, {.background = *BitmapData::opaque(1000, 1000, 0x607080),
-                                                          .extension = "jpg",
-                                                          .type = catalog::ZeVevuzType::PHOTO});
-        run.driver.settle();
-    }
-    mvc::Facade& facade() { return run.application.facade(); }
-    document::TemplateProxy& store() { return *facade().retrieveProxy<document::TemplateProxy>(); }
+/// The editor, and a caption typed into its entry screen.
+struct CaptionEditor : bench::OpenEditor {
     canvas::Viewport& canvas() { return facade().retrieveMediator<editor::ViewportMediator>()->viewport(); }
 
     /// The entry screen, open with the words typed.
@@ -48,22 +35,19 @@ struct OpenEditor {
         run.driver.settle();
         tools::TextInputMediator::of(facade())->view().field()->setText(words);
     }
-
-    test::TemporaryFolder home;
-    test::AppRun run{{.home = home.path()}};
 };
 
 void ACaptionFromDoneToTheCanvas(benchmark::State& state) {
-    OpenEditor editor;
+    CaptionEditor editor;
     for (auto _ : state) {
         state.PauseTiming();
         editor.typeCaption("WHEN THE MAILMAN");
         const std::size_t before = editor.store().document()->layers.size();
         state.ResumeTiming();
-        const auto start = Clock::now();
+        const auto start = bench::Clock::now();
         editor.facade().sendNotification(MainMenuView::SELECT, {MainMenuView::OK_TEXT});
         editor.run.driver.settle();
-        state.SetIterationTime(secondsSince(start));
+        state.SetIterationTime(bench::secondsSince(start));
         const auto shown = editor.canvas().currentLayer();
         if (editor.store().document()->layers.size() != before + 1 || !shown ||
             shown->model() != editor.store().document()->layers.back()) {
@@ -74,7 +58,7 @@ void ACaptionFromDoneToTheCanvas(benchmark::State& state) {
 BENCHMARK(ACaptionFromDoneToTheCanvas)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void APresetFromItsTapToTheRestyledText(benchmark::State& state) {
-    OpenEditor editor;
+    CaptionEditor editor;
     editor.typeCaption("IS LATE AGAIN");
     editor.facade().sendNotification(MainMenuView::SELECT, {MainMenuView::OK_TEXT});
     editor.run.driver.settle();
@@ -83,10 +67,10 @@ void APresetFromItsTapToTheRestyledText(benchmark::State& state) {
     std::size_t next = 1;
     for (auto _ : state) {
         const auto preset = presets.at(next++ % presets.size());
-        const auto start = Clock::now();
+        const auto start = bench::Clock::now();
         editor.facade().sendNotification(tools::EDIT_TEXT_STYLE_PANEL_SELECT, {preset});
         editor.run.driver.settle();
-        state.SetIterationTime(secondsSince(start));
+        state.SetIterationTime(bench::secondsSince(start));
         if (!text || text->presetID() != preset->id()) state.SkipWithError("The preset did not reach the text");
     }
 }

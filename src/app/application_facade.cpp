@@ -11,6 +11,7 @@
 #include "tools/colour/patterns/pattern_commands.h"
 #include "tools/cutouts/cutouts.h"
 #include "tools/layers/right_panel.h"
+#include "tools/online/online_cutouts.h"
 #include "tools/save/save_menu.h"
 #include "tools/shadows/shadow_editor.h"
 #include "tools/stamps/stamp_commands.h"
@@ -31,6 +32,7 @@ ApplicationFacade::ApplicationFacade() {
     tools::registerShadowEditors(*this);
     tools::registerRightPanel(*this);
     tools::registerCutouts(*this);
+    tools::registerOnlineCutouts(*this);
     tools::registerText(*this);
     tools::registerCallouts(*this);
     // The gallery's.

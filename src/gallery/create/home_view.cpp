@@ -6,6 +6,7 @@
 #include "context/drawing/draw.h"
 #include "context/resources/resources.h"
 #include "platform/core/arithmetic.h"
+#include "tools/online/search_online.h"
 #include "ui/tabs/tab_menu.h"
 #include "ui/view/image_view.h"
 #include "ui/view/text_view.h"
@@ -102,9 +103,17 @@ void HomeView::onDraw(bool propagate) {
         });
     }
 
-    online_ = addView(ui::make<ui::TabView>(stageWidth, pageHeight));
+    online_ = ui::make<OnlineGalleryTab>(stageWidth, pageHeight);
+    online_->setListProxy(context().facade().retrieveProxy<online::OnlineListsProxy>());
+    addView(online_);
     online_->setY(toInt(dp(TAB_BAR)));
     online_->setShown(false);
+    listen(*online_, ui::VerticalListEvent::SELECT, [this](const std::shared_ptr<ui::ListRenderer>& cell) {
+        const auto entry = cell->getData().as<online::OnlineMemeEntry>();
+        if (!entry) return;
+        TA::event("gallery", "select online meme", entry->name + " id:" + entry->id);
+        sendNotification(HOME_SELECT_ONLINE_MEME, entry);
+    });
 
     View::onDraw(propagate);
     tabs_->select(0);
@@ -180,6 +189,18 @@ void HomeView::disposeList() {
 void HomeView::restoreList() {
     if (samples_ && samples_->visible()) return samples_->load();
     if (online_->visible()) online_->refresh();
+}
+
+void HomeView::search(const std::string& query) {
+    online_->search(query);
+}
+
+void HomeMediator::onRegister() {
+    handle(tools::SEARCH_ONLINE_SEARCH, [this](const tools::OnlineSearch& search) {
+        if (search.gallery != tools::SearchOnlineView::MEMES_TYPE) return;
+        facade().removeMediator(tools::SearchOnlineMediator::NAME);
+        view().search(search.query);
+    });
 }
 
 void openCreateScreen(mvc::Facade& facade) {

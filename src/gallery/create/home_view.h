@@ -6,6 +6,7 @@
 
 #include "catalog/content/memes.h"
 #include "gallery/common/content_cell.h"
+#include "gallery/online/online_memes.h"
 #include "gallery/root/gallery_root.h"
 #include "ui/buttons/source_button.h"
 #include "ui/list/vertical_list.h"
@@ -68,6 +69,9 @@ public:
     void disposeList();
     /// Builds it again when the screen shows again.
     void restoreList();
+    /// Runs a query of the search screen in the online tab.
+    void search(const std::string& query);
+    const std::shared_ptr<OnlineGalleryTab>& onlineTab() const { return online_; }
 
 protected:
     void onBuild() override;
@@ -83,14 +87,17 @@ private:
     std::shared_ptr<ui::TextView> sourcesCaption_;
     std::shared_ptr<ui::TextView> samplesCaption_;
     std::shared_ptr<SamplesTab> samples_;
-    /// The place of the online gallery, whose content comes with the online screens.
-    std::shared_ptr<ui::TabView> online_;
+    std::shared_ptr<OnlineGalleryTab> online_;
 };
 
 class HomeMediator : public ScreenMediator<HomeView> {
 public:
     static constexpr std::string_view NAME = "HomeMediator";
     explicit HomeMediator(std::shared_ptr<HomeView> view) : ScreenMediator(NAME, std::move(view)) {}
+
+protected:
+    /// Runs the search screen's queries for memes.
+    void onRegister() override;
 };
 
 void openCreateScreen(mvc::Facade& facade);

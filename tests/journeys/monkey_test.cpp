@@ -7,10 +7,12 @@ namespace {
 
 class Monkeying : public testing::TestWithParam<DeviceProfile> {};
 
-/// A short run for every change; long ones are made by hand with varnelt-monkey.
+/// A short run for every change; long ones are made by hand with varnelt-monkey. The run itself fails when the way
+/// back to the create screen is lost or a saved picture does not open again.
 TEST_P(Monkeying, LeavesAWayToCreateAndEverySavedPictureOpensAgain) {
     const MonkeyOutcome outcome = runMonkey({.device = GetParam(), .seed = 20261229, .actions = 150});
-    EXPECT_GT(outcome.counts.at("tap"), 0);
+    // Else it would only have been tapping at the gallery.
+    EXPECT_TRUE(outcome.reached.contains("EditorView")) << testing::PrintToString(outcome.reached);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDevice, Monkeying, testing::Values(PHONE, DESKTOP, TABLET),

@@ -31,8 +31,17 @@ constexpr double LABEL_GAP = 20;
 constexpr double LABEL_DROP = 5;
 constexpr double BUTTON_GAP = 38;
 
+/// The clock's milliseconds, or the first after them that no saved picture has: after the clock was set back, a new
+/// picture must not take the folder of an old one.
+std::string freshGid(mvc::Facade& facade) {
+    std::int64_t gid = loop().clock().epochMilliseconds();
+    const auto pictures = facade.retrieveProxy<catalog::VaRidevoAssetsProxy>();
+    while (pictures && pictures->getModelByGid(std::to_string(gid))) ++gid;
+    return std::to_string(gid);
+}
+
 void askNew(mvc::Facade& facade) {
-    const std::string gid = std::to_string(loop().clock().epochMilliseconds());
+    const std::string gid = freshGid(facade);
     facade.sendNotification(SAVE_DIALOG_PREVIEW_SAVE, {std::string(NEW_PREFIX) + gid, gid, false});
 }
 

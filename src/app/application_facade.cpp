@@ -8,6 +8,7 @@
 #include "editor/editor.h"
 #include "gallery/gallery.h"
 #include "tools/save/save_menu.h"
+#include "tools/stamps/stamp_commands.h"
 
 namespace varnelt::app {
 
@@ -19,6 +20,7 @@ ApplicationFacade::ApplicationFacade() {
     editor::registerEditor(*this);
     registerEditorToGallery(*this);
     tools::registerSave(*this);
+    tools::registerStamps(*this);
     // The gallery's.
     gallery::registerGallery(*this);
 }

@@ -83,8 +83,9 @@ public:
 
     /// Asks for the model under `key`. It is in place when this returns, unless nobody builds that key.
     void assignModel(context::ViewModelKey key);
-    /// Asks again, for this view and its whole subtree.
-    void refreshModel();
+    /// Asks again, for this view and its whole subtree. A view whose values come from elsewhere may read them again
+    /// here as well.
+    virtual void refreshModel();
 
     /// Null unless the view has asked for data, or its description has some.
     ViewData* getData() const { return data_.get(); }

@@ -1,0 +1,53 @@
+#include "tools/stamps/stamp_view_models.h"
+
+#include "document/layers/frame_layer_model.h"
+#include "document/layers/stamp_layer_model.h"
+#include "document/template_proxy.h"
+#include "editor/view_models/view_model_map.h"
+#include "ui/widgets/slider.h"
+
+namespace varnelt::tools {
+namespace {
+
+using editor::InteractiveViewID;
+
+/// A slider's value read off the selected stamp, or a cutout; unset with any other selection.
+template <double (*Read)(const document::StampLayerModel&)>
+class StampSlider : public editor::ViewModelBuilder {
+public:
+    std::shared_ptr<context::ViewModel> build() override {
+        auto model = std::make_shared<ui::SliderModel>(key());
+        const auto stamp = templateProxy() ? templateProxy()->selected<document::StampLayerModel>() : nullptr;
+        if (stamp) model->percent = Read(*stamp);
+        return model;
+    }
+};
+
+double opacityOf(const document::StampLayerModel& stamp) {
+    return stamp.alpha;
+}
+
+double shadowIntensityOf(const document::StampLayerModel& stamp) {
+    return stamp.shadow.fill.alpha;
+}
+
+/// The frame's opacity whatever is selected, and 0 without a frame.
+class FramesAlpha : public editor::ViewModelBuilder {
+public:
+    std::shared_ptr<context::ViewModel> build() override {
+        auto model = std::make_shared<ui::SliderModel>(key());
+        const auto frame = templateProxy() ? templateProxy()->findFrameModel() : nullptr;
+        model->percent = frame ? frame->alpha : 0;
+        return model;
+    }
+};
+
+}  // namespace
+
+void offerStampViewModels() {
+    editor::offerViewModelBuilder<StampSlider<opacityOf>>(InteractiveViewID::STAMPS_ALPHA);
+    editor::offerViewModelBuilder<StampSlider<shadowIntensityOf>>(InteractiveViewID::STAMPS_SHADOW_INTESITY);
+    editor::offerViewModelBuilder<FramesAlpha>(InteractiveViewID::FRAMES_ALPHA);
+}
+
+}  // namespace varnelt::tools

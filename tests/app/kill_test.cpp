@@ -76,7 +76,8 @@ std::set<std::string> wholePictures(const Path& home, std::vector<std::string>& 
             problems.push_back(name + ": its package cannot be read");
             whole = false;
         }
-        if (whole) gids.insert(picture->gid());
+        if (!gids.insert(picture->gid()).second) problems.push_back(name + ": two rows share its folder");
+        if (!whole) gids.erase(picture->gid());
     }
     return gids;
 }

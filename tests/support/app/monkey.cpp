@@ -8,7 +8,6 @@
 #include "gallery/previews/previews.h"
 #include "platform/display/stage.h"
 #include "platform/image/codecs.h"
-#include "platform/text/text_overlay.h"
 #include "support/app/app_run.h"
 
 namespace varnelt::test {

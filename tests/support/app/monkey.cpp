@@ -19,6 +19,8 @@ const char* const SCREENS[] = {"HomeView",   "VaRidevoView",       "HelpView",
                                "EditorView", "ZeVevuzPreviewView", "ModalDialogView"};
 constexpr int LOOK_EVERY = 5;
 constexpr int STEPS_TO_CREATE = 40;
+/// How long a person waits for a loading box to go away before calling it stuck.
+constexpr Duration PATIENCE = 60s;
 /// What a person types into a caption, and what a careless one does.
 constexpr std::string_view TYPED[] = {
     "HELLO", "when the code compiles", "\n", "\b\b\b", "ÄÖÜ ßø 😀", "a\nb\nc", "0123456789", "      ", "\"<&>'"};
@@ -145,13 +147,26 @@ bool onCreateScreen(const Driver& driver) {
 bool returnToCreate(Driver& driver) {
     driver.setAutoSettle(true);
     driver.settle();
+    Duration waited{};
     for (int step = 0; step < STEPS_TO_CREATE && !onCreateScreen(driver); ++step) {
         try {
+            // A save or a load under way: its box takes no key, and a person waits for it, though not for ever.
+            if (driver.sees(Target::view("ModalLoadingView")) && waited < PATIENCE) {
+                driver.wait(1s);
+                waited += 1s;
+                --step;
+                continue;
+            }
             if (driver.sees("Do you wish to exit Varnelt? Any unsaved progress will be lost!")) {
                 driver.tap("Cancel");
                 continue;
             }
-            // Another tab of the gallery, under which the back key would ask to leave.
+            // The request to rate the app, which the key passes by; then another tab of the gallery, under which the
+            // key would ask to leave.
+            if (driver.canReach("LATER")) {
+                driver.tap("LATER");
+                continue;
+            }
             if (driver.canReach("CREATE")) {
                 driver.tap("CREATE");
                 continue;
@@ -227,7 +242,13 @@ MonkeyOutcome runMonkey(const MonkeyRun& options) {
         Driver& driver = app->driver;
         try {
             if (!returnToCreate(driver)) {
-                fail("neither the back key nor a button leads to the create screen from\n" + driver.tree(), &monkey);
+                const Path shot =
+                    std::filesystem::temp_directory_path() / ("varnelt-monkey-" + std::string(options.device.name) +
+                                                              "-" + std::to_string(options.seed) + ".png");
+                driver.shot(shot);
+                fail("neither the back key nor a button leads to the create screen from this screen (" + shot.string() +
+                         "):\n" + driver.tree(),
+                     &monkey);
             }
             const auto pictures = app->application.facade().retrieveProxy<catalog::VaRidevoAssetsProxy>();
             const auto saved = pictures ? pictures->all() : catalog::VaRidevoAssetsProxy::Models{};

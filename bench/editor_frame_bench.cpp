@@ -1,5 +1,5 @@
-// The goal, on the phone: a frame of the menu bar's change of type, or of the bottom panel's slide, with the tween's
-// step and the painting together, takes under 8 ms.
+// The goal, on the phone: a frame of the menu bar's change of type, or of the bottom panel's or the layers strip's
+// slide, with the tween's step and the painting together, takes under 8 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +7,7 @@
 
 #include "editor/editor.h"
 #include "editor/editor_view.h"
+#include "editor/layers/layers_panel.h"
 #include "editor/menu/main_menu_view.h"
 #include "editor/menu/menu_type.h"
 #include "editor/panels/secondary_menu_view.h"
@@ -79,6 +80,22 @@ void PanelSlideFrame(benchmark::State& state) {
     state.counters["goal_ms"] = 8;
 }
 BENCHMARK(PanelSlideFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void LayersStripSlideFrame(benchmark::State& state) {
+    Frame run;
+    const auto strip = run.root->addView(ui::make<editor::LayersPanelView>());
+    run.shell.settle();
+    int sliding = 0;
+    for (auto _ : state) {
+        if (!Tween::isTweening(*strip)) strip->toggle();
+        run.frame();
+        sliding += Tween::isTweening(*strip);
+    }
+    state.counters["goal_ms"] = 8;
+    // Nearly every frame should be one of a slide, or the strip did not move.
+    state.counters["sliding"] = benchmark::Counter(sliding, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(LayersStripSlideFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace varnelt

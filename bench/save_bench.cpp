@@ -1,8 +1,13 @@
-// The goal, on a phone: a still save of a 2048² photo with two outlined captions, from OK to all four files on disk,
-// takes under 1 s, and the process stays under 300 MB with ten layers.
+// The goals: no frame tick of an animated save takes over 50 ms, so that Cancel answers within 100 ms; a still save of
+// a 2048² photo with two outlined captions, from OK to all four files on disk, is faster than ImageMagick drawing the
+// same captions and writing the three JPEGs; with ten layers it takes under 1 s, and the process stays under 300 MB.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
 
 #include "canvas/viewport/viewport.h"
 #include "catalog/items/item_models.h"
@@ -13,7 +18,9 @@
 #include "pictures.h"
 #include "platform/display/sprite.h"
 #include "platform/display/stage.h"
+#include "platform/image/codecs.h"
 #include "support/canvas/canvas_run.h"
+#include "support/test_runtime.h"
 #include "tools/save/save_command.h"
 #include "tools/save/save_menu.h"
 
@@ -36,15 +43,65 @@ double peakMegabytes() {
     return double(usage.ru_maxrss) / 1024;
 }
 
-void SaveAStillPictureOfTenLayers(benchmark::State& state) {
+constexpr std::array CAPTIONS{"WHEN THE BUILD", "IS GREEN"};
+
+/// Puts the save's rows on the bus and the editor's two mediators around `run`'s canvas.
+std::shared_ptr<editor::EditorView> openEditor(test::CanvasRun& run) {
+    mvc::Facade& facade = run.facade();
+    tools::registerSave(facade);
+    const auto editorRoot = ui::make<editor::EditorView>();
+    editorRoot->attachTo(stage());
+    facade.registerMediator(std::make_shared<editor::EditorMediator>(editorRoot));
+    facade.registerMediator(std::make_shared<CanvasMediator>(run.viewport().shared<canvas::Viewport>()));
+    return editorRoot;
+}
+
+/// Ten 640² frames of a moving disc, from OK to the four files, one frame tick after another.
+void SaveAnAnimatedPicture(benchmark::State& state) {
+    constexpr int FRAMES = 10, SIDE = 640;
+    BitmapData sheet = *BitmapData::opaque(SIDE * FRAMES, SIDE, 0x607080);
+    for (int i = 0; i < FRAMES; ++i) {
+        const BitmapData spot = disc(200, 0xE0A020 + i * 0x000810);
+        sheet.copyPixels(spot, spot.rect(), {double(SIDE * i + 40 * i), 200});
+    }
+    test::CanvasRun run;
+    run.openAnimation(*encodePng(sheet), {.frameWidth = SIDE, .frameHeight = SIDE, .framerate = 10, .frames = FRAMES});
+    run.settle();
+    const auto editorRoot = openEditor(run);
+    int saved = 0;
+    Object ear;
+    ear.listen(run.facade(), context::EDITOR_TO_GALLERY.event, [&] { ++saved; });
+
+    using Clock = std::chrono::steady_clock;
+    Clock::duration longestTick{};
+    int gid = 1;
+    for (auto _ : state) {
+        const std::string name = std::to_string(gid++);
+        run.facade().sendNotification(tools::SAVE_DIALOG_PREVIEW_SAVE, {"ZeVevuz_" + name, name, false});
+        for (int tick = 0; tick < 1000 && saved < gid - 1; ++tick) {
+            const auto begun = Clock::now();
+            run.nextFrame();
+            longestTick = std::max(longestTick, Clock::now() - begun);
+        }
+        state.PauseTiming();
+        run.viewport().restore();
+        state.ResumeTiming();
+    }
+    if (saved != gid - 1) state.SkipWithError("a save did not complete");
+    state.counters["longest_tick_ms"] = std::chrono::duration<double, std::milli>(longestTick).count();
+}
+BENCHMARK(SaveAnAnimatedPicture)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+/// Saves a 2048² photo with the two captions and `stamps` stamps, from OK to the four files, once per iteration.
+void saveStill(benchmark::State& state, int stamps) {
     test::CanvasRun run;
     run.openPhoto(*BitmapData::opaque(2048, 2048, 0x607080));
-    for (const char* caption : {"WHEN THE BUILD", "IS GREEN"}) {
+    for (const char* caption : CAPTIONS) {
         const auto text = std::make_shared<TextLayerModel>(caption);
         run.document()->addLayer(text);
         run.viewport().addText(text);
     }
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < stamps; ++i) {
         const auto stamp =
             std::make_shared<StampLayerModel>(std::make_shared<catalog::StampModel>(catalog::Stamp{.id = i}));
         stamp->setPicture(disc(512, 0x204080 + i * 0x0A0800));
@@ -56,11 +113,7 @@ void SaveAStillPictureOfTenLayers(benchmark::State& state) {
     run.settle();
 
     mvc::Facade& facade = run.facade();
-    tools::registerSave(facade);
-    const auto editorRoot = ui::make<editor::EditorView>();
-    editorRoot->attachTo(stage());
-    facade.registerMediator(std::make_shared<editor::EditorMediator>(editorRoot));
-    facade.registerMediator(std::make_shared<CanvasMediator>(run.viewport().shared<canvas::Viewport>()));
+    const auto editorRoot = openEditor(run);
     int saved = 0;
     Object ear;
     ear.listen(facade, context::EDITOR_TO_GALLERY.event, [&] { ++saved; });
@@ -76,6 +129,34 @@ void SaveAStillPictureOfTenLayers(benchmark::State& state) {
     }
     if (saved != gid - 1) state.SkipWithError("a save did not complete");
     state.counters["peak_mb"] = peakMegabytes();
+}
+
+void SaveAStillPictureWithTwoCaptions(benchmark::State& state) {
+    saveStill(state, 0);
+}
+BENCHMARK(SaveAStillPictureWithTwoCaptions)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+/// The yardstick: ImageMagick draws the same photo and outlined captions and writes the picture, its 720 preview and
+/// its 200² thumbnail.
+void SaveAStillPictureWithTwoCaptionsImageMagick(benchmark::State& state) {
+    test::TemporaryFolder folder;
+    std::string command = "cd '" + folder.path().string() +
+                          "' && convert -size 2048x2048 xc:'#607080' -gravity north -pointsize 160 -fill '#f4f4f0' "
+                          "-stroke '#1f4fa0' -strokewidth 8";
+    int top = 100;
+    for (const char* caption : CAPTIONS) {
+        command += " -annotate +0+" + std::to_string(top) + " '" + caption + "'";
+        top += 1600;
+    }
+    command += " -quality 80 -write picture.jpg -resize 720x720 -write preview.jpg -resize 200x200 thumb.jpg";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) return state.SkipWithError("needs ImageMagick");
+    }
+}
+BENCHMARK(SaveAStillPictureWithTwoCaptionsImageMagick)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void SaveAStillPictureOfTenLayers(benchmark::State& state) {
+    saveStill(state, 8);
 }
 BENCHMARK(SaveAStillPictureOfTenLayers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 

@@ -7,7 +7,12 @@
 #include "context/notifications.h"
 #include "editor/editor.h"
 #include "gallery/gallery.h"
+#include "tools/colour/patterns/pattern_commands.h"
+#include "tools/cutouts/cutouts.h"
+#include "tools/layers/right_panel.h"
+#include "tools/online/online_cutouts.h"
 #include "tools/save/save_menu.h"
+#include "tools/shadows/shadow_editor.h"
 #include "tools/stamps/stamp_commands.h"
 
 namespace varnelt::app {
@@ -21,6 +26,11 @@ ApplicationFacade::ApplicationFacade() {
     registerEditorToGallery(*this);
     tools::registerSave(*this);
     tools::registerStamps(*this);
+    tools::registerPatternCommands(*this);
+    tools::registerShadowEditors(*this);
+    tools::registerRightPanel(*this);
+    tools::registerCutouts(*this);
+    tools::registerOnlineCutouts(*this);
     // The gallery's.
     gallery::registerGallery(*this);
 }

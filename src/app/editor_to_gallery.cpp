@@ -1,7 +1,6 @@
 #include "app/editor_to_gallery.h"
 
 #include "catalog/content/saved_pictures.h"
-#include "catalog/rate_box_proxy.h"
 #include "context/analytics.h"
 #include "context/context.h"
 #include "context/notifications.h"
@@ -94,11 +93,7 @@ private:
                 sendNotification(VA_RIDEVO_TAB_SELECT, {picture, pictures->all()});
             }
         }
-        const auto rateBox = proxy<catalog::RateBoxProxy>();
-        if (rateBox && rateBox->showBox() && mediator<GalleryMediator>()) {
-            context::TA::event("ratebox 1", "show");
-            openScreen<RateBoxMediator>(facade(), ui::make<RateBoxView>());
-        }
+        if (mediator<GalleryMediator>()) showRateBoxWhenDue(facade());
     }
 
     /// The stage as it shows, on top of everything, so that the user sees the last frame while the editor goes.

@@ -1,8 +1,10 @@
 #include "editor/editor.h"
 
 #include "editor/canvas/canvas_gestures.h"
+#include "editor/crop/crop_step.h"
 #include "editor/help/context_help.h"
 #include "editor/layers/layer_order_commands.h"
+#include "editor/masks/face_panel.h"
 #include "editor/menu/main_menu_mediator.h"
 #include "editor/opening/opening.h"
 #include "editor/overlays/overlays_panel.h"
@@ -18,10 +20,12 @@ void registerEditor(mvc::Facade& facade) {
     registerContextHelp(facade);
     registerOpening(facade);
     registerMenuRouting(facade);
+    registerCropStep();
     registerCanvasGestures(facade);
     registerLayerOrderCommands(facade);
     registerLayerProperties(facade);
     registerOverlays(facade);
+    registerFacePanel();
 }
 
 }  // namespace varnelt::editor

@@ -14,9 +14,12 @@
 #include "document/layers/mask_layer_model.h"
 #include "document/template_proxy.h"
 #include "editor/canvas/viewport_mediator.h"
+#include "editor/crop/crop_step.h"
 #include "editor/editor_view.h"
 #include "editor/layers/layers_panel.h"
+#include "editor/masks/face_panel.h"
 #include "editor/menu/main_menu_mediator.h"
+#include "editor/menu/menu_type.h"
 #include "editor/overlays/overlays_panel.h"
 #include "editor/panels/secondary_menu_mediator.h"
 #include "editor/properties/layer_properties.h"
@@ -68,6 +71,11 @@ constexpr std::array EDITOR_PROXIES{"EditorProxy",     "TemplateProxy", "Templat
 
 constexpr const char* LEAVE_QUESTION = "Warning! Your current work will be lost. Are you sure you want to proceed?";
 
+Point middleOf(const DisplayObject& object) {
+    const Rect rect = object.boundsIn(stage());
+    return {rect.x + rect.width / 2, rect.y + rect.height / 2};
+}
+
 class EditorVisit : public test::AppTest {
 protected:
     EditorVisit() {
@@ -86,6 +94,7 @@ protected:
     }
     BitmapData canvasPicture() { return canvas().currentCanvas()->takeSnapshot().orEmpty(); }
     LayerOrderProxy& order() { return *facade().retrieveProxy<LayerOrderProxy>(); }
+    std::shared_ptr<document::TemplateProxy> store() { return facade().retrieveProxy<document::TemplateProxy>(); }
     canvas::Viewport& canvas() { return facade().retrieveMediator<ViewportMediator>()->viewport(); }
 
     void expectClosed() {
@@ -124,6 +133,10 @@ TEST_F(EditorVisit, ABlankCanvasShowsItsPictureWithTheMainMenu) {
     EXPECT_EQ(menuType(), MainMenuView::TYPE_MAIN);
     EXPECT_TRUE(facade().retrieveMediator<EditorMediator>()->view().visible());
     EXPECT_FALSE(context::Context::instance().isLandscape());
+    // Without a mask there is no photo to place.
+    driver().hold(middleOf(*canvas().currentCanvas()), std::chrono::milliseconds(700));
+    EXPECT_EQ(menuType(), MainMenuView::TYPE_MAIN);
+    driver().absent("POSITION YOUR IMAGE");
     leave();
 }
 
@@ -149,11 +162,13 @@ TEST_F(EditorVisit, BackAtPlacingThePhotoAsksToLeaveAndTheKeyKeepsTheEditor) {
 }
 
 TEST_F(EditorVisit, ALongPressMovedPhotoAndCancelLeaveTheCanvasAsItWas) {
-    open(templateWithPhoto(test::shippedTemplate("4000")));
+    // Its mask leaves the background free above it. (The whole of the photo's rectangle takes gestures, also
+    // where the mask hides it, so a tap there is no tap on the background.)
+    open(templateWithPhoto(test::shippedTemplate("4001_p")));
     driver().tap("NEXT");
     const BitmapData before = canvasPicture();
     const Rect area = canvas().currentCanvas()->boundsIn(stage());
-    const Point corner{area.x + 3, area.y + 3};
+    const Point corner{area.x + 6, area.y + 6};
 
     driver().hold(corner, std::chrono::milliseconds(700));
     driver().see("POSITION YOUR IMAGE");
@@ -162,10 +177,13 @@ TEST_F(EditorVisit, ALongPressMovedPhotoAndCancelLeaveTheCanvasAsItWas) {
     const Point middle{mask.x + mask.width / 2, mask.y + mask.height / 2};
     driver().drag(middle, {middle.x + 40, middle.y + 30});
     EXPECT_GT(differingPixels(canvasPicture(), before), 0);
-    // A tap on the background ends the mask's selection, as the canvas reports it; CANCEL still knows which mask to
-    // put back.
+    ASSERT_FALSE(driver().rectOf(test::Target::view("MaskLayer")).contains(corner));
+    // A move selects nothing on the canvas, a tap does; a tap on the background then ends the selection, and CANCEL
+    // still knows which mask to put back.
+    driver().tap({middle.x + 40, middle.y + 30});
+    EXPECT_TRUE(canvas().currentLayer());
     driver().tap(corner);
-    facade().sendNotification(canvas::ViewportNotification::DESELECT);
+    EXPECT_FALSE(canvas().currentLayer());
     ASSERT_FALSE(facade().retrieveProxy<document::TemplateProxy>()->selectedModel());
     driver().tap("CANCEL");
     EXPECT_EQ(menuType(), MainMenuView::TYPE_MAIN);
@@ -173,9 +191,31 @@ TEST_F(EditorVisit, ALongPressMovedPhotoAndCancelLeaveTheCanvasAsItWas) {
     leave();
 }
 
-Point middleOf(const DisplayObject& object) {
-    const Rect rect = object.boundsIn(stage());
-    return {rect.x + rect.width / 2, rect.y + rect.height / 2};
+TEST_F(EditorVisit, DoneKeepsThePlacementWhichTheNextLongPressBacksUpForTheBackKey) {
+    open(templateWithPhoto(test::shippedTemplate("4001_p")));
+    driver().tap("NEXT");
+    const Rect area = canvas().currentCanvas()->boundsIn(stage());
+    const Point corner{area.x + 6, area.y + 6};
+    const auto move = [&](Point by) {
+        driver().hold(corner, std::chrono::milliseconds(700));
+        EXPECT_EQ(menuType(), MainMenuView::TYPE_POSITION_MASK_2);
+        const Rect mask = driver().rectOf(test::Target::view("MaskLayer"));
+        const Point middle{mask.x + mask.width / 2, mask.y + mask.height / 2};
+        driver().drag(middle, {middle.x + by.x, middle.y + by.y});
+    };
+    const BitmapData first = canvasPicture();
+    move({40, 30});
+    driver().tap("DONE");
+    EXPECT_EQ(menuType(), MainMenuView::TYPE_MAIN);
+    const BitmapData placed = canvasPicture();
+    EXPECT_GT(differingPixels(placed, first), 0);
+
+    move({-30, 20});
+    EXPECT_GT(differingPixels(canvasPicture(), placed), 0);
+    driver().back();
+    EXPECT_EQ(menuType(), MainMenuView::TYPE_MAIN);
+    EXPECT_EQ(differingPixels(canvasPicture(), placed), 0);
+    leave();
 }
 
 TEST_F(EditorVisit, TheStripOrdersLocksHidesAndDeletesLayers) {
@@ -302,6 +342,112 @@ TEST_F(EditorVisit, PanelCommandsActOnlyOnASelectionOfTheirKindAndRespectTheTemp
     EXPECT_EQ(std::ranges::count(store->document()->layers, model), 0);
     EXPECT_FALSE(store->selectedModel());
     leave();
+}
+
+/// A view that asks for the mask photo's model, as a face import screen would.
+class FaceAsker : public ui::View {
+public:
+    std::shared_ptr<ImportFaceModel> face() const { return model<ImportFaceModel>(); }
+};
+
+TEST_F(EditorVisit, AMaskChosenInTheStripShowsTheFacePanelWhoseFlipNeedsAPhoto) {
+    const auto chooseMask = [this] {
+        for (const auto& item : order().items()) {
+            if (std::dynamic_pointer_cast<document::MaskLayerModel>(item->layerModel())) {
+                facade().sendNotification(LAYERS_SELECT_FROM_ORDER, item);
+                driver().settle();
+                return std::dynamic_pointer_cast<document::MaskLayerModel>(item->layerModel());
+            }
+        }
+        return std::shared_ptr<document::MaskLayerModel>{};
+    };
+    const auto faceModel = [] {
+        const auto asker = ui::make<FaceAsker>();
+        asker->draw();
+        asker->assignModel(InteractiveViewID::IMPORT_FACE);
+        return asker->face();
+    };
+
+    // A photo that a mirror changes.
+    EditorInputs inputs = templateWithPhoto(test::shippedTemplate("4001_p"));
+    inputs.userImage.fillRect({0, 0, 120, 600}, 0xFF40C040);
+    open(inputs);
+    driver().tap("NEXT");
+    const auto mask = chooseMask();
+    ASSERT_TRUE(mask);
+    driver().see("PRESS AND HOLD THE IMAGE ON THE CANVAS TO EDIT");
+    const auto model = faceModel();
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->count, 1);
+    EXPECT_EQ(model->selected, mask->id);
+    const BitmapData before = canvasPicture();
+    const double scale = mask->placement.scaleX;
+    driver().tap(test::Target::image("editor/flip-x-button"));
+    EXPECT_EQ(mask->placement.scaleX, -scale);
+    EXPECT_GT(differingPixels(canvasPicture(), before), 0);
+    leave();
+
+    // Without a photo, FLIP takes no touches.
+    open({.templateBytes = test::shippedTemplate("4001_p")});
+    const auto empty = chooseMask();
+    ASSERT_TRUE(empty);
+    const double emptyScale = empty->placement.scaleX;
+    driver().tap(test::Target::image("editor/flip-x-button"));
+    EXPECT_EQ(empty->placement.scaleX, emptyScale);
+    store()->deselectModel();
+    EXPECT_EQ(faceModel()->selected, -1);
+    leave();
+
+    // Turned, the panel says how to place the photo in four lines, all within the narrow panel.
+    open(templateWithPhoto(test::shippedTemplate("4001_l")));
+    ASSERT_TRUE(context::Context::instance().isLandscape());
+    driver().tap("NEXT");
+    ASSERT_TRUE(chooseMask());
+    const std::string hint = "DOUBLE-TAP MASK TO ADD IMAGE USE CORNER ANCHORS TO SIZE/ROTATE";
+    driver().see(hint);
+    const Rect host = facade().retrieveMediator<SecondaryMenuMediator>()->view().boundsIn(stage());
+    const Rect text = driver().rectOf(hint);
+    EXPECT_GE(text.x, host.x);
+    EXPECT_LE(text.x + text.width, host.x + host.width);
+    leave();
+}
+
+TEST_F(EditorVisit, LeavingTheCutoutDrawingInPanAndZoomEndsItFirst) {
+    open(blankCanvas(1000, 1000));
+    driver().tap(test::Target::image("editor/pan-zoom-button"));
+    ASSERT_EQ(canvas().viewportMode(), canvas::Viewport::VIEWPORT_MODE_PAN_ZOOM);
+    facade().sendNotification(MainMenuView::SELECT, {MainMenuView::CANCEL_CUTOUT_DRAW});
+    EXPECT_NE(canvas().viewportMode(), canvas::Viewport::VIEWPORT_MODE_PAN_ZOOM);
+    // The bar is no longer dimmed for pan-and-zoom, so what comes next starts with its buttons in reach.
+    facade().sendNotification(MainMenuMediator::SHOW_TYPE, {MainMenuView::TYPE_MAIN});
+    driver().settle();
+    const auto bar = facade().retrieveMediator<MainMenuMediator>();
+    EXPECT_FALSE(bar->view().currentMenu()->onlyZoomToggled());
+    EXPECT_TRUE(driver().canReach("SAVE"));
+    leave();
+}
+
+TEST_F(EditorVisit, TheCutoutCropStepLiesUnderTheBarAndTheBackKeyClosesIt) {
+    for (const int width : {1001, 1000}) {
+        open(blankCanvas(width, 1000));
+        ASSERT_EQ(menuType(), MainMenuView::TYPE_MAIN) << width;
+        openCropStep(facade(), photo(1200, 900));
+        driver().settle();
+        // A turned bar has no room for titles.
+        if (width == 1000) driver().see("CUTOUT CROP");
+        driver().see("NEXT");
+        driver().see("SELECT THE PORTION OF THE IMAGE YOU WANT TO USE");
+        // The bar and the step do not overlap.
+        const Rect bar = facade().retrieveMediator<MainMenuMediator>()->view().boundsIn(stage());
+        const Rect step = facade().retrieveMediator<CropCommonMediator>()->view().boundsIn(stage());
+        EXPECT_TRUE(bar.intersected(step).empty()) << width;
+        driver().back();
+        EXPECT_FALSE(facade().hasMediator(CropCommonMediator::NAME));
+        driver().absent("SELECT THE PORTION OF THE IMAGE YOU WANT TO USE");
+        facade().sendNotification(MainMenuMediator::SHOW_TYPE, {MainMenuView::TYPE_MAIN});
+        driver().settle();
+        leave();
+    }
 }
 
 TEST_F(EditorVisit, TheGalleryButtonTogglesTheOverlaysAndItsStampsTabOffersTheStamps) {

@@ -18,10 +18,6 @@
 namespace varnelt::editor {
 namespace {
 
-/// dp between two rows.
-constexpr double ROW_GAP = 10;
-/// dp of the thumbnail's side, at the row's left.
-constexpr double THUMBNAIL = 130;
 /// Pixels between a row and its arrows.
 constexpr double ARROW_GAP = 7;
 /// dp by which the highlight frame reaches beyond the row.
@@ -51,49 +47,42 @@ std::shared_ptr<ui::SimpleButton> arrowButton(bool up) {
 
 // A row.
 
-LayerRenderer::LayerRenderer(std::shared_ptr<LayerItem> item)
-    : PanelView(dp(WIDTH), dp(HEIGHT)), item_(std::move(item)) {}
+LayerRenderer::LayerRenderer(std::shared_ptr<LayerItem> item, const LayerListStyle& style)
+    : PanelView(dp(style.rowWidth), dp(style.rowHeight)), item_(std::move(item)), style_(style) {}
 
 void LayerRenderer::onDraw(bool propagate) {
-    const double side = dp(THUMBNAIL);
+    const double side = dp(style_.thumbnail);
+    const double thumbnailX = style_.compact ? boundsWidth() - side : 0;
     addChild(context::DrawSprite::drawRect({0, 0, double(boundsWidth()), double(boundsHeight())}, ROW_COLOR, 1));
-    const auto backdrop = addView(ui::make<ui::ImageView>("editor/layer-background"));
-    backdrop->setWidth(side);
-    backdrop->setHeight(side);
+    if (!style_.compact) {
+        const auto backdrop = addView(ui::make<ui::ImageView>("editor/layer-background"));
+        backdrop->setWidth(side);
+        backdrop->setHeight(side);
+    }
     thumbnail_ = addChild(std::make_shared<Bitmap>(BitmapData{}, true));
     showThumbnail();
-    const auto tapArea = addChild(context::DrawSprite::drawRect({0, 0, side, side}));
+    const auto tapArea = addChild(context::DrawSprite::drawRect({thumbnailX, 0, side, side}));
     listen(*tapArea, CLICK, [this] { thumbnailTapped(); });
-
-    if (item_->stageLocked()) {
-        addView(ui::make<ui::ImageView>("editor/layer-order-adminlock"))->setX(side);
-    } else {
-        lock_ = addView(ui::make<ui::SimpleImageButton>("editor/layer-order-unlock", "editor/layer-order-lock"));
-        lock_->setX(side);
-        lock_->select(item_->locked);
-        listen(*lock_, ui::InteractiveViewEvent::CLICK, [this] {
-            const bool locked = lock_->isSelected();
-            lock_->select(!locked);
-            raise(locked ? LayerItemEvent::LOCK_OFF : LayerItemEvent::LOCK_ON);
-        });
+    if (style_.compact) {
+        listen(*tapArea, DOUBLE_CLICK, [this] { raise(LayerItemEvent::DOUBLE_TAP); });
+        close_ = addView(ui::make<ui::SimpleImageButton>("editor/layer-order-close", "editor/layer-order-close"));
+        listen(*close_, ui::InteractiveViewEvent::CLICK, [this] { raise(LayerItemEvent::DELETE); });
     }
-    visibility_ =
-        addView(ui::make<ui::SimpleImageButton>("editor/layer-order-visible", "editor/layer-order-invisible"));
-    visibility_->setX(side);
-    visibility_->setY(std::trunc(boundsHeight() / 2.0));
-    visibility_->select(!item_->visible);
-    listen(*visibility_, ui::InteractiveViewEvent::CLICK, [this] {
-        const bool hidden = visibility_->isSelected();
-        visibility_->select(!hidden);
-        raise(hidden ? LayerItemEvent::VISIBLE_ON : LayerItemEvent::VISIBLE_OFF);
-    });
+    drawToggles(style_.compact ? 0 : side);
 
     highlight_ = addView(ui::make<ui::ImageView>("editor/layer-order-active"));
-    highlight_->setPosition({-dp(HIGHLIGHT_MARGIN), -dp(HIGHLIGHT_MARGIN)});
+    if (style_.compact) {
+        // A marker at the right edge, in place of the frame round the row.
+        highlight_->setPosition(
+            {boundsWidth() - highlight_->getWidth(), double(halve(boundsHeight() - highlight_->getHeight()))});
+    } else {
+        highlight_->setPosition({-dp(HIGHLIGHT_MARGIN), -dp(HIGHLIGHT_MARGIN)});
+    }
     highlight_->setTouchEnabled(false);
     highlight_->setTouchChildren(false);
     highlight_->setVisible(false);
     PanelView::onDraw(propagate);
+    if (close_) close_->setX(boundsWidth() - close_->getWidth());
 
     up_ = addView(arrowButton(true));
     down_ = addView(arrowButton(false));
@@ -110,20 +99,48 @@ void LayerRenderer::onDraw(bool propagate) {
     listen(*item_, LayerItem::UPDATE, [this] { showThumbnail(); });
 }
 
+void LayerRenderer::drawToggles(double x) {
+    if (item_->stageLocked()) {
+        addView(ui::make<ui::ImageView>("editor/layer-order-adminlock"))->setX(x);
+    } else {
+        lock_ = addView(ui::make<ui::SimpleImageButton>("editor/layer-order-unlock", "editor/layer-order-lock"));
+        lock_->setX(x);
+        lock_->select(item_->locked);
+        listen(*lock_, ui::InteractiveViewEvent::CLICK, [this] {
+            const bool locked = lock_->isSelected();
+            lock_->select(!locked);
+            raise(locked ? LayerItemEvent::LOCK_OFF : LayerItemEvent::LOCK_ON);
+        });
+    }
+    visibility_ =
+        addView(ui::make<ui::SimpleImageButton>("editor/layer-order-visible", "editor/layer-order-invisible"));
+    visibility_->setX(x);
+    visibility_->setY(std::trunc(boundsHeight() / 2.0));
+    visibility_->select(!item_->visible);
+    listen(*visibility_, ui::InteractiveViewEvent::CLICK, [this] {
+        const bool hidden = visibility_->isSelected();
+        visibility_->select(!hidden);
+        raise(hidden ? LayerItemEvent::VISIBLE_ON : LayerItemEvent::VISIBLE_OFF);
+    });
+}
+
 void LayerRenderer::showThumbnail() {
     if (!thumbnail_) return;
     const BitmapData& picture = item_->snapshot();
-    const double side = dp(THUMBNAIL);
+    const double side = dp(style_.thumbnail);
+    const double left = style_.compact ? boundsWidth() - side : 0;
     const double mirror = thumbnail_->scaleX() < 0 ? -1 : 1;
     thumbnail_->setBitmapData(picture);
     if (picture) {
         thumbnail_->setScaleX(mirror * side / picture.width());
         thumbnail_->setScaleY(side / picture.height());
-        thumbnail_->setX(mirror < 0 ? side : 0);
+        thumbnail_->setX(left + (mirror < 0 ? side : 0));
     }
 }
 
 void LayerRenderer::thumbnailTapped() {
+    // A compact row's double tap is the gesture's own, and both of its taps select.
+    if (style_.compact) return raise(LayerItemEvent::SELECT);
     const Duration now = loop().now();
     const bool twice = lastTap_ && now - *lastTap_ < DOUBLE_TAP_TIME;
     lastTap_ = now;
@@ -151,11 +168,11 @@ void LayerRenderer::updatePosition() {
 }
 
 void LayerRenderer::setBitmapScaleX(double value) {
-    if (!thumbnail_) return;
+    if (!thumbnail_ || style_.compact) return;
     const bool mirrored = value < 0;
     if (mirrored == (thumbnail_->scaleX() < 0)) return;
     thumbnail_->setScaleX(-thumbnail_->scaleX());
-    thumbnail_->setX(mirrored ? dp(THUMBNAIL) : 0);
+    thumbnail_->setX(mirrored ? dp(style_.thumbnail) : 0);
 }
 
 void LayerRenderer::onDestroy() {
@@ -166,7 +183,8 @@ void LayerRenderer::onDestroy() {
 
 // The list.
 
-LayerOrderListView::LayerOrderListView(double width, double height) : TouchSimpleList({.axis = Axis::Vertical}) {
+LayerOrderListView::LayerOrderListView(double width, double height, const LayerListStyle& style)
+    : TouchSimpleList({.axis = Axis::Vertical}), style_(style) {
     setBounds(width, height);
 }
 
@@ -205,10 +223,10 @@ void LayerOrderListView::rearrange() {
     const auto& current = items();
     for (const auto& item : current) {
         if (std::ranges::any_of(rows_, [&](const auto& row) { return row->dataItem() == item; })) continue;
-        const auto row = container_->addView(ui::make<LayerRenderer>(item));
+        const auto row = container_->addView(ui::make<LayerRenderer>(item, style_));
         for (const auto* type : {&LayerItemEvent::SELECT, &LayerItemEvent::DOUBLE_TAP, &LayerItemEvent::MOVE_UP,
                                  &LayerItemEvent::MOVE_DOWN, &LayerItemEvent::LOCK_ON, &LayerItemEvent::LOCK_OFF,
-                                 &LayerItemEvent::VISIBLE_ON, &LayerItemEvent::VISIBLE_OFF}) {
+                                 &LayerItemEvent::VISIBLE_ON, &LayerItemEvent::VISIBLE_OFF, &LayerItemEvent::DELETE}) {
             listen(*row, *type, [this, type](const std::shared_ptr<LayerItem>& item) { dispatch(*type, item); });
         }
         rows_.insert(rows_.begin(), row);
@@ -221,18 +239,41 @@ void LayerOrderListView::rearrange() {
         return true;
     });
     std::ranges::stable_sort(rows_, std::greater{}, [](const auto& row) { return row->dataItem()->order; });
-    const double step = dp(LayerRenderer::HEIGHT) + dp(ROW_GAP);
+    const double step = dp(style_.rowHeight) + dp(style_.rowGap);
     for (std::size_t index = 0; index < rows_.size(); ++index) {
         rows_[index]->setY(double(index) * step);
         rows_[index]->updatePosition();
     }
     listHeight_ = double(rows_.size()) * step;
-    if (listHeight_ > getHeight()) {
+    if (!style_.holdsOnRearrange) {
+        // The list stays where it was scrolled to.
+    } else if (listHeight_ > getHeight()) {
         if (container_->y() + listHeight_ < getHeight()) container_->setY(getHeight() - listHeight_);
     } else {
         container_->setY(0);
     }
     refreshModel();
+}
+
+void LayerOrderListView::sendActions(const LayerListActions& actions) {
+    for (const auto& [type, notification] :
+         std::initializer_list<std::pair<const LayerItemEvent::Type*, const LayerListActions::ItemNotification*>>{
+             {&LayerItemEvent::SELECT, &actions.select},
+             {&LayerItemEvent::MOVE_UP, &actions.moveUp},
+             {&LayerItemEvent::MOVE_DOWN, &actions.moveDown},
+             {&LayerItemEvent::LOCK_ON, &actions.lockOn},
+             {&LayerItemEvent::LOCK_OFF, &actions.lockOff},
+             {&LayerItemEvent::VISIBLE_ON, &actions.visibleOn},
+             {&LayerItemEvent::VISIBLE_OFF, &actions.visibleOff}}) {
+        listen(*this, *type, [this, notification = *notification](const std::shared_ptr<LayerItem>& item) {
+            sendNotification(notification, item);
+        });
+    }
+    listen(*this, LayerItemEvent::DOUBLE_TAP, [this, name = actions.doubleTap](const std::shared_ptr<LayerItem>& item) {
+        sendNotification(name, {item});
+    });
+    listen(*this, LayerItemEvent::DELETE,
+           [this, name = actions.remove](const std::shared_ptr<LayerItem>& item) { sendNotification(name, {item}); });
 }
 
 void LayerOrderListView::select(const std::shared_ptr<LayerItem>& item) {
@@ -314,22 +355,7 @@ void LayersPanelView::onDraw(bool propagate) {
     background_ = addChild(
         std::make_shared<Bitmap>(BitmapData::opaque(boundsWidth(), context.stageHeight(), STRIP_COLOR).orEmpty()));
     list_ = addView(ui::make<LayerOrderListView>(boundsWidth(), boundsHeight()));
-    for (const auto& [type, notification] : std::initializer_list<
-             std::pair<const LayerItemEvent::Type*, const mvc::Notification<std::shared_ptr<LayerItem>>*>>{
-             {&LayerItemEvent::SELECT, &LAYERS_SELECT_FROM_ORDER},
-             {&LayerItemEvent::MOVE_UP, &LAYERS_MOVE_UP},
-             {&LayerItemEvent::MOVE_DOWN, &LAYERS_MOVE_DOWN},
-             {&LayerItemEvent::LOCK_ON, &LAYERS_LOCK_ON},
-             {&LayerItemEvent::LOCK_OFF, &LAYERS_LOCK_OFF},
-             {&LayerItemEvent::VISIBLE_ON, &LAYERS_VISIBLE_ON},
-             {&LayerItemEvent::VISIBLE_OFF, &LAYERS_VISIBLE_OFF}}) {
-        listen(*list_, *type,
-               [this, notification](const std::shared_ptr<LayerItem>& item) { sendNotification(*notification, item); });
-    }
-    listen(*list_, LayerItemEvent::DOUBLE_TAP,
-           [this](const std::shared_ptr<LayerItem>& item) { sendNotification(LAYERS_DOUBLE_TAP, {item}); });
-    listen(*list_, LayerItemEvent::DELETE,
-           [this](const std::shared_ptr<LayerItem>& item) { sendNotification(LAYERS_DELETE, {item}); });
+    list_->sendActions(LAYERS_PANEL_ACTIONS);
     help_ = addView(ui::make<ui::SimpleImageButton>("editor/help-icon", "editor/help-icon"));
     help_->setAlpha(0);
     help_->setVisible(false);

@@ -39,6 +39,36 @@ inline constexpr mvc::Notification<std::shared_ptr<LayerItem>> LAYERS_VISIBLE_OF
 inline constexpr mvc::Notification<LayerItemRequest> LAYERS_DOUBLE_TAP{"LayersPanelViewDoubleTap"};
 inline constexpr mvc::Notification<LayerItemRequest> LAYERS_DELETE{"LayersPanelViewDelete"};
 
+/// The names under which a layer list passes its rows' actions on.
+struct LayerListActions {
+    using ItemNotification = mvc::Notification<std::shared_ptr<LayerItem>>;
+    ItemNotification select;
+    ItemNotification moveUp;
+    ItemNotification moveDown;
+    ItemNotification lockOn;
+    ItemNotification lockOff;
+    ItemNotification visibleOn;
+    ItemNotification visibleOff;
+    mvc::Notification<LayerItemRequest> doubleTap;
+    mvc::Notification<LayerItemRequest> remove;
+};
+inline constexpr LayerListActions LAYERS_PANEL_ACTIONS{LAYERS_SELECT_FROM_ORDER, LAYERS_MOVE_UP,    LAYERS_MOVE_DOWN,
+                                                       LAYERS_LOCK_ON,           LAYERS_LOCK_OFF,   LAYERS_VISIBLE_ON,
+                                                       LAYERS_VISIBLE_OFF,       LAYERS_DOUBLE_TAP, LAYERS_DELETE};
+
+/// How a list of layer rows looks and behaves: the strip's, or the right panel's, which is the strip's twin.
+struct LayerListStyle {
+    double rowWidth;   ///< dp
+    double rowHeight;  ///< dp
+    double rowGap;     ///< dp between two rows.
+    double thumbnail;  ///< dp of the square thumbnail's side.
+    /// The right panel's rows: the thumbnail at the right, bare and never mirrored, with a close button on its corner,
+    /// the toggles at the left and an active marker in place of the frame. Every tap on the thumbnail selects.
+    bool compact;
+    /// A rearrange brings the list back within its window.
+    bool holdsOnRearrange;
+};
+
 /// One row of the strip: the layer's thumbnail, its lock and visibility toggles, and while highlighted a frame with
 /// arrows that move the layer up or down. It raises `LayerItemEvent`s with its item.
 class LayerRenderer : public ui::PanelView {
@@ -47,8 +77,9 @@ public:
     static constexpr double HEIGHT = 130;
     /// Two taps on the thumbnail closer than this are a double tap.
     static constexpr Duration DOUBLE_TAP_TIME = std::chrono::milliseconds(400);
+    static constexpr LayerListStyle STRIP{WIDTH, HEIGHT, 10, 130, false, true};
 
-    explicit LayerRenderer(std::shared_ptr<LayerItem> item);
+    explicit LayerRenderer(std::shared_ptr<LayerItem> item, const LayerListStyle& style = STRIP);
 
     const std::shared_ptr<LayerItem>& dataItem() const { return item_; }
     void select();
@@ -72,10 +103,15 @@ private:
     void thumbnailTapped();
     void raise(const LayerItemEvent::Type& type) { dispatch(type, item_); }
 
+    void drawToggles(double x);
+
     std::shared_ptr<LayerItem> item_;
+    LayerListStyle style_;
     std::shared_ptr<Bitmap> thumbnail_;
     std::shared_ptr<ui::SimpleImageButton> lock_;
     std::shared_ptr<ui::SimpleImageButton> visibility_;
+    /// On compact rows only.
+    std::shared_ptr<ui::SimpleImageButton> close_;
     std::shared_ptr<ui::ImageView> highlight_;
     std::shared_ptr<ui::SimpleButton> up_;
     std::shared_ptr<ui::SimpleButton> down_;
@@ -87,9 +123,11 @@ private:
 /// The strip's scrolling column of rows, top layer first, bound to the live layer order.
 class LayerOrderListView : public ui::TouchSimpleList {
 public:
-    LayerOrderListView(double width, double height);
+    LayerOrderListView(double width, double height, const LayerListStyle& style = LayerRenderer::STRIP);
 
     void rearrange();
+    /// From now on the rows' actions go out under these names.
+    void sendActions(const LayerListActions& actions);
     /// None only removes the highlight.
     void select(const std::shared_ptr<LayerItem>& item);
     void selectLayerModel(const std::shared_ptr<document::LayerModel>& model);
@@ -117,6 +155,7 @@ private:
     /// Moves the content to `y`, kept within the window; says whether it had to be held back.
     bool scrollTo(double y);
 
+    LayerListStyle style_;
     std::shared_ptr<ui::View> container_;
     std::vector<std::shared_ptr<LayerRenderer>> rows_;
     std::shared_ptr<LayerRenderer> current_;

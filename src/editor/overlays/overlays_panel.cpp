@@ -76,9 +76,9 @@ int overlayTileSide(double width) {
     return int(dp(PHONE_TILE));
 }
 
-StampRenderer::StampRenderer(ui::ListItem item, int index, int width, int height)
+StampRenderer::StampRenderer(ui::ListItem item, int index, int width, int height, std::string backdrop)
     : ThumbnailRenderer(std::move(item), index, width, height,
-                        {.backdrop = "editor/stamp-background", .padding = width * 0.05}) {}
+                        {.backdrop = std::move(backdrop), .padding = width * 0.05}) {}
 
 std::shared_ptr<catalog::AssetItem> StampRenderer::asset() const {
     const ui::ListItem item = getData();
@@ -97,10 +97,12 @@ void StampRenderer::releasePicture() {
     if (const auto item = asset()) item->dispose();
 }
 
-VerticalOverlaysList::VerticalOverlaysList(Renderer renderer, double width, double height, int side)
+VerticalOverlaysList::VerticalOverlaysList(Renderer renderer, double width, double height, int side, Renderer leading)
     : VerticalList(std::move(renderer), width, height) {
     const int gap = int(dp(TILE_GAP));
     setCells(std::max(1, int(width) / std::max(1, side)), side, side, gap);
+    setPaging(ROWS_PER_PAGE, PAGE_LOADS);
+    if (leading) setLeadingCell(std::move(leading));
 }
 
 void OverlaysPanel::onAdded() {

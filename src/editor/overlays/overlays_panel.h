@@ -43,7 +43,8 @@ int overlayTileSide(double width);
 /// square alone, and frees its place in the page's loads all the same.
 class StampRenderer : public ui::ThumbnailRenderer {
 public:
-    StampRenderer(ui::ListItem item, int index, int width, int height);
+    StampRenderer(ui::ListItem item, int index, int width, int height,
+                  std::string backdrop = "editor/stamp-background");
 
 protected:
     void loadPicture(Callback<Result<BitmapData>> done) override;
@@ -53,10 +54,14 @@ private:
     std::shared_ptr<catalog::AssetItem> asset() const;
 };
 
-/// The paged grid of square asset tiles, named so that it comes back where it was left.
+/// The paged grid of square asset tiles, five rows to a page, named so that it comes back where it was left. It may
+/// be led by one tile of another kind that has no item, such as the one that makes a new cutout.
 class VerticalOverlaysList : public ui::VerticalList {
 public:
-    VerticalOverlaysList(Renderer renderer, double width, double height, int side);
+    static constexpr int ROWS_PER_PAGE = 5;
+    static constexpr int PAGE_LOADS = 5;
+
+    VerticalOverlaysList(Renderer renderer, double width, double height, int side, Renderer leading = {});
 };
 
 /// Bottom panel 2: a tab bar with STAMPS, TEXT, FRAMES and CUTOUTS over the gallery of the chosen tab. It opens on

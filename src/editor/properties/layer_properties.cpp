@@ -3,7 +3,9 @@
 #include "canvas/events/canvas_notifications.h"
 #include "context/analytics.h"
 #include "document/layers/artwork_layer_model.h"
+#include "document/layers/callout_layer_model.h"
 #include "document/layers/frame_layer_model.h"
+#include "document/layers/text_layer_model.h"
 #include "document/template_proxy.h"
 #include "editor/layers/layers_panel.h"
 #include "editor/panels/secondary_menu_mediator.h"
@@ -36,7 +38,7 @@ bool editable(const LayerModel& model) {
 }
 
 /// The selected layer, or null.
-class PropertyCommand : public mvc::Command {
+class SelectionCommand : public mvc::Command {
 protected:
     std::shared_ptr<LayerModel> selection() const {
         const auto store = proxy<document::TemplateProxy>();
@@ -45,34 +47,196 @@ protected:
     }
 };
 
-class AlphaCommand : public PropertyCommand {
+/// Writes one property of the selected layer and names the canvas notification that shows the change, or returns
+/// null for a layer of a kind that it does not serve, which it leaves alone.
+template <class Value>
+using Write = const mvc::Notification<>* (*)(LayerModel& layer, const Value& value);
+
+/// The shape of the family: the selected layer, if its kind is served, takes the value and is redrawn.
+template <class Value, Write<Value> WRITE>
+class PropertyCommand : public SelectionCommand {
 public:
-    void execute(double alpha) {
+    void execute(const Value& value) {
         const auto model = selection();
-        if (!model || model->type() == LayerModelType::MASK) return;
-        model->alpha = alpha;
-        sendNotification(CanvasNotification::CHANGE_ALPHA);
+        if (const auto* redraw = model ? WRITE(*model, value) : nullptr) sendNotification(*redraw);
     }
 };
 
-/// The stamp's and the frame's tint.
-class FillColorCommand : public PropertyCommand {
+bool isStamp(const LayerModel& layer) {
+    const auto type = layer.type();
+    return type == LayerModelType::STAMP || type == LayerModelType::CUTOUT || type == LayerModelType::USER_CUTOUT;
+}
+
+document::TextLayerModel* textOf(LayerModel& layer) {
+    return layer.type() == LayerModelType::TEXT ? dynamic_cast<document::TextLayerModel*>(&layer) : nullptr;
+}
+
+/// The shadow of a stamp, a cutout or a text.
+document::Shadow* shadowOf(LayerModel& layer) {
+    return isStamp(layer) || layer.type() == LayerModelType::TEXT ? layer.dropShadow() : nullptr;
+}
+
+/// The face of a text, or the text of a callout, with the notification that redraws it.
+std::pair<document::Fill*, const mvc::Notification<>*> faceOf(LayerModel& layer) {
+    if (auto* text = textOf(layer)) return {&text->fill, &CanvasNotification::REDRAW_FILL};
+    if (auto* callout = dynamic_cast<document::CalloutLayerModel*>(&layer)) {
+        return {&callout->constrainedText.fill, &CanvasNotification::REDRAW_TEXT};
+    }
+    return {nullptr, nullptr};
+}
+
+void writeColor(document::Fill& fill, Color color) {
+    fill.type = document::FillType::COLOR;
+    fill.color = color;
+}
+
+/// Every stop becomes opaque, whatever the fill held before.
+void writeGradient(document::Fill& fill, const GradientChange& gradient) {
+    fill.type = document::FillType::GRADIENT;
+    fill.ratios = gradient.ratios;
+    fill.colorsOriginal = gradient.colors;
+    fill.inverted = gradient.inverted;
+    fill.angleOriginal = gradient.angle;
+    fill.gradientType = gradient.type;
+    fill.alphasOriginal.assign(gradient.ratios.size(), 1);
+}
+
+// The rows of the family.
+
+const mvc::Notification<>* alpha(LayerModel& layer, const double& value) {
+    const auto type = layer.type();
+    if (!isStamp(layer) && type != LayerModelType::FRAME && type != LayerModelType::CALLOUT &&
+        type != LayerModelType::TEXT) {
+        return nullptr;
+    }
+    layer.alpha = value;
+    return &CanvasNotification::CHANGE_ALPHA;
+}
+
+const mvc::Notification<>* textAlpha(LayerModel& layer, const double& value) {
+    if (!textOf(layer)) return nullptr;
+    layer.alpha = value;
+    return &CanvasNotification::REDRAW_CURRENT;
+}
+
+const mvc::Notification<>* leading(LayerModel& layer, const double& step) {
+    auto* text = textOf(layer);
+    if (!text) return nullptr;
+    text->setLeading(text->leading() + step);
+    return &CanvasNotification::REDRAW_CURRENT;
+}
+
+const mvc::Notification<>* outlineWidth(LayerModel& layer, const double& value) {
+    auto* text = textOf(layer);
+    if (!text) return nullptr;
+    text->outlineWidthOriginal = value;
+    return &CanvasNotification::REDRAW_OUTLINE;
+}
+
+const mvc::Notification<>* outlineAlpha(LayerModel& layer, const double& value) {
+    auto* text = textOf(layer);
+    if (!text) return nullptr;
+    text->outlineFill.alpha = value;
+    return &CanvasNotification::REDRAW_OUTLINE;
+}
+
+const mvc::Notification<>* outlineColor(LayerModel& layer, const Color& color) {
+    auto* text = textOf(layer);
+    if (!text) return nullptr;
+    writeColor(text->outlineFill, color);
+    return &CanvasNotification::REDRAW_OUTLINE;
+}
+
+const mvc::Notification<>* outlineGradient(LayerModel& layer, const GradientChange& gradient) {
+    auto* text = textOf(layer);
+    if (!text) return nullptr;
+    writeGradient(text->outlineFill, gradient);
+    return &CanvasNotification::REDRAW_OUTLINE;
+}
+
+// The face of a text or a callout takes a colour; a stamp, a cutout or a frame takes a tint.
+const mvc::Notification<>* fillColor(LayerModel& layer, const Color& color) {
+    const auto [fill, redraw] = faceOf(layer);
+    if (fill) writeColor(*fill, color);
+    return redraw;
+}
+
+const mvc::Notification<>* faceGradient(LayerModel& layer, const GradientChange& gradient) {
+    const auto [fill, redraw] = faceOf(layer);
+    if (fill) writeGradient(*fill, gradient);
+    return redraw;
+}
+
+const mvc::Notification<>* fillColor(LayerModel& layer, const Tint& value) {
+    if (auto* frame = dynamic_cast<document::FrameLayerModel*>(&layer)) {
+        frame->fillColor = value.color;
+    } else if (auto* artwork = dynamic_cast<document::ArtworkLayerModel*>(&layer); artwork && isStamp(layer)) {
+        artwork->fillColor = value.color;
+    } else {
+        return nullptr;
+    }
+    return &CanvasNotification::REDRAW_CURRENT;
+}
+
+/// A row that writes one field of a shadow.
+template <class Value, auto WRITE_SHADOW, const mvc::Notification<>& REDRAW = CanvasNotification::REDRAW_SHADOW>
+const mvc::Notification<>* shadow(LayerModel& layer, const Value& value) {
+    auto* cast = shadowOf(layer);
+    if (!cast) return nullptr;
+    WRITE_SHADOW(*cast, value);
+    return &REDRAW;
+}
+
+void shadowAlpha(document::Shadow& shadow, double value) {
+    shadow.fill.alpha = value;
+}
+void shadowBlur(document::Shadow& shadow, double value) {
+    shadow.blurOriginal = value;
+}
+void shadowSpread(document::Shadow& shadow, double value) {
+    shadow.spreadOriginal = value;
+}
+void shadowPosition(document::Shadow& shadow, Point value) {
+    shadow.positionOriginal = value;
+}
+void shadowColor(document::Shadow& shadow, Color value) {
+    writeColor(shadow.fill, value);
+}
+void shadowGradient(document::Shadow& shadow, const GradientChange& value) {
+    writeGradient(shadow.fill, value);
+}
+
+using AlphaCommand = PropertyCommand<double, alpha>;
+using TextAlphaCommand = PropertyCommand<double, textAlpha>;
+using OutlineWidthCommand = PropertyCommand<double, outlineWidth>;
+using OutlineAlphaCommand = PropertyCommand<double, outlineAlpha>;
+using OutlineColorCommand = PropertyCommand<Color, outlineColor>;
+using OutlineGradientCommand = PropertyCommand<GradientChange, outlineGradient>;
+using FillGradientCommand = PropertyCommand<GradientChange, faceGradient>;
+using ShadowAlphaCommand = PropertyCommand<double, shadow<double, shadowAlpha>>;
+using ShadowBlurCommand = PropertyCommand<double, shadow<double, shadowBlur>>;
+using ShadowSpreadCommand = PropertyCommand<double, shadow<double, shadowSpread>>;
+using ShadowPositionCommand =
+    PropertyCommand<Point, shadow<Point, shadowPosition, CanvasNotification::TRANSLATE_SHADOW>>;
+using ShadowColorCommand = PropertyCommand<Color, shadow<Color, shadowColor>>;
+using ShadowGradientCommand = PropertyCommand<GradientChange, shadow<GradientChange, shadowGradient>>;
+
+template <class Value>
+using FillColorCommand = PropertyCommand<Value, static_cast<Write<Value>>(fillColor)>;
+
+/// A step of 0.1 in the text's line spacing: down for "minus", up for every other name.
+class FontLeadingCommand : public SelectionCommand {
 public:
-    void execute(const Tint& tint) {
-        const auto model = selection();
-        if (const auto artwork = std::dynamic_pointer_cast<document::ArtworkLayerModel>(model);
-            artwork && model->type() != LayerModelType::CALLOUT) {
-            artwork->fillColor = tint.color;
-        } else if (const auto frame = std::dynamic_pointer_cast<document::FrameLayerModel>(model)) {
-            frame->fillColor = tint.color;
-        } else {
-            return;
+    void execute() {
+        if (const auto model = selection()) {
+            if (const auto* redraw = leading(*model, sentAs(LAYER_OPTIONS_PANEL_SPACING_MINUS) ? -0.1 : 0.1)) {
+                sendNotification(*redraw);
+            }
         }
-        sendNotification(CanvasNotification::REDRAW_CURRENT);
     }
 };
 
-class FlipCommand : public PropertyCommand {
+class FlipCommand : public SelectionCommand {
 public:
     void execute() {
         const auto model = selection();
@@ -96,7 +260,7 @@ private:
 };
 
 /// Asks, and deletes the layer that was selected when it asked.
-class DeleteCommand : public PropertyCommand {
+class DeleteCommand : public SelectionCommand {
 public:
     void execute() {
         const auto model = selection();
@@ -123,7 +287,30 @@ void registerLayerProperties(mvc::Facade& facade) {
                                &CALLOUT_ALPHA_PANEL_UPDATE}) {
         facade.registerCommand<AlphaCommand>(*update);
     }
-    facade.registerCommand<FillColorCommand>(STAMP_COLOR_PANEL_COLOR_CHANGE);
+    facade.registerCommand<TextAlphaCommand>(LAYER_OPTIONS_PANEL_LAYER_OPACITY);
+    facade.registerCommand<FontLeadingCommand>(LAYER_OPTIONS_PANEL_SPACING_MINUS);
+    facade.registerCommand<FontLeadingCommand>(LAYER_OPTIONS_PANEL_SPACING_PLUS);
+    facade.registerCommand<OutlineWidthCommand>(LAYER_OPTIONS_PANEL_OUTLINE_SIZE);
+    facade.registerCommand<OutlineWidthCommand>(OUTLINE_OPTIONS_PANEL_SIZE);
+    facade.registerCommand<OutlineAlphaCommand>(OUTLINE_OPTIONS_PANEL_OPACITY);
+    facade.registerCommand<OutlineColorCommand>(OUTLINE_PANEL.color);
+    facade.registerCommand<OutlineGradientCommand>(OUTLINE_PANEL.gradient);
+    for (const ColorPanelChanges* face : {&FONT_FACE_PANEL, &EDIT_COLOR_PANEL}) {
+        facade.registerCommand<FillColorCommand<Color>>(face->color);
+        facade.registerCommand<FillGradientCommand>(face->gradient);
+    }
+    facade.registerCommand<FillColorCommand<Tint>>(STAMP_COLOR_PANEL_COLOR_CHANGE);
+    facade.registerCommand<ShadowAlphaCommand>(LAYER_OPTIONS_PANEL_SHADOW_INTENSITY);
+    for (const ShadowAnglePanelChanges* shadow : {&TEXT_SHADOW_ANGLE_PANEL, &STAMP_SHADOW_ANGLE_PANEL}) {
+        facade.registerCommand<ShadowAlphaCommand>(shadow->alpha);
+        facade.registerCommand<ShadowBlurCommand>(shadow->blur);
+        facade.registerCommand<ShadowSpreadCommand>(shadow->spread);
+        facade.registerCommand<ShadowPositionCommand>(shadow->position);
+    }
+    for (const ColorPanelChanges* shadow : {&TEXT_SHADOW_COLOR_PANEL, &STAMP_SHADOW_COLOR_PANEL}) {
+        facade.registerCommand<ShadowColorCommand>(shadow->color);
+        facade.registerCommand<ShadowGradientCommand>(shadow->gradient);
+    }
     for (const PanelActions* panel : {&LAYER_OPTIONS_PANEL, &EDIT_TEXT_PANEL, &EDIT_STAMP_PANEL, &EDIT_CUTOUT_PANEL,
                                       &CALLOUTS_EDIT_PANEL, &EDIT_FRAME_PANEL, &FACE_PANEL}) {
         facade.registerCommand<FlipCommand>(panel->flipX);

@@ -8,10 +8,12 @@
 #include "context/analytics.h"
 #include "context/notifications.h"
 #include "document/layers/callout_layer_model.h"
+#include "document/layers/fitting.h"
 #include "document/layers/mask_layer_model.h"
 #include "document/layers/text_layer_model.h"
 #include "document/template_proxy.h"
 #include "editor/canvas/viewport_mediator.h"
+#include "editor/crop/crop_step.h"
 #include "editor/help/context_help.h"
 #include "editor/layers/layers_panel.h"
 #include "editor/menu/main_menu_mediator.h"
@@ -61,6 +63,8 @@ public:
             case M::CANCEL_CUTOUT_CREATE_NEW: return backToOverlays("CutoutSourceMediator");
             case M::CANCEL_CUTOUT_ADD_MORE: return backToOverlays("CutoutOnlineMediator");
             case M::SEARCH_CUTOUT_ADD_MORE: return sendNotification(CUTOUT_ONLINE_SEARCH);
+            case M::BACK_CUTOUT_CROP: facade().removeMediator(CropCommonMediator::NAME); return openCutoutSource();
+            case M::NEXT_CUTOUT_CROP: return drawCutoutFromCrop();
             case M::CANCEL_CUTOUT_DRAW: return cancelCutoutDrawing();
             case M::IMPORT_CUTOUT_DRAW: return sendNotification(CUTOUT_IMPORT);
             case M::CANCEL_CUTOUT_EDIT:
@@ -169,7 +173,34 @@ private:
         sendNotification(CanvasNotification::NORMAL_MODE);
         sendNotification(CanvasHelpMediator::HIDE);
         sendNotification(SecondaryMenuMediator::HIDE);
+        openCutoutSource();
+    }
+
+    /// The bar of the source screen, and the screen itself, which the cutout maker builds.
+    void openCutoutSource() {
         sendNotification(MainMenuMediator::SHOW_TYPE, {M::TYPE_CUTOUT_CREATE_NEW});
+        if (const auto* step = MenuSteps::instance().find(M::BACK_CUTOUT_CROP)) (*step)();
+    }
+
+    /// The cutout is drawn on the chosen part of the photo, its longer side at most `CUTOUT_SIDE` pixels.
+    void drawCutoutFromCrop() {
+        constexpr int CUTOUT_SIDE = 1000;
+        const auto crop = mediator<CropCommonMediator>();
+        if (!crop) return;
+        BitmapData picture = crop->view().bitmapData();
+        if (const Size size{double(picture.width()), double(picture.height())}; document::exceeds(size, CUTOUT_SIDE)) {
+            const Size fitted = document::fittedInto(size, CUTOUT_SIDE);
+            BitmapData smaller = BitmapData::transparent(fitted.width, fitted.height).orEmpty();
+            smaller.draw(picture, {.matrix = Matrix{}.scale(fitted.width / size.width, fitted.height / size.height)});
+            picture.dispose();
+            picture = std::move(smaller);
+        }
+        facade().removeMediator(CropCommonMediator::NAME);
+        sendNotification(CanvasNotification::NEW_CUTOUT_MODE, picture);
+        sendNotification(CanvasHelpMediator::SHOW);
+        sendNotification(CanvasHelpMediator::CUTOUT_POSITION);
+        sendNotification(MainMenuMediator::SHOW_TYPE, {M::TYPE_CUTOUT_DRAW});
+        sendNotification(SecondaryMenuMediator::SELECT_PANEL, {MenuPanelView::CUTOUT});
     }
 
     void togglePanZoom() {

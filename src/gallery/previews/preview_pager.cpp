@@ -1,6 +1,7 @@
 #include "gallery/previews/preview_pager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "gallery/common/fit.h"
 #include "platform/core/arithmetic.h"
@@ -31,9 +32,11 @@ void TilemapPlayer::onDraw(bool propagate) {
 
 void TilemapPlayer::showFrame() {
     if (!frame_ || !sheet_) return;
-    const double tileWidth = frame_.width();
-    const double tileHeight = frame_.height();
-    const Rect tile{(current_ % COLUMNS) * tileWidth, double(current_ / COLUMNS) * tileHeight, tileWidth, tileHeight};
+    // A cell is a fifth of the sheet's width and half its height, which need not be whole pixels.
+    const double cellWidth = double(sheet_.width()) / COLUMNS;
+    const double cellHeight = double(sheet_.height()) / ROWS;
+    const Rect tile{std::trunc((current_ % COLUMNS) * cellWidth), std::trunc((current_ / COLUMNS) * cellHeight),
+                    double(frame_.width()), double(frame_.height())};
     frame_.copyPixels(sheet_, tile, {0, 0});
 }
 

@@ -37,6 +37,13 @@ Size PictureSizes::fitLonger(Size size, int longer) {
     return {double(scaledSide(width, longer, height)), double(longer)};
 }
 
+Size PictureSizes::previewSheet(Size frame) {
+    const auto width = std::int64_t(frame.width), height = std::int64_t(frame.height);
+    const std::int64_t longer = std::max(width, height);
+    return {double(scaledSide(SHEET_COLUMNS * width, SHEET_CELL_SIDE, longer)),
+            double(scaledSide(SHEET_ROWS * height, SHEET_CELL_SIDE, longer))};
+}
+
 Result<BitmapData> PictureSizes::thumbnail(const BitmapData& picture, int side) {
     const auto width = std::int64_t(picture.width()), height = std::int64_t(picture.height());
     const std::int64_t shorter = std::min(width, height);
@@ -122,7 +129,9 @@ void AnimatedGenerator::encodeFrames() {
     }));
     writer.addEventListener(gif::GIFEvent::WRITE_COMPLETE, work_.pending([this] {
         dispatch(ANIMATION_COMPLETE);
-        finish(makeSheets());
+        // The sheets take a frame of their own, after the last frame's compression, so that no frame runs long and
+        // "Saving files" is seen.
+        loop().nextFrame(work_.pending([this] { finish(makeSheets()); }));
     }));
     writer.addEventListener(ERROR, work_.pending([this] {
         finish(Error{ErrorCode::TooLarge, "The animation could not be written"});
@@ -143,9 +152,7 @@ Result<void> AnimatedGenerator::makeSheets() {
     auto real = IMGEncoder::encodeJPG(*sheet);
     if (!real) return real.error();
 
-    // The cell's longer side becomes exactly the cell side, so a reader cuts the sheet into whole cells.
-    const Size cell = S::fitLonger({double(w), double(h)}, S::SHEET_CELL_SIDE);
-    auto preview = encodeScaled(*sheet, {cell.width * S::SHEET_COLUMNS, cell.height * S::SHEET_ROWS});
+    auto preview = encodeScaled(*sheet, S::previewSheet({double(w), double(h)}));
     sheet->dispose();
     if (!preview) return preview.error();
 

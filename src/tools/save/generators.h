@@ -35,6 +35,9 @@ struct PictureSizes {
 
     /// `size` scaled so that its longer side is `longer` (a square counts its height), small ones scaled up.
     static Size fitLonger(Size size, int longer);
+    /// The preview sheet of frames of `frame`'s size: the full sheet scaled so that a cell's longer side is
+    /// `SHEET_CELL_SIDE`, each side without its fraction. A reader takes a fifth of its width and half its height.
+    static Size previewSheet(Size frame);
     /// The centre square of `picture`, scaled so that its shorter side is `side`.
     static Result<BitmapData> thumbnail(const BitmapData& picture, int side);
 };

@@ -22,6 +22,7 @@
 #include "document/writers/template_xml_generator.h"
 #include "document/writers/template_zip_generator.h"
 #include "editor/editor_view.h"
+#include "editor/layers/layers_panel.h"
 #include "editor/menu/main_menu_mediator.h"
 #include "platform/core/arithmetic.h"
 #include "platform/core/trace.h"
@@ -43,6 +44,7 @@ using ui::ErrorDisplay;
 
 constexpr std::string_view DEFAULT_TITLE = "My Zumbo Image";
 constexpr std::string_view CANCEL = "Cancel";
+constexpr const char* STAGING_ENDING = ".saving";
 /// Where fresh ids of user cutouts begin.
 constexpr int FIRST_FRESH_ID = 50000;
 
@@ -72,8 +74,22 @@ struct SaveCommand::PictureFiles {
     }
 };
 
+void showLayersStrip(bool shown) {
+    if (const auto strip = editor::LayersPanelView::instance()) strip->setVisible(shown);
+}
+
 Path SaveCommand::stagingFolder(const Path& pictureFolder) {
-    return pictureFolder.parent_path() / ("." + pictureFolder.filename().string() + ".saving");
+    return pictureFolder.parent_path() / ("." + pictureFolder.filename().string() + STAGING_ENDING);
+}
+
+void SaveCommand::clearStagingFolders(const Path& pictures) {
+    // One save runs at a time, so a staging folder that is there is what a kill left: new files that never took their
+    // folder's place, or the old files of an overwrite that did. Neither is anyone's picture.
+    for (const Path& path : files().list(pictures).orEmpty()) {
+        const std::string name = path.filename().string();
+        if (!name.starts_with('.') || !name.ends_with(STAGING_ENDING)) continue;
+        if (auto removed = files().remove(path); !removed) trace("Save: " + removed.error().message);
+    }
 }
 
 void SaveCommand::execute(const SaveRequest& request) {
@@ -95,6 +111,7 @@ void SaveCommand::execute(const SaveRequest& request) {
         return fail({ErrorCode::Invalid, request.gid + " is another picture's"});
     }
 
+    showLayersStrip(false);
     context::TA::event("editor save", "saving");
     startTime_ = loop().now();
     stage().setQuality(RenderQuality::High);
@@ -191,7 +208,8 @@ void SaveCommand::animationRendered(Result<void> rendered) {
     picture.add(request_.name + ".jpg", generator.realImageTilemap());
     picture.add(request_.name + "_preview.jpg", generator.previewImageTilemap());
     picture.add(request_.name + "_tn.jpg", generator.thumbImage());
-    commit(std::move(picture));
+    // The files are written on the next frame: with the sheets that were just made, they would make one frame long.
+    loop().nextFrame(pending([this, picture = std::move(picture)]() mutable { commit(std::move(picture)); }));
 }
 
 void SaveCommand::commit(PictureFiles picture) {
@@ -240,16 +258,16 @@ Result<Path> SaveCommand::writeFolder(const PictureFiles& files) {
     const Path staging = stagingFolder(*folder);
     FileSystem& disk = varnelt::files();
     const auto written = [&]() -> Result<void> {
-        // What a kill left of an earlier save of this picture.
-        if (auto cleared = disk.remove(staging); !cleared) return cleared;
+        clearStagingFolders(folder->parent_path());
         if (auto made = disk.makeFolders(staging); !made) return made;
         for (const auto& [name, bytes] : files.files) {
             if (auto file = disk.writeAtomically(staging / name, bytes); !file) return file;
         }
-        if (disk.isFolder(*folder) && request_.edit) return disk.exchange(staging, *folder);
-        // A folder without a row, which a kill may have left: nothing refers to it.
-        if (auto cleared = disk.remove(*folder); !cleared) return cleared;
-        return disk.rename(staging, *folder);
+        if (!disk.exists(*folder)) return disk.rename(staging, *folder);
+        if (request_.edit) return disk.exchange(staging, *folder);
+        // A new picture's folder that is there already has no row: a kill came between an earlier save's files and
+        // its row. That is a finished picture, so it stays, and this save does not take its place.
+        return Error{ErrorCode::Invalid, folder->string() + " is there already"};
     }();
     // After an exchange it holds the old files; after a failure, the partial new ones.
     if (auto removed = disk.remove(staging); !removed) trace("Save: " + removed.error().message);
@@ -298,11 +316,11 @@ void SaveCommand::cancel() {
 void SaveCommand::fail(const Error& error) {
     trace("Save: " + error.message);
     backToEditor();
-    ErrorDisplay::show(error.code == ErrorCode::NoSpace ? ErrorDisplay::NOT_ENOUGH_FREE_SPACE
-                                                        : ErrorDisplay::ERROR_SAVING);
+    ErrorDisplay::showSavingError(error);
 }
 
 void SaveCommand::backToEditor() {
+    showLayersStrip(true);
     if (packageWriter_) packageWriter_->cancel();
     packageWriter_.reset();
     unlisten(ui::loadingBox());

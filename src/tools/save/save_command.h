@@ -44,6 +44,10 @@ inline constexpr mvc::Notification<> SAVE_DIALOG_PREVIEW_IMAGE_TAP{"SaveDialogPr
 /// The public picture folder under the user's home, into which every save copies its picture.
 inline constexpr std::string_view PUBLIC_FOLDER = "Varnelt";
 
+/// Shows or hides the open editor's layers strip, which goes with the menu bar from the save question to the end of
+/// the save, and comes back with it on a no, a cancel or a failure.
+void showLayersStrip(bool shown);
+
 /// Renders the document at its output size and saves it: the picture's files, then its row, then the public copy;
 /// then it leaves the editor for the new picture's preview.
 ///
@@ -57,6 +61,8 @@ public:
 
     /// Where a save of `gid` gathers its files before they take the folder's place. Left behind only by a kill.
     static Path stagingFolder(const Path& pictureFolder);
+    /// Deletes what kills left in the staging folders below `pictures`, the folder of all picture folders.
+    static void clearStagingFolders(const Path& pictures);
 
 private:
     struct PictureFiles;

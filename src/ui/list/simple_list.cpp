@@ -48,9 +48,6 @@ void SimpleList::onSetData() {
     for (std::size_t i = 0; i < model.size(); ++i) {
         const auto row = makeRow(model[i], static_cast<int>(i));
         if (row->selected()) selectedItems().push_back(row);
-        const double place = static_cast<double>(i) * lengthOf(*row);
-        axis_ == Axis::Vertical ? row->setY(place) : row->setX(place);
-        extent_ += lengthOf(*row);
         listen(*row, SimpleListRendererEvent::PRESS, [this](const std::shared_ptr<ISimpleListRenderer>& pressed) {
             itemPressed_ = pressed;
             dispatch(VerticalSimpleListEvent::PRESS, pressed);
@@ -60,9 +57,22 @@ void SimpleList::onSetData() {
         listen(*row, ERROR, [this, answering = row.get()] { answered(answering, true); });
         items_.push_back(row);
     }
+    const Layout layout = layOut(items_);
+    extent_ = layout.extent;
+    maxRenderedItems_ = layout.drawnAtFirst;
+}
+
+SimpleList::Layout SimpleList::layOut(const std::vector<std::shared_ptr<ISimpleListRenderer>>& rows) {
+    Layout layout;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const double place = static_cast<double>(i) * lengthOf(*rows[i]);
+        axis_ == Axis::Vertical ? rows[i]->setY(place) : rows[i]->setX(place);
+        layout.extent += lengthOf(*rows[i]);
+    }
     // Rows are all of the first one's size. An empty model draws nothing.
-    const double first = items_.empty() ? 0 : lengthOf(*items_.front());
-    maxRenderedItems_ = first > 0 ? static_cast<std::size_t>(std::ceil((length() + first) / first)) : items_.size();
+    const double first = rows.empty() ? 0 : lengthOf(*rows.front());
+    layout.drawnAtFirst = first > 0 ? static_cast<std::size_t>(std::ceil((length() + first) / first)) : rows.size();
+    return layout;
 }
 
 void SimpleList::onDraw(bool propagate) {

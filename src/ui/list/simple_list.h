@@ -150,6 +150,14 @@ protected:
     /// Whether `item` selects its row again at a `refresh`. None does, by default.
     virtual bool itemSelected(const ListItem&) const { return false; }
 
+    /// How far the rows reach along the axis, and how many of them are drawn at first.
+    struct Layout {
+        double extent = 0;
+        std::size_t drawnAtFirst = 0;
+    };
+    /// Places the new rows. The base puts them in one line, each as long as the first.
+    virtual Layout layOut(const std::vector<std::shared_ptr<ISimpleListRenderer>>& rows);
+
     void onSetData() override;
     void onDraw(bool propagate) override;
     void onDestroy() override;

@@ -34,12 +34,19 @@ void VerticalList::setCells(int perRow, int width, int height, int gap) {
     pageOffsetX_ = pageOffsetY_ = gap;
 }
 
+void VerticalList::setPaging(int rowsPerPage, int loads) {
+    rowsPerPage_ = std::max(rowsPerPage, 1);
+    loads_ = std::max(loads, 1);
+}
+
 void VerticalList::onSetData() {
     refreshDone();
     listHeight_ = 0;
     const ListModel& items = listModel();
+    const int lead = leading_ ? 1 : 0;
+    if (leading_) layCell(leading_({}, 0, sizeW_, sizeH_));
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const auto cell = renderer_(items[i], static_cast<int>(i), sizeW_, sizeH_);
+        const auto cell = renderer_(items[i], static_cast<int>(i) + lead, sizeW_, sizeH_);
         layCell(cell);
         if (cell->selected()) selectedItems().push_back(cell);
     }
@@ -53,9 +60,9 @@ void VerticalList::onSetData() {
 void VerticalList::layCell(const std::shared_ptr<ListRenderer>& cell) {
     const ListPage::Shape shape{.columnGap = pageOffsetX_,
                                 .rowGap = pageOffsetY_,
-                                .limit = count_ * ROWS_PER_PAGE,
+                                .limit = count_ * rowsPerPage_,
                                 .perRow = count_,
-                                .simultaniousLoad = pages_.empty() ? FIRST_PAGE_LOADS : PAGE_LOADS};
+                                .simultaniousLoad = loads_.value_or(pages_.empty() ? FIRST_PAGE_LOADS : PAGE_LOADS)};
     if (pages_.empty() || !pages_.back()->add(cell)) openPage(shape)->add(cell);
     listHeight_ = pages_.back()->y() + pages_.back()->height();
 }

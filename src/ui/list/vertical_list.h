@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ui/list/list_page.h"
@@ -59,6 +60,11 @@ public:
 
     /// For subclasses to call before `setData`: cells per row, their size and the gap around them, in pixels.
     void setCells(int perRow, int width, int height, int gap);
+    /// For subclasses to call before `setData`: the rows of a page, and how many of its cells load at a time.
+    void setPaging(int rowsPerPage, int loads);
+    /// For subclasses to call before `setData`: a cell that leads the items, made without one as (no item, 0, width,
+    /// height). The items' cells then count from 1.
+    void setLeadingCell(Renderer renderer) { leading_ = std::move(renderer); }
 
     /// Asks the pages in view to load, first page first. Hosts call it after adding the list.
     void load();
@@ -117,6 +123,9 @@ protected:
     void requestRefresh();
 
     Renderer renderer_;
+    Renderer leading_;
+    int rowsPerPage_ = ROWS_PER_PAGE;
+    std::optional<int> loads_;
     int count_ = 3;
     int sizeW_ = 0;
     int sizeH_ = 0;

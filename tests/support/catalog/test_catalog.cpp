@@ -5,6 +5,7 @@
 #include "catalog/asset_manager_proxy.h"
 #include "catalog/config.h"
 #include "catalog/content/content_proxies.h"
+#include "catalog/content/saved_pictures.h"
 #include "catalog/db/patch_manager.h"
 #include "catalog/rate_box_proxy.h"
 #include "platform/image/codecs.h"
@@ -91,6 +92,30 @@ Cutout addUserCutout(TestContext& run, const std::string& gid, Color color) {
                      writeQuickly(orThrow(Config::resolveCutoutIcon(gid)), png);
     const auto row = run.await<Result<Cutout>>([&](auto done) { assetManagerOf(run).insertCutout(gid, size, done); });
     return run.facade().retrieveProxy<CutoutAssetsProxy>()->add(orThrow(row));
+}
+
+std::map<std::string, Bytes> filesBelow(const Path& folder) {
+    std::map<std::string, Bytes> found;
+    std::error_code ignored;
+    for (std::filesystem::recursive_directory_iterator entry(folder, ignored), end; entry != end;
+         entry.increment(ignored)) {
+        if (entry->is_regular_file())
+            found[std::filesystem::relative(entry->path(), folder).string()] = orThrow(files().read(entry->path()));
+    }
+    return found;
+}
+
+std::vector<std::string> storedGids(AssetsManager& assets) {
+    std::vector<std::string> gids;
+    for (const SqlRow& row : orThrow(assets.connectionUGC()->execute("SELECT gid FROM my_zumbo ORDER BY id")).rows)
+        gids.push_back(row.text("gid"));
+    return gids;
+}
+
+PictureHoldings PictureHoldings::of(mvc::Facade& facade, const Path& publicFolder) {
+    return {filesBelow(Config::ugcDir()), filesBelow(publicFolder),
+            storedGids(facade.retrieveProxy<AssetManagerProxy>()->assetManager()),
+            facade.retrieveProxy<VaRidevoAssetsProxy>()->all().size()};
 }
 
 }  // namespace varnelt::test

@@ -26,6 +26,13 @@ TEST(PictureSizesTest, TheLongerSideIsExactAndNoSideIsEverNought) {
     }
 }
 
+TEST(PictureSizesTest, ThePreviewSheetDropsTheFractionOfTheWholeSheetsSidesNotOfACells) {
+    EXPECT_EQ(S::previewSheet({400, 300}), (Size{1600, 480}));
+    // A cell is 213.76 × 320: five of them are 1068.8 wide, where five whole cells would be 1065.
+    EXPECT_EQ(S::previewSheet({334, 500}), (Size{1068, 640}));
+    EXPECT_EQ(S::previewSheet({3000, 1}), (Size{1600, 1}));
+}
+
 TEST(PictureSizesTest, TheThumbnailIsTheCentreSquareOfThePictureScaledToItsShorterSide) {
     test::TestRuntime run;
     // White, with a black stripe down the middle and a black band at the far left.

@@ -16,22 +16,11 @@ namespace {
 
 using testing::SizeIs;
 
-/// What the user could see of their saved pictures.
-struct Holdings {
-    std::map<std::string, Bytes> pictureFiles;
-    std::map<std::string, Bytes> publicFiles;
-    std::vector<std::string> gids;
-    std::size_t listed = 0;
-
-    bool operator==(const Holdings&) const = default;
-};
+using Holdings = PictureHoldings;
 
 class SaveFailureTest : public SaveTest {
 protected:
-    Holdings holdings() {
-        return {filesBelow(catalog::Config::ugcDir()), filesBelow(publicFolder()), storedGids(),
-                pictures().all().size()};
-    }
+    Holdings holdings() { return Holdings::of(facade(), publicFolder()); }
 
     /// The four files, the row and the list entry of a new still picture are all there.
     void expectWholePicture(const std::string& gid) {
@@ -145,6 +134,32 @@ TEST_F(SaveFailureTest, AnAssetThatCannotBeReadForThePackageEndsTheSaveWithNothi
     EXPECT_EQ(holdings(), before);
     EXPECT_TRUE(leftWith.empty());
     expectBackInEditor();
+}
+
+TEST_F(SaveFailureTest, APictureThatAKillLeftWithoutItsRowIsNeverTakenForRubbish) {
+    openPhoto(640, 480);
+    save("6");
+    // As a kill between the folder's move and the row leaves it: the whole picture, and no row.
+    const auto orphan = filesBelow(pictureFolder("6"));
+    ASSERT_TRUE(assets().connectionUGC()->execute("DELETE FROM my_zumbo"));
+    pictures().removeZeVevuz(*pictures().getModelByGid("6"));
+    // And the staging folder of an overwrite that a kill ended, which holds nothing of anyone's.
+    const Path staging = SaveCommand::stagingFolder(pictureFolder("5"));
+    ASSERT_TRUE(files().writeAtomically(staging / "ZeVevuz_5.jpg", asBytes("old")));
+    openPhoto(320, 240);
+    const Holdings before = holdings();
+
+    save("6");
+    EXPECT_FALSE(files().exists(staging));
+    ASSERT_TRUE(files().writeAtomically(staging / "ZeVevuz_5.jpg", asBytes("old")));
+    EXPECT_EQ(holdings(), before);
+    EXPECT_EQ(filesBelow(pictureFolder("6")), orphan);
+    EXPECT_EQ(errorShown(), "Error saving...");
+    expectBackInEditor();
+    ui::ErrorDisplay::hide();
+    save("7");
+    expectWholePicture("7");
+    EXPECT_FALSE(files().exists(staging));
 }
 
 TEST_F(SaveFailureTest, OnlyThePictureThatWasOpenedAgainCanBeOverwritten) {

@@ -19,6 +19,7 @@
 #include "platform/image/codecs.h"
 #include "platform/storage/file_system.h"
 #include "support/canvas/canvas_run.h"
+#include "support/catalog/test_catalog.h"
 #include "tools/save/save_command.h"
 #include "tools/save/save_menu.h"
 #include "ui/dialogs/dialogs.h"
@@ -33,19 +34,6 @@ public:
     explicit CanvasMediator(std::shared_ptr<canvas::Viewport> viewport)
         : ViewMediator("ViewportMediator", std::move(viewport)) {}
 };
-
-/// Every file below a folder, by its path relative to it, with its bytes.
-inline std::map<std::string, Bytes> filesBelow(const Path& folder) {
-    std::map<std::string, Bytes> found;
-    std::error_code ignored;
-    for (std::filesystem::recursive_directory_iterator entry(folder, ignored), end; entry != end;
-         entry.increment(ignored)) {
-        if (entry->is_regular_file()) {
-            found[std::filesystem::relative(entry->path(), folder).string()] = *files().read(entry->path());
-        }
-    }
-    return found;
-}
 
 inline ino_t inodeOf(const Path& path) {
     struct stat status {};
@@ -96,15 +84,7 @@ protected:
         run.settle();
     }
 
-    /// The gids of the rows in the database itself.
-    std::vector<std::string> storedGids() {
-        std::vector<std::string> gids;
-        const auto rows = assets().connectionUGC()->execute("SELECT gid FROM my_zumbo ORDER BY id");
-        for (const SqlRow& row : rows->rows) {
-            gids.push_back(row.text("gid"));
-        }
-        return gids;
-    }
+    std::vector<std::string> storedGids() { return test::storedGids(assets()); }
 
     CanvasRun run;
     std::shared_ptr<editor::EditorView> editorRoot;

@@ -113,10 +113,10 @@ TEST_F(SaveTest, TheAnimatedTemplateGivesALoopingGifOfEveryFrameAndSheetsOfTheFi
         run.nextFrame();
     }
     ASSERT_THAT(leftWith, ElementsAre("5"));
-    // "Saving files" shows only within the tick that writes them.
     std::vector<std::string> expected;
     for (int frame = 1; frame <= FRAMES; ++frame)
         expected.push_back("Rendering frame " + std::to_string(frame) + " of 12");
+    expected.push_back("Saving files");
     EXPECT_EQ(texts, expected);
 
     const auto saved = filesBelow(pictureFolder("5"));

@@ -1,0 +1,62 @@
+#include "tools/shadows/shadow_view_models.h"
+
+#include "document/layers/stamp_layer_model.h"
+#include "document/layers/text_layer_model.h"
+#include "document/template_proxy.h"
+#include "editor/view_models/view_model_map.h"
+#include "ui/widgets/slider.h"
+
+namespace varnelt::tools {
+namespace {
+
+using editor::InteractiveViewID;
+
+/// The selected layer's shadow, when the selection is of kind `Layer`.
+template <class Layer>
+class ShadowBuilder : public editor::ViewModelBuilder {
+protected:
+    document::Shadow* shadow() const {
+        const auto store = templateProxy();
+        const auto layer = store ? store->selected<Layer>() : nullptr;
+        return layer ? layer->dropShadow() : nullptr;
+    }
+};
+
+/// The shadow fill's opacity, for the intensity slider.
+template <class Layer>
+class ShadowIntensity : public ShadowBuilder<Layer> {
+public:
+    std::shared_ptr<context::ViewModel> build() override {
+        auto model = std::make_shared<ui::SliderModel>(this->key());
+        if (const auto* shadow = this->shadow()) model->percent = shadow->fill.alpha;
+        return model;
+    }
+};
+
+/// The stored blur, spread and offset, for the sliders and the pad.
+template <class Layer>
+class ShadowPosition : public ShadowBuilder<Layer> {
+public:
+    std::shared_ptr<context::ViewModel> build() override {
+        auto model = std::make_shared<ShadowViewModel>(this->key());
+        if (const auto* shadow = this->shadow()) {
+            model->blur = shadow->blurOriginal;
+            model->spread = shadow->spreadOriginal;
+            model->position = shadow->positionOriginal;
+        }
+        return model;
+    }
+};
+
+}  // namespace
+
+void offerShadowViewModels() {
+    // The stamp panels answer the stamp's shadow intensity.
+    using document::StampLayerModel;
+    using document::TextLayerModel;
+    editor::offerViewModelBuilder<ShadowPosition<StampLayerModel>>(InteractiveViewID::STAMPS_SHADOW_POSITION);
+    editor::offerViewModelBuilder<ShadowIntensity<TextLayerModel>>(InteractiveViewID::TEXT_SHADOW_INTESITY);
+    editor::offerViewModelBuilder<ShadowPosition<TextLayerModel>>(InteractiveViewID::TEXT_SHADOW_POSITION);
+}
+
+}  // namespace varnelt::tools

@@ -7,6 +7,7 @@
 #include "context/notifications.h"
 #include "editor/editor.h"
 #include "gallery/gallery.h"
+#include "tools/callouts/callout_tool.h"
 #include "tools/colour/patterns/pattern_commands.h"
 #include "tools/cutouts/cutouts.h"
 #include "tools/layers/right_panel.h"
@@ -14,6 +15,7 @@
 #include "tools/save/save_menu.h"
 #include "tools/shadows/shadow_editor.h"
 #include "tools/stamps/stamp_commands.h"
+#include "tools/text/text_tool.h"
 
 namespace varnelt::app {
 
@@ -31,6 +33,8 @@ ApplicationFacade::ApplicationFacade() {
     tools::registerRightPanel(*this);
     tools::registerCutouts(*this);
     tools::registerOnlineCutouts(*this);
+    tools::registerText(*this);
+    tools::registerCallouts(*this);
     // The gallery's.
     gallery::registerGallery(*this);
 }

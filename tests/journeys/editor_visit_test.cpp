@@ -31,6 +31,7 @@
 #include "support/document/document_run.h"
 #include "ui/buttons/simple_image_button.h"
 #include "ui/dialogs/dialogs.h"
+#include "ui/list/list_cells.h"
 
 namespace varnelt::editor {
 namespace {
@@ -472,6 +473,44 @@ TEST_F(EditorVisit, TheGalleryButtonTogglesTheOverlaysAndItsStampsTabOffersTheSt
     driver().tap(Point{grid.x + side / 2, grid.y + side / 2});
     const auto first = facade().retrieveProxy<catalog::StampListProxy>()->stamps().front();
     EXPECT_THAT(chosen, testing::ElementsAre(std::to_string(first->id())));
+    leave();
+}
+
+TEST_F(EditorVisit, TheStampsGalleryIsOnePageThatNoSwipeMovesAndItsGridComesBackWhereItWasLeft) {
+    open(blankCanvas(1000, 1000));
+    driver().tap(test::Target::image("editor/gallery-button"));
+    driver().tap("STAMPS");
+    const auto stampsGrid = [&] {
+        const auto pager = driver().find<StampsPanel>();
+        const auto tab = pager ? std::dynamic_pointer_cast<StampsTab>(pager->page()) : nullptr;
+        return tab ? tab->grid() : nullptr;
+    };
+    auto grid = stampsGrid();
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->name(), "StampsTabList");
+    ASSERT_FALSE(grid->pages().empty());
+    const auto firstTile = [&] { return grid->pages().front()->items().front()->displayObject()->boundsIn(stage()); };
+    const Rect before = firstTile();
+
+    const Rect area = grid->boundsIn(stage());
+    // Mid-swipe: a pager of one page does not follow the finger.
+    driver().press(Point{area.x + area.width * 0.8, area.y + 20});
+    for (const double to : {0.7, 0.5, 0.3, 0.1}) driver().move({area.x + area.width * to, area.y + 20});
+    EXPECT_EQ(firstTile(), before);
+    driver().release();
+    driver().settle();
+
+    ASSERT_TRUE(grid->isScrollable());
+    ui::fixture::scrollBy(driver(), area.height / 2, area);
+    const double fraction = grid->scrollPercent();
+    EXPECT_GT(fraction, 0);
+    driver().tap("FRAMES");
+    EXPECT_TRUE(driver().all<StampsPanel>().empty());
+    driver().tap("STAMPS");
+    grid = stampsGrid();
+    ASSERT_TRUE(grid);
+    EXPECT_DOUBLE_EQ(grid->scrollPercent(), fraction);
+    EXPECT_LT(grid->listY(), 0);
     leave();
 }
 

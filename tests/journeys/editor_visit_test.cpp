@@ -514,6 +514,42 @@ TEST_F(EditorVisit, TheStampsGalleryIsOnePageThatNoSwipeMovesAndItsGridComesBack
     leave();
 }
 
+TEST_F(EditorVisit, AnOpenStripEndsAboveTheBottomPanelSoTheFacePanelShowsWholeAndTakesTaps) {
+    open(templateWithPhoto(test::shippedTemplate("4000")));
+    driver().tap("NEXT");
+    driver().tap(test::Target::image("editor/layer-button"));
+    const auto strip = LayersPanelView::instance();
+    ASSERT_TRUE(strip && strip->expanded());
+    EXPECT_EQ(strip->boundsIn(stage()).bottom(), stage().stageHeight());
+
+    // The mask is the bottom layer: the lowest row. Its thumbnail is at its left.
+    std::vector<Point> rowOrigins;
+    for (const auto& row : driver().all<LayerRenderer>()) rowOrigins.push_back(row->localToGlobal({0, 0}));
+    ASSERT_FALSE(rowOrigins.empty());
+    const Point lowest = std::ranges::max(rowOrigins, {}, &Point::y);
+    driver().tap(lowest + Point{dp(20), dp(20)});
+    ASSERT_EQ(driver().all<FacePanel>().size(), 1u);
+    EXPECT_TRUE(strip->expanded());
+
+    const double hostTop = facade().retrieveMediator<SecondaryMenuMediator>()->view().localToGlobal({0, 0}).y;
+    const Rect host{0, hostTop, double(stage().stageWidth()), stage().stageHeight() - hostTop};
+    EXPECT_LE(strip->boundsIn(stage()).bottom(), host.y);
+    EXPECT_TRUE(strip->helpButton()->boundsIn(stage()).intersected(host).empty());
+    const auto flip = test::Target::image("editor/flip-x-button");
+    EXPECT_TRUE(driver().canReach(flip));
+    int flips = 0;
+    Object ear;
+    ear.listen(facade(), FacePanel::FLIP_X.event, [&] { ++flips; });
+    driver().tap(flip);
+    EXPECT_EQ(flips, 1);
+
+    // Without a panel the strip reaches the bottom again.
+    facade().sendNotification(SecondaryMenuMediator::HIDE);
+    driver().settle();
+    EXPECT_EQ(strip->boundsIn(stage()).bottom(), stage().stageHeight());
+    leave();
+}
+
 struct Failure {
     const char* name;
     std::function<Bytes()> package;

@@ -146,6 +146,10 @@ TEST_F(EditorVisit, OnlyAPictureWiderThanHighTurnsTheStageAndTapsHitWhatIsDrawn)
     EXPECT_TRUE(context::Context::instance().isLandscape());
     EXPECT_GT(stage().stageWidth(), stage().stageHeight());
     EXPECT_EQ(menuType(), MainMenuView::TYPE_MAIN);
+    // The margin beside the canvas shows the editor's grey, turned with the stage.
+    const Rect area = canvas().currentCanvas()->boundsIn(stage());
+    ASSERT_LT(area.right() + 2, stage().stageWidth());
+    EXPECT_EQ(driver().picture().pixel(int(area.right()) + 2, int(area.center().y)) & 0xFFFFFF, EditorView::BACKDROP);
     // The layers button stands where it is drawn, in the turned bar.
     driver().tap(test::Target::image("editor/layer-button"));
     EXPECT_TRUE(LayersPanelView::instance()->expanded());

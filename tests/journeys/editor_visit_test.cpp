@@ -554,6 +554,34 @@ TEST_F(EditorVisit, AnOpenStripEndsAboveTheBottomPanelSoTheFacePanelShowsWholeAn
     leave();
 }
 
+TEST_F(EditorVisit, TheOverlaysSlideInAndOutWholeFrameByFrame) {
+    open(blankCanvas(1000, 1000));
+    const auto& host = facade().retrieveMediator<SecondaryMenuMediator>()->view();
+    const auto galleryButton = test::Target::image("editor/gallery-button");
+    driver().setAutoSettle(false);
+    for (const bool opening : {true, false, true}) {
+        SCOPED_TRACE(opening ? "opening" : "closing");
+        driver().press(galleryButton);
+        driver().release();
+        std::optional<double> last;
+        for (int frame = 0; frame < 40; ++frame) {
+            driver().wait(FRAME_PERIOD);
+            if (!host.visible()) continue;
+            // The gallery goes with the host, never ahead of it.
+            const auto panel = host.menuPanel().panel();
+            EXPECT_TRUE(panel && panel->visible()) << frame;
+            if (last) {
+                EXPECT_TRUE(opening ? host.y() <= *last : host.y() >= *last) << frame;
+            }
+            last = host.y();
+        }
+        EXPECT_EQ(host.visible(), opening);
+    }
+    driver().setAutoSettle(true);
+    driver().settle();
+    leave();
+}
+
 struct Failure {
     const char* name;
     std::function<Bytes()> package;

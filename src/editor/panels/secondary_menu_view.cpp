@@ -225,7 +225,8 @@ void MenuPanelView::selectMenuPanel(int menuID, bool force) {
         return;
     }
     panelID_ = menuID;
-    if (panel_) panel_->setVisible(false);
+    // No panel comes with the host sliding away: the one shown goes with it rather than vanishing first.
+    if (panel_ && menuID != NONE) panel_->setVisible(false);
     const auto* factory = Panels::instance().find(menuID);
     if (!factory) return;
 

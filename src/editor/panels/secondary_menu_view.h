@@ -78,7 +78,8 @@ public:
     using PanelView::PanelView;
 
     /// Shows panel `id`, built or from the cache, and has it ask for its model again. The current id again only
-    /// refreshes the model; an id without a panel hides the current one and leaves it current.
+    /// refreshes the model; an id without a panel hides the current one and leaves it current. `NONE` leaves it on
+    /// show, since the host hides then and takes it along.
     void selectMenuPanel(int menuID, bool force = false);
     void selectSubMenu(int id);
     void setFaceVisibility(bool value);

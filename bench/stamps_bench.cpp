@@ -15,6 +15,7 @@
 #include "editor/canvas/viewport_mediator.h"
 #include "editor/overlays/overlays_panel.h"
 #include "editor/properties/layer_properties.h"
+#include "open_editor.h"
 #include "support/app/app_run.h"
 #include "support/test_runtime.h"
 #include "ui/widgets/slider.h"
@@ -22,27 +23,9 @@
 namespace varnelt {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-/// The app with a blank canvas open in the editor.
-struct OpenEditor {
-    OpenEditor() {
-        if (run.driver.sees("skip")) run.driver.tap("skip");
-        facade().sendNotification(document::INIT_EDITOR, {.background = *BitmapData::opaque(1000, 1000, 0x607080),
-                                                          .extension = "jpg",
-                                                          .type = catalog::ZeVevuzType::PHOTO});
-        run.driver.settle();
-    }
-    mvc::Facade& facade() { return run.application.facade(); }
-    std::size_t layerCount() { return facade().retrieveProxy<document::TemplateProxy>()->document()->layers.size(); }
-
-    test::TemporaryFolder home;
-    test::AppRun run{{.home = home.path()}};
-};
+using bench::Clock;
+using bench::OpenEditor;
+using bench::secondsSince;
 
 void AStampFromItsTapToTheCanvas(benchmark::State& state) {
     OpenEditor editor;

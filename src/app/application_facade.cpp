@@ -7,11 +7,15 @@
 #include "context/notifications.h"
 #include "editor/editor.h"
 #include "gallery/gallery.h"
+#include "tools/callouts/callout_tool.h"
 #include "tools/colour/patterns/pattern_commands.h"
+#include "tools/cutouts/cutouts.h"
 #include "tools/layers/right_panel.h"
+#include "tools/online/online_cutouts.h"
 #include "tools/save/save_menu.h"
 #include "tools/shadows/shadow_editor.h"
 #include "tools/stamps/stamp_commands.h"
+#include "tools/text/text_tool.h"
 
 namespace varnelt::app {
 
@@ -27,6 +31,10 @@ ApplicationFacade::ApplicationFacade() {
     tools::registerPatternCommands(*this);
     tools::registerShadowEditors(*this);
     tools::registerRightPanel(*this);
+    tools::registerCutouts(*this);
+    tools::registerOnlineCutouts(*this);
+    tools::registerText(*this);
+    tools::registerCallouts(*this);
     // The gallery's.
     gallery::registerGallery(*this);
 }

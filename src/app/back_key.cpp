@@ -77,6 +77,8 @@ private:
     /// While the editor is opening it has no menu yet, and the key does nothing.
     void stepBackInEditor() {
         if (leaveFirstOf({"ContextHelpMediator"})) return;
+        // A picker lies over everything, the menu bar too: it goes first, or it would be left over a closed screen.
+        if (leaveFirstOf({"InstagramPhotosMediator", "FacebookPhotosMediator", "FacebookAlbumsMediator"})) return;
         const auto bar = facade().retrieveMediator<mvc::Mediator>("MainMenuMediator");
         auto* menu = dynamic_cast<context::BackKeyMenu*>(bar.get());
         const std::optional<int> type = menu ? menu->currentType() : std::nullopt;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "catalog/rate_box_proxy.h"
 #include "gallery/help/help_view.h"
 #include "gallery/help/rate_box.h"
@@ -74,6 +77,27 @@ TEST_F(Help, TheRateBoxComesEveryFifthTimeUntilNever) {
     driver().tap("NEVER");
     for (int save = 0; save < 10; ++save) gallery::showRateBoxWhenDue(facade());
     EXPECT_FALSE(facade().hasMediator(RateBoxMediator::NAME));
+}
+
+TEST_F(Help, RateItOpensTheStoreAddressOfTheSettingsAndNothingWithoutOne) {
+    const Path config = Folders::underHome(home()).config;
+    std::filesystem::create_directories(config);
+    std::ofstream(config / "services.ini") << "[store]\naddress = https://store.example/app\n";
+    for (const bool withAddress : {true, false}) {
+        if (!withAddress) {
+            std::filesystem::remove(config / "services.ini");
+            restart();
+        }
+        start();
+        if (driver().sees("skip")) driver().tap("skip");
+        for (int save = 0; save < 5; ++save) gallery::showRateBoxWhenDue(facade());
+        driver().settle();
+        run().fakes().launcher->links.clear();
+        driver().tap("RATE IT");
+        EXPECT_FALSE(facade().hasMediator(RateBoxMediator::NAME));
+        EXPECT_EQ(run().fakes().launcher->links,
+                  withAddress ? std::vector<std::string>{"https://store.example/app"} : std::vector<std::string>{});
+    }
 }
 
 TEST_F(Help, ThePlayerKeepsToTheTenTilesOfItsSheet) {

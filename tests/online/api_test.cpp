@@ -143,6 +143,22 @@ TEST(Addresses, OrdinaryNamesAreThoseSafeAsFileNames) {
     EXPECT_FALSE(isOrdinaryName(std::string(200, 'a')));
 }
 
+TEST(Addresses, APictureKeepsAShortPlainExtensionAndTakesItsFormatsOtherwise) {
+    const std::string png = "\x89PNG\r\n\x1A\n";
+    const ByteView pngBytes = asBytes(png);
+    struct Case {
+        std::string_view name;
+        std::string_view extension;
+    };
+    for (const auto& [name, extension] :
+         {Case{"1234.jpg", "jpg"}, Case{"a.b.JPEG", "JPEG"}, Case{"photo.png?size=2", "png"},
+          Case{"x.../../evil", "png"}, Case{"https://cdn.example/p/1.jpg?x=1", "png"}, Case{"noext", "noext"},
+          Case{"a.toolongname", "png"}, Case{"a.", "png"}}) {
+        EXPECT_EQ(pictureExtension(name, pngBytes), extension) << name;
+    }
+    EXPECT_EQ(pictureExtension("x.e/x", ByteView{}), "jpg");
+}
+
 TEST(ServiceSettings, SectionsAndKeysAreReadAndEverythingElseIgnored) {
     const auto settings = ServiceSettings::parse(
         "; comment\n[gallery]\nhost = https://g.example \r\nclient_id=0a1b\nclient_secret = x=y==\nother = 1\n"

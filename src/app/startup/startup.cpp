@@ -15,6 +15,7 @@
 #include "online/cache/gallery_files.h"
 #include "online/lists/online_lists.h"
 #include "online/server/server_connection.h"
+#include "online/social/social_photos.h"
 #include "platform/core/arithmetic.h"
 #include "platform/core/trace.h"
 #include "platform/host/device.h"
@@ -92,6 +93,8 @@ private:
         facade().registerProxy(std::make_shared<online::ServerProxy>());
         facade().registerProxy(std::make_shared<catalog::RateBoxProxy>(Context::instance().storage()));
         facade().registerProxy(std::make_shared<SystemProxy>(std::make_shared<SystemModel>()));
+        facade().registerProxy(std::make_shared<online::InstagramProxy>());
+        if (!device().isDesktop()) facade().registerProxy(std::make_shared<online::FacebookProxy>());
         facade().registerProxy(std::make_shared<AssetManagerProxy>());
         proxy<AssetManagerProxy>()->connect();
         facade().registerProxy(std::make_shared<online::OnlineListsProxy>());

@@ -83,7 +83,9 @@ Point CutoutLayer::pointerInPicture() const {
 }
 
 void CutoutLayer::stamp(Point at) {
-    stroke_.copyPixels(disc_, disc_.rect(), {at.x - disc_.width() / 2.0, at.y - disc_.height() / 2.0}, CopyMode::Merge);
+    stroke_.copyPixels(disc_, disc_.rect(),
+                       {at.x + strokeMargin_ - disc_.width() / 2.0, at.y + strokeMargin_ - disc_.height() / 2.0},
+                       CopyMode::Merge);
 }
 
 void CutoutLayer::strokeStart(Point at) {
@@ -92,12 +94,23 @@ void CutoutLayer::strokeStart(Point at) {
     if (!eraseMask_) {
         if (auto mask = BitmapData::transparent(picture.width(), picture.height())) eraseMask_ = *mask;
     }
+    // The stroke reaches past the picture by as far as the feather spreads, so that what is rubbed beyond an edge
+    // clears the edge as fully as the middle.
+    const int margin = int(-feather_.grow({}).x);
+    if (stroke_ && margin != strokeMargin_) {
+        stroke_.dispose();
+        stroke_ = {};
+        if (strokeView_) strokeView_->removeFromParent();
+        strokeView_.reset();
+    }
     if (!stroke_) {
-        auto stroke = BitmapData::transparent(picture.width(), picture.height());
+        strokeMargin_ = margin;
+        auto stroke = BitmapData::transparent(picture.width() + 2 * margin, picture.height() + 2 * margin);
         if (!stroke) return;
         stroke_ = *stroke;
         strokeView_ = std::make_shared<Bitmap>(stroke_);
         strokeView_->setScale(rasterScale());
+        strokeView_->setPosition(-margin * rasterScale(), -margin * rasterScale());
     }
     bitmapContainer()->addChild(strokeView_);
     following_.cancel();
@@ -118,7 +131,7 @@ void CutoutLayer::strokeMove(Point at) {
                             .translate(0, -width / 2)
                             .scale(length / square_.width(), 1)
                             .rotate(std::atan2(travel.y, travel.x))
-                            .translate(previous_.x, previous_.y);
+                            .translate(previous_.x + strokeMargin_, previous_.y + strokeMargin_);
     stroke_.draw(square_, {.matrix = band, .smoothing = false});
     previous_ = at;
 }
@@ -129,10 +142,12 @@ void CutoutLayer::strokeEnd() {
     preview_.fillRect(preview_.rect(), 0);
     preview_.copyPixels(layerBuffer(), layerBuffer().rect(), {0, 0});
     stroke_.applyFilter(stroke_, stroke_.rect(), {0, 0}, feather_);
+    const double margin = strokeMargin_;
     if (erase_) {
-        eraseMask_.copyPixels(stroke_, stroke_.rect(), {0, 0}, CopyMode::Merge);
+        eraseMask_.copyPixels(stroke_, {margin, margin, double(eraseMask_.width()), double(eraseMask_.height())},
+                              {0, 0}, CopyMode::Merge);
     } else {
-        eraseMask_.draw(stroke_, {.blend = Blend::Erase});
+        eraseMask_.draw(stroke_, {.matrix = Matrix{}.translate(-margin, -margin), .blend = Blend::Erase});
     }
     preview_.draw(eraseMask_, {.blend = Blend::Erase});
     stroke_.fillRect(stroke_.rect(), 0x00FFFFFF);

@@ -69,6 +69,8 @@ private:
     std::shared_ptr<Bitmap> strokeView_;
     std::shared_ptr<Bitmap> previewView_;
     Point previous_;
+    /// Pixels by which the stroke reaches past the picture on each side.
+    int strokeMargin_ = 0;
     Scope strokes_{scope()};
     Scope following_{scope()};
 };

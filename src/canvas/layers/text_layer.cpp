@@ -146,7 +146,8 @@ void TextLayer::centerContainer() {
 void TextLayer::onDraw() {
     auto& placement = model_->placement;
     if (showFrozen({shadow_, fillContainer_}, placement.position() * zoom(), placement.rotation)) return;
-    if (!model_->centerOnZoom && !drawFill()) return;
+    // Drawn first also for a fit: a new style measures differently from the last drawing.
+    if (!drawFill()) return;
     fillContainer_->setScale(1);
     if (model_->centerOnAdd) {
         model_->centerOnAdd = false;

@@ -34,9 +34,9 @@ int overlayTileSide(double width) {
     return int(dp(PHONE_TILE));
 }
 
-StampRenderer::StampRenderer(ui::ListItem item, int index, int width, int height)
+StampRenderer::StampRenderer(ui::ListItem item, int index, int width, int height, std::string backdrop)
     : ThumbnailRenderer(std::move(item), index, width, height,
-                        {.backdrop = "editor/stamp-background", .padding = width * 0.05}) {}
+                        {.backdrop = std::move(backdrop), .padding = width * 0.05}) {}
 
 std::shared_ptr<catalog::AssetItem> StampRenderer::asset() const {
     const ui::ListItem item = getData();

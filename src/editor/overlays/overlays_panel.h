@@ -44,7 +44,8 @@ int overlayTileSide(double width);
 /// square alone, and frees its place in the page's loads all the same.
 class StampRenderer : public ui::ThumbnailRenderer {
 public:
-    StampRenderer(ui::ListItem item, int index, int width, int height);
+    StampRenderer(ui::ListItem item, int index, int width, int height,
+                  std::string backdrop = "editor/stamp-background");
 
 protected:
     void loadPicture(Callback<Result<BitmapData>> done) override;

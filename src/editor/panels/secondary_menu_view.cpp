@@ -220,7 +220,8 @@ void SecondaryMenuView::ArrowButton::onSelect() {
 }
 
 void MenuPanelView::selectMenuPanel(int menuID, bool force) {
-    if (menuID == panelID_ && !force) {
+    // The brush panel is built again even then, so that it shows the brush of the cutout now on the canvas.
+    if (menuID == panelID_ && !force && reused(menuID)) {
         if (panel_) panel_->refreshModel();
         return;
     }

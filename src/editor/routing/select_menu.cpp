@@ -19,6 +19,7 @@
 #include "editor/menu/main_menu_mediator.h"
 #include "editor/menu/menu_type.h"
 #include "editor/panels/secondary_menu_mediator.h"
+#include "editor/text_entry.h"
 #include "platform/runtime.h"
 #include "ui/buttons/simple_image_button.h"
 #include "ui/dialogs/dialogs.h"
@@ -50,6 +51,7 @@ public:
             case M::BACK_MASK: return cancelMaskPositioning();
             case M::SAVE: return sendNotification(context::SAVE_EDITOR);
             case M::CANCEL_TEXT: return cancelText();
+            case M::OK_TEXT: return commitText();
             case M::BACK_TEXT_ISOLATION:
                 context::TA::event("editor", "text style", "back");
                 return leaveIsolation<document::TextLayerModel>(MenuPanelView::EDIT_TEXT, true);
@@ -130,11 +132,35 @@ private:
         leaveMaskPositioning();
     }
 
+    /// The open text entry screen, or null.
+    TextEntry* textEntry() const {
+        return dynamic_cast<TextEntry*>(facade().retrieveMediator<mvc::Mediator>(TextEntry::MEDIATOR).get());
+    }
+
+    /// Hands the words on by what they are for: a new text, the selected text or the selected callout.
+    void commitText() {
+        auto* entry = textEntry();
+        if (!entry || entry->busy()) return;
+        sendNotification(CanvasHelpMediator::HIDE);
+        setButtonsVisible(true);
+        const auto store = proxy<document::TemplateProxy>();
+        const auto selected = store ? store->selectedModel() : nullptr;
+        const bool text = selected && selected->type() == document::LayerModelType::TEXT;
+        if (!entry->fromEdit()) context::TA::event("editor", "add title text");
+        if (!entry->fromEdit() || text) {
+            return sendNotification(TEXT_INPUT_EXEC, {entry->text(), entry->align(), entry->fromEdit()});
+        }
+        if (selected && selected->type() == document::LayerModelType::CALLOUT) {
+            sendNotification(CALLOUT_TEXT_INPUT_EXEC, {entry->text(), entry->align(), entry->autofill()});
+        }
+    }
+
     void cancelText() {
         const auto store = proxy<document::TemplateProxy>();
         const bool selected = store && store->selectedModel();
-        if (facade().hasMediator("TextInputMediator")) {
-            facade().removeMediator("TextInputMediator");
+        if (const auto* entry = textEntry(); entry && entry->busy()) return;
+        if (facade().hasMediator(TextEntry::MEDIATOR)) {
+            facade().removeMediator(TextEntry::MEDIATOR);
             sendNotification(MainMenuMediator::SHOW_TYPE, {M::TYPE_MAIN});
             showCanvas();
             if (selected) sendNotification(SecondaryMenuMediator::SHOW);
@@ -147,8 +173,10 @@ private:
     void leaveIsolation(int panel, bool restore) {
         setButtonsVisible(true);
         const auto store = proxy<document::TemplateProxy>();
-        if (const auto model = store ? store->selected<Model>() : nullptr; model && restore) {
-            model->restoreStoredState();
+        if (const auto model = store ? store->selected<Model>() : nullptr) {
+            if (restore) model->restoreStoredState();
+            // A fit that was asked for on the zoomed canvas is not for the working one.
+            model->centerOnZoom = false;
         }
         sendNotification(CanvasNotification::NORMAL_MODE);
         sendNotification(MainMenuMediator::SHOW_TYPE, {M::TYPE_MAIN});
@@ -176,7 +204,11 @@ private:
         openCutoutSource();
     }
 
-    void openCutoutSource() { sendNotification(MainMenuMediator::SHOW_TYPE, {M::TYPE_CUTOUT_CREATE_NEW}); }
+    /// The bar of the source screen, and the screen itself, which the cutout maker builds.
+    void openCutoutSource() {
+        sendNotification(MainMenuMediator::SHOW_TYPE, {M::TYPE_CUTOUT_CREATE_NEW});
+        if (const auto* step = MenuSteps::instance().find(M::BACK_CUTOUT_CROP)) (*step)();
+    }
 
     /// The cutout is drawn on the chosen part of the photo, its longer side at most `CUTOUT_SIDE` pixels.
     void drawCutoutFromCrop() {

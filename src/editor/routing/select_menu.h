@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "editor/registry.h"
+
 namespace varnelt::document {
 class MaskLayerModel;
 }
@@ -17,6 +19,10 @@ struct MaskPositioning {
     static MaskPositioning& instance();
     std::weak_ptr<document::MaskLayerModel> mask;
 };
+
+/// The part of a menu id that only a tool can carry out, which the tool offers under the id. The cutout maker offers
+/// 33, a new source screen, which CANCEL of the draw step (35) shows too.
+using MenuSteps = Registry<int, void()>;
 
 /// Carries out the menu ids of every menu type ("MainMenuViewSelect"), and offers the two menu types of positioning
 /// the photo in a mask.

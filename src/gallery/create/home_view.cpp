@@ -6,6 +6,7 @@
 #include "context/drawing/draw.h"
 #include "context/resources/resources.h"
 #include "platform/core/arithmetic.h"
+#include "tools/online/search_online.h"
 #include "ui/tabs/tab_menu.h"
 #include "ui/view/image_view.h"
 #include "ui/view/text_view.h"
@@ -14,13 +15,6 @@ namespace varnelt::gallery {
 namespace {
 
 using context::TA;
-
-constexpr std::string_view BACKGROUND_ID = "sourceButtonBackground";
-constexpr double BACKGROUND_ALPHA = 0.6;
-constexpr double BACKGROUND_RADIUS = 8;
-constexpr double SOURCE_LABEL_SIZE = 24;
-/// The label and the icon share the height left over, the label's margin counted two and a half times.
-constexpr double SOURCE_MARGIN_SHARES = 2.5;
 
 constexpr double TOP = 154;
 constexpr double TAB_BAR = 96;
@@ -51,46 +45,7 @@ const std::array<Source, 4> SOURCES{{
     {"gallery/facebook-icon", "FACEBOOK\nALBUMS", HOME_BROWSE_FACEBOOK, "facebook"},
 }};
 
-/// Drawn by the first button of a run, and shared by all.
-BitmapData sharedBackground(int size) {
-    auto& resources = context::Resources::instance();
-    if (resources.hasStoredBitmap(BACKGROUND_ID)) return resources.getStoredBitmapData(BACKGROUND_ID);
-    BitmapData pixels = BitmapData::transparent(size, size).orEmpty();
-    if (pixels) {
-        pixels.draw(
-            *context::DrawShape::drawRoundRect({0, 0, double(size), double(size)}, dp(BACKGROUND_RADIUS), 0x000000, 1));
-    }
-    resources.storeBitmapData(BACKGROUND_ID, pixels);
-    return resources.getStoredBitmapData(BACKGROUND_ID);
-}
-
-std::string upperCase(std::string text) {
-    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 }  // namespace
-
-void SourceButton::onDraw(bool propagate) {
-    auto background = addView(ui::make<ui::ImageView>(sharedBackground(size_)));
-    background->setAlpha(BACKGROUND_ALPHA);
-    iconView_ = addView(ui::make<ui::ImageView>(icon_));
-    labelView_ = addView(ui::make<ui::TextView>(
-        upperCase(label_), ui::TextStyle{.size = dp(SOURCE_LABEL_SIZE), .bold = false, .center = true}));
-    labelView_->rasterize();
-    SimpleButton::onDraw(propagate);
-    setBounds(size_, size_);
-}
-
-void SourceButton::onAdded() {
-    SimpleButton::onAdded();
-    iconView_->setX(halve(size_ - iconView_->width()));
-    labelView_->setX(halve(size_ - labelView_->width()));
-    const double margin = (size_ - iconView_->height() - labelView_->height()) / SOURCE_MARGIN_SHARES;
-    iconView_->setY(toInt(margin));
-    labelView_->setY(toInt(size_ - labelView_->height() - margin));
-    fitDummy();
-}
 
 VerticalMemesList::VerticalMemesList(Renderer renderer, double width, double height, int size, int count)
     : VerticalList(std::move(renderer), width, height) {
@@ -148,9 +103,17 @@ void HomeView::onDraw(bool propagate) {
         });
     }
 
-    online_ = addView(ui::make<ui::TabView>(stageWidth, pageHeight));
+    online_ = ui::make<OnlineGalleryTab>(stageWidth, pageHeight);
+    online_->setListProxy(context().facade().retrieveProxy<online::OnlineListsProxy>());
+    addView(online_);
     online_->setY(toInt(dp(TAB_BAR)));
     online_->setShown(false);
+    listen(*online_, ui::VerticalListEvent::SELECT, [this](const std::shared_ptr<ui::ListRenderer>& cell) {
+        const auto entry = cell->getData().as<online::OnlineMemeEntry>();
+        if (!entry) return;
+        TA::event("gallery", "select online meme", entry->name + " id:" + entry->id);
+        sendNotification(HOME_SELECT_ONLINE_MEME, entry);
+    });
 
     View::onDraw(propagate);
     tabs_->select(0);
@@ -226,6 +189,18 @@ void HomeView::disposeList() {
 void HomeView::restoreList() {
     if (samples_ && samples_->visible()) return samples_->load();
     if (online_->visible()) online_->refresh();
+}
+
+void HomeView::search(const std::string& query) {
+    online_->search(query);
+}
+
+void HomeMediator::onRegister() {
+    handle(tools::SEARCH_ONLINE_SEARCH, [this](const tools::OnlineSearch& search) {
+        if (search.gallery != tools::SearchOnlineView::MEMES_TYPE) return;
+        facade().removeMediator(tools::SearchOnlineMediator::NAME);
+        view().search(search.query);
+    });
 }
 
 void openCreateScreen(mvc::Facade& facade) {

@@ -6,8 +6,9 @@
 
 #include "catalog/content/memes.h"
 #include "gallery/common/content_cell.h"
+#include "gallery/online/online_memes.h"
 #include "gallery/root/gallery_root.h"
-#include "ui/buttons/simple_button.h"
+#include "ui/buttons/source_button.h"
 #include "ui/list/vertical_list.h"
 #include "ui/tabs/multi_tab_view.h"
 
@@ -26,26 +27,7 @@ inline constexpr mvc::Notification<> HOME_BROWSE_FACEBOOK{"HomeViewBrowseFaceboo
 inline constexpr mvc::Notification<std::shared_ptr<catalog::MemeModel>> HOME_SELECT_MEME{"HomeViewSelectMeme"};
 inline constexpr mvc::Notification<> ONLINE_GALLERY_SEARCH_TAP{"OnlineGalleryTabSearchTap"};
 
-/// A large square with an icon above its label, on a rounded dark backdrop that all such buttons share.
-class SourceButton : public ui::SimpleButton {
-public:
-    static constexpr double SIZE = 203;
-
-    /// `size` in whole pixels.
-    SourceButton(std::string icon, std::string label, int size)
-        : icon_(std::move(icon)), label_(std::move(label)), size_(size) {}
-
-protected:
-    void onDraw(bool propagate) override;
-    void onAdded() override;
-
-private:
-    std::string icon_;
-    std::string label_;
-    int size_;
-    std::shared_ptr<ui::ImageView> iconView_;
-    std::shared_ptr<ui::TextView> labelView_;
-};
+using ui::SourceButton;
 
 /// A sample's thumbnail, stretched to the square cell.
 class MemeRenderer : public ContentCell<catalog::MemeModel> {
@@ -87,6 +69,9 @@ public:
     void disposeList();
     /// Builds it again when the screen shows again.
     void restoreList();
+    /// Runs a query of the search screen in the online tab.
+    void search(const std::string& query);
+    const std::shared_ptr<OnlineGalleryTab>& onlineTab() const { return online_; }
 
 protected:
     void onBuild() override;
@@ -102,14 +87,17 @@ private:
     std::shared_ptr<ui::TextView> sourcesCaption_;
     std::shared_ptr<ui::TextView> samplesCaption_;
     std::shared_ptr<SamplesTab> samples_;
-    /// The place of the online gallery, whose content comes with the online screens.
-    std::shared_ptr<ui::TabView> online_;
+    std::shared_ptr<OnlineGalleryTab> online_;
 };
 
 class HomeMediator : public ScreenMediator<HomeView> {
 public:
     static constexpr std::string_view NAME = "HomeMediator";
     explicit HomeMediator(std::shared_ptr<HomeView> view) : ScreenMediator(NAME, std::move(view)) {}
+
+protected:
+    /// Runs the search screen's queries for memes.
+    void onRegister() override;
 };
 
 void openCreateScreen(mvc::Facade& facade);

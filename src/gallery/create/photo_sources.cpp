@@ -9,6 +9,7 @@
 #include "platform/host/services.h"
 #include "platform/image/codecs.h"
 #include "platform/storage/file_system.h"
+#include "ui/dialogs/device_photo.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/error_display.h"
 
@@ -17,77 +18,38 @@ namespace {
 
 constexpr std::string_view IMPORTED = "Imported Image";
 
-/// What follows the last "." of the file's name, in its own case; all of the name when there is none.
-std::string extensionOf(const Path& file) {
-    const std::string name = file.filename().string();
-    const auto dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(dot + 1);
-}
-
-/// The road of a photo from the device: a file is picked, read and decoded, and the template chooser opens on it.
-/// A file that cannot be read or decoded leaves CREATE as it was, with a message.
-class DevicePhotoCommand : public mvc::Command {
+/// The road of a photo from the device to the template chooser.
+class DevicePhotoCommand : public ui::DevicePhotoCommand {
 protected:
-    DevicePhotoCommand(std::string_view imageType, std::string_view analytics, bool showsLoading)
-        : imageType_(imageType), analytics_(analytics), showsLoading_(showsLoading) {}
-
-    void picked(const Picked& file) {
-        if (!file) return trace("Error:" + file.error().message);
-        if (!*file) return;  // Cancelled: CREATE stays as it was.
-        extension_ = extensionOf(**file);
-        if (showsLoading_) ui::loadingBox().show("Loading image");
-        files().read(**file, pending([this](Result<Bytes> bytes) {
-            if (!bytes) return failed(bytes.error());
-            decodeImage(std::move(*bytes), pending([this](Result<BitmapData> picture) { decoded(picture); }));
-        }));
-    }
+    DevicePhotoCommand(std::string_view imageType, std::string_view analytics)
+        : imageType_(imageType), analytics_(analytics) {}
 
 private:
-    void decoded(const Result<BitmapData>& picture) {
-        if (!picture || !*picture)
-            return failed(picture ? Error{ErrorCode::Invalid, "empty picture"} : picture.error());
+    void decoded(const BitmapData& picture, const std::string& extension) override {
         context::TA::event("import photo", analytics_);
         context::StaticVars::instance().templateImageType = std::string(imageType_);
-        if (showsLoading_) ui::loadingBox().hide();
-        openTemplateChooser(facade(), {*picture, extension_, std::string(IMPORTED)});
-    }
-
-    void failed(const Error& error) {
-        trace("Error importing image: " + error.message);
-        if (showsLoading_) ui::loadingBox().hide();
-        ui::ErrorDisplay::show(ui::ErrorDisplay::ERROR_IMPORTING_IMAGE);
+        ui::loadingBox().hide();
+        openTemplateChooser(facade(), {picture, extension, std::string(IMPORTED)});
     }
 
     std::string_view imageType_;
     std::string_view analytics_;
-    bool showsLoading_;
-    std::string extension_;
 };
 
 struct StartEditorWCameraCommand : DevicePhotoCommand {
-    StartEditorWCameraCommand() : DevicePhotoCommand("camera", "camera", true) {}
-    void execute() {
-        if (!host().camera) return ui::ErrorDisplay::show(ui::ErrorDisplay::ERROR_IMPORTING_IMAGE);
-        host().camera->capture(pending([this](const Picked& file) { picked(file); }));
-    }
+    StartEditorWCameraCommand() : DevicePhotoCommand("camera", "camera") {}
+    void execute() { pick(ui::DeviceSource::Camera); }
 };
 
 struct StartEditorWPhotoCommand : DevicePhotoCommand {
-    StartEditorWPhotoCommand() : DevicePhotoCommand("gallery", "gallery", true) {}
-    void execute() {
-        if (!host().filePicker) return ui::ErrorDisplay::show(ui::ErrorDisplay::ERROR_IMPORTING_IMAGE);
-        host().filePicker->pickPhoto(pending([this](const Picked& file) { picked(file); }));
-    }
+    StartEditorWPhotoCommand() : DevicePhotoCommand("gallery", "gallery") {}
+    void execute() { pick(ui::DeviceSource::Library); }
 };
 
 /// On a desktop a file dialog takes the library's place, with no loading box.
 struct StartEditorWBrowseCommand : DevicePhotoCommand {
-    StartEditorWBrowseCommand() : DevicePhotoCommand("gallery", "gallery", false) {}
-    void execute() {
-        if (!host().filePicker) return ui::ErrorDisplay::show(ui::ErrorDisplay::ERROR_IMPORTING_IMAGE);
-        const FileFilter images{"Images: (*.jpeg, *.jpg, *.png)", {"*.jpeg", "*.jpg", "*.png"}};
-        host().filePicker->pickFile("", images, pending([this](const Picked& file) { picked(file); }));
-    }
+    StartEditorWBrowseCommand() : DevicePhotoCommand("gallery", "gallery") {}
+    void execute() { pick(ui::DeviceSource::FileDialog); }
 };
 
 struct SelectMemeCommand : mvc::Command {

@@ -4,6 +4,7 @@
 #include "context/analytics.h"
 #include "context/drawing/draw.h"
 #include "context/stores/shared_storage.h"
+#include "online/settings/service_settings.h"
 #include "platform/core/arithmetic.h"
 #include "platform/core/trace.h"
 #include "platform/host/services.h"
@@ -90,9 +91,9 @@ void RateBoxMediator::answered(RateAnswer answer) {
             break;
         case RateAnswer::RATE: {
             TA::event("ratebox 1", "button Rate it");
-            const std::string page = context::Context::instance().storage().readString(STORE_PAGE_KEY);
+            const std::string& page = online::ServiceSettings::instance().storeAddress;
             if (page.empty()) {
-                trace("No store page is set");
+                trace("No store address is set in services.ini");
             } else if (host().launcher) {
                 if (const Result<void> opened = host().launcher->openLink(page); !opened) trace(opened.error().message);
             }

@@ -25,8 +25,6 @@ protected:
 class RateBoxMediator : public ScreenMediator<RateBoxView> {
 public:
     static constexpr std::string_view NAME = "RateBoxMediator";
-    /// Where the store's page of the app is: a setting.
-    static constexpr std::string_view STORE_PAGE_KEY = "storePage";
 
     explicit RateBoxMediator(std::shared_ptr<RateBoxView> view) : ScreenMediator(NAME, std::move(view)) {}
 

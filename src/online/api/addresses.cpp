@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/image/codecs.h"
+
 namespace varnelt::online {
 namespace {
 
 constexpr std::size_t MAX_NAME = 128;
+constexpr std::size_t MAX_EXTENSION = 5;
 
 bool isUnsafe(char letter) {
     const auto byte = static_cast<unsigned char>(letter);
@@ -60,6 +63,21 @@ bool staysUnderBase(std::string_view relative) {
         start = end + 1;
     }
     return true;
+}
+
+std::string pictureExtension(std::string_view name, ByteView bytes) {
+    const auto dot = name.rfind('.');
+    const std::string_view given = dot == std::string_view::npos ? name : name.substr(dot + 1);
+    const bool plain = !given.empty() && given.size() <= MAX_EXTENSION && std::ranges::all_of(given, [](char letter) {
+        return (letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z') || (letter >= '0' && letter <= '9');
+    });
+    if (plain) return std::string(given);
+    switch (imageFormatOf(bytes).value_or(ImageFormat::Jpeg)) {
+        case ImageFormat::Png: return "png";
+        case ImageFormat::Gif: return "gif";
+        case ImageFormat::Jpeg: break;
+    }
+    return "jpg";
 }
 
 }  // namespace varnelt::online

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/bytes.h"
+
 /// How text from the service becomes an address or a file name without taking it anywhere else.
 namespace varnelt::online {
 
@@ -17,5 +19,10 @@ std::optional<std::string> onOrigin(std::string_view root, std::string_view path
 /// Whether `relative`, put after the API base, stays under it: no "/" at the start, no segment that means "." or ".."
 /// (also percent-encoded), no scheme, "\", fragment, space or control character.
 bool staysUnderBase(std::string_view relative);
+
+/// The file extension of a downloaded picture: what follows the last "." of `name` (the whole name when it has
+/// none), when that is short and only letters and digits; otherwise the one of the picture's format, judged by
+/// `bytes`, or "jpg" when it has none that is known. It ends up in file names, so nothing else gets through.
+std::string pictureExtension(std::string_view name, ByteView bytes);
 
 }  // namespace varnelt::online

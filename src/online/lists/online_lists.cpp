@@ -10,6 +10,7 @@ OnlineListModel::OnlineListModel(std::string id, std::shared_ptr<ServerConnectio
 
 void OnlineListModel::cancel() {
     serverConnection()->cancel();
+    onCancel();
 }
 
 template <class Answer>
@@ -34,13 +35,32 @@ void GalleryListModel<Answer>::ask(int page, bool forceLoad) {
     }
     listening_.cancel();
     connection.addListener(listening_.pending([this](const ServerConnectionEvent& event) { answered(event); }));
+    waiting_ = true;
+    askedPage_ = page;
+    askedForceLoad_ = forceLoad;
+    askedAs_ = connection.requestsStarted();
+}
+
+template <class Answer>
+bool GalleryListModel<Answer>::abandoned() const {
+    return waiting_ && serverConnection()->requestsStarted() != askedAs_;
+}
+
+template <class Answer>
+void GalleryListModel<Answer>::askAgain() {
+    if (!abandoned()) return;
+    if (askedPage_ <= 1) return fetch(askedForceLoad_);
+    ask(askedPage_, true);
 }
 
 template <class Answer>
 void GalleryListModel<Answer>::answered(const ServerConnectionEvent& event) {
-    listening_.cancel();
     const auto* answer = dynamic_cast<const Answer*>(event.response.get());
-    if (!answer || ignoresAnswers()) return;
+    // Another screen's answer: ours was abandoned for it, and `askAgain` may ask once more.
+    if (!answer) return listening_.cancel();
+    listening_.cancel();
+    waiting_ = false;
+    if (ignoresAnswers()) return;
     nextPage_ = answer->nextPage != 0 && answer->nextPage > answer->currentPage;
     if (answer->currentPage != 0) page_ = answer->currentPage;
     Page page = answer->entries;

@@ -34,6 +34,8 @@ public:
 
 protected:
     virtual void onDestroy() {}
+    /// After `cancel`: nothing is awaited any more.
+    virtual void onCancel() {}
 
 private:
     std::string id_;
@@ -62,11 +64,21 @@ public:
 
     int page() const { return page_; }
     bool nextPage() const { return nextPage_; }
+    /// A page was asked for and has not come.
+    bool waiting() const { return waiting_; }
+    /// Waiting, but the connection has gone on to another request, so the page will never come.
+    bool abandoned() const;
+    /// Asks again for the page that was abandoned: the first one as `fetch` did, or the next one.
+    void askAgain();
     const std::vector<Page>& pages() const { return pages_; }
     /// Read after "complete", when there is a page.
     const Page& lastPage() const { return pages_.back(); }
 
 protected:
+    void onCancel() override {
+        listening_.cancel();
+        waiting_ = false;
+    }
     /// May mark the entries of a page before it is appended.
     virtual void onPage(Page&) {}
     virtual bool ignoresAnswers() const { return false; }
@@ -77,6 +89,10 @@ private:
 
     int page_ = 0;
     bool nextPage_ = false;
+    bool waiting_ = false;
+    int askedPage_ = 0;
+    bool askedForceLoad_ = false;
+    int askedAs_ = 0;
     std::vector<Page> pages_;
     Scope listening_{scope()};
 };

@@ -45,6 +45,7 @@ void ServerConnection::cancel() {
 }
 
 void ServerConnection::start(std::shared_ptr<QVRequest> request, bool forceLoad, bool suggestions) {
+    ++requestsStarted_;
     engine_->load(std::move(request), pending([this, suggestions](ResponsePtr response) {
                       dispatchAnswer(std::move(response), suggestions);
                   }),

@@ -43,6 +43,9 @@ public:
     /// `clearListeners`, and abandons the request under way, whoever started it.
     void cancel();
 
+    /// How many requests have been started: a request is the current one while this has not moved since.
+    int requestsStarted() const { return requestsStarted_; }
+
     const std::string& lastMemeSearch() const { return lastMemeSearch_; }
     const std::string& lastCutoutSearch() const { return lastCutoutSearch_; }
 
@@ -54,6 +57,7 @@ private:
     std::string lastMemeSearch_;
     std::string lastCutoutSearch_;
     Event<ServerConnectionEvent>::Listener lastListener_;
+    int requestsStarted_ = 0;
 };
 
 /// Holds the one connection for the run.

@@ -56,6 +56,8 @@ ServiceSettings ServiceSettings::parse(std::string_view text) {
         {"instagram.api_host", &settings.instagram.apiHost},
         {"facebook.app_id", &settings.facebook.appId},
         {"facebook.graph_host", &settings.facebook.graphHost},
+        {"facebook.login_page", &settings.facebook.loginPage},
+        {"facebook.redirect_host", &settings.facebook.redirectHost},
         {"store.address", &settings.storeAddress},
     };
     std::string section;

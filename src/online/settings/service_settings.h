@@ -19,6 +19,8 @@ struct ServiceSettings {
         std::string clientId;
         std::string clientSecret;
     };
+    /// The redirect hosts are loopback addresses, "http://127.0.0.1:PORT", where the login's answer is caught; port 0
+    /// takes a free one.
     struct Instagram {
         std::string clientId;
         std::string redirectHost;
@@ -28,6 +30,8 @@ struct ServiceSettings {
     struct Facebook {
         std::string appId;
         std::string graphHost;
+        std::string loginPage;
+        std::string redirectHost;
     };
 
     Gallery gallery;

@@ -267,6 +267,37 @@ Result<void> FileSystem::exchange(const Path& first, const Path& second) {
     return done;
 }
 
+Result<void> FileSystem::writeTogether(const std::vector<std::pair<Path, ByteView>>& files) {
+    std::vector<Path> asides;
+    const auto dropAsides = [&] {
+        for (const Path& aside : asides) (void)remove(aside);
+    };
+    for (const auto& [path, bytes] : files) {
+        asides.push_back(path.parent_path() / ("." + path.filename().string() + ".new"));
+        if (auto written = writeAtomically(asides.back(), bytes); !written) {
+            dropAsides();
+            return written;
+        }
+    }
+    // A file that is there trades places with its new content, which keeps the old one to put back.
+    std::vector<bool> traded;
+    for (std::size_t at = 0; at < files.size(); ++at) {
+        const Path& path = files[at].first;
+        const bool there = exists(path);
+        auto placed = there ? exchange(asides[at], path) : rename(asides[at], path);
+        if (!placed) {
+            for (std::size_t back = 0; back < traded.size(); ++back) {
+                traded[back] ? (void)exchange(asides[back], files[back].first) : (void)remove(files[back].first);
+            }
+            dropAsides();
+            return placed;
+        }
+        traded.push_back(there);
+    }
+    dropAsides();
+    return {};
+}
+
 Result<void> FileSystem::remove(const Path& path) {
     // With a trailing slash, a link would stand for the folder that it points to.
     const Path named = path.has_filename() ? path : path.parent_path();

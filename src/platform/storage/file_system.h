@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/bytes.h"
@@ -54,6 +55,9 @@ public:
     Result<void> rename(const Path& from, const Path& to);
     /// Swaps two folders in one step, so that a set of files is all old or all new.
     Result<void> exchange(const Path& first, const Path& second);
+    /// Replaces several files, making missing folders. Each is written aside first and then switched in; after a
+    /// failure every one holds its old content again, or is missing as it was. Only a crash while switching can mix.
+    Result<void> writeTogether(const std::vector<std::pair<Path, ByteView>>& files);
 
     /// Deletes a file, or a folder with all that it holds. It follows no links. What is not there counts as deleted.
     Result<void> remove(const Path& path);

@@ -53,6 +53,11 @@ public:
     /// Top to bottom in portrait; a column holds one control or a pair.
     using Column = std::vector<std::shared_ptr<ui::View>>;
 
+    /// The faces of the panels' blue, green and red buttons.
+    static constexpr ui::IconButtonColors BLUE{0x00AEEF, 0xFFFFFF, 0xFFFFFF, 0x000000};
+    static constexpr ui::IconButtonColors GREEN{0x589130, 0xFFFFFF, 0xFFFFFF, 0x000000};
+    static constexpr ui::IconButtonColors RED{0xCF0000, 0xFFFFFF, 0xFFFFFF, 0x000000};
+
     using PanelView::PanelView;
 
     /// Shows the icon of the layer selected now. The host calls it when it shows the panel again.

@@ -61,9 +61,7 @@ void StampColorPanel::onDraw(bool propagate) {
     const double across = std::min(SecondaryMenuView::menuWidth(), (landscape() ? getHeight() : getWidth()) - offset);
     const double along = (landscape() ? getWidth() : getHeight()) - offset;
     colorPanel_ = addView(ui::make<SingleColorPanel>(across, along));
-    listen(*colorPanel_, ColorViewEvent::COLOR_CHANGE, [this](const ColorChoice& choice) {
-        if (editedLayer()) sendNotification(editor::STAMP_COLOR_PANEL_COLOR_CHANGE, {choice.color});
-    });
+    listen(*colorPanel_, ColorViewEvent::COLOR_CHANGE, [this](const ColorChoice& choice) { picked(choice.color); });
     if (tint_) colorPanel_->setColor(*tint_);
     const double width = colorPanel_->getWidth();
     const double height = colorPanel_->getHeight();
@@ -73,6 +71,10 @@ void StampColorPanel::onDraw(bool propagate) {
     } else {
         colorPanel_->setPosition(toInt(getWidth() - width) >> 1, toInt(getHeight() - height) >> 1);
     }
+}
+
+void StampColorPanel::picked(Color color) {
+    if (editedLayer()) sendNotification(editor::STAMP_COLOR_PANEL_COLOR_CHANGE, {color});
 }
 
 LayerAlphaPanel::LayerAlphaPanel(Kind kind) : LayerPopup(ALPHA_THICKNESS), kind_(kind) {}

@@ -47,6 +47,8 @@ public:
 
 protected:
     void onDraw(bool propagate) override;
+    /// A pick that ended.
+    virtual void picked(Color color);
 
 private:
     std::optional<Color> tint_;

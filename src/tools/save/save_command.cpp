@@ -316,8 +316,7 @@ void SaveCommand::cancel() {
 void SaveCommand::fail(const Error& error) {
     trace("Save: " + error.message);
     backToEditor();
-    ErrorDisplay::show(error.code == ErrorCode::NoSpace ? ErrorDisplay::NOT_ENOUGH_FREE_SPACE
-                                                        : ErrorDisplay::ERROR_SAVING);
+    ErrorDisplay::showSavingError(error);
 }
 
 void SaveCommand::backToEditor() {

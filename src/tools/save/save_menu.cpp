@@ -100,13 +100,14 @@ public:
 
 }  // namespace
 
-SavePrompView::SavePrompView()
+SavePrompView::SavePrompView(std::string_view question, std::string_view checkboxLabel)
     : group_(band().addChild(std::make_shared<Sprite>())),
       checkbox_(ui::make<ui::SimpleImageButton>("editor/checkbox", "editor/checkbox-a")),
       label_(group_->addChild(
-          context::TextfieldFactory::createDevice({.size = dp(LABEL_SIZE), .font = context::FontSelector::MYRIAD}))) {
+          context::TextfieldFactory::createDevice({.size = dp(LABEL_SIZE), .font = context::FontSelector::MYRIAD}))),
+      question_(question) {
     checkbox_->attachTo(*group_);
-    label_->setText(std::string(CHECKBOX_LABEL));
+    label_->setText(std::string(checkboxLabel));
     listen(*checkbox_, ui::InteractiveViewEvent::CLICK,
            [this](const auto&) { checkbox_->select(!checkbox_->isSelected()); });
 }
@@ -116,7 +117,7 @@ SavePrompView& SavePrompView::show() {
     const bool landscape = context::Context::instance().orientation() == Orientation::Landscape;
     setRotation(landscape ? 90 : 0);
     setPosition(landscape ? stage().stageHeight() : 0, 0);
-    open(std::string(QUESTION));
+    open(question_);
     return *this;
 }
 
@@ -139,7 +140,8 @@ void SavePrompView::hide() {
 
 void SavePromptMediator::onRegister() {
     // A prompt that is open when the editor goes must not outlive it.
-    handle(context::EDITOR_TO_GALLERY, [this](const context::EditorExit&) { facade().removeMediator(NAME); });
+    handle(context::EDITOR_TO_GALLERY,
+           [this](const context::EditorExit&) { facade().removeMediator(std::string(name())); });
 }
 
 void SavePromptMediator::onRemove() {

@@ -23,7 +23,8 @@ public:
     static constexpr std::string_view QUESTION = "Save this Zumbo to VaRidevo Gallery.";
     static constexpr std::string_view CHECKBOX_LABEL = "Save as NEW";
 
-    SavePrompView();
+    /// The cutout's prompt asks its own question with its own label.
+    explicit SavePrompView(std::string_view question = QUESTION, std::string_view checkboxLabel = CHECKBOX_LABEL);
 
     /// Lays the prompt out, stands it upright inside the editor's turned root, and opens it.
     SavePrompView& show();
@@ -39,6 +40,7 @@ private:
     std::shared_ptr<Sprite> group_;
     std::shared_ptr<ui::SimpleImageButton> checkbox_;
     std::shared_ptr<TextField> label_;
+    std::string question_;
 };
 
 /// Holds the prompt while it asks. Its removal takes the prompt off the editor and hides it; leaving the editor
@@ -46,7 +48,9 @@ private:
 class SavePromptMediator : public mvc::ViewMediator<SavePrompView> {
 public:
     static constexpr std::string_view NAME = "SavePromptMediator";
-    explicit SavePromptMediator(std::shared_ptr<SavePrompView> view) : ViewMediator(NAME, std::move(view)) {}
+    /// The cutout's prompt goes by a name of its own.
+    explicit SavePromptMediator(std::shared_ptr<SavePrompView> view, std::string_view name = NAME)
+        : ViewMediator(name, std::move(view)) {}
 
 private:
     void onRegister() override;

@@ -1,7 +1,5 @@
 #include "tools/stamps/stamp_commands.h"
 
-#include <random>
-
 #include "canvas/events/canvas_notifications.h"
 #include "context/analytics.h"
 #include "document/layers/frame_layer_model.h"
@@ -10,6 +8,7 @@
 #include "editor/overlays/overlays_panel.h"
 #include "editor/panels/secondary_menu_mediator.h"
 #include "mvc/actors.h"
+#include "tools/common/artwork_commands.h"
 #include "tools/stamps/stamp_panels.h"
 #include "tools/stamps/stamp_view_models.h"
 #include "ui/dialogs/error_display.h"
@@ -26,55 +25,10 @@ using editor::OverlaysPanel;
 using editor::SecondaryMenuMediator;
 using ui::ErrorDisplay;
 
-/// A command that works on the open document, and ends with it.
-class DocumentCommand : public mvc::Command {
-protected:
-    /// Null when no editor is open; otherwise the command now ends with the document.
-    std::shared_ptr<document::TemplateProxy> openDocument() {
-        const auto store = proxy<document::TemplateProxy>();
-        if (!store || !store->document()) return nullptr;
-        belongsTo(store->scope());
-        return store;
-    }
-};
-
-/// The stamp tapped in the gallery goes on top of the picture once its artwork is read.
-class AddStampCommand : public DocumentCommand {
-public:
-    void execute(const editor::StampChoice& choice) {
-        const auto store = openDocument();
-        if (!choice.model || !store) return;
-        const auto layer = std::make_shared<StampLayerModel>(choice.model);
-        layer->loadArtwork(pending([this, store, layer, select = choice.select](Result<void> loaded) {
-            if (!loaded) return ErrorDisplay::show(ErrorDisplay::ERROR_LOADING_STAMP);
-            store->addLayer(layer);
-            sendNotification(CanvasNotification::ADD_STAMP, {layer, select});
-        }));
-    }
-};
-
-/// A copy of the selected stamp, read afresh, on top and a little beside it, and selected.
-class StampCopyCommand : public DocumentCommand {
-public:
-    void execute() {
-        const auto store = openDocument();
-        const auto source = store ? store->selected<StampLayerModel>() : nullptr;
-        if (!source) return;
-        belongsTo(source->scope());
-        const auto copy = source->clone();
-        copy->loadArtwork(pending([this, store, copy](Result<void> loaded) {
-            if (!loaded) return ErrorDisplay::show(ErrorDisplay::ERROR_LOADING_STAMP);
-            static thread_local std::mt19937 random{std::random_device{}()};
-            std::uniform_real_distribution<double> unit(0, 1);
-            copy->placement.setX(copy->placement.x() + 100 * unit(random) - 50);
-            copy->placement.setY(copy->placement.y() + 100 * unit(random) - 50);
-            store->addLayer(copy);
-            store->selectModel(copy);
-            context::TA::event("editor", "stamp button", "copy");
-            sendNotification(CanvasNotification::ADD_STAMP, {copy, true});
-        }));
-    }
-};
+const ArtworkKind<StampLayerModel> STAMP{ErrorDisplay::ERROR_LOADING_STAMP, CanvasNotification::ADD_STAMP,
+                                         "stamp button"};
+using AddStampCommand = AddArtworkCommand<StampLayerModel, STAMP, editor::StampChoice>;
+using StampCopyCommand = CopyArtworkCommand<StampLayerModel, STAMP>;
 
 /// The frame tapped in the gallery, in its three shapes; it takes the place of the picture's frame, if it has one.
 class AddFrameCommand : public DocumentCommand {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "context/errors.h"
+#include "platform/core/result.h"
 
 namespace varnelt::ui {
 
@@ -13,6 +14,10 @@ struct ErrorDisplay : context::ErrorTable {
     /// Replaces the text of a popup that is still up.
     static void show(context::ErrorModel error) { showMisc(std::string(error.text)); }
     static void showMisc(std::string text);
+    /// What a failed write of the user's work tells: that the disk is full, or that saving failed.
+    static void showSavingError(const Error& error) {
+        show(error.code == ErrorCode::NoSpace ? NOT_ENOUGH_FREE_SPACE : ERROR_SAVING);
+    }
     static void hide();
 };
 

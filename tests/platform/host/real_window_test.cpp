@@ -1,7 +1,6 @@
 // A real window on a virtual X server, worked from outside as a user would: the real mouse, wheel and keyboard.
 // The probe program writes what reached its stage; see tests/drive/window_probe.cpp.
 
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 
 #include "platform/core/geometry.h"
 #include "support/child_process.h"
+#include "support/virtual_display.h"
 
 namespace varnelt::test {
 namespace {
@@ -34,38 +34,20 @@ protected:
     void SetUp() override { start("desktop"); }
 
     void start(const std::string& device) {
-        for (const char* program : {"Xvfb", "xdotool"}) {
-            if (!installed(program)) GTEST_SKIP() << program << " is missing; scripts/setup installs it";
+        if (const std::string program = VirtualDisplay::missing(); !program.empty()) {
+            GTEST_SKIP() << program << " is missing; scripts/setup installs it";
         }
-        int numbers[2];
-        ASSERT_EQ(pipe2(numbers, O_CLOEXEC), 0);
-        server_.emplace(
-            std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "1600x1200x24", "-nolisten", "tcp"},
-            ChildProcess::Options{.descriptor3 = numbers[1]});
-        close(numbers[1]);
-        std::string display;
-        for (char letter; read(numbers[0], &letter, 1) == 1 && letter != '\n';) display += letter;
-        close(numbers[0]);
-        ASSERT_FALSE(display.empty()) << "Xvfb did not start";
-        environment_ = {{"DISPLAY", ":" + display}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", "xcb"}};
-
+        display_.emplace();
+        ASSERT_FALSE(display_->environment().empty()) << "Xvfb did not start";
         probe_.emplace(std::vector<std::string>{WINDOW_PROBE, device},
-                       ChildProcess::Options{.environment = environment_});
+                       ChildProcess::Options{.environment = display_->environment()});
         ASSERT_EQ(probe_->lineStartingWith("ready"), "ready");
-        for (int tries = 0; window_.empty() && tries < 100; ++tries) {
-            std::this_thread::sleep_for(100ms);
-            window_ = xdotool({"search", "--onlyvisible", "--name", "^Varnelt probe$"});
-            window_ = window_.substr(0, window_.find('\n'));
-        }
+        window_ = display_->findWindow("^Varnelt probe$");
         ASSERT_FALSE(window_.empty()) << "the probe shows no window";
         xdotool({"windowfocus", "--sync", window_});
     }
 
-    /// Runs xdotool on the virtual display, and returns what it writes.
-    std::string xdotool(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), "xdotool");
-        return ChildProcess::run(arguments, {.environment = environment_}).output;
-    }
+    std::string xdotool(std::vector<std::string> arguments) { return display_->xdotool(std::move(arguments)); }
 
     void clickAt(int x, int y) {
         xdotool({"mousemove", "--window", window_, std::to_string(x), std::to_string(y), "click", "1"});
@@ -91,15 +73,7 @@ protected:
         return size;
     }
 
-    Size windowSize() {
-        std::map<std::string, double> values;
-        std::istringstream lines(xdotool({"getwindowgeometry", "--shell", window_}));
-        for (std::string line; std::getline(lines, line);) {
-            const auto equals = line.find('=');
-            if (equals != std::string::npos) values[line.substr(0, equals)] = std::atof(line.c_str() + equals + 1);
-        }
-        return {values["WIDTH"], values["HEIGHT"]};
-    }
+    Size windowSize() { return display_->windowSize(window_); }
 
     /// The probe's next line that starts with `prefix`.
     std::string next(std::string_view prefix) {
@@ -109,8 +83,7 @@ protected:
         return line;
     }
 
-    std::map<std::string, std::string> environment_;
-    std::optional<ChildProcess> server_;
+    std::optional<VirtualDisplay> display_;
     std::optional<ChildProcess> probe_;
     std::string window_;
 };

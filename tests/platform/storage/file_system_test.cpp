@@ -44,6 +44,36 @@ TEST_F(FileSystemTest, AFailureAtAnyStepOfAWriteIsReportedAndLeavesWhatWasThere)
     }
 }
 
+TEST_F(FileSystemTest, FilesWrittenTogetherAreAfterAnyFailureAllAsTheyWere) {
+    // One file is there and one is not, so that both ways into place are taken.
+    const Path there = folder / "set/there";
+    const Path missing = folder / "set/missing";
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(files().remove(folder / "set"));
+        write(there, "old");
+        run.ioFaults().failAt(step);
+        const auto written = files().writeTogether({{there, asBytes("new one")}, {missing, asBytes("new two")}});
+        const bool failed = run.ioFaults().fired();
+        run.ioFaults().clear();
+
+        if (written && failed) {
+            // Only clearing away the old content failed: the new files stand.
+            EXPECT_EQ(text(there) + text(missing), "new onenew two");
+            continue;
+        }
+        EXPECT_EQ(files().list(folder / "set")->size(), failed ? 1u : 2u) << "nothing is left aside";
+        if (failed) {
+            EXPECT_EQ(text(there), "old");
+            EXPECT_FALSE(files().exists(missing));
+            continue;
+        }
+        EXPECT_EQ(text(there) + text(missing), "new onenew two");
+        EXPECT_GT(step, 10);
+        break;
+    }
+}
+
 TEST_F(FileSystemTest, AFailedExchangeOrRenameMovesNothing) {
     write(folder / "a/x", "first");
     write(folder / "b/x", "second");

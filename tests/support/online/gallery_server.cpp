@@ -14,6 +14,8 @@ using namespace std::chrono_literals;
 
 constexpr auto ENDLESS_LIMIT = 5s;
 constexpr std::size_t CHUNK = 64 * 1024;
+constexpr const char* INSTAGRAM_MEDIA = "/v1/users/self/media/recent";
+constexpr int PHOTOS_PER_PAGE = 4;
 constexpr unsigned char PNG[] = {
     0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00,
     0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x02, 0x00, 0x00, 0x00, 0xfd, 0xd4, 0x9a, 0x73, 0x00, 0x00, 0x00, 0x10, 0x49,
@@ -56,6 +58,9 @@ struct GalleryServer::Impl {
     std::vector<std::string> tokens;
     std::set<std::string> valid;
     bool refuseNew = false;
+    bool instagramRefused = false;
+    std::vector<std::string> pictures;
+    std::string root;
 
     Heard record(const httplib::Request& request) {
         Heard seen{request.method, request.path, {}, {}, request.body};
@@ -68,6 +73,17 @@ struct GalleryServer::Impl {
         const std::lock_guard lock(mutex);
         heard.push_back(seen);
         return seen;
+    }
+
+    /// The same picture for every address that names the same asset.
+    std::string pictureFor(const std::string& path) {
+        const std::lock_guard lock(mutex);
+        if (pictures.empty()) return picture();
+        std::string digits;
+        for (const char letter : path) {
+            if (letter >= '0' && letter <= '9') digits += letter;
+        }
+        return pictures[std::hash<std::string>{}(digits) % pictures.size()];
     }
 
     static void reply(httplib::Response& response, const Reply& with) {
@@ -111,6 +127,58 @@ struct GalleryServer::Impl {
         json(response, 200, {{"access_token", issued}, {"token_type", "bearer"}, {"expires_in", 3600}});
     }
 
+    /// The implicit grant: straight back to the redirect with a token in the fragment, and the state that came.
+    void authorize(const Heard& seen, httplib::Response& response) {
+        if (seen.param("client_id") != INSTAGRAM_CLIENT_ID || seen.param("response_type") != "token") {
+            return reply(response, {400, "Unknown client", "text/plain"});
+        }
+        response.status = 302;
+        response.set_header("Location", seen.param("redirect_uri") + "#access_token=" + INSTAGRAM_TOKEN +
+                                            "&state=" + seen.param("state"));
+    }
+
+    /// Three pages of photos, each linking the next.
+    void instagramPage(const Heard& seen, httplib::Response& response) {
+        {
+            const std::lock_guard lock(mutex);
+            if (seen.param("access_token") != INSTAGRAM_TOKEN || instagramRefused) {
+                return json(response, 400, {{"meta", {{"error_type", "OAuthAccessTokenException"}, {"code", 400}}}});
+            }
+        }
+        const int page = std::max(1, std::atoi(seen.param("page").c_str()));
+        Json data = Json::array();
+        for (int number = 0; number < PHOTOS_PER_PAGE; ++number) {
+            const std::string id = "ig" + std::to_string(page) + std::to_string(number);
+            data.push_back({{"id", id},
+                            {"images",
+                             {{"thumbnail", {{"url", root + "/thumbs/" + id + ".png"}}},
+                              {"standard_resolution", {{"url", root + "/photos/" + id + ".png"}}}}}});
+        }
+        Json body{{"data", data}, {"meta", {{"code", 200}}}};
+        if (page < INSTAGRAM_PAGES) {
+            body["pagination"] = {{"next_url", root + INSTAGRAM_MEDIA + "?access_token=" + INSTAGRAM_TOKEN +
+                                                   "&count=1000&page=" + std::to_string(page + 1)}};
+        }
+        json(response, 200, body);
+    }
+
+    /// The Graph: one album of two photos.
+    void graph(const Heard& seen, httplib::Response& response) {
+        if (seen.header("Authorization") != std::string("Bearer ") + FACEBOOK_TOKEN) {
+            return json(response, 400, {{"error", {{"code", 190}, {"message", "Invalid token"}}}});
+        }
+        if (seen.path == "/me/albums") {
+            return json(response, 200, {{"data", {{{"id", "album1"}, {"name", "Cover Photos"}, {"count", 2}}}}});
+        }
+        Json photos = Json::array();
+        for (const std::string id : {"fb1", "fb2"}) {
+            photos.push_back({{"id", id},
+                              {"picture", root + "/thumbs/" + id + ".png"},
+                              {"images", {{{"source", root + "/photos/" + id + ".png"}, {"width", 2}}}}});
+        }
+        json(response, 200, {{"photos", {{"data", photos}}}, {"id", "album1"}});
+    }
+
     static void listing(int gallery, const Heard& seen, httplib::Response& response) {
         if (!seen.param("suggestions").empty()) {
             return json(response, 200, {{"id", gallery}, {"suggestions", {seen.param("suggestions") + " cats"}}});
@@ -148,8 +216,12 @@ struct GalleryServer::Impl {
 
         const std::string& path = seen.path;
         if (path == "/api/v1/oauth2/token" && seen.method == "POST") return token(seen, response);
+        if (path == "/oauth/authorize/") return authorize(seen, response);
+        if (path == INSTAGRAM_MEDIA) return instagramPage(seen, response);
+        if (path == "/me/albums" || path.starts_with("/album")) return graph(seen, response);
+        if (path.starts_with("/photos/")) return reply(response, {200, pictureFor(path), "image/png"});
         if (path.starts_with("/thumbs/") || path.starts_with("/previews/"))
-            return reply(response, {200, picture(), "image/png"});
+            return reply(response, {200, pictureFor(path), "image/png"});
         if (!path.starts_with("/api/v1/online_galleries/")) return reply(response, {404, "Not found", "text/plain"});
         if (!authorised(seen, response)) return;
 
@@ -159,7 +231,7 @@ struct GalleryServer::Impl {
         if (rest == std::to_string(gallery) + "/suggested") {
             return json(response, 200, {{"id", gallery}, {"suggestions", {"funny", "cats"}}});
         }
-        if (rest.ends_with("/original")) return reply(response, {200, picture(), "image/png"});
+        if (rest.ends_with("/original")) return reply(response, {200, pictureFor(path), "image/png"});
         reply(response, {404, "Not found", "text/plain"});
     }
 };
@@ -174,6 +246,7 @@ GalleryServer::GalleryServer() : impl_(std::make_unique<Impl>()) {
     server.set_keep_alive_timeout(1);
     impl_->port = server.bind_to_any_port("127.0.0.1");
     if (impl_->port <= 0) throw std::runtime_error("The test server cannot listen");
+    impl_->root = "http://127.0.0.1:" + std::to_string(impl_->port);
     impl_->thread = std::thread([&server] { server.listen_after_bind(); });
 }
 
@@ -187,11 +260,25 @@ std::string GalleryServer::root() const {
 }
 
 std::string GalleryServer::servicesIni() const {
-    return "[gallery]\nhost = " + root() + "\nclient_id = " + CLIENT_ID + "\nclient_secret = " + CLIENT_SECRET + "\n";
+    return "[gallery]\nhost = " + root() + "\nclient_id = " + CLIENT_ID + "\nclient_secret = " + CLIENT_SECRET +
+           "\n\n[instagram]\nclient_id = " + INSTAGRAM_CLIENT_ID +
+           "\nredirect_host = http://127.0.0.1:0\nweb_host = " + root() + "\napi_host = " + root() +
+           "\n\n[facebook]\napp_id = " + FACEBOOK_APP_ID + "\ngraph_host = " + root() + "\nlogin_page = " + root() +
+           "/dialog/oauth\nredirect_host = http://127.0.0.1:0\n";
+}
+
+void GalleryServer::refuseInstagramToken() {
+    const std::lock_guard lock(impl_->mutex);
+    impl_->instagramRefused = true;
 }
 
 std::string GalleryServer::picture() {
     return {reinterpret_cast<const char*>(PNG), sizeof(PNG)};
+}
+
+void GalleryServer::setPictures(std::vector<std::string> pictures) {
+    const std::lock_guard lock(impl_->mutex);
+    impl_->pictures = std::move(pictures);
 }
 
 void GalleryServer::setDelay(std::chrono::milliseconds delay) {

@@ -13,7 +13,8 @@
 namespace varnelt::test {
 
 /// The online gallery service, on 127.0.0.1 at a port that the system picks, for as long as the object lives. It
-/// speaks the whole API: client-credentials tokens, both listings with their pages, searches, suggestions, pictures.
+/// speaks the whole API: client-credentials tokens, both listings with their pages, searches, suggestions, pictures;
+/// and Instagram's login and paged photos, and the Graph's albums and photos.
 /// Tests can delay it, make it fail or lie, and expire its tokens. Every request it hears is recorded.
 class GalleryServer {
 public:
@@ -21,6 +22,13 @@ public:
     static constexpr const char* CLIENT_SECRET = "c2VjcmV0K3NlY3JldC9zZWNyZXQ9";
     /// Assets of each gallery that the listings page through.
     static constexpr int ASSETS = 130;
+    static constexpr const char* INSTAGRAM_CLIENT_ID = "0123456789abcdef0123456789abcdef";
+    /// What Instagram's login hands out, and its media answer takes.
+    static constexpr const char* INSTAGRAM_TOKEN = "ig-token-4711";
+    static constexpr int INSTAGRAM_PAGES = 3;
+    static constexpr const char* FACEBOOK_APP_ID = "1234567890";
+    /// What the Graph takes as the user's login.
+    static constexpr const char* FACEBOOK_TOKEN = "fb-token-0815";
 
     struct Heard {
         std::string method;
@@ -56,12 +64,16 @@ public:
     /// A valid PNG of 2×2 pixels, which every picture address serves.
     static std::string picture();
 
+    /// Pictures to serve in the place of `picture()`, each address always the same one of them.
+    void setPictures(std::vector<std::string> pictures);
     void setDelay(std::chrono::milliseconds delay);
     void setTwist(Twist twist);
     /// Every token handed out so far is now refused with "invalid_token".
     void expireTokens();
     /// From now on new tokens are refused as soon as they are handed out.
     void refuseEveryToken();
+    /// Instagram's media answers refuse the user's token from now on.
+    void refuseInstagramToken();
 
     std::vector<Heard> heard() const;
     /// How many requests went to `path` with `method`.

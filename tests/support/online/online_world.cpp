@@ -10,6 +10,23 @@
 
 namespace varnelt::test {
 
+void pointAt(const GalleryServer& server, const Path& home, TestOptions& options) {
+    options.services.http = makeNetworkHttpClient();
+    const Path config = Folders::underHome(home).config;
+    std::filesystem::create_directories(config);
+    std::ofstream(config / "services.ini") << server.servicesIni();
+}
+
+bool anyFileHolds(const Path& home, const std::string& text) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home)) {
+        if (!entry.is_regular_file() || entry.path().filename() == "services.ini") continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::string content{std::istreambuf_iterator<char>(file), {}};
+        if (content.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
 OnlineWorld::OnlineWorld() {
     const Path config = Folders::underHome(home()).config;
     std::filesystem::create_directories(config);
@@ -27,13 +44,7 @@ std::unique_ptr<TestContext> OnlineWorld::start() {
 }
 
 bool OnlineWorld::anyFileHolds(const std::string& text) const {
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(home())) {
-        if (!entry.is_regular_file() || entry.path().filename() == "services.ini") continue;
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::string content{std::istreambuf_iterator<char>(file), {}};
-        if (content.find(text) != std::string::npos) return true;
-    }
-    return false;
+    return test::anyFileHolds(home(), text);
 }
 
 }  // namespace varnelt::test

@@ -9,6 +9,11 @@
 
 namespace varnelt::test {
 
+/// Writes the settings that point a run in `home` at `server`, and gives the run the real network.
+void pointAt(const GalleryServer& server, const Path& home, TestOptions& options);
+/// Whether some file under `home`, but for the settings that the user wrote, holds `text`.
+bool anyFileHolds(const Path& home, const std::string& text);
+
 /// A test server, and runs whose gallery settings point at it over the real network client. The home folder and the
 /// keyring outlast a restart; the server can go down.
 class OnlineWorld {

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+
+#include "mvc/actors.h"
+
+namespace varnelt::canvas {
+class Viewport;
+}
+namespace varnelt::document {
+class LayerModel;
+class TemplateProxy;
+}  // namespace varnelt::document
+
+namespace varnelt::tools {
+
+/// A tool's command that changes the editor's frame around the canvas: the canvas, its selection outline and the
+/// layers strip. Each helper does nothing while the editor's part is not there.
+class EditorCommand : public mvc::Command {
+protected:
+    std::shared_ptr<document::TemplateProxy> store() const;
+    /// Null when no document is open; otherwise the command now ends with the document.
+    std::shared_ptr<document::TemplateProxy> openDocument();
+    canvas::Viewport* canvas() const;
+    void showCanvas(bool shown) const;
+    void setButtonsVisible(bool visible) const;
+    static void showStrip(bool shown);
+    /// Slides the strip away and hides it at once.
+    void hideStrip() const;
+    /// Puts the layer on its own on the zoomed canvas, under menu type `menuType` and over panel `panel`. The caller
+    /// has kept the layer's state for BACK.
+    void isolate(const std::shared_ptr<document::LayerModel>& layer, int menuType, int panel);
+};
+
+}  // namespace varnelt::tools

@@ -1,0 +1,117 @@
+#include "tools/cutouts/cutouts_tab.h"
+
+#include "catalog/lists/list_proxies.h"
+#include "context/analytics.h"
+#include "context/context.h"
+#include "context/drawing/draw.h"
+#include "context/resources/resources.h"
+#include "tools/cutouts/cutout_maker.h"
+
+namespace varnelt::tools {
+namespace {
+
+/// dp.
+constexpr double GAP = 10;
+constexpr double PHONE_TILE = 130;
+constexpr int ROWS_PER_PAGE = 5;
+constexpr int LOADS = 5;
+constexpr Color TILE_GREY = 0x333333;
+
+constexpr int CREATE_TILE = 0;
+constexpr int ADD_MORE_TILE = 1;
+
+}  // namespace
+
+int cutoutTileSide(double width) {
+    const auto& context = context::Context::instance();
+    const bool landscape = context.isLandscape();
+    if (context.isTablet()) return int(landscape ? (width - dp(20)) / 3 : (width - dp(70)) / 8);
+    if (context.smallPhone()) return int(landscape ? (width - dp(20)) / 3 : (width - dp(40)) / 5);
+    return int(dp(PHONE_TILE));
+}
+
+CutoutRenderer::CutoutRenderer(ui::ListItem item, int index, int width, int height)
+    : StampRenderer(item, index, width, height, [&] {
+          const auto cutout = item.as<catalog::CutoutModel>();
+          return cutout && cutout->preinstalled() ? "editor/stamp-background" : "editor/stamp-background-border";
+      }()) {}
+
+FixedCutoutTile::FixedCutoutTile(std::string picture, int index, int width, int height)
+    : ThumbnailRenderer({}, index, width, height, {.stretch = true}), picture_(std::move(picture)) {
+    displayObject()->addChildAt(context::DrawSprite::drawRect({0, 0, double(width), double(height)}, TILE_GREY, 1), 0);
+}
+
+void FixedCutoutTile::loadPicture(Callback<Result<BitmapData>> done) {
+    done(context::Resources::instance().getBitmapData(picture_).clone());
+}
+
+int VerticalCutoutsList::columnsFor(double width, int side, int gap) {
+    int columns = std::max(1, int((width - gap) / std::max(1, side - gap)));
+    // A last column that shows less than half of its tiles could not be reached; it goes.
+    while (columns > 1 && width - (columns - 1) * (side + gap) < side / 2.0) --columns;
+    return columns;
+}
+
+VerticalCutoutsList::VerticalCutoutsList(double width, double height, int side)
+    : VerticalList(
+          [](const ui::ListItem& item, int index, int cellWidth, int cellHeight) -> std::shared_ptr<ui::ListRenderer> {
+              if (index == CREATE_TILE)
+                  return std::make_shared<FixedCutoutTile>("editor/create-new-cutout", index, cellWidth, cellHeight);
+              if (index == ADD_MORE_TILE)
+                  return std::make_shared<FixedCutoutTile>("editor/add-more-cutout", index, cellWidth, cellHeight);
+              return std::make_shared<CutoutRenderer>(item, index, cellWidth, cellHeight);
+          },
+          width, height) {
+    const int gap = int(dp(GAP));
+    setCells(columnsFor(width, side, gap), side, side, gap);
+    setPaging(ROWS_PER_PAGE, LOADS);
+}
+
+void VerticalCutoutsList::select(int id) {
+    for (const auto& page : pages()) {
+        for (const auto& cell : page->items()) {
+            const auto cutout = cell->getData().as<catalog::CutoutModel>();
+            if (cutout && cutout->id() == id) selectItem(cell);
+        }
+    }
+}
+
+void CutoutsPanel::onDraw(bool propagate) {
+    const auto cutouts = context().facade().retrieveProxy<catalog::CutoutListProxy>();
+    list_ = ui::make<VerticalCutoutsList>(panelWidth(), panelHeight(), cutoutTileSide(panelWidth()));
+    list_->setSelectCountLimit(0);
+    listen(*list_, ui::VerticalListEvent::SELECT,
+           [this](const std::shared_ptr<ui::ListRenderer>& cell) { tapped(*cell); });
+    list_->setName(std::string(LIST_NAME));
+    ui::ListModel content{ui::ListItem{}, ui::ListItem{}};
+    if (cutouts) {
+        for (const auto& cutout : cutouts->allAndTemplate()) content.emplace_back(cutout);
+    }
+    list_->setData(content);
+    addView(list_);
+    PanelView::onDraw(propagate);
+    list_->load();
+}
+
+void CutoutsPanel::tapped(const ui::ListRenderer& cell) {
+    if (cell.index() == CREATE_TILE) {
+        context::TA::event("editor", "cutouts gallery button", "create new cutout");
+        return sendNotification(CUTOUTS_PANEL_NEW_CUTOUT);
+    }
+    if (cell.index() == ADD_MORE_TILE) {
+        context::TA::event("editor", "cutouts gallery button", "add more cutout");
+        return sendNotification(CUTOUTS_PANEL_ADD_MORE);
+    }
+    const auto cutout = cell.getData().as<catalog::CutoutModel>();
+    if (!cutout) return;
+    context::TA::event("editor", "add cutout", std::to_string(-cutout->id()));
+    sendNotification(CUTOUTS_PANEL_SELECT, {cutout, true});
+}
+
+void registerCutoutsTab(mvc::Facade&) {
+    editor::OverlaysTabs::instance().offer(
+        editor::OverlaysTab{editor::OverlaysPanel::CUTOUTS},
+        [](double width, double height) -> std::shared_ptr<ui::View> { return ui::make<CutoutsPanel>(width, height); });
+}
+
+}  // namespace varnelt::tools

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "gallery/choosers/select_template.h"
+#include "gallery/create/home_view.h"
+#include "platform/core/trace.h"
+#include "platform/net/network_http_client.h"
+#include "support/app/app_test.h"
+#include "support/online/gallery_server.h"
+#include "support/online/online_world.h"
+#include "tools/online/search_online.h"
+#include "ui/dialogs/dialogs.h"
+
+namespace varnelt::test {
+namespace {
+
+constexpr const char* LISTING = "/api/v1/online_galleries/2";
+constexpr const char* TOKEN = "/api/v1/oauth2/token";
+
+/// The whole app, its gallery settings pointing at a test server on the loopback address, over the real network.
+class OnlineGallery : public AppTest {
+protected:
+    void SetUp() override { pointAt(*server, home(), options); }
+
+    void enterTab() {
+        start();
+        if (driver().sees("skip")) driver().tap("skip");
+        driver().tap("UGC MEME GALLERY");
+    }
+
+    tools::OnlineMemesContent& content() {
+        return *facade().retrieveMediator<gallery::HomeMediator>()->view().onlineTab()->content();
+    }
+    /// The cells of the pages that are near the screen, and so should show their thumbnails.
+    std::vector<std::shared_ptr<ui::ThumbnailRenderer>> cellsOnScreen() {
+        std::vector<std::shared_ptr<ui::ThumbnailRenderer>> cells;
+        for (const auto& page : content().grid()->pages()) {
+            if (!page->onScreen()) continue;
+            for (const auto& cell : page->items()) {
+                if (auto thumb = std::dynamic_pointer_cast<ui::ThumbnailRenderer>(cell)) cells.push_back(thumb);
+            }
+        }
+        return cells;
+    }
+    int listingsOfPage(int page) {
+        int count = 0;
+        for (const auto& heard : server->heard()) {
+            count += heard.path == LISTING && heard.param("page") == std::to_string(page);
+        }
+        return count;
+    }
+    void scrollToTheEnd() {
+        for (int drags = 0; drags < 12; ++drags) driver().drag(Point{360, 1200}, {360, 400});
+    }
+
+    std::optional<GalleryServer> server{std::in_place};
+};
+
+TEST_F(OnlineGallery, AFreshProfileTakesOneTokenPagesOnceAndShowsTheCacheWithTheServerDown) {
+    enterTab();
+    driver().see("Asset 2000");
+    EXPECT_EQ(server->count("POST", TOKEN), 1);
+    ASSERT_EQ(server->count("GET", LISTING), 1);
+    for (const auto& heard : server->heard()) {
+        if (heard.path == LISTING) {
+            EXPECT_EQ(heard.headerCount("Authorization"), 1u);
+        }
+    }
+    EXPECT_FALSE(content().spinning());
+
+    scrollToTheEnd();
+    EXPECT_EQ(listingsOfPage(2), 1);
+    EXPECT_EQ(listingsOfPage(3), 1);
+
+    server.reset();
+    restart();
+    enterTab();
+    driver().see("Asset 2000");
+    for (const auto& cell : cellsOnScreen()) EXPECT_TRUE(cell->hasPicture());
+}
+
+TEST_F(OnlineGallery, CellsScrolledAwayFromSlowThumbnailsFillWhenTheyComeBack) {
+    enterTab();
+    server->setDelay(400ms);
+    driver().setAutoSettle(false);
+    scrollToTheEnd();
+    for (int drags = 0; drags < 12; ++drags) driver().drag(Point{360, 400}, {360, 1200});
+    driver().setAutoSettle(true);
+    driver().settle();
+    const auto cells = cellsOnScreen();
+    ASSERT_FALSE(cells.empty());
+    for (const auto& cell : cells) EXPECT_TRUE(cell->hasPicture());
+}
+
+TEST_F(OnlineGallery, OnlyTheLastOfSuggestionsThatArriveOutOfOrderShows) {
+    enterTab();
+    server->setTwist([](const GalleryServer::Heard& heard) -> std::optional<GalleryServer::Reply> {
+        // The earlier the text, the slower its answer.
+        const std::string typed = heard.param("suggestions");
+        if (!typed.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(300 * (4 - int(typed.size()))));
+        return std::nullopt;
+    });
+    driver().tap(Target::image("search-icon"));
+    driver().see("funny");
+    driver().tap("search this gallery...");
+    driver().setAutoSettle(false);
+    driver().type("c");
+    driver().type("a");
+    driver().type("t");
+    driver().setAutoSettle(true);
+    driver().settle();
+    driver().see("cat cats");
+    driver().absent("c cats");
+    driver().absent("ca cats");
+
+    driver().tap("cat cats");
+    EXPECT_FALSE(facade().hasMediator(tools::SearchOnlineMediator::NAME));
+    const auto searched = server->heard().back();
+    EXPECT_EQ(searched.param("search"), "cat cats");
+    EXPECT_EQ(searched.param("filter"), "");
+    driver().see("Asset 2000");
+}
+
+TEST_F(OnlineGallery, TheUntouchedPlaceholderIsSentAsNoQuery) {
+    enterTab();
+    driver().tap(Target::image("search-icon"));
+    driver().tap(Target::image("search-search"));
+    EXPECT_FALSE(facade().hasMediator(tools::SearchOnlineMediator::NAME));
+    EXPECT_EQ(server->heard().back().path, LISTING);
+    EXPECT_FALSE(server->heard().back().params.contains("search"));
+}
+
+TEST_F(OnlineGallery, AnExpiredTokenIsRenewedOnceForAMemeWhichOpensTheChooser) {
+    enterTab();
+    server->expireTokens();
+    driver().tap("Asset 2004");
+    EXPECT_EQ(server->tokens().size(), 2u);
+    EXPECT_TRUE(facade().hasMediator(gallery::SelectTemplateMediator::NAME));
+    driver().see("Asset 2004");
+
+    driver().back();
+    driver().see("UGC MEME GALLERY");
+    driver().see("Asset 2004");
+    EXPECT_FALSE(content().spinning());
+}
+
+TEST_F(OnlineGallery, AHostileServerWritesNothingBadLeavesNoBoxSpinningAndLeaksNoSecret) {
+    setTracing(true);
+    testing::internal::CaptureStderr();
+    server->setTwist([](const GalleryServer::Heard& heard) -> std::optional<GalleryServer::Reply> {
+        if (heard.path == LISTING && heard.param("page") == "1") {
+            return GalleryServer::Reply{200, R"({"meta":{"current_page":1},"assets":[
+                    {"id":"../../x","name":"Escape","original":"a/original","thumb":"/thumbs/x.png"},
+                    {"id":"7","name":"Dots","original":"a/original","thumb":"/thumbs/.."},
+                    {"id":"8","name":"Html","original":"html/original","thumb":"/thumbs/8.png"},
+                    {"id":"9","name":"Broken","original":"broken/original","thumb":"/thumbs/9.png"},
+                    {"id":"10","name":"Endless","original":"endless/original","thumb":"/thumbs/10.png"}]})"};
+        }
+        if (heard.path.ends_with("html/original")) return GalleryServer::Reply{200, "<html>no</html>", "text/html"};
+        if (heard.path.ends_with("broken/original")) return GalleryServer::Reply{500, "down", "text/plain"};
+        if (heard.path.ends_with("endless/original")) return GalleryServer::Reply{.endless = true};
+        if (heard.path == "/thumbs/8.png") return GalleryServer::Reply{200, "<html>not a picture</html>", "text/html"};
+        return std::nullopt;
+    });
+    enterTab();
+    driver().absent("Escape");
+    driver().see("Dots");
+    for (const std::string name : {"Html", "Broken", "Endless"}) {
+        driver().tap(name);
+        EXPECT_FALSE(ui::loadingBox().visible()) << name;
+        EXPECT_FALSE(facade().hasMediator(gallery::SelectTemplateMediator::NAME)) << name;
+        driver().see("There was an error while trying to download.");
+        driver().tap("Close");
+    }
+    EXPECT_FALSE(anyFileHolds(home(), "<html>"));
+    EXPECT_FALSE(std::filesystem::exists(home() / "x"));
+    EXPECT_FALSE(std::filesystem::exists(home().parent_path() / "x"));
+
+    setTracing(false);
+    const std::string trace = testing::internal::GetCapturedStderr();
+    for (const std::string secret : {"token-1", GalleryServer::CLIENT_SECRET}) {
+        EXPECT_EQ(trace.find(secret), std::string::npos) << secret;
+        EXPECT_FALSE(anyFileHolds(home(), secret)) << secret;
+    }
+}
+
+/// A page that never comes while another screen's request takes the connection: the network is a fake that can hold
+/// the popular listing back.
+class AbandonedPage : public AppTest {
+protected:
+    void SetUp() override {
+        const Path config = Folders::underHome(home()).config;
+        std::filesystem::create_directories(config);
+        std::ofstream(config / "services.ini")
+            << "[gallery]\nhost = http://gallery.test\nclient_id = a\nclient_secret = b\n";
+        const auto body = [](std::string_view text) {
+            const ByteView bytes = asBytes(text);
+            return HttpResponse{200, Bytes(bytes.begin(), bytes.end())};
+        };
+        options.fakes.http->server = [this, body](const HttpRequest& request) -> std::optional<Result<HttpResponse>> {
+            const auto has = [&](const std::string& name, const std::string& value) {
+                return std::ranges::find(request.variables, std::pair{name, value}) != request.variables.end();
+            };
+            if (request.url.ends_with("/oauth2/token")) return body(R"({"access_token":"t"})");
+            if (request.url.ends_with("/suggested")) return body(R"({"id":2,"suggestions":["funny"]})");
+            if (has("filter", "popular") && holdPopular) return std::nullopt;
+            if (request.url.ends_with("/original") && holdOriginal) return std::nullopt;
+            if (request.url.ends_with(".png") || request.url.ends_with("/original")) {
+                return body(GalleryServer::picture());
+            }
+            return body(R"({"meta":{"current_page":1},"assets":[{"id":"5","name":"Asset five",
+                "original":"a/5/original","thumb":"/thumbs/5.png"}]})");
+        };
+    }
+    int popularAsked() {
+        return static_cast<int>(std::ranges::count_if(options.fakes.http->requests, [](const HttpRequest& request) {
+            return std::ranges::find(request.variables, std::pair<std::string, std::string>{"filter", "popular"}) !=
+                   request.variables.end();
+        }));
+    }
+
+    bool holdPopular = true;
+    bool holdOriginal = true;
+};
+
+TEST_F(AbandonedPage, CancelDuringTheDownloadClosesTheBoxAndNothingOpens) {
+    start();
+    driver().tap("skip");
+    driver().tap("UGC MEME GALLERY");
+    driver().tap("Asset five");
+    ASSERT_TRUE(ui::loadingBox().visible());
+    driver().see("Downloading...");
+    driver().tap("Cancel");
+    EXPECT_FALSE(ui::loadingBox().visible());
+    EXPECT_FALSE(facade().hasMediator(gallery::SelectTemplateMediator::NAME));
+    driver().see("Asset five");
+
+    holdOriginal = false;
+    driver().tap("Asset five");
+    EXPECT_TRUE(facade().hasMediator(gallery::SelectTemplateMediator::NAME));
+}
+
+TEST_F(AbandonedPage, IsAskedForAgainWhenTheSearchClosesWithoutAQuery) {
+    start();
+    driver().tap("skip");
+    driver().tap("UGC MEME GALLERY");
+    driver().tap("Popular");
+    driver().tap(Target::image("search-icon"));
+    driver().see("funny");
+    holdPopular = false;
+    driver().back();
+    EXPECT_EQ(popularAsked(), 2);
+    driver().see("Asset five");
+    auto& content = *facade().retrieveMediator<gallery::HomeMediator>()->view().onlineTab()->content();
+    EXPECT_FALSE(content.spinning());
+}
+
+}  // namespace
+}  // namespace varnelt::test

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "document/editor_proxy.h"
+#include "editor/crop/crop_step.h"
+#include "gallery/choosers/select_template.h"
+#include "gallery/social/social_commands.h"
+#include "platform/net/network_http_client.h"
+#include "support/app/app_test.h"
+#include "support/online/gallery_server.h"
+#include "support/online/online_world.h"
+#include "tools/cutouts/cutout_maker.h"
+#include "tools/social/social_pickers.h"
+#include "ui/dialogs/dialogs.h"
+
+namespace varnelt::test {
+namespace {
+
+/// The whole app on a phone, its Instagram and Graph settings pointing at the test server over the real network. The
+/// browser of the logins is the test, which follows the login page's redirect itself.
+class SocialPhotos : public AppTest {
+protected:
+    void SetUp() override {
+        pointAt(server, home(), options);
+        // The Graph over the wire, with the token that the login gave.
+        options.fakes.social->graph = [this](const FakeSocial::GraphRequest& request) -> Result<std::string> {
+            httplib::Client client(server.root());
+            httplib::Params params(request.parameters.begin(), request.parameters.end());
+            const auto answer = client.Get(request.path, params,
+                                           {{"Authorization", std::string("Bearer ") + GalleryServer::FACEBOOK_TOKEN}},
+                                           httplib::Progress());
+            if (!answer || answer->status != 200) return Error{ErrorCode::Network, "The Graph refused"};
+            return answer->body;
+        };
+    }
+
+    void startGallery() {
+        start();
+        if (driver().sees("skip")) driver().tap("skip");
+    }
+
+    std::shared_ptr<FakeWebView> loginPage() {
+        const auto& opened = options.fakes.webViews->opened;
+        return opened.empty() ? nullptr : opened.back().lock();
+    }
+    /// Asks the server for the login page as a browser would, and goes where it redirects, fragment included.
+    std::string redirectOfLogin() {
+        const std::string page = loginPage()->loads.back();
+        httplib::Client client(server.root());
+        const auto answer = client.Get(page.substr(server.root().size()));
+        return answer ? answer->get_header_value("Location") : std::string();
+    }
+    std::optional<std::string> storedInstagramToken() const {
+        for (const auto& [key, secret] : options.fakes.keyring->secrets) {
+            if (key.ends_with("instagramToken")) return secret;
+        }
+        return std::nullopt;
+    }
+    int photoCells() {
+        int count = 0;
+        const auto picker = facade().retrieveMediator<tools::InstagramPhotosMediator>();
+        for (const auto& page : picker->view().list()->pages()) count += int(page->items().size());
+        return count;
+    }
+
+    GalleryServer server;
+};
+
+TEST_F(SocialPhotos, InstagramLogsInGathersThreePagesAndHandsAPhotoToTheChooser) {
+    startGallery();
+    driver().tap("INSTAGRAM PICTURES");
+    ASSERT_TRUE(loginPage());
+    driver().see("CANCEL LOGIN");
+    const std::string redirect = redirectOfLogin();
+    ASSERT_NE(redirect.find("#access_token="), std::string::npos);
+
+    loginPage()->arrive(redirect);
+    driver().settle();
+    driver().see("SELECT PHOTO");
+    EXPECT_EQ(photoCells(), 4 * GalleryServer::INSTAGRAM_PAGES);
+    EXPECT_EQ(storedInstagramToken(), GalleryServer::INSTAGRAM_TOKEN);
+    EXPECT_FALSE(anyFileHolds(home(), GalleryServer::INSTAGRAM_TOKEN));
+
+    driver().tap("photo ig30");
+    EXPECT_TRUE(facade().hasMediator(gallery::SelectTemplateMediator::NAME));
+    EXPECT_FALSE(facade().hasMediator(tools::InstagramPhotosMediator::NAME));
+    driver().see("Imported Image");
+}
+
+TEST_F(SocialPhotos, AnInstagramAnswerWithTheWrongStateOrNoTokenStoresNothing) {
+    startGallery();
+    driver().tap("INSTAGRAM PICTURES");
+    const std::string redirect = redirectOfLogin();
+    const std::string base = redirect.substr(0, redirect.find('#'));
+    for (const std::string& fragment :
+         std::vector<std::string>{"#access_token=stolen&state=guessed", "#access_token=stolen",
+                                  "#state=" + redirect.substr(redirect.find("state=") + 6)}) {
+        loginPage()->arrive(base + fragment);
+        driver().settle();
+        EXPECT_FALSE(storedInstagramToken().has_value()) << fragment;
+        EXPECT_TRUE(facade().hasMediator(gallery::InstagramLoginMediator::NAME)) << fragment;
+    }
+    // The same address on another port, or another path, is not the redirect.
+    loginPage()->arrive("http://127.0.0.1:1/snorvel/instagram_login" + redirect.substr(redirect.find('#')));
+    driver().settle();
+    EXPECT_FALSE(storedInstagramToken().has_value());
+
+    driver().back();
+    EXPECT_FALSE(facade().hasMediator(gallery::InstagramLoginMediator::NAME));
+    driver().absent("CANCEL LOGIN");
+}
+
+TEST_F(SocialPhotos, AKeptInstagramTokenServesTheNextRunUntilInstagramRefusesIt) {
+    startGallery();
+    driver().tap("INSTAGRAM PICTURES");
+    loginPage()->arrive(redirectOfLogin());
+    driver().settle();
+    driver().back();
+    restart();
+    if (driver().sees("skip")) driver().tap("skip");
+    driver().tap("INSTAGRAM PICTURES");
+    driver().see("SELECT PHOTO");
+    EXPECT_EQ(options.fakes.webViews->opened.size(), 1u);
+    driver().back();
+
+    server.refuseInstagramToken();
+    driver().tap("INSTAGRAM PICTURES");
+    EXPECT_TRUE(facade().hasMediator(gallery::InstagramLoginMediator::NAME));
+    driver().see("CANCEL LOGIN");
+    EXPECT_FALSE(ui::loadingBox().visible());
+    EXPECT_EQ(options.fakes.webViews->opened.size(), 2u);
+    EXPECT_EQ(storedInstagramToken(), "");
+}
+
+TEST_F(SocialPhotos, AFacebookAlbumEndsInTheChooser) {
+    startGallery();
+    driver().tap("FACEBOOK ALBUMS");
+    driver().see("COVER PHOTOS (2)");
+    driver().tap("COVER PHOTOS (2)");
+    driver().see("SELECT PHOTO");
+    driver().tap("photo fb2");
+    driver().see("Imported Image");
+    EXPECT_FALSE(facade().hasMediator(tools::FacebookAlbumsMediator::NAME));
+    EXPECT_FALSE(facade().hasMediator(tools::FacebookPhotosMediator::NAME));
+    const auto& graph = options.fakes.social->graphRequests;
+    ASSERT_EQ(graph.size(), 2u);
+    EXPECT_EQ(graph[1].path, "/album1");
+}
+
+TEST_F(SocialPhotos, APhotoThatCannotBeLoadedSaysSoAndThePickersStay) {
+    server.setTwist([](const GalleryServer::Heard& heard) -> std::optional<GalleryServer::Reply> {
+        if (heard.path.starts_with("/photos/")) return GalleryServer::Reply{200, "<html>login</html>", "text/html"};
+        return std::nullopt;
+    });
+    startGallery();
+    driver().tap("FACEBOOK ALBUMS");
+    driver().tap("COVER PHOTOS (2)");
+    driver().tap("photo fb1");
+    driver().see("Error loading image");
+    EXPECT_FALSE(ui::loadingBox().visible());
+    driver().tap("OK");
+    EXPECT_TRUE(facade().hasMediator(tools::FacebookPhotosMediator::NAME));
+    EXPECT_FALSE(facade().hasMediator(gallery::SelectTemplateMediator::NAME));
+
+    driver().back();
+    EXPECT_FALSE(facade().hasMediator(tools::FacebookPhotosMediator::NAME));
+    EXPECT_TRUE(facade().hasMediator(tools::FacebookAlbumsMediator::NAME));
+}
+
+TEST_F(SocialPhotos, AMalformedGraphAnswerClosesTheBox) {
+    options.fakes.social->graph = [](const FakeSocial::GraphRequest&) -> Result<std::string> {
+        return std::string(R"({"nothing":"here"})");
+    };
+    startGallery();
+    driver().tap("FACEBOOK ALBUMS");
+    EXPECT_FALSE(ui::loadingBox().visible());
+    EXPECT_FALSE(facade().hasMediator(tools::FacebookAlbumsMediator::NAME));
+}
+
+TEST_F(SocialPhotos, PhotosFromBothSourcesGoToTheCutoutMakersCrop) {
+    startGallery();
+    BitmapData background = *BitmapData::opaque(1000, 1000, 0x203040);
+    facade().sendNotification(document::INIT_EDITOR,
+                              {.background = background, .extension = "jpg", .type = catalog::ZeVevuzType::PHOTO});
+    driver().settle();
+
+    facade().sendNotification(tools::CUTOUT_SOURCE_FACEBOOK);
+    driver().settle();
+    driver().tap("COVER PHOTOS (2)");
+    driver().tap("photo fb1");
+    EXPECT_TRUE(facade().hasMediator(editor::CropCommonMediator::NAME));
+    EXPECT_FALSE(facade().hasMediator(tools::FacebookAlbumsMediator::NAME));
+    facade().removeMediator(editor::CropCommonMediator::NAME);
+
+    facade().sendNotification(tools::CUTOUT_SOURCE_INSTAGRAM);
+    driver().settle();
+    loginPage()->arrive(redirectOfLogin());
+    driver().settle();
+    driver().tap("photo ig10");
+    EXPECT_TRUE(facade().hasMediator(editor::CropCommonMediator::NAME));
+    EXPECT_FALSE(facade().hasMediator(tools::InstagramPhotosMediator::NAME));
+}
+
+TEST_F(SocialPhotos, TheBackKeyInTheEditorClosesAnOpenPickerFirst) {
+    startGallery();
+    facade().sendNotification(document::INIT_EDITOR, {.background = *BitmapData::opaque(800, 1000, 0x203040),
+                                                      .extension = "jpg",
+                                                      .type = catalog::ZeVevuzType::PHOTO});
+    driver().settle();
+    facade().sendNotification(tools::CUTOUT_SOURCE_FACEBOOK);
+    driver().settle();
+    ASSERT_TRUE(facade().hasMediator(tools::FacebookAlbumsMediator::NAME));
+    driver().back();
+    EXPECT_FALSE(facade().hasMediator(tools::FacebookAlbumsMediator::NAME));
+    EXPECT_TRUE(facade().hasMediator("EditorMediator"));
+}
+
+TEST_F(SocialPhotos, InstagramPagesFollowOnlyNewAddressesOfTheApiItself) {
+    for (const std::string next : {"/v1/users/self/media/recent?access_token=ig-token-4711&count=1000",
+                                   "http://elsewhere.example/v1/users/self/media/recent", "javascript:alert(1)"}) {
+        server.setTwist([this, next](const GalleryServer::Heard& heard) -> std::optional<GalleryServer::Reply> {
+            if (heard.path != "/v1/users/self/media/recent") return std::nullopt;
+            const std::string address = next.starts_with("/") ? server.root() + next : next;
+            return GalleryServer::Reply{200, R"({"data":[{"id":"one","images":{"thumbnail":{"url":"file:///etc/passwd"},
+                "standard_resolution":{"url":"ftp://x/1.png"}}}],"pagination":{"next_url":")" +
+                                                 address + R"("}})"};
+        });
+        restart();
+        if (driver().sees("skip")) driver().tap("skip");
+        driver().tap("INSTAGRAM PICTURES");
+        if (loginPage() && facade().hasMediator(gallery::InstagramLoginMediator::NAME) && !ui::loadingBox().visible()) {
+            loginPage()->arrive(redirectOfLogin());
+            driver().settle();
+        }
+        driver().see("SELECT PHOTO");
+        EXPECT_EQ(photoCells(), next.starts_with("/") ? 2 : 1) << next;
+        // A photo whose addresses are not web addresses can be picked, and fails as a photo that cannot be had.
+        driver().tap("photo one");
+        driver().see("Error loading image");
+        driver().tap("OK");
+        driver().back();
+    }
+}
+
+TEST_F(SocialPhotos, OnADesktopFacebookSaysThatTheLoginFailed) {
+    options.device = DESKTOP;
+    startGallery();
+    driver().tap("FACEBOOK ALBUMS");
+    driver().see("We weren't able to authenticate Snorvel with Facebook.");
+    driver().tap("OK");
+    EXPECT_FALSE(facade().hasMediator(tools::FacebookAlbumsMediator::NAME));
+}
+
+}  // namespace
+}  // namespace varnelt::test

@@ -1,0 +1,58 @@
+#include "support/virtual_display.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+namespace varnelt::test {
+
+std::string VirtualDisplay::missing() {
+    for (const char* program : {"Xvfb", "xdotool"}) {
+        if (!installed(program)) return program;
+    }
+    return {};
+}
+
+VirtualDisplay::VirtualDisplay() {
+    int numbers[2];
+    if (pipe2(numbers, O_CLOEXEC) != 0) return;
+    server_.emplace(
+        std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "1600x1200x24", "-nolisten", "tcp"},
+        ChildProcess::Options{.descriptor3 = numbers[1]});
+    close(numbers[1]);
+    std::string display;
+    for (char letter; read(numbers[0], &letter, 1) == 1 && letter != '\n';) display += letter;
+    close(numbers[0]);
+    if (display.empty()) return;
+    environment_ = {{"DISPLAY", ":" + display}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", "xcb"}};
+}
+
+std::string VirtualDisplay::xdotool(std::vector<std::string> arguments) const {
+    arguments.insert(arguments.begin(), "xdotool");
+    return ChildProcess::run(arguments, {.environment = environment_}).output;
+}
+
+std::string VirtualDisplay::findWindow(const std::string& pattern) const {
+    std::string window;
+    for (int tries = 0; window.empty() && tries < 100; ++tries) {
+        std::this_thread::sleep_for(100ms);
+        window = xdotool({"search", "--onlyvisible", "--name", pattern});
+        window = window.substr(0, window.find('\n'));
+    }
+    return window;
+}
+
+Size VirtualDisplay::windowSize(const std::string& window) const {
+    std::map<std::string, double> values;
+    std::istringstream lines(xdotool({"getwindowgeometry", "--shell", window}));
+    for (std::string line; std::getline(lines, line);) {
+        const auto equals = line.find('=');
+        if (equals != std::string::npos) values[line.substr(0, equals)] = std::atof(line.c_str() + equals + 1);
+    }
+    return {values["WIDTH"], values["HEIGHT"]};
+}
+
+}  // namespace varnelt::test

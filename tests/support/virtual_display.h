@@ -1,0 +1,35 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/geometry.h"
+#include "support/child_process.h"
+
+namespace varnelt::test {
+
+/// A virtual X server of its own, and xdotool to work the windows on it from outside, as a user does.
+class VirtualDisplay {
+public:
+    /// The program that this machine lacks for it, or empty.
+    static std::string missing();
+
+    /// Starts the server; `environment()` is empty when it did not start.
+    VirtualDisplay();
+
+    /// For a program to open its windows here.
+    const std::map<std::string, std::string>& environment() const { return environment_; }
+    /// Runs xdotool here, and returns what it writes.
+    std::string xdotool(std::vector<std::string> arguments) const;
+    /// The first visible window whose name matches `pattern`, once it shows within a few seconds; empty if none.
+    std::string findWindow(const std::string& pattern) const;
+    Size windowSize(const std::string& window) const;
+
+private:
+    std::optional<ChildProcess> server_;
+    std::map<std::string, std::string> environment_;
+};
+
+}  // namespace varnelt::test

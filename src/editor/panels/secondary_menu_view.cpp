@@ -192,7 +192,9 @@ void SecondaryMenuView::slideTo(double y, std::optional<double> autoAlpha) {
 }
 
 void SecondaryMenuView::visibilityToggle() {
-    if (alpha() == 1) setVisible(!visible());
+    if (alpha() != 1) return;
+    setVisible(!visible());
+    sendNotification(TOP, visible() ? y() : editorHeight());
 }
 
 void SecondaryMenuView::selectCutoutErase() {

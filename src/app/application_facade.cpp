@@ -9,6 +9,7 @@
 #include "gallery/gallery.h"
 #include "tools/callouts/callout_tool.h"
 #include "tools/colour/patterns/pattern_commands.h"
+#include "tools/common/color_panels.h"
 #include "tools/cutouts/cutouts.h"
 #include "tools/layers/right_panel.h"
 #include "tools/online/online_cutouts.h"
@@ -30,6 +31,7 @@ ApplicationFacade::ApplicationFacade() {
     tools::registerStamps(*this);
     tools::registerPatternCommands(*this);
     tools::registerShadowEditors(*this);
+    tools::offerColorPanels();
     tools::registerRightPanel(*this);
     tools::registerCutouts(*this);
     tools::registerOnlineCutouts(*this);

@@ -4,6 +4,7 @@
 #include "editor/crop/crop_step.h"
 #include "editor/help/context_help.h"
 #include "editor/layers/layer_order_commands.h"
+#include "editor/masks/face_import.h"
 #include "editor/masks/face_panel.h"
 #include "editor/menu/main_menu_mediator.h"
 #include "editor/opening/opening.h"
@@ -26,6 +27,7 @@ void registerEditor(mvc::Facade& facade) {
     registerLayerProperties(facade);
     registerOverlays(facade);
     registerFacePanel();
+    registerFaceImport(facade);
 }
 
 }  // namespace varnelt::editor

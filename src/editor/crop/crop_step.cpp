@@ -5,6 +5,7 @@
 #include "canvas/decorators/crop_rectangle.h"
 #include "context/context.h"
 #include "context/drawing/draw.h"
+#include "document/template_proxy.h"
 #include "editor/editor_view.h"
 #include "editor/menu/main_menu_mediator.h"
 #include "editor/menu/main_menu_view.h"
@@ -134,6 +135,13 @@ void openCropStep(mvc::Facade& facade, BitmapData photo) {
     facade.sendNotification(MainMenuMediator::SHOW_TYPE, {MainMenuView::TYPE_CUTOUT_CROP});
     const auto view = root->view().addView(ui::make<CropView>(std::move(photo)));
     facade.registerMediator(std::make_shared<CropCommonMediator>(view));
+}
+
+void EditorPhotoCommand::start() {
+    const auto store = proxy<document::TemplateProxy>();
+    if (!store) return;
+    belongsTo(store->scope());
+    pick(source_);
 }
 
 void registerCropStep() {

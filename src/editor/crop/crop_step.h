@@ -5,6 +5,7 @@
 
 #include "mvc/actors.h"
 #include "platform/image/bitmap_data.h"
+#include "ui/dialogs/device_photo.h"
 #include "ui/view/view.h"
 
 namespace varnelt::canvas {
@@ -65,6 +66,19 @@ private:
 /// Opens the crop step on a photo that has just arrived for a new cutout: the cutout's source screen goes, the bar
 /// shows BACK and NEXT, and the step lies over the editor.
 void openCropStep(mvc::Facade& facade, BitmapData photo);
+
+/// A photo of the device for a crop over the editor. The road ends with the editor visit that started it, so that a
+/// photo that arrives after the editor has closed is dropped.
+class EditorPhotoCommand : public ui::DevicePhotoCommand {
+protected:
+    explicit EditorPhotoCommand(ui::DeviceSource source) : source_(source) {}
+
+    /// Without an open editor, nothing.
+    void start();
+
+private:
+    ui::DeviceSource source_;
+};
 
 /// The crop step's menu type.
 void registerCropStep();

@@ -92,16 +92,10 @@ public:
 };
 
 /// A photo of the device for the crop step. One that arrives after the editor has closed is dropped.
-class CutoutPhotoCommand : public ui::DevicePhotoCommand {
+class CutoutPhotoCommand : public editor::EditorPhotoCommand {
 protected:
-    CutoutPhotoCommand(ui::DeviceSource source, std::string_view analytics) : source_(source), analytics_(analytics) {}
-
-    void start() {
-        const auto store = proxy<document::TemplateProxy>();
-        if (!store) return;
-        belongsTo(store->scope());
-        pick(source_);
-    }
+    CutoutPhotoCommand(ui::DeviceSource source, std::string_view analytics)
+        : EditorPhotoCommand(source), analytics_(analytics) {}
 
 private:
     void decoded(const BitmapData& picture, const std::string&) override {
@@ -110,7 +104,6 @@ private:
         editor::openCropStep(facade(), picture);
     }
 
-    ui::DeviceSource source_;
     std::string_view analytics_;
 };
 

@@ -7,6 +7,7 @@
 #include "editor/view_models/view_model_map.h"
 #include "mvc/actors.h"
 #include "platform/core/arithmetic.h"
+#include "tools/common/color_panels.h"
 #include "tools/shadows/shadow_view_models.h"
 #include "ui/buttons/labelled_buttons.h"
 #include "ui/layout/line_layout.h"
@@ -18,12 +19,21 @@ namespace varnelt::tools {
 using editor::InteractiveViewID;
 using editor::MenuPanelView;
 
-const ShadowEditorKind STAMP_SHADOW{editor::STAMP_SHADOW_ANGLE_PANEL, STAMP_SHADOW_PANEL_CLOSE,
-                                    InteractiveViewID::STAMPS_SHADOW_INTESITY,
-                                    InteractiveViewID::STAMPS_SHADOW_POSITION, ShadowPad::STAMPS};
-const ShadowEditorKind TEXT_SHADOW{editor::TEXT_SHADOW_ANGLE_PANEL, TEXT_SHADOW_PANEL_CLOSE,
-                                   InteractiveViewID::TEXT_SHADOW_INTESITY, InteractiveViewID::TEXT_SHADOW_POSITION,
-                                   ShadowPad::TEXTS};
+namespace {
+
+template <class ColorView>
+std::shared_ptr<ui::View> makeColorView(double width, double height) {
+    return ui::make<ColorView>(width, height);
+}
+
+}  // namespace
+
+const ShadowEditorKind STAMP_SHADOW{
+    editor::STAMP_SHADOW_ANGLE_PANEL,          STAMP_SHADOW_PANEL_CLOSE, InteractiveViewID::STAMPS_SHADOW_INTESITY,
+    InteractiveViewID::STAMPS_SHADOW_POSITION, ShadowPad::STAMPS,        makeColorView<StampShadowColorPanel>};
+const ShadowEditorKind TEXT_SHADOW{
+    editor::TEXT_SHADOW_ANGLE_PANEL,         TEXT_SHADOW_PANEL_CLOSE, InteractiveViewID::TEXT_SHADOW_INTESITY,
+    InteractiveViewID::TEXT_SHADOW_POSITION, ShadowPad::TEXTS,        makeColorView<TextShadowColorPanel>};
 
 void ShadowAnglePanel::onDraw(bool propagate) {
     intensity_ = addView(ui::make<ui::Slider>("SHADOW INTENSITY"));
@@ -163,7 +173,7 @@ void ShadowPanel::showPanel(int id) {
     if (id == COLOR) {
         color_->setVisible(false);
         shadow_->setVisible(true);
-        // The colour view is the shared colour panel without patterns, which is not part of the editor yet.
+        view_ = kind_.colorView(upright.width, upright.height);
     } else if (id == SHAODW) {
         color_->setVisible(true);
         shadow_->setVisible(false);

@@ -22,13 +22,15 @@ inline constexpr mvc::Notification<> EDIT_TEXT_PANEL_SHADOW{"EditTextPanelshadow
 inline constexpr mvc::Notification<> STAMP_SHADOW_PANEL_CLOSE{"StampShadowPanelClose"};
 inline constexpr mvc::Notification<> TEXT_SHADOW_PANEL_CLOSE{"TextShadowPanelClose"};
 
-/// What tells the stamp's shadow editor from the text's: the names it sends, the keys it asks and its pad's sample.
+/// What tells the stamp's shadow editor from the text's: the names it sends, the keys it asks, its pad's sample and
+/// its colour view.
 struct ShadowEditorKind {
     editor::ShadowAnglePanelChanges changes;
     mvc::Notification<> close;
     context::ViewModelKey intensity;
     context::ViewModelKey position;
     ShadowPad::Style pad;
+    std::shared_ptr<ui::View> (*colorView)(double width, double height);
 };
 extern const ShadowEditorKind STAMP_SHADOW;
 extern const ShadowEditorKind TEXT_SHADOW;

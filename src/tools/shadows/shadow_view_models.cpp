@@ -33,16 +33,17 @@ public:
     }
 };
 
-/// The stored blur, spread and offset, for the sliders and the pad.
-template <class Layer>
+/// The stored blur, spread and offset, for the sliders and the pad, and the shadow fill itself if asked for.
+template <class Layer, bool WithFill = false>
 class ShadowPosition : public ShadowBuilder<Layer> {
 public:
     std::shared_ptr<context::ViewModel> build() override {
         auto model = std::make_shared<ShadowViewModel>(this->key());
-        if (const auto* shadow = this->shadow()) {
+        if (auto* shadow = this->shadow()) {
             model->blur = shadow->blurOriginal;
             model->spread = shadow->spreadOriginal;
             model->position = shadow->positionOriginal;
+            if (WithFill) model->fill = &shadow->fill;
         }
         return model;
     }
@@ -55,6 +56,7 @@ void offerShadowViewModels() {
     using document::StampLayerModel;
     using document::TextLayerModel;
     editor::offerViewModelBuilder<ShadowPosition<StampLayerModel>>(InteractiveViewID::STAMPS_SHADOW_POSITION);
+    editor::offerViewModelBuilder<ShadowPosition<StampLayerModel, true>>(InteractiveViewID::STAMPS_SHADOW_VIEW);
     editor::offerViewModelBuilder<ShadowIntensity<TextLayerModel>>(InteractiveViewID::TEXT_SHADOW_INTESITY);
     editor::offerViewModelBuilder<ShadowPosition<TextLayerModel>>(InteractiveViewID::TEXT_SHADOW_POSITION);
 }

@@ -4,6 +4,8 @@
 #include "document/layers/stamp_layer_model.h"
 #include "document/template_proxy.h"
 #include "editor/view_models/view_model_map.h"
+#include "tools/common/accordion_header_model.h"
+#include "tools/common/color_complex_model.h"
 #include "ui/widgets/slider.h"
 
 namespace varnelt::tools {
@@ -31,6 +33,38 @@ double shadowIntensityOf(const document::StampLayerModel& stamp) {
     return stamp.shadow.fill.alpha;
 }
 
+document::StampLayerModel* selectedStamp(const std::shared_ptr<document::TemplateProxy>& store) {
+    return store ? store->selected<document::StampLayerModel>().get() : nullptr;
+}
+
+/// The stamp's shadow paint for a colour panel, with the shadow fill itself or without it.
+template <bool WithFill>
+class StampShadowColor : public editor::ViewModelBuilder {
+public:
+    std::shared_ptr<context::ViewModel> build() override {
+        auto model = std::make_shared<ColorComplexModel>(key());
+        if (auto* stamp = selectedStamp(templateProxy())) {
+            model->readFill(stamp->shadow.fill, false);
+            if (!WithFill) model->fill = nullptr;
+        }
+        return model;
+    }
+};
+
+/// The shadow intensity's header, captioned whatever is selected.
+class StampsPanelHeader : public editor::ViewModelBuilder {
+public:
+    std::shared_ptr<context::ViewModel> build() override {
+        auto model = std::make_shared<AccordionHeaderModel>(key());
+        model->label = "Shadow Intensity";
+        if (auto* stamp = selectedStamp(templateProxy())) {
+            model->slidePostion = stamp->shadow.fill.alpha;
+            model->fill = &stamp->shadow.fill;
+        }
+        return model;
+    }
+};
+
 /// The frame's opacity whatever is selected, and 0 without a frame.
 class FramesAlpha : public editor::ViewModelBuilder {
 public:
@@ -48,6 +82,9 @@ void offerStampViewModels() {
     editor::offerViewModelBuilder<StampSlider<opacityOf>>(InteractiveViewID::STAMPS_ALPHA);
     editor::offerViewModelBuilder<StampSlider<shadowIntensityOf>>(InteractiveViewID::STAMPS_SHADOW_INTESITY);
     editor::offerViewModelBuilder<FramesAlpha>(InteractiveViewID::FRAMES_ALPHA);
+    editor::offerViewModelBuilder<StampShadowColor<true>>(InteractiveViewID::STAMPS_SHADOW);
+    editor::offerViewModelBuilder<StampShadowColor<false>>(InteractiveViewID::STAMPS_SHADOW_COLOR);
+    editor::offerViewModelBuilder<StampsPanelHeader>(InteractiveViewID::STAMPS_HEADER);
 }
 
 }  // namespace varnelt::tools

@@ -2,8 +2,8 @@
 
 namespace varnelt::tools {
 
-/// The sliders' starting values for stamps and frames: a stamp's opacity and shadow intensity, and the frame's
-/// opacity. Nothing on screen asks for them yet.
+/// The starting values for stamps and frames: a stamp's opacity, its shadow's intensity, paint and header, and the
+/// frame's opacity. Only the shadow editor asks for some of them.
 void offerStampViewModels();
 
 }  // namespace varnelt::tools

@@ -31,6 +31,15 @@ protected:
         driver().settle();
     }
 
+    /// A wide photo on a blank canvas, which turns the editor.
+    void openWide() {
+        if (driver().sees("skip")) driver().tap("skip");
+        facade().sendNotification(document::INIT_EDITOR, {.background = *BitmapData::opaque(1200, 800, 0x336699),
+                                                          .extension = "jpg",
+                                                          .type = catalog::ZeVevuzType::PHOTO});
+        driver().settle();
+    }
+
     document::TemplateProxy& store() { return *facade().retrieveProxy<document::TemplateProxy>(); }
     canvas::Viewport& canvas() { return facade().retrieveMediator<editor::ViewportMediator>()->viewport(); }
     editor::SecondaryMenuView& host() { return facade().retrieveMediator<editor::SecondaryMenuMediator>()->view(); }

@@ -2,10 +2,14 @@
 
 #include "catalog/lists/list_proxies.h"
 #include "document/layers/callout_layer_model.h"
+#include "document/layers/stamp_layer_model.h"
 #include "document/layers/text_layer_model.h"
 #include "editor_fixture.h"
 #include "tools/colour/patterns/pattern_commands.h"
+#include "tools/colour/preview/color_preview.h"
+#include "tools/common/color_panels.h"
 #include "tools/shadows/shadow_editor.h"
+#include "ui/buttons/labelled_buttons.h"
 
 namespace varnelt::tools {
 namespace {
@@ -60,6 +64,31 @@ TEST_F(SaveAndEditAgain, AShadowAndAPatternSetWithThePanelsComeBack) {
     EXPECT_EQ(reopenedCallout->constrainedText.fill.type, document::FillType::PATTERN);
     EXPECT_EQ(reopenedCallout->constrainedText.fill.patternId, pattern->id());
     shot("edited-again");
+}
+
+TEST_F(SaveAndEditAgain, AStampShadowGradientMadeInTheColourViewComesBack) {
+    open();
+    const auto stamp = select<document::StampLayerModel>();
+    ASSERT_TRUE(stamp);
+    facade().sendNotification(EDIT_STAMP_PANEL_SHADOW);
+    facade().sendNotification(editor::SecondaryMenuMediator::SHOW);
+    driver().settle();
+    auto& editor = dynamic_cast<ShadowPanel&>(*host().menuPanel().panel());
+    driver().tap(*editor.colorButton());
+    auto& colors = dynamic_cast<EditColorPanel&>(*editor.view());
+    driver().tap(*colors.gradientButton());
+    const auto& map = *dynamic_cast<GradientPanel&>(*colors.currentPanel()).colorMap();
+    const Rect area = map.boundsIn(stage());
+    driver().tap(Point{area.x + map.mapWidth() * 0.3, area.y + area.height / 3});
+    const document::Fill made = stamp->shadow.fill;
+    ASSERT_EQ(made.type, document::FillType::GRADIENT);
+    ASSERT_EQ(made.colorsOriginal.front(), map.color());
+
+    saveAndReopen();
+    const auto reopened = find<document::StampLayerModel>();
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->shadow.fill.type, document::FillType::GRADIENT);
+    EXPECT_EQ(reopened->shadow.fill.colorsOriginal, made.colorsOriginal);
 }
 
 }  // namespace

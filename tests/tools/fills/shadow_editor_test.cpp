@@ -140,11 +140,7 @@ namespace {
 class ShadowEditorsInLandscape : public test::OpenEditor {};
 
 TEST_F(ShadowEditorsInLandscape, TheShadowViewFitsThePanelOnTheTurnedScreen) {
-    if (driver().sees("skip")) driver().tap("skip");
-    facade().sendNotification(document::INIT_EDITOR, {.background = *BitmapData::opaque(1200, 800, 0x336699),
-                                                      .extension = "jpg",
-                                                      .type = catalog::ZeVevuzType::PHOTO});
-    driver().settle();
+    openWide();
     ASSERT_TRUE(context::Context::instance().isLandscape());
     addText();
     select<document::TextLayerModel>();

@@ -84,14 +84,6 @@ protected:
         return map.color();
     }
 
-    void saveAndReopen() {
-        driver().tap("SAVE");
-        driver().tap("OK");
-        driver().settle();
-        driver().tap("VIZUVER");
-        driver().settle();
-        ASSERT_TRUE(facade().hasProxy("TemplateProxy"));
-    }
     std::shared_ptr<document::TextLayerModel> reopenedText() {
         for (const auto& layer : store().document()->layers) {
             if (const auto text = std::dynamic_pointer_cast<document::TextLayerModel>(layer)) return text;

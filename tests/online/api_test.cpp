@@ -80,6 +80,8 @@ TEST_F(ApiTest, ServiceErrorsAndPageFieldsAreRead) {
         {R"({"meta":{"total_count":101,"per_page":50,"current_page":1,"next_page":2}})", 3, 2},
         {R"({"meta":{"total_count":101,"per_page":0,"next_page":null}})", 0, 0},
         {R"({"meta":{"total_count":"many","per_page":2.9,"next_page":3.7}})", 0, 3},
+        // Beyond an int, the count is the largest int, and its pages are rounded up without overflowing.
+        {R"({"meta":{"total_count":3e9,"per_page":50,"next_page":-1e12}})", 42949673, -2147483647 - 1},
         {R"({"assets":[]})", 0, 0},
     };
     for (const auto& [body, numPages, nextPage] : metas) {

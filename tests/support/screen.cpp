@@ -77,8 +77,9 @@ bool holds(const Object& outer, const Object& inner) {
 }
 
 bool reachableAt(const Sighting& sighting, Point point) {
-    for (const TextInput* input : textOverlay().showing() | std::views::reverse) {
-        if (input->viewport().contains(point)) return input == sighting.object.get();
+    const auto& showing = textOverlay().showing();
+    for (auto input = showing.rbegin(); input != showing.rend(); ++input) {
+        if ((*input)->viewport().contains(point)) return *input == sighting.object.get();
     }
     const auto target = touchTargetAt(point);
     return target == sighting.object || holds(*sighting.object, *target) || holds(*target, *sighting.object);
@@ -95,18 +96,21 @@ bool partlyReachable(const Sighting& sighting) {
 }
 
 /// A row is whatever starts above the middle of its highest member.
-void sortInReadingOrder(std::ranges::subrange<std::vector<Sighting>::iterator> sightings) {
-    std::ranges::stable_sort(sightings, {}, [](const Sighting& sighting) { return sighting.rect.y; });
-    for (auto row = sightings.begin(); row != sightings.end();) {
+void sortInReadingOrder(std::vector<Sighting>::iterator begin, std::vector<Sighting>::iterator end) {
+    const auto byY = [](const Sighting& a, const Sighting& b) { return a.rect.y < b.rect.y; };
+    const auto byX = [](const Sighting& a, const Sighting& b) { return a.rect.x < b.rect.x; };
+    std::stable_sort(begin, end, byY);
+    for (auto row = begin; row != end;) {
         const double middle = row->rect.center().y;
-        const auto next = std::find_if(row + 1, sightings.end(), [&](const auto& s) { return s.rect.y >= middle; });
-        std::ranges::stable_sort(row, next, {}, [](const Sighting& sighting) { return sighting.rect.x; });
+        const auto next = std::find_if(row + 1, end, [&](const auto& s) { return s.rect.y >= middle; });
+        std::stable_sort(row, next, byX);
         row = next;
     }
 }
 
 bool worthListing(const Sighting& sighting) {
-    const std::type_info& type = typeid(*sighting.object);
+    const Object& object = *sighting.object;
+    const std::type_info& type = typeid(object);
     const bool plain =
         type == typeid(Sprite) || type == typeid(Shape) || type == typeid(Bitmap) || type == typeid(NineSliceBitmap);
     return !plain || !sighting.label.empty() || !sighting.image.empty();
@@ -128,9 +132,9 @@ std::vector<Sighting> surveyScreen() {
 }
 
 std::vector<Sighting> inCountingOrder(std::vector<Sighting> sightings) {
-    const auto covered = std::ranges::stable_partition(sightings, partlyReachable);
-    sortInReadingOrder({sightings.begin(), covered.begin()});
-    sortInReadingOrder(covered);
+    const auto covered = std::stable_partition(sightings.begin(), sightings.end(), partlyReachable);
+    sortInReadingOrder(sightings.begin(), covered);
+    sortInReadingOrder(covered, sightings.end());
     return sightings;
 }
 

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+
 #include "online/api/addresses.h"
 #include "platform/core/arithmetic.h"
 
@@ -57,7 +59,9 @@ void readCommon(QVResponse& response, const Json& json) {
     response.perPage = wholeAt(*meta, "per_page");
     response.currentPage = wholeAt(*meta, "current_page");
     response.nextPage = wholeAt(*meta, "next_page");
-    response.numPages = response.perPage > 0 ? (response.totalCount + response.perPage - 1) / response.perPage : 0;
+    // Rounded up in a wider type: a count near the largest int must not overflow.
+    const std::int64_t total = response.totalCount, perPage = response.perPage;
+    response.numPages = perPage > 0 ? int((total + perPage - 1) / perPage) : 0;
 }
 
 std::string fileNameOf(std::string_view thumb) {

@@ -94,8 +94,8 @@ void GestureRecogniser::applyStep(const Finger& pointer, const TransformStep& st
 std::shared_ptr<GestureBinding> GestureRecogniser::bindingFor(std::span<const Finger> fingers) const {
     for (const Finger& finger : fingers) {
         for (const auto& object : finger.path) {
-            for (const auto& weak : bindings_ | std::views::reverse) {
-                const auto binding = weak.lock();
+            for (auto weak = bindings_.rbegin(); weak != bindings_.rend(); ++weak) {
+                const auto binding = weak->lock();
                 if (binding && binding->enabled && isBoundTo(*binding, object)) return binding;
             }
         }

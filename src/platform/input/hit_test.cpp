@@ -19,8 +19,9 @@ Hit hitInParent(DisplayObject& object, Point point);
 Hit hitInside(DisplayObject& object, Point point) {
     bool content = false;
     if (const auto* container = dynamic_cast<const Sprite*>(&object)) {
-        for (const auto& child : container->displayChildren() | std::views::reverse) {
-            const Hit hit = hitInParent(*child, point);
+        const auto& children = container->displayChildren();
+        for (auto child = children.rbegin(); child != children.rend(); ++child) {
+            const Hit hit = hitInParent(**child, point);
             if (hit.target && container->touchChildren()) return hit;
             content = content || hit.content;
         }

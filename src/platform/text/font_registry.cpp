@@ -26,9 +26,11 @@ QByteArray toByteArray(ByteView bytes) {
 }
 
 bool canSetText(const QRawFont& font) {
-    const auto isSupported = [&](uint character) { return font.supportsCharacter(character); };
-    return font.isValid() && font.ascent() + font.descent() > 0 &&
-           std::ranges::any_of(std::views::iota(0x21u, 0xD800u), isSupported);
+    if (!font.isValid() || font.ascent() + font.descent() <= 0) return false;
+    for (uint character = 0x21; character < 0xD800; ++character) {
+        if (font.supportsCharacter(character)) return true;
+    }
+    return false;
 }
 
 /// Qt keeps a file until the process ends. The family comes from the content, so each file is handed over only once.

@@ -2,6 +2,7 @@
 
 #include "canvas/canvas/canvas.h"
 #include "canvas/events/canvas_notifications.h"
+#include "catalog/config.h"
 #include "catalog/content/saved_pictures.h"
 #include "context/analytics.h"
 #include "context/context.h"
@@ -13,6 +14,7 @@
 #include "editor/panels/secondary_menu_mediator.h"
 #include "platform/core/arithmetic.h"
 #include "platform/display/stage.h"
+#include "platform/storage/file_system.h"
 #include "platform/text/text_field.h"
 #include "platform/time/event_loop.h"
 #include "tools/save/save_command.h"
@@ -31,8 +33,21 @@ constexpr double LABEL_GAP = 20;
 constexpr double LABEL_DROP = 5;
 constexpr double BUTTON_GAP = 38;
 
+/// The clock's milliseconds, or the first after them that neither a saved picture nor a folder has: after the clock
+/// was set back, a new picture must not meet an old one, nor the folder that a kill left without its row.
+std::string freshGid(mvc::Facade& facade) {
+    const auto pictures = facade.retrieveProxy<catalog::VaRidevoAssetsProxy>();
+    const auto taken = [&](const std::string& gid) {
+        const auto folder = catalog::Config::resolveMyOstrikDir(gid);
+        return (pictures && pictures->getModelByGid(gid)) || (folder && files().exists(*folder));
+    };
+    std::int64_t gid = loop().clock().epochMilliseconds();
+    while (taken(std::to_string(gid))) ++gid;
+    return std::to_string(gid);
+}
+
 void askNew(mvc::Facade& facade) {
-    const std::string gid = std::to_string(loop().clock().epochMilliseconds());
+    const std::string gid = freshGid(facade);
     facade.sendNotification(SAVE_DIALOG_PREVIEW_SAVE, {std::string(NEW_PREFIX) + gid, gid, false});
 }
 

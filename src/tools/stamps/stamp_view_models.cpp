@@ -4,8 +4,8 @@
 #include "document/layers/stamp_layer_model.h"
 #include "document/template_proxy.h"
 #include "editor/view_models/view_model_map.h"
-#include "tools/common/accordion_header_model.h"
 #include "tools/common/color_complex_model.h"
+#include "tools/text/text_view_models.h"
 #include "ui/widgets/slider.h"
 
 namespace varnelt::tools {

@@ -10,11 +10,11 @@
 #include "tools/colour/gradient_types/gradient_type_view.h"
 #include "tools/colour/patterns/pattern_panel.h"
 #include "tools/colour/preview/color_preview.h"
-#include "tools/common/accordion_header_model.h"
 #include "tools/common/color_complex_model.h"
 #include "tools/common/color_panels.h"
 #include "tools/shadows/shadow_editor.h"
 #include "tools/shadows/shadow_view_models.h"
+#include "tools/text/text_view_models.h"
 #include "ui/buttons/labelled_buttons.h"
 
 namespace varnelt::tools {
@@ -25,42 +25,8 @@ using editor::InteractiveViewID;
 using editor::MenuPanelView;
 using testing::ElementsAre;
 
-/// The paint of the selected layer of kind `Layer`, as the text tool answers its colour panels. Offered only where
-/// nobody offers that key yet.
-template <class Layer, document::Fill& (*Paint)(Layer&)>
-class PaintOf : public editor::ViewModelBuilder {
-public:
-    std::shared_ptr<context::ViewModel> build() override {
-        auto model = std::make_shared<ColorComplexModel>(key());
-        if (const auto layer = templateProxy() ? templateProxy()->selected<Layer>() : nullptr)
-            model->readFill(Paint(*layer), true);
-        return model;
-    }
-};
-document::Fill& calloutFace(document::CalloutLayerModel& callout) {
-    return callout.constrainedText.fill;
-}
-document::Fill& textShadow(document::TextLayerModel& text) {
-    return text.shadow.fill;
-}
-document::Fill& textFace(document::TextLayerModel& text) {
-    return text.fill;
-}
-
-template <class Builder>
-void offerUnlessOffered(context::ViewModelKey key) {
-    if (!editor::ViewModelBuilders::instance().find(key)) editor::offerViewModelBuilder<Builder>(key);
-}
-
 class ColorPanels : public test::OpenEditor {
 protected:
-    void SetUp() override {
-        start();
-        offerUnlessOffered<PaintOf<document::CalloutLayerModel, calloutFace>>(InteractiveViewID::CALLOUT_TEXT_FILL);
-        offerUnlessOffered<PaintOf<document::TextLayerModel, textShadow>>(InteractiveViewID::TEXT_SHADOW);
-        offerUnlessOffered<PaintOf<document::TextLayerModel, textFace>>(InteractiveViewID::TEXT_FONT_FACE);
-    }
-
     void showPanel(int id) {
         facade().sendNotification(editor::SecondaryMenuMediator::SELECT_PANEL, {id});
         facade().sendNotification(editor::SecondaryMenuMediator::SHOW);
@@ -123,7 +89,7 @@ TEST_F(ColorPanels, OnAGradientFillItShowsTheStopsOfTheFillAndAPickRecoloursTheF
     EXPECT_EQ(fill.type, FillType::GRADIENT);
     EXPECT_GT(test::differingPixels(canvasPicture(), before), 0);
 
-    // CLOSE only asks; the command of the text tools decides what comes next.
+    // CLOSE only asks; the callout's command decides what comes next.
     const auto ear = std::make_shared<Object>();
     int closes = 0;
     ear->listen(facade(), EditColorPanel::CLOSE.event, [&] { ++closes; });
@@ -132,6 +98,7 @@ TEST_F(ColorPanels, OnAGradientFillItShowsTheStopsOfTheFillAndAPickRecoloursTheF
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(fill.colorsOriginal, kept.colorsOriginal);
     EXPECT_EQ(fill.type, kept.type);
+    EXPECT_EQ(host().currentID(), MenuPanelView::CALLOUTS_EDIT);
 }
 
 TEST_F(ColorPanels, SwitchingKindsWritesTheKindAtOnceAndRedrawsButAnUnloadedPatternWaitsForAPick) {

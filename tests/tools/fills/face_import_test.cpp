@@ -105,6 +105,25 @@ TEST_F(FaceImport, AnUnreadablePhotoTakesTheLoadingBoxAwayAndSaysSo) {
     EXPECT_TRUE(pageOpen());
 }
 
+class FaceImportOnADesktop : public FaceImport {
+protected:
+    void SetUp() override {
+        options.device = varnelt::DESKTOP;
+        FaceImport::SetUp();
+    }
+};
+
+TEST_F(FaceImportOnADesktop, TheLibraryButtonOpensAFileDialogForPictures) {
+    driver().tap(Target::image("editor/cutout-get-picture"));
+    const auto& asked = options.fakes.picker->requests;
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().kind, varnelt::test::FakePicker::Request::Kind::File);
+    EXPECT_EQ(asked.back().filter.description, "Images: (*.jpeg, *.jpg, *.png)");
+    EXPECT_EQ(asked.back().filter.patterns, (std::vector<std::string>{"*.jpeg", "*.jpg", "*.png"}));
+    driver().pick(photoFile(300, 200));
+    EXPECT_TRUE(crop());
+}
+
 }  // namespace
 }  // namespace varnelt::tools
 

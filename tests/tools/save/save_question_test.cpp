@@ -62,6 +62,22 @@ TEST_F(SaveQuestionTest, ANewPictureIsAskedAboutInTheSharedBoxAndNamedFromOneRea
     EXPECT_THAT(leftWith, ElementsAre(now));
 }
 
+TEST_F(SaveQuestionTest, ANewPictureNeverTakesTheGidOfASavedOneWhenTheClockCameBackToIt) {
+    openPhoto(640, 480);
+    const auto now = loop().clock().epochMilliseconds();
+    // As after the clock was set back: saved pictures already have the gids that it reads now and a moment later, and
+    // a kill left the folder of the next without its row.
+    for (const auto gid : {now, now + 1}) {
+        pictures().add({.gid = std::to_string(gid), .name = "ZeVevuz_" + std::to_string(gid), .width = 4, .height = 4});
+    }
+    ASSERT_TRUE(files().makeFolders(pictureFolder(std::to_string(now + 2))));
+    facade().sendNotification(context::SAVE_EDITOR);
+    ui::dialog().dispatch(ui::ModalDialogEvent::BUTTON_CLICK, std::string("OK"));
+    ASSERT_THAT(requests, SizeIs(1));
+    EXPECT_EQ(requests[0].gid, std::to_string(now + 3));
+    EXPECT_FALSE(requests[0].edit);
+}
+
 TEST_F(SaveQuestionTest, TheBackKeyAndCancelBringTheMenuBackAndSaveNothing) {
     openPhoto(640, 480);
     facade().sendNotification(context::SAVE_EDITOR);

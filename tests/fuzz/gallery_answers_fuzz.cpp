@@ -1,0 +1,26 @@
+// A body as the online gallery's service answers it. The first byte picks what was asked for; the rest is the body.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "online/api/responses.h"
+
+namespace {
+
+using varnelt::online::ResponseClass;
+
+constexpr ResponseClass CLASSES[] = {ResponseClass::ClientToken,          ResponseClass::OnlineMemeGallery,
+                                     ResponseClass::OnlineCutoutsGallery, ResponseClass::OnlineMeme,
+                                     ResponseClass::OnlineCutout,         ResponseClass::Suggestions};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const ResponseClass kind = CLASSES[data[0] % std::size(CLASSES)];
+    const varnelt::ByteView body(reinterpret_cast<const std::byte*>(data + 1), size - 1);
+    (void)varnelt::online::readResponse(kind, body, "https://gallery.example");
+    (void)varnelt::online::serviceError(body);
+    (void)varnelt::online::isCleanListing(body);
+    return 0;
+}

@@ -259,6 +259,29 @@ TEST_F(TextPanels, TheOutlinePanelsOptionsSendOnlyOnReleaseAndItsKindsGoToTheOut
     EXPECT_EQ(text->fill.type, FillType::COLOR);
 }
 
+TEST_F(TextPanels, WithoutATextTheFillPanelsDoNothingAndATinyPanelKeepsAPixelForItsEditor) {
+    open();
+    const auto stamp = select<document::StampLayerModel>();
+    ASSERT_TRUE(stamp);
+    const auto panel = put<OutlinePanel>();
+    EXPECT_EQ(panel->shownPanel(), FillPanel::NONE) << "no fill, no editor";
+    driver().tap(*panel->buttons()[2]);
+    ASSERT_EQ(panel->shownPanel(), FillPanel::PATTERN);
+    takeAway(panel);
+
+    // Narrower than its buttons: the editor and the grid still get a pixel, and the grid a column.
+    const auto text = addText("TINY");
+    select<document::TextLayerModel>();
+    text->fill.type = FillType::PATTERN;
+    auto tiny = ui::make<FontFacePanel>(dp(40), dp(40));
+    host().addView(tiny);
+    driver().settle();
+    ASSERT_EQ(tiny->shownPanel(), FillPanel::PATTERN);
+    const auto& grid = dynamic_cast<PatternPanel&>(*tiny->editor()).grid();
+    EXPECT_GE(grid->getWidth(), 1);
+    EXPECT_EQ(VerticalPatternsList::columnsFor(grid->getWidth()), 1);
+}
+
 TEST_F(TextPanels, TheOptionsPanelStepsTheSpacingFlipsCopiesAndInTheAddOnlyStateOnlyAdds) {
     const auto text = openOnText();
     ASSERT_TRUE(text);

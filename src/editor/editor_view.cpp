@@ -1,6 +1,7 @@
 #include "editor/editor_view.h"
 
 #include "context/context.h"
+#include "context/drawing/draw.h"
 
 namespace varnelt::editor {
 
@@ -27,15 +28,29 @@ void StageTurn::start(Scope& owner, Callback<> turned) {
     }));
 }
 
+void EditorView::onDraw(bool propagate) {
+    paintBackdrop();
+    ui::View::onDraw(propagate);
+}
+
+void EditorView::paintBackdrop() {
+    if (backdrop_) removeChild(*backdrop_);
+    backdrop_ = context::DrawSprite::drawRect({0, 0, editorWidth(), editorHeight()}, BACKDROP, 1);
+    backdrop_->setTouchEnabled(false);
+    addChildAt(backdrop_, 0);
+}
+
 void EditorView::onPortraitOrientation() {
     setRotation(0);
     setY(0);
+    paintBackdrop();
     ui::View::onPortraitOrientation();
 }
 
 void EditorView::onLandscapeOrientation() {
     setRotation(-90);
     setY(context::Context::instance().stageHeight());
+    paintBackdrop();
     ui::View::onLandscapeOrientation();
 }
 

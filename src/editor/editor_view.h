@@ -26,11 +26,22 @@ private:
 };
 
 /// The editor's root view, to which every piece of the editor is added. In landscape it is turned by -90 degrees and
-/// moved down by the stage's height, so that its top edge is the screen's left edge.
+/// moved down by the stage's height, so that its top edge is the screen's left edge. Behind everything it lies on the
+/// dark grey of the editor's panels, which shows around the canvas; touches pass through that.
 class EditorView : public ui::View {
+public:
+    static constexpr Color BACKDROP = 0x333333;
+
 protected:
+    void onDraw(bool propagate) override;
     void onPortraitOrientation() override;
     void onLandscapeOrientation() override;
+
+private:
+    /// Covers the editor's extent for the present orientation.
+    void paintBackdrop();
+
+    std::shared_ptr<Sprite> backdrop_;
 };
 
 /// Others reach the editor's root through it, to lay views over the editor. Its removal takes the root off the

@@ -115,7 +115,7 @@ TEST(PanelHostCache, TheCutoutPanelIsBuiltAfreshAfterAnyOtherIdAndTheOldOneGoes)
     frame.select(P::CUTOUT);
     const auto first = frame.panel();
     frame.select(P::NONE);
-    EXPECT_FALSE(first->visible());
+    EXPECT_TRUE(first->visible()) << "it leaves with the host, which hides after no panel";
     EXPECT_EQ(frame.panel(), first) << "an id without a panel leaves the last one current";
     frame.select(P::CUTOUT);
     EXPECT_NE(frame.panel(), first);

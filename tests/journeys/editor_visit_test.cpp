@@ -31,6 +31,7 @@
 #include "support/document/document_run.h"
 #include "ui/buttons/simple_image_button.h"
 #include "ui/dialogs/dialogs.h"
+#include "ui/list/list_cells.h"
 
 namespace varnelt::editor {
 namespace {
@@ -145,6 +146,10 @@ TEST_F(EditorVisit, OnlyAPictureWiderThanHighTurnsTheStageAndTapsHitWhatIsDrawn)
     EXPECT_TRUE(context::Context::instance().isLandscape());
     EXPECT_GT(stage().stageWidth(), stage().stageHeight());
     EXPECT_EQ(menuType(), MainMenuView::TYPE_MAIN);
+    // The margin beside the canvas shows the editor's grey, turned with the stage.
+    const Rect area = canvas().currentCanvas()->boundsIn(stage());
+    ASSERT_LT(area.right() + 2, stage().stageWidth());
+    EXPECT_EQ(driver().picture().pixel(int(area.right()) + 2, int(area.center().y)) & 0xFFFFFF, EditorView::BACKDROP);
     // The layers button stands where it is drawn, in the turned bar.
     driver().tap(test::Target::image("editor/layer-button"));
     EXPECT_TRUE(LayersPanelView::instance()->expanded());
@@ -472,6 +477,108 @@ TEST_F(EditorVisit, TheGalleryButtonTogglesTheOverlaysAndItsStampsTabOffersTheSt
     driver().tap(Point{grid.x + side / 2, grid.y + side / 2});
     const auto first = facade().retrieveProxy<catalog::StampListProxy>()->stamps().front();
     EXPECT_THAT(chosen, testing::ElementsAre(std::to_string(first->id())));
+    leave();
+}
+
+TEST_F(EditorVisit, TheStampsGalleryIsOnePageThatNoSwipeMovesAndItsGridComesBackWhereItWasLeft) {
+    open(blankCanvas(1000, 1000));
+    driver().tap(test::Target::image("editor/gallery-button"));
+    driver().tap("STAMPS");
+    const auto stampsGrid = [&] {
+        const auto pager = driver().find<StampsPanel>();
+        const auto tab = pager ? std::dynamic_pointer_cast<StampsTab>(pager->page()) : nullptr;
+        return tab ? tab->grid() : nullptr;
+    };
+    auto grid = stampsGrid();
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->name(), "StampsTabList");
+    ASSERT_FALSE(grid->pages().empty());
+    const auto firstTile = [&] { return grid->pages().front()->items().front()->displayObject()->boundsIn(stage()); };
+    const Rect before = firstTile();
+
+    const Rect area = grid->boundsIn(stage());
+    // Mid-swipe: a pager of one page does not follow the finger.
+    driver().press(Point{area.x + area.width * 0.8, area.y + 20});
+    for (const double to : {0.7, 0.5, 0.3, 0.1}) driver().move({area.x + area.width * to, area.y + 20});
+    EXPECT_EQ(firstTile(), before);
+    driver().release();
+    driver().settle();
+
+    ASSERT_TRUE(grid->isScrollable());
+    ui::fixture::scrollBy(driver(), area.height / 2, area);
+    const double fraction = grid->scrollPercent();
+    EXPECT_GT(fraction, 0);
+    driver().tap("FRAMES");
+    EXPECT_TRUE(driver().all<StampsPanel>().empty());
+    driver().tap("STAMPS");
+    grid = stampsGrid();
+    ASSERT_TRUE(grid);
+    EXPECT_DOUBLE_EQ(grid->scrollPercent(), fraction);
+    EXPECT_LT(grid->listY(), 0);
+    leave();
+}
+
+TEST_F(EditorVisit, AnOpenStripEndsAboveTheBottomPanelSoTheFacePanelShowsWholeAndTakesTaps) {
+    open(templateWithPhoto(test::shippedTemplate("4000")));
+    driver().tap("NEXT");
+    driver().tap(test::Target::image("editor/layer-button"));
+    const auto strip = LayersPanelView::instance();
+    ASSERT_TRUE(strip && strip->expanded());
+    EXPECT_EQ(strip->boundsIn(stage()).bottom(), stage().stageHeight());
+
+    // The mask is the bottom layer: the lowest row. Its thumbnail is at its left.
+    std::vector<Point> rowOrigins;
+    for (const auto& row : driver().all<LayerRenderer>()) rowOrigins.push_back(row->localToGlobal({0, 0}));
+    ASSERT_FALSE(rowOrigins.empty());
+    const Point lowest = std::ranges::max(rowOrigins, {}, &Point::y);
+    driver().tap(lowest + Point{dp(20), dp(20)});
+    ASSERT_EQ(driver().all<FacePanel>().size(), 1u);
+    EXPECT_TRUE(strip->expanded());
+
+    const double hostTop = facade().retrieveMediator<SecondaryMenuMediator>()->view().localToGlobal({0, 0}).y;
+    const Rect host{0, hostTop, double(stage().stageWidth()), stage().stageHeight() - hostTop};
+    EXPECT_LE(strip->boundsIn(stage()).bottom(), host.y);
+    EXPECT_TRUE(strip->helpButton()->boundsIn(stage()).intersected(host).empty());
+    const auto flip = test::Target::image("editor/flip-x-button");
+    EXPECT_TRUE(driver().canReach(flip));
+    int flips = 0;
+    Object ear;
+    ear.listen(facade(), FacePanel::FLIP_X.event, [&] { ++flips; });
+    driver().tap(flip);
+    EXPECT_EQ(flips, 1);
+
+    // Without a panel the strip reaches the bottom again.
+    facade().sendNotification(SecondaryMenuMediator::HIDE);
+    driver().settle();
+    EXPECT_EQ(strip->boundsIn(stage()).bottom(), stage().stageHeight());
+    leave();
+}
+
+TEST_F(EditorVisit, TheOverlaysSlideInAndOutWholeFrameByFrame) {
+    open(blankCanvas(1000, 1000));
+    const auto& host = facade().retrieveMediator<SecondaryMenuMediator>()->view();
+    const auto galleryButton = test::Target::image("editor/gallery-button");
+    driver().setAutoSettle(false);
+    for (const bool opening : {true, false, true}) {
+        SCOPED_TRACE(opening ? "opening" : "closing");
+        driver().press(galleryButton);
+        driver().release();
+        std::optional<double> last;
+        for (int frame = 0; frame < 40; ++frame) {
+            driver().wait(FRAME_PERIOD);
+            if (!host.visible()) continue;
+            // The gallery goes with the host, never ahead of it.
+            const auto panel = host.menuPanel().panel();
+            EXPECT_TRUE(panel && panel->visible()) << frame;
+            if (last) {
+                EXPECT_TRUE(opening ? host.y() <= *last : host.y() >= *last) << frame;
+            }
+            last = host.y();
+        }
+        EXPECT_EQ(host.visible(), opening);
+    }
+    driver().setAutoSettle(true);
+    driver().settle();
     leave();
 }
 

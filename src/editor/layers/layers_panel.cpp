@@ -6,6 +6,7 @@
 #include "context/drawing/draw.h"
 #include "editor/help/context_help.h"
 #include "editor/menu/main_menu_view.h"
+#include "editor/panels/secondary_menu_view.h"
 #include "platform/core/arithmetic.h"
 #include "platform/display/bitmap.h"
 #include "platform/display/stage.h"
@@ -370,11 +371,29 @@ void LayersPanelView::onAdded() {
 }
 
 void LayersPanelView::changeOrientation() {
-    const auto& context = context::Context::instance();
-    setBounds(std::trunc(dp(WIDTH)), context.stageHeight());
-    if (background_) background_->setScaleY(double(context.stageHeight()) / background_->bitmapData().height());
-    if (list_) list_->setBounds(boundsWidth(), boundsHeight());
+    fitTo(context::Context::instance().stageHeight());
     layOut();
+}
+
+void LayersPanelView::endAt(double bottom) {
+    bottom_ = bottom;
+    layOut();
+}
+
+void LayersPanelView::fitTo(double height) {
+    const auto& context = context::Context::instance();
+    height = std::trunc(height);
+    if (height == boundsHeight()) return;
+    setBounds(std::trunc(dp(WIDTH)), height);
+    if (background_) background_->setScaleY(height / background_->bitmapData().height());
+    if (cover_)
+        cover_->setScaleY(
+            context.isLandscape() ? 1 : std::max(0.0, height - MainMenuView::menuHeight()) / context.stageHeight());
+    if (list_) {
+        list_->setBounds(boundsWidth(), boundsHeight());
+        // Back within the window, which may have shrunk.
+        if (list_->isDrawn()) list_->rearrange();
+    }
 }
 
 double LayersPanelView::openPosition() const {
@@ -390,6 +409,8 @@ double LayersPanelView::closedPosition() const {
 void LayersPanelView::layOut() {
     if (!help_) return;
     const auto& context = context::Context::instance();
+    const double stage = context.stageHeight();
+    fitTo(context.isLandscape() || !bottom_ ? stage : std::clamp(*bottom_, MainMenuView::menuHeight(), stage));
     const double helpY = boundsHeight() - help_->getHeight() - dp(5);
     const double position = expanded_ ? openPosition() : closedPosition();
     if (context.isLandscape()) {
@@ -456,6 +477,7 @@ void LayersPanelMediator::onRegister() {
     handle(TOGGLE, [this] { view().toggle(); });
     handle(SHOW, [this] { view().show(); });
     handle(HIDE, [this] { view().hide(); });
+    handle(SecondaryMenuView::TOP, [this](double top) { view().endAt(top); });
 }
 
 }  // namespace varnelt::editor

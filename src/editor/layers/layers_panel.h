@@ -184,6 +184,9 @@ public:
     void toggle();
     bool expanded() const { return expanded_; }
     void changeOrientation() override;
+    /// In portrait the strip ends at `bottom`, the editor's y of the bottom panel's top, so that the panel shows
+    /// whole and takes touches while the strip is open. Landscape puts the two on opposite sides.
+    void endAt(double bottom);
 
     LayerOrderListView& list() const { return *list_; }
     const std::shared_ptr<ui::SimpleImageButton>& helpButton() const { return help_; }
@@ -197,6 +200,8 @@ protected:
 
 private:
     void layOut();
+    /// Sizes the strip, its list and its cover to `height`.
+    void fitTo(double height);
     double openPosition() const;
     double closedPosition() const;
     void slideTo(double position);
@@ -206,6 +211,7 @@ private:
     std::shared_ptr<ui::SimpleImageButton> help_;
     std::shared_ptr<Sprite> cover_;
     bool expanded_ = false;
+    std::optional<double> bottom_;
 };
 
 /// The strip on the bus. Its removal destroys the strip.

@@ -24,48 +24,6 @@ constexpr double TAB_HEIGHT = 76;
 constexpr double TILE_GAP = 10;
 constexpr double PHONE_TILE = 130;
 
-/// A grid of one asset list, which sends its tile's item when tapped.
-template <class Item>
-class AssetGrid : public ui::PanelView {
-public:
-    AssetGrid(double width, double height, std::string_view listName, std::vector<std::shared_ptr<Item>> items)
-        : PanelView(width, height), name_(listName), items_(std::move(items)) {}
-
-protected:
-    void onDraw(bool propagate) override {
-        const int side = overlayTileSide(getWidth());
-        list_ = addView(
-            ui::make<VerticalOverlaysList>(ui::VerticalList::renderer<StampRenderer>(), getWidth(), getHeight(), side));
-        list_->setName(std::string(name_));
-        list_->setData(ui::listModelOf(items_));
-        listen(*list_, ui::VerticalListEvent::SELECT, [this](const std::shared_ptr<ui::ListRenderer>& cell) {
-            if (const auto item = cell->getData().template as<Item>()) chosen(item);
-        });
-        PanelView::onDraw(propagate);
-        list_->load();
-    }
-
-private:
-    void chosen(const std::shared_ptr<Item>& item) {
-        if constexpr (std::is_same_v<Item, catalog::FrameModel>) {
-            context::TA::event("editor", "add frame", std::to_string(item->id()));
-            sendNotification(FRAMES_TAB_SELECT, {item});
-        } else {
-            context::TA::event("editor", "add stamp", std::to_string(item->id()));
-            sendNotification(STAMPS_TAB_SELECT, {item, true});
-        }
-    }
-
-    std::string_view name_;
-    std::vector<std::shared_ptr<Item>> items_;
-    std::shared_ptr<VerticalOverlaysList> list_;
-};
-
-template <class Item>
-std::vector<std::shared_ptr<Item>> itemsOf(const auto& list) {
-    return {list.begin(), list.end()};
-}
-
 }  // namespace
 
 int overlayTileSide(double width) {
@@ -103,6 +61,62 @@ VerticalOverlaysList::VerticalOverlaysList(Renderer renderer, double width, doub
     setCells(std::max(1, int(width) / std::max(1, side)), side, side, gap);
     setPaging(ROWS_PER_PAGE, PAGE_LOADS);
     if (leading) setLeadingCell(std::move(leading));
+}
+
+void AssetsTab::onLoad() {
+    if (grid_) return;
+    grid_ = ui::make<VerticalOverlaysList>(ui::VerticalList::renderer<StampRenderer>(), panelWidth(), panelHeight(),
+                                           overlayTileSide(panelWidth()));
+    grid_->setSelectCountLimit(0);
+    listen(*grid_, ui::VerticalListEvent::SELECT,
+           [this](const std::shared_ptr<ui::ListRenderer>& cell) { chosen(cell->getData()); });
+    // Named before it has data, so that it finds the scroll position stored under its name.
+    grid_->setName(listName_);
+    grid_->setData(items_);
+    addView(grid_);
+    grid_->load();
+}
+
+void AssetsTab::onDispose() {
+    // Destroying the grid stores its scroll position.
+    if (grid_) removeView(*std::exchange(grid_, nullptr));
+}
+
+void AssetsTab::onDisable() {
+    TabView::onDisable();
+    if (grid_) grid_->cancelScroll();
+}
+
+void StampsTab::chosen(const ui::ListItem& item) {
+    const auto stamp = item.as<catalog::StampModel>();
+    if (!stamp) return;
+    context::TA::event("editor", "add stamp", std::to_string(stamp->id()));
+    sendNotification(STAMPS_TAB_SELECT, {stamp, true});
+}
+
+void FramesTab::chosen(const ui::ListItem& item) {
+    const auto frame = item.as<catalog::FrameModel>();
+    if (!frame) return;
+    context::TA::event("editor", "add frame", std::to_string(frame->id()));
+    sendNotification(FRAMES_TAB_SELECT, {frame});
+}
+
+void SinglePagePager::onDraw(bool propagate) {
+    addTab(makePage());
+    MultiTabView::onDraw(propagate);
+    showTab(0);
+}
+
+std::shared_ptr<ui::TabView> StampsPanel::makePage() {
+    auto tab = ui::make<StampsTab>(panelWidth(), panelHeight());
+    if (const auto stamps = context().facade().retrieveProxy<catalog::StampListProxy>()) tab->setData(stamps->stamps());
+    return tab;
+}
+
+std::shared_ptr<ui::TabView> FramesPanel::makePage() {
+    auto tab = ui::make<FramesTab>(panelWidth(), panelHeight());
+    if (const auto frames = context().facade().retrieveProxy<catalog::FrameListProxy>()) tab->setData(frames->frames());
+    return tab;
 }
 
 void OverlaysPanel::onAdded() {
@@ -190,22 +204,12 @@ void OverlaysPanel::showPanel(int id) {
 
 void registerOverlays(mvc::Facade&) {
     offerPanel<OverlaysPanel>(MenuPanelView::OVERLAYS);
-    OverlaysTabs::instance().offer(
-        OverlaysTab{OverlaysPanel::STAMPS}, [](double width, double height) -> std::shared_ptr<ui::View> {
-            const auto stamps = context::Context::instance().facade().retrieveProxy<catalog::StampListProxy>();
-            return ui::make<AssetGrid<catalog::StampModel>>(width, height, "StampsTabList",
-                                                            stamps
-                                                                ? itemsOf<catalog::StampModel>(stamps->stamps())
-                                                                : std::vector<std::shared_ptr<catalog::StampModel>>{});
-        });
-    OverlaysTabs::instance().offer(
-        OverlaysTab{OverlaysPanel::FRAMES}, [](double width, double height) -> std::shared_ptr<ui::View> {
-            const auto frames = context::Context::instance().facade().retrieveProxy<catalog::FrameListProxy>();
-            return ui::make<AssetGrid<catalog::FrameModel>>(width, height, "FramesTabList",
-                                                            frames
-                                                                ? itemsOf<catalog::FrameModel>(frames->frames())
-                                                                : std::vector<std::shared_ptr<catalog::FrameModel>>{});
-        });
+    OverlaysTabs::instance().offer(OverlaysTab{OverlaysPanel::STAMPS}, [](double width, double height) {
+        return std::static_pointer_cast<ui::View>(ui::make<StampsPanel>(width, height));
+    });
+    OverlaysTabs::instance().offer(OverlaysTab{OverlaysPanel::FRAMES}, [](double width, double height) {
+        return std::static_pointer_cast<ui::View>(ui::make<FramesPanel>(width, height));
+    });
 }
 
 }  // namespace varnelt::editor

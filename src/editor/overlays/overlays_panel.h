@@ -8,6 +8,7 @@
 #include "mvc/notification.h"
 #include "ui/list/thumbnail_renderer.h"
 #include "ui/list/vertical_list.h"
+#include "ui/tabs/multi_tab_view.h"
 #include "ui/view/view.h"
 
 namespace varnelt::ui {
@@ -62,6 +63,89 @@ public:
     static constexpr int PAGE_LOADS = 5;
 
     VerticalOverlaysList(Renderer renderer, double width, double height, int side, Renderer leading = {});
+};
+
+/// A page with the grid of one asset list. The grid is built when the page loads and let go when it is disposed; in
+/// between its scroll position is kept under the list's name, so a grid built again comes back where it was.
+class AssetsTab : public ui::TabView {
+public:
+    /// Null while the page is not loaded.
+    const std::shared_ptr<VerticalOverlaysList>& grid() const { return grid_; }
+
+protected:
+    AssetsTab(double width, double height, std::string listName)
+        : TabView(width, height), listName_(std::move(listName)) {}
+
+    void setItems(ui::ListModel items) { items_ = std::move(items); }
+    /// A tile was tapped. Every tap counts: the grid keeps no selection.
+    virtual void chosen(const ui::ListItem& item) = 0;
+
+    void onLoad() override;
+    void onDispose() override;
+    /// Stops the grid's drag and fling as well.
+    void onDisable() override;
+
+private:
+    std::string listName_;
+    ui::ListModel items_;
+    std::shared_ptr<VerticalOverlaysList> grid_;
+};
+
+/// The grid of all stamps. A tapped stamp is to be added to the picture.
+class StampsTab : public AssetsTab {
+public:
+    static constexpr std::string_view LIST_NAME = "StampsTabList";
+
+    StampsTab(double width, double height) : AssetsTab(width, height, std::string(LIST_NAME)) {}
+    /// The list proxy's own models, which the page never changes.
+    void setData(const std::vector<std::shared_ptr<catalog::StampModel>>& stamps) { setItems(ui::listModelOf(stamps)); }
+
+protected:
+    void chosen(const ui::ListItem& item) override;
+};
+
+/// The grid of all frames. A tapped frame is to be put on the picture.
+class FramesTab : public AssetsTab {
+public:
+    static constexpr std::string_view LIST_NAME = "FramesTabList";
+
+    FramesTab(double width, double height) : AssetsTab(width, height, std::string(LIST_NAME)) {}
+    void setData(const std::vector<std::shared_ptr<catalog::FrameModel>>& frames) { setItems(ui::listModelOf(frames)); }
+
+protected:
+    void chosen(const ui::ListItem& item) override;
+};
+
+/// A pager with a single page: it never listens for swipes, and shows and so loads its page as soon as it is drawn.
+class SinglePagePager : public ui::MultiTabView {
+public:
+    using MultiTabView::MultiTabView;
+
+    /// Null until drawn.
+    std::shared_ptr<ui::TabView> page() const { return pages().empty() ? nullptr : pages().front(); }
+
+protected:
+    /// The page, at the pager's size.
+    virtual std::shared_ptr<ui::TabView> makePage() = 0;
+    void onDraw(bool propagate) override;
+};
+
+/// The STAMPS gallery: one `StampsTab` with the stamps of the open editor.
+class StampsPanel : public SinglePagePager {
+public:
+    using SinglePagePager::SinglePagePager;
+
+protected:
+    std::shared_ptr<ui::TabView> makePage() override;
+};
+
+/// The FRAMES gallery: one `FramesTab` with the frames of the open editor.
+class FramesPanel : public SinglePagePager {
+public:
+    using SinglePagePager::SinglePagePager;
+
+protected:
+    std::shared_ptr<ui::TabView> makePage() override;
 };
 
 /// Bottom panel 2: a tab bar with STAMPS, TEXT, FRAMES and CUTOUTS over the gallery of the chosen tab. It opens on

@@ -155,16 +155,17 @@ void SecondaryMenuView::changeOrientation() {
     placePanelArea(overlays && landscape);
     ui::View::changeOrientation();
     setPosition(0, shownY());
+    sendNotification(TOP, shownY());
 }
 
 void SecondaryMenuView::show() {
     enable();
-    Tween::to(*this, SLIDE_TIME, {.y = shownY(), .autoAlpha = 1}, {.ease = Ease::QuintOut});
+    slideTo(shownY(), 1);
 }
 
 void SecondaryMenuView::hide() {
     disable();
-    Tween::to(*this, SLIDE_TIME, {.y = editorHeight(), .autoAlpha = 0}, {.ease = Ease::QuintOut});
+    slideTo(editorHeight(), 0);
 }
 
 void SecondaryMenuView::open() {
@@ -181,12 +182,19 @@ void SecondaryMenuView::tabAction() {
     const bool collapsed = arrowButton_->isSelected();
     context::TA::event("editor", "bottom panel arrow", collapsed ? "show" : "hide");
     const double y = collapsed ? shownY() : roundHalfUp(editorHeight() - dp(COLLAPSED_EDGE));
-    Tween::to(*this, SLIDE_TIME, {.y = y}, {.ease = Ease::QuintOut});
+    slideTo(y);
     arrowButton_->select(!collapsed);
 }
 
+void SecondaryMenuView::slideTo(double y, std::optional<double> autoAlpha) {
+    Tween::to(*this, SLIDE_TIME, {.y = y, .autoAlpha = autoAlpha}, {.ease = Ease::QuintOut});
+    sendNotification(TOP, y);
+}
+
 void SecondaryMenuView::visibilityToggle() {
-    if (alpha() == 1) setVisible(!visible());
+    if (alpha() != 1) return;
+    setVisible(!visible());
+    sendNotification(TOP, visible() ? y() : editorHeight());
 }
 
 void SecondaryMenuView::selectCutoutErase() {
@@ -220,7 +228,8 @@ void MenuPanelView::selectMenuPanel(int menuID, bool force) {
         return;
     }
     panelID_ = menuID;
-    if (panel_) panel_->setVisible(false);
+    // No panel comes with the host sliding away: the one shown goes with it rather than vanishing first.
+    if (panel_ && menuID != NONE) panel_->setVisible(false);
     const auto* factory = Panels::instance().find(menuID);
     if (!factory) return;
 

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "editor/registry.h"
 #include "mvc/notification.h"
@@ -77,7 +78,8 @@ public:
     using PanelView::PanelView;
 
     /// Shows panel `id`, built or from the cache, and has it ask for its model again. The current id again only
-    /// refreshes the model; an id without a panel hides the current one and leaves it current.
+    /// refreshes the model; an id without a panel hides the current one and leaves it current. `NONE` leaves it on
+    /// show, since the host hides then and takes it along.
     void selectMenuPanel(int menuID, bool force = false);
     void selectSubMenu(int id);
     void setFaceVisibility(bool value);
@@ -104,6 +106,9 @@ private:
 class SecondaryMenuView : public ui::View {
 public:
     static constexpr Duration SLIDE_TIME = std::chrono::milliseconds(300);
+    /// Where the host is going, as the editor's y of its top edge: the editor's height while it is away. The layers
+    /// strip stops there in portrait, so that it covers no panel.
+    static constexpr mvc::Notification<double> TOP{"SecondaryMenuViewTop"};
 
     /// The width of the panel area, by which panels and pop-ups size themselves.
     static double menuWidth();
@@ -152,6 +157,8 @@ private:
     void placePanelArea(bool overlaysInLandscape);
     void tabAction();
     double shownY() const;
+    /// Fades to `autoAlpha` as well, when given.
+    void slideTo(double y, std::optional<double> autoAlpha = {});
 
     std::shared_ptr<ui::SpriteView> background_;
     std::shared_ptr<ArrowButton> arrowButton_;

@@ -10,6 +10,7 @@
 #include "editor/panels/secondary_menu_view.h"
 #include "editor_fixture.h"
 #include "tools/colour/gradient_bar/gradient_map_view.h"
+#include "tools/colour/gradient_types/gradient_type_view.h"
 #include "tools/colour/patterns/pattern_panel.h"
 #include "tools/colour/preview/color_preview.h"
 #include "tools/common/color_map.h"
@@ -195,6 +196,13 @@ TEST_F(TextPanels, TheFacePanelOpensOnTheFillsKindAndEditsTheFaceInPlace) {
     ASSERT_TRUE(panel->strip());
     EXPECT_FALSE(gradient.bar()->visible());
     shot("face-panel-direction");
+    ASSERT_EQ(panel->strip()->icons().size(), 5u);
+    driver().tap(*panel->strip()->icons()[4]);
+    EXPECT_EQ(text->fill.gradientType, GradientType::Radial);
+    EXPECT_EQ(text->fill.colorsOriginal.front(), 0xFF0000u) << "the strip keeps the stops";
+    driver().tap(*panel->strip()->closeButton());
+    EXPECT_FALSE(panel->strip());
+    EXPECT_TRUE(gradient.bar()->visible());
 
     // ONE COLOR turns the text to its own colour at once; a pick recolours it.
     const BitmapData gradientPicture = canvasPicture();

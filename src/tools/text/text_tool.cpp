@@ -1,5 +1,6 @@
 #include "tools/text/text_tool.h"
 
+#include "tools/text/font_panel.h"
 #include "tools/text/text_commands.h"
 #include "tools/text/text_input.h"
 #include "tools/text/text_panels.h"
@@ -11,6 +12,7 @@ void registerText(mvc::Facade& facade) {
     registerTextInput(facade);
     registerTextCommands(facade);
     registerTextPanels(facade);
+    registerFontPanel(facade);
     offerTextViewModels();
 }
 

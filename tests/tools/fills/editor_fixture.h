@@ -40,6 +40,16 @@ protected:
         driver().settle();
     }
 
+    /// SAVE, and the saved picture opened again from its preview.
+    void saveAndReopen() {
+        driver().tap("SAVE");
+        driver().tap("OK");
+        driver().settle();
+        driver().tap("VIZUVER");
+        driver().settle();
+        ASSERT_TRUE(facade().hasProxy("TemplateProxy"));
+    }
+
     document::TemplateProxy& store() { return *facade().retrieveProxy<document::TemplateProxy>(); }
     canvas::Viewport& canvas() { return facade().retrieveMediator<editor::ViewportMediator>()->viewport(); }
     editor::SecondaryMenuView& host() { return facade().retrieveMediator<editor::SecondaryMenuMediator>()->view(); }

@@ -16,14 +16,6 @@ namespace {
 
 class SaveAndEditAgain : public test::OpenEditor {
 protected:
-    void saveAndReopen() {
-        driver().tap("SAVE");
-        driver().tap("OK");
-        driver().settle();
-        driver().tap("VIZUVER");
-        driver().settle();
-        ASSERT_TRUE(facade().hasProxy("TemplateProxy"));
-    }
     template <class Model>
     std::shared_ptr<Model> find() {
         for (const auto& layer : store().document()->layers) {

@@ -21,11 +21,6 @@ namespace {
 using document::FillType;
 using editor::InteractiveViewID;
 
-/// However low or narrow the panel, a part keeps a pixel.
-double atLeastOne(double pixels) {
-    return std::max(1.0, pixels);
-}
-
 }  // namespace
 
 void SingleColorPanel::onDraw(bool propagate) {

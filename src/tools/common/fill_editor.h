@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 
 #include "context/view_model.h"
@@ -17,6 +18,11 @@ namespace varnelt::tools {
 struct ColorChoice;
 class GradientTypeView;
 struct GradientTypeChoice;
+
+/// However low or narrow a panel, each of its parts keeps a pixel.
+inline double atLeastOne(double pixels) {
+    return std::max(1.0, pixels);
+}
 
 /// What a fill editor sends and reads: the names of its changes, the pattern it picks (none: it offers no patterns),
 /// the grid of those patterns, and the key of its model.

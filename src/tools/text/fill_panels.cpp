@@ -3,31 +3,22 @@
 #include <algorithm>
 
 #include "canvas/events/canvas_notifications.h"
-#include "catalog/items/item_models.h"
 #include "context/context.h"
 #include "editor/view_models/view_model_map.h"
 #include "platform/core/arithmetic.h"
 #include "tools/colour/gradient_types/gradient_type_view.h"
 #include "tools/colour/patterns/pattern_commands.h"
 #include "tools/colour/preview/color_preview.h"
-#include "tools/common/color_complex_model.h"
 #include "tools/common/color_panels.h"
 #include "ui/buttons/labelled_buttons.h"
 #include "ui/layout/line_layout.h"
-#include "ui/list/simple_list.h"
 #include "ui/view/text_view.h"
 #include "ui/widgets/slider.h"
 
 namespace varnelt::tools {
 namespace {
 
-using document::FillType;
 using editor::InteractiveViewID;
-
-/// However low or narrow the panel, an editor keeps a pixel.
-double atLeastOne(double pixels) {
-    return std::max(1.0, pixels);
-}
 
 }  // namespace
 

@@ -21,11 +21,6 @@ namespace {
 using document::FillType;
 using editor::InteractiveViewID;
 
-/// However low or narrow the panel, a part keeps a pixel.
-double atLeastOne(double pixels) {
-    return std::max(1.0, pixels);
-}
-
 }  // namespace
 
 void SingleColorPanel::onDraw(bool propagate) {
@@ -95,12 +90,9 @@ void GradientPanel::raiseChange() {
     dispatch(ColorViewEvent::GRADIENT_CHANGE, ColorChoice{.ratios = lists_->ratios, .colors = lists_->colors});
 }
 
-const ColorPanelStyle EditColorPanel::FULL{editor::EDIT_COLOR_PANEL, &EDIT_COLOR_PANEL_SELECT_PATTERN, 290, true};
-
 void EditColorPanel::onDraw(bool propagate) {
-    holder_ = addView(ui::make<ui::View>());
-    _container = holder_->addView(ui::make<ui::View>());
-    _closeButton = holder_->addView(ui::make<ui::RegularButton>("CLOSE"));
+    _container = content().addView(ui::make<ui::View>());
+    _closeButton = content().addView(ui::make<ui::RegularButton>("CLOSE"));
     _patternButton = _container->addView(ui::make<ColorPreview>());
     _singleButton = _container->addView(ui::make<ColorPreview>());
     _gradientButton = _container->addView(ui::make<ColorPreview>());
@@ -111,14 +103,14 @@ void EditColorPanel::onDraw(bool propagate) {
     listen(*_gradTypeButton, ui::InteractiveViewEvent::CLICK, [this] { toggleChooser(); });
     listen(*_closeButton, ui::InteractiveViewEvent::CLICK, [this] { sendNotification(CLOSE); });
     _gradTypeButton->setVisible(false);
-    if (!style_.pattern) {
+    if (!style_.editing.pattern) {
         _patternButton->setVisible(false);
         _closeButton->setVisible(false);
     }
     PanelView::onDraw(propagate);
     // The model places the editor of the kind, which goes below the previews.
     layOut();
-    assignModel(modelKey_);
+    assignModel(style_.editing.key);
 }
 
 void EditColorPanel::onAdded() {
@@ -128,19 +120,19 @@ void EditColorPanel::onAdded() {
 
 void EditColorPanel::layOut() {
     if (!_container) return;
-    const Size upright = frame();
-    const double width = upright.width;
-    holder_->setRotation(turnsItself() ? 90 : 0);
+    const Size frame = upright();
+    const double width = frame.width;
+    standUp();
     if (turnsItself()) {
         // The host lies along the edge of the turned screen: CLOSE waits beside it, at the far end.
         _closeButton->setPosition(-_closeButton->getWidth() - dp(CLOSE_ABOVE),
-                                  upright.height - _closeButton->getHeight() - dp(CLOSE_INSET));
+                                  frame.height - _closeButton->getHeight() - dp(CLOSE_INSET));
     } else {
         _closeButton->setPosition(width - _closeButton->getWidth() - dp(CLOSE_INSET),
                                   -_closeButton->getHeight() - dp(CLOSE_ABOVE));
     }
     std::vector<std::shared_ptr<ColorPreview>> column{_singleButton, _gradientButton, _gradTypeButton};
-    if (style_.pattern) column.insert(column.begin(), _patternButton);
+    if (style_.editing.pattern) column.insert(column.begin(), _patternButton);
     if (strip()) {
         // Upright in a tall strip: the previews stacked across the top, the editor of the kind below them.
         double y = 0;
@@ -160,7 +152,7 @@ void EditColorPanel::layOut() {
         widest = std::max(widest, preview->getWidth());
     }
     // A panel lower than the column shrinks the previews, keeping a tenth of it for the gaps.
-    const double room = std::min(dp(style_.column), upright.height);
+    const double room = std::min(dp(style_.column), frame.height);
     const double scale = heights > 0 ? std::min(1.0, room / (heights * 1.1)) : 1;
     const double gap = (room - heights * scale) / double(column.size() - 1);
     const double x = width - widest * scale - dp(INSET);
@@ -172,111 +164,47 @@ void EditColorPanel::layOut() {
     }
 }
 
-Size EditColorPanel::frame() const {
-    if (turnsItself()) return {double(boundsHeight()), double(boundsWidth())};
-    return {double(boundsWidth()), double(boundsHeight())};
-}
-
 Rect EditColorPanel::subPanelFrame() const {
-    const Size upright = frame();
-    if (!strip()) return {dp(INSET), 0, atLeastOne(upright.width - dp(SIDE)), atLeastOne(upright.height)};
+    const Size frame = upright();
+    if (!strip()) return {dp(INSET), 0, atLeastOne(frame.width - dp(SIDE)), atLeastOne(frame.height)};
     const double top = toInt(rowHeight_ + dp(INSET));
-    return {dp(INSET), top, atLeastOne(upright.width - 2 * dp(INSET)), atLeastOne(upright.height - top - dp(INSET))};
-}
-
-document::Fill* EditColorPanel::fill() const {
-    const auto values = model<ColorComplexModel>();
-    return values ? values->fill : nullptr;
+    return {dp(INSET), top, atLeastOne(frame.width - 2 * dp(INSET)), atLeastOne(frame.height - top - dp(INSET))};
 }
 
 int EditColorPanel::shownPanel() const {
-    if (std::dynamic_pointer_cast<SingleColorPanel>(_currentPanel)) return SINGLE_COLOR;
-    if (std::dynamic_pointer_cast<GradientPanel>(_currentPanel)) return GRADIENT;
-    if (std::dynamic_pointer_cast<PatternPanel>(_currentPanel)) return PATTERN;
-    return NONE;
+    return shownKind();
 }
 
-void EditColorPanel::onModelAvailable() {
-    // Held here: showing a sub-panel asks for a new model while this one is being read.
-    const auto values = model<ColorComplexModel>();
-    if (!values || !values->fill || !values->fillType) return;
-    document::Fill& edited = *values->fill;
-    _singleButton->fillType(edited, FillType::COLOR);
-    _gradientButton->fillType(edited, FillType::GRADIENT);
-    if (style_.pattern) _patternButton->fillType(edited, FillType::PATTERN);
-    _gradTypeButton->fillMonoGradient(edited);
-    switch (*values->fillType) {
-        case FillType::COLOR:
-            if (shownPanel() != SINGLE_COLOR) {
-                showPanel(SINGLE_COLOR);
-                _btnGroup.quietSelect(_singleButton);
-            }
-            if (const auto colors = std::dynamic_pointer_cast<SingleColorPanel>(_currentPanel))
-                colors->setColor(values->color.value_or(edited.color));
+void EditColorPanel::chooseQuietly(int kind) {
+    if (kind == SINGLE_COLOR) {
+        showPanel(SINGLE_COLOR);
+        _btnGroup.quietSelect(_singleButton);
+    } else {
+        _btnGroup.quietSelect(kind == GRADIENT ? _gradientButton : _patternButton);
+        showPanel(kind);
+    }
+}
+
+void EditColorPanel::showFill(const document::Fill& fill, int kind) {
+    switch (kind) {
+        case NONE:
+            _singleButton->fillType(fill, FillType::COLOR);
+            _gradientButton->fillType(fill, FillType::GRADIENT);
+            if (style_.editing.pattern) _patternButton->fillType(fill, FillType::PATTERN);
+            _gradTypeButton->fillMonoGradient(fill);
             return;
-        case FillType::GRADIENT:
-            if (shownPanel() != GRADIENT) {
-                _btnGroup.quietSelect(_gradientButton);
-                showPanel(GRADIENT);
-            }
-            if (const auto gradient = std::dynamic_pointer_cast<GradientPanel>(_currentPanel)) {
-                gradient->setColorsRatios(edited.colorsOriginal, edited.ratios);
-                gradient->selectFirstPointer();
-            }
-            return;
-        case FillType::PATTERN:
-            if (style_.pattern && shownPanel() != PATTERN) {
-                _btnGroup.quietSelect(_patternButton);
-                showPanel(PATTERN);
-            }
-            return;
+        case SINGLE_COLOR: return _singleButton->setFill(fill);
+        case GRADIENT: return _gradientButton->setFill(fill);
+        case PATTERN:
+            // The pattern's preview shows the choice at once, as the grid does.
+            return _patternButton->fillType(fill, FillType::PATTERN);
     }
 }
 
 void EditColorPanel::showPanel(int id) {
-    if (_currentPanel) holder_->removeView(*_currentPanel);
-    _currentPanel.reset();
-    closeChooser();
+    removeKindEditor();
     _gradTypeButton->setVisible(false);
-    document::Fill* edited = fill();
-    const Rect frame = subPanelFrame();
-    const double width = frame.width;
-    const double height = frame.height;
-    if (id == SINGLE_COLOR) {
-        const auto colors = ui::make<SingleColorPanel>(width, height);
-        listen(*colors, ColorViewEvent::COLOR_CHANGE, [this](const ColorChoice& choice) { onColorChange(choice); });
-        if (edited) edited->type = FillType::COLOR;
-        _currentPanel = colors;
-    } else if (id == GRADIENT) {
-        const auto gradient = ui::make<GradientPanel>(width, height);
-        listen(*gradient, ColorViewEvent::GRADIENT_CHANGE,
-               [this](const ColorChoice& choice) { handleGradientChange(choice); });
-        if (edited) edited->type = FillType::GRADIENT;
-        _gradTypeButton->setVisible(true);
-        _currentPanel = gradient;
-    } else if (id == PATTERN && style_.pattern) {
-        const auto patterns = ui::make<PatternPanel>(width, height, PatternPanel::FACE, PatternPanel::TEXT_PANELS);
-        if (edited) patterns->setPatternID(edited->patternId);
-        listen(*patterns, ui::VerticalSimpleListEvent::SELECT,
-               [this](const std::shared_ptr<ui::ISimpleListRenderer>& cell) {
-                   const auto picked = std::dynamic_pointer_cast<PatternRenderer>(cell);
-                   if (!picked || !picked->pattern()) return;
-                   sendNotification(*style_.pattern, picked->pattern());
-                   // The fill takes the pattern once it has loaded; the preview shows the choice at once, as the
-                   // grid does.
-                   if (const auto* now = fill()) {
-                       document::Fill chosen = *now;
-                       chosen.patternId = picked->pattern()->id();
-                       _patternButton->fillType(chosen, FillType::PATTERN);
-                   }
-               });
-        if (edited) edited->type = FillType::PATTERN;
-        _currentPanel = patterns;
-    }
-    if (!_currentPanel) return;
-    _currentPanel->setPosition(frame.x, frame.y);
-    holder_->addView(_currentPanel);
-    assignModel(modelKey_);
+    if (addKindEditor(id, subPanelFrame()) && id == GRADIENT) _gradTypeButton->setVisible(true);
 }
 
 void EditColorPanel::switchTo(const std::shared_ptr<ui::IIGroupable>& preview) {
@@ -294,72 +222,35 @@ void EditColorPanel::switchTo(const std::shared_ptr<ui::IIGroupable>& preview) {
     }
 }
 
-void EditColorPanel::onColorChange(const ColorChoice& choice) {
-    sendNotification(style_.changes.color, choice.color);
-    if (const auto* edited = fill()) _singleButton->setFill(*edited);
-}
-
-void EditColorPanel::handleGradientChange(const ColorChoice& choice) {
-    const auto values = model<ColorComplexModel>();
-    const auto* edited = fill();
-    if (!values || !edited) return;
-    sendGradient({choice.colors, choice.ratios, values->gradientType.value_or(edited->gradientType),
-                  edited->angleOriginal, edited->inverted});
-    if (const auto* now = fill()) _gradientButton->setFill(*now);
-}
-
-void EditColorPanel::onGradientTypeChange(const GradientTypeChoice& choice) {
-    const auto* edited = fill();
-    if (!edited) return;
-    sendGradient({edited->colorsOriginal, edited->ratios, choice.gradientType, choice.angle, choice.inverted});
-    assignModel(modelKey_);
-    if (const auto* now = fill(); now && _gradientType)
-        _gradientType->update(now->colorsOriginal, now->ratios, now->alphasOriginal, now->inverted);
-}
-
-void EditColorPanel::sendGradient(editor::GradientChange change) {
-    sendNotification(style_.changes.gradient, change);
-}
-
 void EditColorPanel::toggleChooser() {
-    if (_gradientType) return closeChooser();
-    const auto* edited = fill();
-    const auto gradient = std::dynamic_pointer_cast<GradientPanel>(_currentPanel);
-    if (!edited || !gradient) return;
-    gradient->hideGradient();
+    if (typeStrip()) return closeTypeStrip();
     const Rect frame = subPanelFrame();
-    _gradientType = ui::make<GradientTypeView>(frame.width, dp(CHOOSER_HEIGHT), GradientTypeView::TEXT_PANELS);
-    _gradientType->setPosition(frame.x, this->frame().height - dp(CHOOSER_ABOVE));
-    listen(*_gradientType, GradientTypeView::CLOSE, [this] { closeChooser(); });
-    listen(*_gradientType, GradientTypeEvent::CHANGE,
-           [this](const GradientTypeChoice& choice) { onGradientTypeChange(choice); });
-    holder_->addView(_gradientType);
-    _gradientType->update(edited->colorsOriginal, edited->ratios, edited->alphasOriginal, edited->inverted);
-    _gradientType->select(edited->angleOriginal, edited->gradientType);
+    openTypeStrip({frame.x, upright().height - dp(CHOOSER_ABOVE), frame.width, 0});
 }
 
-void EditColorPanel::closeChooser() {
-    if (!_gradientType) return;
-    if (const auto gradient = std::dynamic_pointer_cast<GradientPanel>(_currentPanel)) gradient->showGradient();
-    const auto chooser = std::exchange(_gradientType, nullptr);
-    holder_->removeView(*chooser);
-}
+const ColorPanelStyle CalloutEditColor::STYLE{{editor::EDIT_COLOR_PANEL, &EDIT_COLOR_PANEL_SELECT_PATTERN,
+                                               PatternPanel::FACE, InteractiveViewID::CALLOUT_TEXT_FILL},
+                                              290,
+                                              true};
 
-CalloutEditColor::CalloutEditColor(double width, double height)
-    : EditColorPanel(width, height, InteractiveViewID::CALLOUT_TEXT_FILL) {}
+CalloutEditColor::CalloutEditColor(double width, double height) : EditColorPanel(width, height, STYLE) {}
 
-TextEditFaceColorPanel::TextEditFaceColorPanel(double width, double height)
-    : EditColorPanel(width, height, InteractiveViewID::TEXT_FONT_FACE) {}
+const ColorPanelStyle TextEditFaceColorPanel::STYLE{
+    {editor::EDIT_COLOR_PANEL, &EDIT_COLOR_PANEL_SELECT_PATTERN, PatternPanel::FACE, InteractiveViewID::TEXT_FONT_FACE},
+    290,
+    true};
 
-const ColorPanelStyle StampShadowColorPanel::STYLE{editor::STAMP_SHADOW_COLOR_PANEL, nullptr, 224, false};
+TextEditFaceColorPanel::TextEditFaceColorPanel(double width, double height) : EditColorPanel(width, height, STYLE) {}
 
-StampShadowColorPanel::StampShadowColorPanel(double width, double height)
-    : EditColorPanel(width, height, InteractiveViewID::STAMPS_SHADOW, STYLE) {}
+const ColorPanelStyle StampShadowColorPanel::STYLE{
+    {editor::STAMP_SHADOW_COLOR_PANEL, nullptr, PatternPanel::FACE, InteractiveViewID::STAMPS_SHADOW}, 224, false};
 
-const ColorPanelStyle TextShadowColorPanel::STYLE{editor::TEXT_SHADOW_COLOR_PANEL, nullptr, 224, false};
+StampShadowColorPanel::StampShadowColorPanel(double width, double height) : EditColorPanel(width, height, STYLE) {}
 
-TextShadowColorPanel::TextShadowColorPanel(double width, double height)
-    : EditColorPanel(width, height, InteractiveViewID::TEXT_SHADOW, STYLE) {}
+const ColorPanelStyle TextShadowColorPanel::STYLE{
+    {editor::TEXT_SHADOW_COLOR_PANEL, nullptr, PatternPanel::FACE, InteractiveViewID::TEXT_SHADOW}, 224, false};
+
+TextShadowColorPanel::TextShadowColorPanel(double width, double height) : EditColorPanel(width, height, STYLE) {}
 
 void offerColorPanels() {
     editor::offerPanel<CalloutEditColor>(editor::MenuPanelView::CALLOUT_EDIT_COLOR);

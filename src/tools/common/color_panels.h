@@ -6,6 +6,7 @@
 
 #include "editor/properties/layer_properties.h"
 #include "tools/common/color_map.h"
+#include "tools/common/fill_editor.h"
 #include "ui/buttons/interactive_group.h"
 #include "ui/view/view.h"
 
@@ -101,8 +102,7 @@ private:
 /// What tells the forms of the colour panel apart: the names it sends, the height of its column of previews, and
 /// who turns it with the screen. A form without a pattern notification offers neither patterns nor its own CLOSE.
 struct ColorPanelStyle {
-    editor::ColorPanelChanges changes;
-    const mvc::Notification<std::shared_ptr<catalog::PatternModel>>* pattern;
+    FillEditing editing;
     double column;  ///< dp
     /// On the turned screen a panel of the host stands itself upright, as a tall strip: the previews stacked at the
     /// top, and the editor of the kind below them. One inside a holder that does so already stays as it is.
@@ -114,28 +114,27 @@ struct ColorPanelStyle {
 /// fills the rest. Its starting values come from the `ColorComplexModel` under its key, whose `fill` is the layer's
 /// own: switching kinds writes the kind into that fill at once and has the canvas redraw the layer; every value goes
 /// out as a notification for the property commands.
-class EditColorPanel : public ui::PanelView {
+class EditColorPanel : public FillEditorPanel {
 public:
-    enum SubPanel { NONE = 0, SINGLE_COLOR = 1, GRADIENT = 2, PATTERN = 3 };
     static constexpr double SIDE = 160;           ///< dp that the sub-panel leaves for the previews
     static constexpr double INSET = 20;           ///< dp
     static constexpr double CLOSE_INSET = 10;     ///< dp
     static constexpr double CLOSE_ABOVE = 30;     ///< dp
-    static constexpr double CHOOSER_HEIGHT = 95;  ///< dp
     static constexpr double CHOOSER_ABOVE = 100;  ///< dp from the chooser's top to the panel's bottom
     static constexpr double STRIP_GAP = 10;       ///< dp between the previews of a strip
     static constexpr mvc::Notification<> CLOSE{"EditColorPanelClose"};
-    static const ColorPanelStyle FULL;
 
-    EditColorPanel(double width, double height, context::ViewModelKey modelKey, const ColorPanelStyle& style = FULL)
-        : PanelView(width, height), style_(style), modelKey_(modelKey) {}
+    EditColorPanel(double width, double height, const ColorPanelStyle& style)
+        : FillEditorPanel(width, height, style.editing), style_(style) {
+        staysFlat(!style.turnsInLandscape);
+    }
 
     /// Shows sub-panel `id` afresh; any other id only takes the sub-panel and the chooser away.
     void showPanel(int id);
 
     int shownPanel() const;
-    const std::shared_ptr<ui::View>& currentPanel() const { return _currentPanel; }
-    const std::shared_ptr<GradientTypeView>& gradientTypeView() const { return _gradientType; }
+    const std::shared_ptr<ui::View>& currentPanel() const { return kindEditor(); }
+    const std::shared_ptr<GradientTypeView>& gradientTypeView() const { return typeStrip(); }
     const std::shared_ptr<ColorPreview>& patternButton() const { return _patternButton; }
     const std::shared_ptr<ColorPreview>& singleButton() const { return _singleButton; }
     const std::shared_ptr<ColorPreview>& gradientButton() const { return _gradientButton; }
@@ -148,11 +147,8 @@ protected:
     void onAdded() override;
     void onPortraitOrientation() override { layOut(); }
     void onLandscapeOrientation() override { layOut(); }
-    void onModelAvailable() override;
-
-    virtual void onColorChange(const ColorChoice& choice);
-    virtual void handleGradientChange(const ColorChoice& choice);
-    virtual void onGradientTypeChange(const GradientTypeChoice& choice);
+    void chooseQuietly(int kind) override;
+    void showFill(const document::Fill& fill, int kind) override;
 
     std::shared_ptr<ui::RegularButton> _closeButton;
     std::shared_ptr<ColorPreview> _patternButton;
@@ -161,29 +157,18 @@ protected:
     std::shared_ptr<ColorPreview> _gradTypeButton;
     ui::InteractiveGroup _btnGroup;
     std::shared_ptr<ui::View> _container;
-    std::shared_ptr<ui::View> _currentPanel;
-    std::shared_ptr<GradientTypeView> _gradientType;
 
 private:
     void layOut();
     /// On the turned screen the panel is a tall strip, upright.
     bool strip() const { return context().isLandscape(); }
     bool turnsItself() const { return style_.turnsInLandscape && context().isLandscape(); }
-    /// The panel's size as it stands on the screen.
-    Size frame() const;
     /// Where the editor of the kind goes.
     Rect subPanelFrame() const;
-    /// The edited fill; null while the model has none.
-    document::Fill* fill() const;
     void switchTo(const std::shared_ptr<ui::IIGroupable>& preview);
     void toggleChooser();
-    void closeChooser();
-    void sendGradient(editor::GradientChange change);
 
     const ColorPanelStyle& style_;
-    context::ViewModelKey modelKey_;
-    /// Holds everything; turned upright on the turned screen.
-    std::shared_ptr<ui::View> holder_;
     /// Of the stack of previews, in a strip.
     double rowHeight_ = 0;
 };
@@ -191,12 +176,14 @@ private:
 /// Bottom panel 10: the face of the selected callout's text.
 class CalloutEditColor : public EditColorPanel {
 public:
+    static const ColorPanelStyle STYLE;
     CalloutEditColor(double width, double height);
 };
 
 /// Bottom panel 11: the face of the selected text.
 class TextEditFaceColorPanel : public EditColorPanel {
 public:
+    static const ColorPanelStyle STYLE;
     TextEditFaceColorPanel(double width, double height);
 };
 

@@ -3,46 +3,33 @@
 #include <algorithm>
 
 #include "canvas/events/canvas_notifications.h"
-#include "catalog/items/item_models.h"
 #include "context/context.h"
 #include "editor/view_models/view_model_map.h"
 #include "platform/core/arithmetic.h"
 #include "tools/colour/gradient_types/gradient_type_view.h"
 #include "tools/colour/patterns/pattern_commands.h"
 #include "tools/colour/preview/color_preview.h"
-#include "tools/common/color_complex_model.h"
 #include "tools/common/color_panels.h"
 #include "ui/buttons/labelled_buttons.h"
 #include "ui/layout/line_layout.h"
-#include "ui/list/simple_list.h"
 #include "ui/view/text_view.h"
 #include "ui/widgets/slider.h"
 
 namespace varnelt::tools {
 namespace {
 
-using document::FillType;
 using editor::InteractiveViewID;
-
-/// However low or narrow the panel, an editor keeps a pixel.
-double atLeastOne(double pixels) {
-    return std::max(1.0, pixels);
-}
 
 }  // namespace
 
-const FillPanelStyle FontFacePanel::STYLE{editor::FONT_FACE_PANEL,
-                                          FONT_FACE_PANEL_SELECT_PATTERN,
-                                          InteractiveViewID::TEXT_FONT_FACE,
-                                          PatternPanel::FACE,
-                                          false,
-                                          180};
-const FillPanelStyle OutlinePanel::STYLE{editor::OUTLINE_PANEL,
-                                         OUTLINE_PANEL_SELECT_PATTERN,
-                                         InteractiveViewID::TEXT_OUTLINE,
-                                         PatternPanel::OUTLINE,
-                                         true,
-                                         220};
+const FillPanelStyle FontFacePanel::STYLE{
+    {editor::FONT_FACE_PANEL, &FONT_FACE_PANEL_SELECT_PATTERN, PatternPanel::FACE, InteractiveViewID::TEXT_FONT_FACE},
+    false,
+    180};
+const FillPanelStyle OutlinePanel::STYLE{
+    {editor::OUTLINE_PANEL, &OUTLINE_PANEL_SELECT_PATTERN, PatternPanel::OUTLINE, InteractiveViewID::TEXT_OUTLINE},
+    true,
+    220};
 
 void FillPanel::onDraw(bool propagate) {
     content();
@@ -58,7 +45,7 @@ void FillPanel::onDraw(bool propagate) {
     swatch_ = content().addView(ui::make<ColorPreview>());
     PanelView::onDraw(propagate);
     // No opener assigns the key: the panel edits the selected text's fill from the start.
-    assignModel(style_.key);
+    assignModel(style_.editing.key);
 }
 
 void FillPanel::onAdded() {
@@ -108,35 +95,23 @@ Rect FillPanel::editorFrame() const {
     return {0, 0, atLeastOne(first->x() - gap), atLeastOne(frame.height)};
 }
 
-document::Fill* FillPanel::fill() const {
-    const auto values = model<ColorComplexModel>();
-    return values ? values->fill : nullptr;
-}
-
 void FillPanel::showPanel(int id) {
-    if (editor_) content().removeView(*editor_);
+    if (editor_ && editor_ != kindEditor()) content().removeView(*editor_);
     editor_.reset();
+    removeKindEditor();
     shown_ = NONE;
     if (direction_) {
-        closeStrip();
         content().removeView(*std::exchange(direction_, nullptr));
         unlisten(*swatch_);
     }
     if (buttons_.empty()) return;
     const Rect frame = editorFrame();
-    const double width = frame.width;
-    const double height = frame.height;
     if (id != NONE) last_ = id;
-    document::Fill* edited = fill();
-    if (id == SINGLE_COLOR) {
-        const auto colors = ui::make<SingleColorPanel>(width, height);
-        listen(*colors, ColorViewEvent::COLOR_CHANGE, [this](const ColorChoice& choice) { colorPicked(choice); });
-        if (edited) edited->type = FillType::COLOR;
-        editor_ = colors;
+    if (id == OPTIONS && style_.options) {
+        editor_ = ui::make<OutlineOptionsPanel>(frame.width, frame.height);
+        editor_->setPosition(frame.x, frame.y);
+        content().addView(editor_);
     } else if (id == GRADIENT) {
-        const auto gradient = ui::make<GradientPanel>(width, height);
-        listen(*gradient, ColorViewEvent::GRADIENT_CHANGE,
-               [this](const ColorChoice& choice) { gradientEdited(choice); });
         direction_ = content().addView(ui::make<ui::TextView>("DIRECTION", ui::TextStyle{.size = dp(DIRECTION_SIZE)}));
         if (context().isLandscape()) {
             direction_->setPosition(swatch_->x() + swatch_->getWidth() + dp(GAP),
@@ -146,27 +121,9 @@ void FillPanel::showPanel(int id) {
                                     swatch_->y() + swatch_->getHeight() + dp(GAP));
         }
         listen(*swatch_, ui::InteractiveViewEvent::CLICK, [this] { openStrip(); });
-        if (edited) edited->type = FillType::GRADIENT;
-        editor_ = gradient;
-    } else if (id == PATTERN) {
-        const auto grid = ui::make<PatternPanel>(width, height, style_.grid, PatternPanel::TEXT_PANELS);
-        // The grid marks the fill's own pattern.
-        if (edited && edited->pattern) grid->setPatternID(edited->patternId);
-        listen(
-            *grid, ui::VerticalSimpleListEvent::SELECT, [this](const std::shared_ptr<ui::ISimpleListRenderer>& cell) {
-                if (const auto picked = std::dynamic_pointer_cast<PatternRenderer>(cell); picked && picked->pattern())
-                    sendNotification(style_.pattern, picked->pattern());
-            });
-        if (edited) edited->type = FillType::PATTERN;
-        editor_ = grid;
-    } else if (id == OPTIONS && style_.options) {
-        editor_ = ui::make<OutlineOptionsPanel>(width, height);
     }
-    if (!editor_) return;
-    shown_ = id;
-    editor_->setPosition(frame.x, frame.y);
-    content().addView(editor_);
-    if (id != OPTIONS) assignModel(style_.key);
+    if (!editor_ && addKindEditor(id, frame)) editor_ = kindEditor();
+    if (editor_) shown_ = id;
 }
 
 void FillPanel::chosen(const std::shared_ptr<ui::IIGroupable>& button) {
@@ -179,92 +136,32 @@ void FillPanel::chosen(const std::shared_ptr<ui::IIGroupable>& button) {
         sendNotification(canvas::CanvasNotification::REDRAW_CURRENT);
 }
 
-void FillPanel::onModelAvailable() {
-    const auto values = model<ColorComplexModel>();
-    // Without a text selected there is nothing to edit.
-    if (!values || !values->fill || !values->fillType) return;
-    showFill();
-    const document::Fill& edited = *values->fill;
-    switch (*values->fillType) {
-        case FillType::COLOR:
-            if (shown_ != SINGLE_COLOR) {
-                showPanel(SINGLE_COLOR);
-                group_.quietSelect(buttons_[0]);
-            }
-            if (const auto colors = std::dynamic_pointer_cast<SingleColorPanel>(editor_))
-                colors->setColor(values->color.value_or(edited.color));
-            return;
-        case FillType::GRADIENT:
-            if (shown_ != GRADIENT) {
-                group_.quietSelect(buttons_[1]);
-                showPanel(GRADIENT);
-            }
-            if (const auto gradient = std::dynamic_pointer_cast<GradientPanel>(editor_)) {
-                gradient->setColorsRatios(edited.colorsOriginal, edited.ratios);
-                gradient->selectFirstPointer();
-            }
-            return;
-        case FillType::PATTERN:
-            if (shown_ != PATTERN) {
-                group_.quietSelect(buttons_[2]);
-                showPanel(PATTERN);
-            }
-            return;
+void FillPanel::chooseQuietly(int kind) {
+    if (kind == SINGLE_COLOR) {
+        showPanel(SINGLE_COLOR);
+        group_.quietSelect(buttons_[0]);
+    } else {
+        group_.quietSelect(buttons_[std::size_t(kind - 1)]);
+        showPanel(kind);
     }
 }
 
-void FillPanel::showFill() {
-    if (const auto* edited = fill()) swatch_->setFill(*edited);
-}
-
-void FillPanel::colorPicked(const ColorChoice& choice) {
-    sendNotification(style_.changes.color, choice.color);
-    showFill();
-}
-
-void FillPanel::gradientEdited(const ColorChoice& choice) {
-    const auto values = model<ColorComplexModel>();
-    const auto* edited = fill();
-    if (!values || !edited) return;
-    sendNotification(
-        style_.changes.gradient,
-        editor::GradientChange{choice.colors, choice.ratios, values->gradientType.value_or(edited->gradientType),
-                               edited->angleOriginal, edited->inverted});
-    showFill();
+void FillPanel::showFill(const document::Fill& fill, int kind) {
+    // A picked pattern shows once the fill has taken it.
+    if (kind != PATTERN) swatch_->setFill(fill);
 }
 
 void FillPanel::openStrip() {
-    const auto gradient = std::dynamic_pointer_cast<GradientPanel>(editor_);
-    const auto* edited = fill();
-    if (!gradient || !edited || strip_) return;
-    unlisten(*swatch_);
-    gradient->hideGradient();
     // Where the stop bar was, which it hides.
     const Rect frame = editorFrame();
-    strip_ = ui::make<GradientTypeView>(frame.width, dp(STRIP_HEIGHT), GradientTypeView::TEXT_PANELS);
-    strip_->setPosition(frame.x, frame.y + frame.height - dp(STRIP_ABOVE));
-    listen(*strip_, GradientTypeView::CLOSE, [this] { closeStrip(); });
-    listen(*strip_, GradientTypeEvent::CHANGE, [this](const GradientTypeChoice& choice) { stripChanged(choice); });
-    content().addView(strip_);
-    strip_->update(edited->colorsOriginal, edited->ratios, edited->alphasOriginal, edited->inverted);
-    strip_->select(edited->angleOriginal, edited->gradientType);
+    if (shownKind() != GRADIENT || !fill() || typeStrip()) return;
+    unlisten(*swatch_);
+    openTypeStrip({frame.x, frame.y + frame.height - dp(STRIP_ABOVE), frame.width, 0});
 }
 
-void FillPanel::stripChanged(const GradientTypeChoice& choice) {
-    const auto* edited = fill();
-    if (!edited) return;
-    sendNotification(style_.changes.gradient,
-                     editor::GradientChange{edited->colorsOriginal, edited->ratios, choice.gradientType, choice.angle,
-                                            choice.inverted});
-    assignModel(style_.key);
-    if (const auto* now = fill(); now && strip_)
-        strip_->update(now->colorsOriginal, now->ratios, now->alphasOriginal, now->inverted);
-}
-
-void FillPanel::closeStrip() {
-    if (!strip_) return;
-    if (const auto gradient = std::dynamic_pointer_cast<GradientPanel>(editor_)) gradient->showGradient();
-    content().removeView(*std::exchange(strip_, nullptr));
+void FillPanel::closeTypeStrip() {
+    if (!typeStrip()) return;
+    FillEditorPanel::closeTypeStrip();
     if (direction_) listen(*swatch_, ui::InteractiveViewEvent::CLICK, [this] { openStrip(); });
 }
 

@@ -5,8 +5,7 @@
 
 #include "context/view_model.h"
 #include "editor/properties/layer_properties.h"
-#include "tools/colour/patterns/pattern_panel.h"
-#include "tools/text/upright_panel.h"
+#include "tools/common/fill_editor.h"
 #include "ui/buttons/interactive_group.h"
 #include "ui/view/view.h"
 
@@ -31,10 +30,7 @@ struct GradientTypeChoice;
 
 /// What tells the face's fill editor from the outline's.
 struct FillPanelStyle {
-    editor::ColorPanelChanges changes;
-    const mvc::Notification<std::shared_ptr<catalog::PatternModel>>& pattern;
-    context::ViewModelKey key;
-    PatternPanel::Kind grid;
+    FillEditing editing;
     /// Whether it has the OPTIONS page.
     bool options;
     /// dp from the top of the first button to the bottom of the last, in portrait.
@@ -47,14 +43,14 @@ struct FillPanelStyle {
 /// once; every value goes out as a notification for the property commands. On the turned screen it stands upright,
 /// its buttons two by two in the bottom right corner and the editor above them. While the gradient editor shows, a tap
 /// on the swatch opens the gradient's type and direction in place of the stop bar.
-class FillPanel : public UprightPanel {
+class FillPanel : public FillEditorPanel {
 public:
-    enum Editor { NONE = 0, SINGLE_COLOR = 1, GRADIENT = 2, PATTERN = 3, OPTIONS = 4 };
+    /// The outline's page, after the kinds.
+    static constexpr int OPTIONS = PATTERN + 1;
     static constexpr double GAP = 10;             ///< dp
     static constexpr double BUTTON_WIDTH = 140;   ///< dp
     static constexpr double BUTTON_HEIGHT = 50;   ///< dp
     static constexpr double DIRECTION_SIZE = 16;  ///< dp
-    static constexpr double STRIP_HEIGHT = 95;    ///< dp
     static constexpr double STRIP_ABOVE = 108;    ///< dp from the strip's top to the editor's bottom
 
     /// Removes the editor shown and shows editor `id`; `NONE` only removes it.
@@ -65,30 +61,26 @@ public:
     const std::vector<std::shared_ptr<ui::RegularButton>>& buttons() const { return buttons_; }
     const std::shared_ptr<ColorPreview>& swatch() const { return swatch_; }
     const std::shared_ptr<ui::TextView>& direction() const { return direction_; }
-    const std::shared_ptr<GradientTypeView>& strip() const { return strip_; }
+    const std::shared_ptr<GradientTypeView>& strip() const { return typeStrip(); }
 
 protected:
-    FillPanel(double width, double height, const FillPanelStyle& style) : UprightPanel(width, height), style_(style) {}
+    FillPanel(double width, double height, const FillPanelStyle& style)
+        : FillEditorPanel(width, height, style.editing), style_(style) {}
 
     void onDraw(bool propagate) override;
     void onAdded() override;
     void onPortraitOrientation() override { layOut(); }
     void onLandscapeOrientation() override { layOut(); }
-    void onModelAvailable() override;
+    void chooseQuietly(int kind) override;
+    void showFill(const document::Fill& fill, int kind) override;
+    void closeTypeStrip() override;
 
 private:
     void layOut();
     /// Where the editor of the kind goes.
     Rect editorFrame() const;
-    /// The edited fill; null while the model has none.
-    document::Fill* fill() const;
     void chosen(const std::shared_ptr<ui::IIGroupable>& button);
-    void showFill();
-    void colorPicked(const ColorChoice& choice);
-    void gradientEdited(const ColorChoice& choice);
     void openStrip();
-    void stripChanged(const GradientTypeChoice& choice);
-    void closeStrip();
 
     const FillPanelStyle& style_;
     std::vector<std::shared_ptr<ui::RegularButton>> buttons_;
@@ -98,7 +90,6 @@ private:
     int shown_ = NONE;
     int last_ = NONE;
     std::shared_ptr<ui::TextView> direction_;
-    std::shared_ptr<GradientTypeView> strip_;
 };
 
 /// The face of the selected text.

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "mvc/notification.h"
-#include "tools/text/upright_panel.h"
+#include "tools/common/upright_panel.h"
 #include "ui/list/simple_list.h"
 #include "ui/view/view.h"
 

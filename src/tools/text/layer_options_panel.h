@@ -4,7 +4,7 @@
 #include <string>
 
 #include "mvc/notification.h"
-#include "tools/text/upright_panel.h"
+#include "tools/common/upright_panel.h"
 #include "ui/view/view.h"
 
 namespace varnelt::ui {

@@ -1,4 +1,4 @@
-#include "tools/text/upright_panel.h"
+#include "tools/common/upright_panel.h"
 
 #include "context/context.h"
 
@@ -10,12 +10,16 @@ ui::View& UprightPanel::content() {
 }
 
 Size UprightPanel::upright() const {
-    if (context().isLandscape()) return {double(boundsHeight()), double(boundsWidth())};
+    if (turns()) return {double(boundsHeight()), double(boundsWidth())};
     return {double(boundsWidth()), double(boundsHeight())};
 }
 
 void UprightPanel::standUp() {
-    content().setRotation(context().isLandscape() ? 90 : 0);
+    content().setRotation(turns() ? 90 : 0);
+}
+
+bool UprightPanel::turns() const {
+    return !flat_ && context().isLandscape();
 }
 
 }  // namespace varnelt::tools

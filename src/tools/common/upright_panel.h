@@ -8,7 +8,8 @@ namespace varnelt::tools {
 
 /// A bottom panel whose content stands upright on the turned screen, where the host lies along the screen's edge:
 /// the panel's children go into `content()`, laid out in the `upright()` frame, and `standUp()` turns the content
-/// for the orientation. The same content lies flat in portrait.
+/// for the orientation. The same content lies flat in portrait, and always in a panel that `staysFlat`, whose holder
+/// turns it already.
 class UprightPanel : public ui::PanelView {
 protected:
     using PanelView::PanelView;
@@ -18,8 +19,13 @@ protected:
     /// The panel's size as it stands on the screen.
     Size upright() const;
     void standUp();
+    void staysFlat(bool flat) { flat_ = flat; }
 
 private:
+    /// Whether the content stands up on the turned screen.
+    bool turns() const;
+
+    bool flat_ = false;
     std::shared_ptr<ui::View> content_;
 };
 

@@ -13,6 +13,7 @@
 #include "canvas/layers/stamp_layer.h"
 #include "canvas/viewport/viewport.h"
 #include "catalog/items/item_models.h"
+#include "cutout_editing.h"
 #include "document/layers/mask_layer_model.h"
 #include "document/layers/stamp_layer_model.h"
 #include "pictures.h"
@@ -107,18 +108,7 @@ BENCHMARK(MovePhotoInItsMask)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void ReleaseABrushStroke(benchmark::State& state) {
     test::CanvasRun run;
-    run.openPhoto(*BitmapData::opaque(1000, 1000, 0x607080));
-    const auto model = std::make_shared<CutoutLayerModel>(std::make_shared<catalog::CutoutModel>(catalog::Cutout{}));
-    model->setPicture(*BitmapData::opaque(1000, 1000, 0x30A050));
-    model->centerOnAdd = false;
-    // Rendered at its own 1000 pixels.
-    const double zoom = run.viewport().currentCanvas()->zoom();
-    model->placement.scaleX = model->placement.scaleY = 1 / zoom;
-    run.document()->addLayer(model);
-    run.viewport().addCutout(model, true);
-    const auto view = std::static_pointer_cast<canvas::CutoutLayer>(run.viewport().layersManager().findByModel(model));
-    view->editMode();
-    if (view->layerBuffer().width() != 1000) state.SkipWithError("the cutout is not 1000 pixels wide");
+    const auto view = cutoutOpenForTheBrush(run, state);
     for (auto _ : state) {
         state.PauseTiming();
         view->strokeStart({100, 500});

@@ -11,6 +11,7 @@
 #include "canvas/layers/layers_manager.h"
 #include "canvas/viewport/viewport.h"
 #include "catalog/items/item_models.h"
+#include "cutout_editing.h"
 #include "document/layers/stamp_layer_model.h"
 #include "platform/render/renderer.h"
 #include "support/app/app_run.h"
@@ -24,19 +25,7 @@ using Clock = std::chrono::steady_clock;
 
 void FollowTheFingerWithTheBrush(benchmark::State& state) {
     test::CanvasRun run;
-    run.openPhoto(*BitmapData::opaque(1000, 1000, 0x607080));
-    const auto model =
-        std::make_shared<document::CutoutLayerModel>(std::make_shared<catalog::CutoutModel>(catalog::Cutout{}));
-    model->setPicture(*BitmapData::opaque(1000, 1000, 0x30A050));
-    model->centerOnAdd = false;
-    // Rendered at its own 1000 pixels.
-    const double zoom = run.viewport().currentCanvas()->zoom();
-    model->placement.scaleX = model->placement.scaleY = 1 / zoom;
-    run.document()->addLayer(model);
-    run.viewport().addCutout(model, true);
-    const auto view = std::static_pointer_cast<canvas::CutoutLayer>(run.viewport().layersManager().findByModel(model));
-    view->editMode();
-    if (view->layerBuffer().width() != 1000) state.SkipWithError("the cutout is not 1000 pixels wide");
+    const auto view = cutoutOpenForTheBrush(run, state);
     Renderer renderer;
     QImage screen{720, 1280, QImage::Format_RGB32};
     // Round and round, a sample a frame, as a finger that keeps moving lays them.

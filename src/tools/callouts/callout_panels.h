@@ -24,10 +24,6 @@ protected:
     std::shared_ptr<document::LayerModel> editedLayer() const override;
     std::shared_ptr<catalog::AssetItem> itemOf(const document::LayerModel& layer) const override;
     void buildControls() override;
-
-private:
-    std::shared_ptr<editor::ModalPanel> colorPanel_;
-    std::shared_ptr<editor::ModalPanel> alphaPanel_;
 };
 
 /// The colours of the selected callout on one map: TEXT for its words, BASE for its bubble. A pick is sent when the

@@ -100,6 +100,10 @@ protected:
         return std::dynamic_pointer_cast<Model>(selection());
     }
 
+    /// The slots of the colour and opacity pop-ups that most panels open.
+    std::shared_ptr<editor::ModalPanel> colorPanel_;
+    std::shared_ptr<editor::ModalPanel> alphaPanel_;
+
 private:
     std::shared_ptr<document::LayerModel> selection() const;
     void layOut();

@@ -22,9 +22,6 @@ protected:
     std::shared_ptr<document::LayerModel> editedLayer() const override;
     std::shared_ptr<catalog::AssetItem> itemOf(const document::LayerModel& layer) const override;
     void buildControls() override;
-
-private:
-    std::shared_ptr<editor::ModalPanel> alphaPanel_;
 };
 
 /// Adding a cutout from the tab, copying a cutout layer, the tab again from the panel's icon, and the panel. A cutout

@@ -16,10 +16,6 @@ protected:
     std::shared_ptr<document::LayerModel> editedLayer() const override;
     std::shared_ptr<catalog::AssetItem> itemOf(const document::LayerModel& layer) const override;
     void buildControls() override;
-
-private:
-    std::shared_ptr<editor::ModalPanel> colorPanel_;
-    std::shared_ptr<editor::ModalPanel> alphaPanel_;
 };
 
 /// Bottom panel 4, for the frame: the same without COPY, and its icon opens the gallery on its frames to replace it.
@@ -31,10 +27,6 @@ protected:
     std::shared_ptr<document::LayerModel> editedLayer() const override;
     std::shared_ptr<catalog::AssetItem> itemOf(const document::LayerModel& layer) const override;
     void buildControls() override;
-
-private:
-    std::shared_ptr<editor::ModalPanel> colorPanel_;
-    std::shared_ptr<editor::ModalPanel> alphaPanel_;
 };
 
 /// Offers both panels under their ids.

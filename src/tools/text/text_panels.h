@@ -22,9 +22,6 @@ protected:
     std::shared_ptr<document::LayerModel> editedLayer() const override;
     void buildControls() override;
     void showIcon() override;
-
-private:
-    std::shared_ptr<editor::ModalPanel> alphaPanel_;
 };
 
 /// "TextAlphaPanelUpdate" while the slider moves and on release.

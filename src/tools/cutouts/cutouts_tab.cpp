@@ -12,23 +12,12 @@ namespace {
 
 /// dp.
 constexpr double GAP = 10;
-constexpr double PHONE_TILE = 130;
-constexpr int ROWS_PER_PAGE = 5;
-constexpr int LOADS = 5;
 constexpr Color TILE_GREY = 0x333333;
 
 constexpr int CREATE_TILE = 0;
 constexpr int ADD_MORE_TILE = 1;
 
 }  // namespace
-
-int cutoutTileSide(double width) {
-    const auto& context = context::Context::instance();
-    const bool landscape = context.isLandscape();
-    if (context.isTablet()) return int(landscape ? (width - dp(20)) / 3 : (width - dp(70)) / 8);
-    if (context.smallPhone()) return int(landscape ? (width - dp(20)) / 3 : (width - dp(40)) / 5);
-    return int(dp(PHONE_TILE));
-}
 
 CutoutRenderer::CutoutRenderer(ui::ListItem item, int index, int width, int height)
     : StampRenderer(item, index, width, height, [&] {
@@ -64,7 +53,7 @@ VerticalCutoutsList::VerticalCutoutsList(double width, double height, int side)
           width, height) {
     const int gap = int(dp(GAP));
     setCells(columnsFor(width, side, gap), side, side, gap);
-    setPaging(ROWS_PER_PAGE, LOADS);
+    setPaging(editor::VerticalOverlaysList::ROWS_PER_PAGE, editor::VerticalOverlaysList::PAGE_LOADS);
 }
 
 void VerticalCutoutsList::select(int id) {
@@ -78,7 +67,7 @@ void VerticalCutoutsList::select(int id) {
 
 void CutoutsPanel::onDraw(bool propagate) {
     const auto cutouts = context().facade().retrieveProxy<catalog::CutoutListProxy>();
-    list_ = ui::make<VerticalCutoutsList>(panelWidth(), panelHeight(), cutoutTileSide(panelWidth()));
+    list_ = ui::make<VerticalCutoutsList>(panelWidth(), panelHeight(), editor::overlayTileSide(panelWidth()));
     list_->setSelectCountLimit(0);
     listen(*list_, ui::VerticalListEvent::SELECT,
            [this](const std::shared_ptr<ui::ListRenderer>& cell) { tapped(*cell); });

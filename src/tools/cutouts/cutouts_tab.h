@@ -71,9 +71,6 @@ private:
     std::shared_ptr<VerticalCutoutsList> list_;
 };
 
-/// The side of the tab's tiles, in whole pixels, for a panel `width` wide.
-int cutoutTileSide(double width);
-
 /// Offers the tab to the overlays gallery.
 void registerCutoutsTab(mvc::Facade& facade);
 

@@ -17,6 +17,7 @@
 #include "editor/panels/secondary_menu_mediator.h"
 #include "editor/properties/layer_properties.h"
 #include "editor/view_models/view_model_map.h"
+#include "platform/core/arithmetic.h"
 #include "platform/display/stage.h"
 #include "platform/storage/file_system.h"
 #include "support/app/app_test.h"
@@ -24,6 +25,7 @@
 #include "tools/common/layer_popups.h"
 #include "tools/stamps/stamp_commands.h"
 #include "tools/stamps/stamp_panels.h"
+#include "ui/tabs/tab_menu.h"
 #include "ui/widgets/slider.h"
 
 namespace varnelt::tools {
@@ -385,6 +387,30 @@ TEST_F(Stamps, TheSliderModelsReadTheSelectedStampAndTheDocumentsFrame) {
     select(framed);
     EXPECT_EQ(sliderValue(InteractiveViewID::STAMPS_ALPHA), std::nullopt);
     EXPECT_EQ(sliderValue(InteractiveViewID::FRAMES_ALPHA), 0.4);
+}
+
+constexpr std::array<std::string_view, 4> OVERLAY_TABS{"STAMPS", "TEXT", "FRAMES", "CUTOUTS"};
+
+TEST_F(Stamps, BetweenTheGallerysTabsThePanelShowsAndNotTheCanvas) {
+    for (const auto& [width, height] : {std::pair{800, 1000}, std::pair{1200, 800}}) {
+        SCOPED_TRACE(width > height ? "turned" : "upright");
+        restart();
+        if (driver().sees("skip")) driver().tap("skip");
+        openPhoto(width, height);
+        driver().tap(test::Target::view("MainMenuExtraButton"));
+        const BitmapData picture = driver().picture();
+        std::vector<std::shared_ptr<ui::TabButton>> tabs;
+        for (const auto& tab : driver().all<ui::TabButton>()) {
+            if (std::ranges::find(OVERLAY_TABS, tab->label()) != OVERLAY_TABS.end()) tabs.push_back(tab);
+        }
+        ASSERT_EQ(tabs.size(), OVERLAY_TABS.size());
+        for (std::size_t i = 0; i + 1 < tabs.size(); ++i) {
+            if (tabs[i + 1]->y() != tabs[i]->y()) continue;
+            const Point gap = tabs[i]->localToGlobal({tabs[i]->tabWidth() + dp(2), tabs[i]->height() / 2});
+            EXPECT_EQ(picture.pixel(toInt(gap.x), toInt(gap.y)) & 0xFFFFFF, editor::SecondaryMenuView::BACKGROUND)
+                << tabs[i]->label();
+        }
+    }
 }
 
 }  // namespace

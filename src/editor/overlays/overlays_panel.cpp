@@ -5,10 +5,7 @@
 #include "catalog/lists/list_proxies.h"
 #include "context/analytics.h"
 #include "context/context.h"
-#include "context/drawing/draw.h"
-#include "platform/core/arithmetic.h"
 #include "ui/tabs/tab_menu.h"
-#include "ui/view/static_view.h"
 
 namespace varnelt::editor {
 namespace {
@@ -149,29 +146,25 @@ void OverlaysPanel::layOut() {
 void OverlaysPanel::buildTabs() {
     const auto& context = context::Context::instance();
     if (tabs_) removeView(*tabs_);
-    if (tabsBacking_) removeView(*tabsBacking_);
     std::vector<std::string> labels;
     for (const Tab& tab : TABS) labels.emplace_back(tab.label);
     const double offset = SecondaryMenuView::menuOffset();
     if (context.isLandscape()) {
         const double across = getHeight() + 2 * offset;
-        tabs_ = addView(
-            ui::make<ui::TabMenuView>(labels, int(across), int(dp(TAB_HEIGHT)), ui::TabMenuView::WORKED_OUT, 2));
+        tabs_ = ui::make<ui::TabMenuView>(labels, int(across), int(dp(TAB_HEIGHT)), ui::TabMenuView::WORKED_OUT, 2);
+    } else {
+        tabs_ = ui::make<ui::TabMenuView>(labels, int(context.stageWidth()), int(dp(TAB_HEIGHT)), int(dp(TAB_WIDTH)));
+    }
+    // The strip's colour shows between the tabs, not the canvas.
+    tabs_->backWith(SecondaryMenuView::BACKGROUND);
+    addView(tabs_);
+    if (context.isLandscape()) {
         tabs_->setRotation(90);
         tabs_->setPosition({tabs_->width(), -offset});
     } else {
-        tabs_ = addView(
-            ui::make<ui::TabMenuView>(labels, int(context.stageWidth()), int(dp(TAB_HEIGHT)), int(dp(TAB_WIDTH))));
         tabs_->setPosition(
             {-double(int(context.stageWidth() - SecondaryMenuView::menuWidth()) >> 1), -(tabs_->getHeight() + offset)});
     }
-    // The strip's colour fills the gaps between the tabs and the rest of their row.
-    Rect row = tabs_->boundsIn(*this);
-    if (!context.isLandscape()) row = {tabs_->x(), row.y, tabs_->getWidth(), row.height};
-    tabsBacking_ = ui::make<ui::SpriteView>(context::DrawSprite::drawRect(
-        {0, 0, double(toInt(row.width)), double(toInt(row.height))}, SecondaryMenuView::BACKGROUND, 1));
-    addView(tabsBacking_, childIndex(*tabs_));
-    tabsBacking_->setPosition(row.x, row.y);
     listen(*tabs_, ui::TabMenuView::SELECT, [this](const std::string& label) {
         const auto tab = std::ranges::find_if(TABS, [&](const Tab& each) { return label == each.label; });
         if (tab == TABS.end()) return;

@@ -175,8 +175,6 @@ private:
 
     std::shared_ptr<ui::View> container_;
     std::shared_ptr<ui::TabMenuView> tabs_;
-    /// Behind the tabs, so that the canvas does not show between them.
-    std::shared_ptr<ui::View> tabsBacking_;
     std::shared_ptr<ui::View> current_;
     int panelID_ = NONE;
     bool laidOut_ = false;

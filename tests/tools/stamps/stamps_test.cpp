@@ -219,6 +219,19 @@ TEST_F(Stamps, TheOpacityPopupStartsAtTheLayersOpacityAndSendsWhileDragging) {
     EXPECT_EQ(stamp->alpha, slider->percent());
 }
 
+TEST_F(Stamps, APressOnTheMenuBarClosesAPopupSoTheLayersStripNeverCoversOne) {
+    openPhoto(1000, 1000);
+    addStamp();
+    driver().tap("OPACITY");
+    ASSERT_EQ(driver().all<ui::Slider>().size(), 1);
+    driver().tap(test::Target::image("editor/slider_knob"));
+    EXPECT_EQ(driver().all<ui::Slider>().size(), 1) << "a touch on the pop-up leaves it open";
+
+    driver().tap(test::Target::view("MainMenuExtraButton", 2));
+    EXPECT_TRUE(driver().all<ui::Slider>().empty());
+    EXPECT_TRUE(facade().retrieveMediator<editor::LayersPanelMediator>()->view().expanded());
+}
+
 TEST_F(Stamps, TheStampsIconOpensTheStampsWithNothingSelectedAndTheStampStays) {
     openPhoto(1000, 1000);
     const auto stamp = addStamp();

@@ -2,6 +2,7 @@
 
 #include "canvas/canvas/canvas.h"
 #include "canvas/events/canvas_notifications.h"
+#include "canvas/viewport/viewport.h"
 #include "catalog/config.h"
 #include "catalog/content/saved_pictures.h"
 #include "context/analytics.h"
@@ -96,12 +97,14 @@ private:
     }
 };
 
-/// For the save preview, which nothing shows.
+/// For the save preview, which nothing shows: the working canvas plays again.
 class SaveCancelCommand : public mvc::Command {
 public:
     void execute() {
         facade().removeMediator("SavePreviewMediator");
         facade().removeMediator("SaveMediator");
+        const auto holder = facade().retrieveMediator<mvc::ViewMediator<canvas::Viewport>>("ViewportMediator");
+        if (const auto working = holder ? holder->getViewComponent()->currentCanvas() : nullptr) working->resume();
     }
 };
 

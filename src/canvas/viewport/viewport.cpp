@@ -504,6 +504,12 @@ void Viewport::normalMode() {
         const auto current = manager_->currentLayer();
         manager_->deselectCurrent();
         if (current && std::ranges::find(manager_->all(), current) == manager_->all().end()) current->destroy();
+        // What was selected before a new cutout was started, and not given back by a cancel, would still follow the
+        // fingers on the working canvas.
+        if (const auto previous = manager_->previousLayer()) {
+            if (previous->isSelected()) previous->deselect();
+            manager_->setPreviousLayer(nullptr);
+        }
     }
     manager_->enableAll();
     hideOutline();

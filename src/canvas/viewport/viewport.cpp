@@ -421,8 +421,8 @@ void Viewport::deleteCutoutLayer() {
     if (mode_ != NEW_CUTOUT_MODE) return;
     if (const auto cutout = manager_->currentLayer()) {
         if (const auto on = cutout->canvas()) on->removeLayer(*cutout);
-        cutout->destroy();
     }
+    manager_->destroyCurrent();
     manager_->setCurrentLayer(manager_->previousLayer());
     manager_->setPreviousLayer(nullptr);
 }

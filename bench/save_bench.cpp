@@ -71,7 +71,7 @@ void SaveAnAnimatedPicture(benchmark::State& state) {
         const BitmapData spot = disc(200, 0xE0A020 + i * 0x000810);
         sheet.copyPixels(spot, spot.rect(), {double(SIDE * i + 40 * i), 200});
     }
-    test::CanvasRun run;
+    test::CanvasRun run({.realWorkTime = true});
     run.openAnimation(*encodePng(sheet), {.frameWidth = SIDE, .frameHeight = SIDE, .framerate = 10, .frames = FRAMES});
     run.settle();
     const auto editorRoot = openEditor(run);
@@ -81,6 +81,7 @@ void SaveAnAnimatedPicture(benchmark::State& state) {
 
     // A tick is timed by the app thread's own processor time: the virtual clock waits for the workers at each tick,
     // which the real loop never does, and the time that other programs take from a busy machine is no part of it.
+    // The GIF writer's slices end on the real clock, as they do on the real loop.
     std::chrono::nanoseconds longestTick{};
     int gid = 1;
     for (auto _ : state) {

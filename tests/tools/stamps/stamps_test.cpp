@@ -22,6 +22,7 @@
 #include "platform/display/stage.h"
 #include "platform/storage/file_system.h"
 #include "support/app/app_test.h"
+#include "tools/common/artwork_commands.h"
 #include "tools/common/color_map.h"
 #include "tools/common/color_panels.h"
 #include "tools/common/layer_popups.h"
@@ -120,6 +121,11 @@ TEST_F(Stamps, AStampArrivesCentredAtMostHalfTheCanvasSelectedWithItsPanelAndEac
 
 TEST_F(Stamps, CopyLandsNearbyMirroredAndTintedAlikeAndBecomesTheSelection) {
     openPhoto(1000, 1000);
+    // Only a copy names its layer to the right panel's list; an added stamp does not.
+    std::vector<std::shared_ptr<document::LayerModel>> named;
+    Object ear;
+    ear.listen(facade(), LAYER_ORDER_SELECT_MODEL.event,
+               [&](const std::shared_ptr<document::LayerModel>& model) { named.push_back(model); });
     const auto source = addStamp();
     driver().tap("FLIP");
     facade().sendNotification(editor::STAMP_COLOR_PANEL_COLOR_CHANGE, {0x00FF00});
@@ -128,6 +134,7 @@ TEST_F(Stamps, CopyLandsNearbyMirroredAndTintedAlikeAndBecomesTheSelection) {
 
     const auto copy = std::dynamic_pointer_cast<StampLayerModel>(layers().back());
     ASSERT_TRUE(copy && copy != source);
+    EXPECT_THAT(named, testing::ElementsAre(std::shared_ptr<document::LayerModel>(copy)));
     EXPECT_EQ(store().selectedModel(), copy);
     EXPECT_LT(copy->placement.scaleX, 0);
     EXPECT_EQ(copy->placement.scaleX, source->placement.scaleX);

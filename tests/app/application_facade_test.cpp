@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "gallery/create/home_view.h"
 #include "support/app/app_test.h"
 #include "support/test_runtime.h"
 
@@ -305,6 +306,13 @@ TEST_P(NotificationTable, NamesThatNobodyTakesRunNothing) {
           "ApplicationFacadeStartEditorWithBrowse", "FacebookProxyLoginSuccessful"}) {
         EXPECT_EQ(facade().commandType(name), nullptr) << name;
     }
+}
+
+TEST_P(NotificationTable, TheFirstFacebookBrowseOffTheDesktopResumesAfterEveryLogin) {
+    start();
+    facade().sendNotification(gallery::HOME_BROWSE_FACEBOOK);
+    driver().settle();
+    EXPECT_EQ(answer("FacebookProxyLoginSuccessful"), GetParam().isDesktop() ? NONE : "BrowseFacebookCommand");
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, NotificationTable, testing::Values(PHONE, DESKTOP),

@@ -48,6 +48,12 @@ void Facade::runCommandFor(const EventType& notification, const void* body) {
     row.run(*this, notification.name, body);
 }
 
+std::vector<std::string_view> Facade::commandNames() const {
+    std::vector<std::string_view> names;
+    for (const auto& [name, row] : commands_) names.push_back(name);
+    return names;
+}
+
 void Facade::registerProxy(const std::shared_ptr<Proxy>& proxy) {
     removeProxy(proxy->name());
     enrol(proxies_, proxy);

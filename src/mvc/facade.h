@@ -53,6 +53,8 @@ public:
     bool hasCommand(std::string_view name) const { return commands_.contains(name); }
     /// The class that answers `name`, or null: what the table holds, for checking it.
     const std::type_info* commandType(std::string_view name) const;
+    /// Every name that has a command, in alphabetical order.
+    std::vector<std::string_view> commandNames() const;
 
     /// Runs a command that has no notification of its own.
     template <class C, class... Args>

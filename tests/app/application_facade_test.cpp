@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <regex>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -280,6 +281,12 @@ constexpr HostRow HOST_ROWS[] = {
     {"FaceImportViewGetPicture", "FaceGetPictureCommand", "FaceBrowsePictureCommand"},
 };
 
+/// Rows that the table lacks, each added to mend a fault.
+constexpr Row ADDED_ROWS[] = {
+    {"ApplicationFacadeStartupFailed", "StartupFailedCommand", "", "start-up that cannot go on says why"},
+    {"AssetManagerProxyConnectFailed", "StartupFailedCommand", "", "a database that cannot be opened stops start-up"},
+};
+
 class NotificationTable : public test::AppTest, public testing::WithParamInterface<DeviceProfile> {
 protected:
     NotificationTable() { options.device = GetParam(); }
@@ -296,6 +303,18 @@ TEST_P(NotificationTable, EveryRowReachesItsOwnCommand) {
     for (const HostRow& row : HOST_ROWS) {
         EXPECT_EQ(answer(row.notification), GetParam().isDesktop() ? row.onDesktop : row.command) << row.notification;
     }
+}
+
+TEST_P(NotificationTable, NothingElseHasACommand) {
+    start();
+    std::set<std::string_view> known;
+    for (const Row& row : TABLE) known.insert(row.notification);
+    for (const HostRow& row : HOST_ROWS) known.insert(row.notification);
+    for (const Row& row : ADDED_ROWS) {
+        known.insert(row.notification);
+        EXPECT_EQ(answer(row.notification), row.command) << row.notification << ": " << row.why;
+    }
+    for (const std::string_view name : facade().commandNames()) EXPECT_TRUE(known.contains(name)) << name;
 }
 
 TEST_P(NotificationTable, NamesThatNobodyTakesRunNothing) {

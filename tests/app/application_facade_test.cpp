@@ -27,9 +27,11 @@ TEST(ApplicationFacade, TheShellAnswersItsOwnNamesAsTheyAreSpelt) {
     EXPECT_FALSE(facade->hasCommand("ApplicationFacadeStageResize"));
 }
 
-/// The class's own name, without namespaces: "FillColorCommand<Tint>".
+constexpr std::string_view NONE = "nothing";
+
+/// The class's own name, without namespaces: "FillColorCommand<Tint>". `NONE` for no class.
 std::string className(const std::type_info* type) {
-    if (!type) return "nothing";
+    if (!type) return std::string(NONE);
     int status = 0;
     const std::unique_ptr<char, decltype(&std::free)> full(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
                                                            &std::free);
@@ -39,8 +41,6 @@ std::string className(const std::type_info* type) {
     static const std::regex function(R"(&\((?:[^()]*?\s)?(\w+<[^()]*>)\([^()]*\)\))");
     return std::regex_replace(std::regex_replace(full.get(), qualifier, ""), function, "&$1");
 }
-
-constexpr std::string_view NONE = "nothing";
 
 // Where our class is not the table's, it is one class that several rows share, and the reason is one of these.
 constexpr std::string_view PROPERTY = "one command for each layer property, whichever panel sets it";

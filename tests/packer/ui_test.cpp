@@ -157,11 +157,13 @@ std::set<std::string> picturesIn(const ZipArchive& archive) {
     return names;
 }
 
-/// What the sources spell out in full: every literal below a folder of "images/", and the others that a packed
-/// archive holds. Names that the code builds from parts are listed by the test.
+/// What the sources spell out in full: every literal below a folder of "images/", every literal handed straight to
+/// the resources or to an image view, and the others that a packed archive holds. Names that the code builds from
+/// parts are listed by the test.
 std::set<std::string> picturesNamedInTheSources(const std::set<std::string>& packed) {
     static const std::regex literal(R"re("([a-z0-9_'/-]+)")re");
     static const std::regex inFolder(R"((editor|gallery|help)/[a-z0-9_'-]*[a-z0-9])");
+    static const std::regex asked(R"re((?:getBitmapData|getBitmap|ImageView>|Spinner>)\(\s*"([^"]+)"\s*[,)])re");
     std::set<std::string> names;
     for (const auto& file : std::filesystem::recursive_directory_iterator(VARNELT_SOURCE_FOLDER)) {
         if (!file.is_regular_file()) continue;
@@ -171,6 +173,9 @@ std::set<std::string> picturesNamedInTheSources(const std::set<std::string>& pac
         for (std::sregex_iterator found(source.begin(), source.end(), literal), end; found != end; ++found) {
             const std::string name = (*found)[1];
             if (std::regex_match(name, inFolder) || packed.contains(name)) names.insert(name);
+        }
+        for (std::sregex_iterator found(source.begin(), source.end(), asked), end; found != end; ++found) {
+            names.insert((*found)[1]);
         }
     }
     return names;

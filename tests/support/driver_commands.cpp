@@ -22,6 +22,7 @@ const std::string_view DRIVER_COMMANDS_HELP = R"(Commands, one a line:
   pick "FILE"                    answers the next file dialog, library picker or camera; "" cancels it
   wait MS                        advances the clock
   settle                         runs until no load or finite tween is left, as every action does
+  hurry                          later actions no longer settle after themselves, until the next settle
   see TARGET, absent TARGET      fails unless the target is on screen; unless it is not
   shot "FILE"                    writes a PNG of the stage
   tree                           lists the visible views with class, label and stage rectangle
@@ -143,7 +144,12 @@ void runCommand(Driver& driver, Words words, std::ostream& output) {
         {"back", [&] { driver.back(); }},
         {"pick", [&] { driver.pick(words.text()); }},
         {"wait", [&] { driver.wait(words.duration()); }},
-        {"settle", [&] { driver.settle(); }},
+        {"settle",
+         [&] {
+             driver.setAutoSettle(true);
+             driver.settle();
+         }},
+        {"hurry", [&] { driver.setAutoSettle(false); }},
         {"see", [&] { driver.see(words.target()); }},
         {"absent", [&] { driver.absent(words.target()); }},
         {"shot", [&] { driver.shot(words.text()); }},

@@ -68,6 +68,19 @@ TEST_F(NewPicture, APhotoGoesThroughTheCropIntoTheEditorWhole) {
     EXPECT_FALSE(galleryShows());
 }
 
+TEST_F(NewPicture, TheCropBarCentresItsArrowsBesideTheSeparators) {
+    driver().tap("MY PHOTO GALLERY");
+    driver().pick(photo(800, 400));
+    driver().tap(Target::image("gallery/open-blank"));
+    const Rect back = driver().rectOf(Target::image("step-menu-arrow"));
+    const Rect next = driver().rectOf(Target::image("step-menu-arrow", 1));
+    const Rect separator = driver().rectOf(Target::image("step-menu-separator"));
+    EXPECT_NEAR(back.center().y, separator.center().y, 1);
+    EXPECT_NEAR(next.center().y, separator.center().y, 1);
+    // BACK and NEXT are nearly as wide, each centred in its end of the bar.
+    EXPECT_NEAR(back.x, stage().stageWidth() - next.right(), 3);
+}
+
 TEST_F(NewPicture, APhotoThatCannotBeReadLeavesCreateAsItWas) {
     const Path cut = home() / "cut.jpg";
     const Bytes whole = *encodeJpeg(BitmapData::opaque(40, 30).orEmpty(), 90);

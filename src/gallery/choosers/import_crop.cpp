@@ -58,6 +58,9 @@ void ImportCropView::onDraw(bool propagate) {
     const double nextRoom = width - (second->x() + second->width());
     next_->setPosition(toInt(second->x() + second->width() + halve(nextRoom - next_->width())),
                        halve(bar - next_->height()));
+    // Widened only once placed: the wider touch area would otherwise count in the sizes that centre them.
+    back_->extendHitArea(HIT_WIDTH, HIT_HEIGHT);
+    next_->extendHitArea(HIT_WIDTH, HIT_HEIGHT);
     instruction->setPosition(toInt(area.x + dp(INSTRUCTION_INSET)), toInt(area.y + area.height + dp(INSTRUCTION_DROP)));
 
     scale_ = fitInto(*picture_, sizeOf(source_), area);
@@ -65,12 +68,6 @@ void ImportCropView::onDraw(bool propagate) {
     frame_ = canvas::CropRectangle::make({0, 0, shown.width, shown.height}, shown);
     frame_->setPosition(picture_->x(), picture_->y());
     addChild(frame_);
-}
-
-void ImportCropView::onAdded() {
-    PanelView::onAdded();
-    back_->extendHitArea(HIT_WIDTH, HIT_HEIGHT);
-    next_->extendHitArea(HIT_WIDTH, HIT_HEIGHT);
 }
 
 BitmapData ImportCropView::bitmapData() {

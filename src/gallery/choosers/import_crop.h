@@ -33,7 +33,6 @@ public:
 
 protected:
     void onDraw(bool propagate) override;
-    void onAdded() override;
 
 private:
     BitmapData source_;

@@ -2,7 +2,9 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <set>
 #include <sstream>
 
 #include "platform/image/bitmap_data.h"

@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 
 #include "canvas/viewport/viewport.h"
 #include "catalog/items/item_models.h"
@@ -56,6 +57,12 @@ std::shared_ptr<editor::EditorView> openEditor(test::CanvasRun& run) {
     return editorRoot;
 }
 
+std::chrono::nanoseconds threadTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
 /// Ten 640² frames of a moving disc, from OK to the four files, one frame tick after another.
 void SaveAnAnimatedPicture(benchmark::State& state) {
     constexpr int FRAMES = 10, SIDE = 640;
@@ -64,7 +71,7 @@ void SaveAnAnimatedPicture(benchmark::State& state) {
         const BitmapData spot = disc(200, 0xE0A020 + i * 0x000810);
         sheet.copyPixels(spot, spot.rect(), {double(SIDE * i + 40 * i), 200});
     }
-    test::CanvasRun run;
+    test::CanvasRun run({.realWorkTime = true});
     run.openAnimation(*encodePng(sheet), {.frameWidth = SIDE, .frameHeight = SIDE, .framerate = 10, .frames = FRAMES});
     run.settle();
     const auto editorRoot = openEditor(run);
@@ -72,16 +79,18 @@ void SaveAnAnimatedPicture(benchmark::State& state) {
     Object ear;
     ear.listen(run.facade(), context::EDITOR_TO_GALLERY.event, [&] { ++saved; });
 
-    using Clock = std::chrono::steady_clock;
-    Clock::duration longestTick{};
+    // A tick is timed by the app thread's own processor time: the virtual clock waits for the workers at each tick,
+    // which the real loop never does, and the time that other programs take from a busy machine is no part of it.
+    // The GIF writer's slices end on the real clock, as they do on the real loop.
+    std::chrono::nanoseconds longestTick{};
     int gid = 1;
     for (auto _ : state) {
         const std::string name = std::to_string(gid++);
         run.facade().sendNotification(tools::SAVE_DIALOG_PREVIEW_SAVE, {"ZeVevuz_" + name, name, false});
         for (int tick = 0; tick < 1000 && saved < gid - 1; ++tick) {
-            const auto begun = Clock::now();
+            const auto begun = threadTime();
             run.nextFrame();
-            longestTick = std::max(longestTick, Clock::now() - begun);
+            longestTick = std::max(longestTick, threadTime() - begun);
         }
         state.PauseTiming();
         run.viewport().restore();

@@ -30,7 +30,12 @@ function(varnelt_module name)
 endfunction()
 
 # Makes `target` wait for the packed artwork.
+# The artwork's folder is defined after the modules, so the link waits until the whole project has been read.
 function(varnelt_needs_app_folder target)
+    # A deferred call reads its arguments when it runs, so the name is written into it now.
+    cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL varnelt_link_app_folder ${target})")
+endfunction()
+function(varnelt_link_app_folder target)
     if(TARGET app-folder)
         add_dependencies(${target} app-folder)
     endif()

@@ -115,6 +115,8 @@ private:
                   {.ease = Ease::QuintOut, .onComplete = pending([picture] {
                                                picture->removeFromParent();
                                                picture->bitmapData().dispose();
+                                               // The editor's pictures go with it.
+                                               runtime().reclaimMemory();
                                            })});
     }
 

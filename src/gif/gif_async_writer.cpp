@@ -21,7 +21,7 @@ std::chrono::milliseconds wholeMilliseconds(Duration duration) {
 }
 
 std::chrono::milliseconds readLoopClock() {
-    return wholeMilliseconds(loop().now());
+    return wholeMilliseconds(loop().workTime());
 }
 
 void dither(BitmapData& bitmap) {

@@ -28,8 +28,13 @@ void Facade::attach(Command& command, std::string_view notificationName) {
     command.scope().endWith(scope());
 }
 
-void Facade::setCommand(const EventType& notification, Runner run) {
-    commands_.insert_or_assign(notification.name, CommandRow{notification, run});
+void Facade::setCommand(const EventType& notification, const std::type_info& type, Runner run) {
+    commands_.insert_or_assign(notification.name, CommandRow{notification, &type, run});
+}
+
+const std::type_info* Facade::commandType(std::string_view name) const {
+    const auto found = commands_.find(name);
+    return found == commands_.end() ? nullptr : found->second.type;
 }
 
 void Facade::runCommandFor(const EventType& notification, const void* body) {
@@ -41,6 +46,12 @@ void Facade::runCommandFor(const EventType& notification, const void* body) {
         throw std::logic_error(std::string(notification.name) + " is declared with two different bodies");
     }
     row.run(*this, notification.name, body);
+}
+
+std::vector<std::string_view> Facade::commandNames() const {
+    std::vector<std::string_view> names;
+    for (const auto& [name, row] : commands_) names.push_back(name);
+    return names;
 }
 
 void Facade::registerProxy(const std::shared_ptr<Proxy>& proxy) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "mvc/notification.h"
@@ -39,16 +40,21 @@ public:
     /// It replaces the command that the name had.
     template <class C, class Body>
     void registerCommand(const Notification<Body>& notification) {
-        setCommand(notification.event, [](Facade& facade, std::string_view name, [[maybe_unused]] const void* body) {
+        const Runner run = [](Facade& facade, std::string_view name, [[maybe_unused]] const void* body) {
             const auto command = facade.makeCommand<C>(name);
             if constexpr (requires { command->execute(*static_cast<const Body*>(body)); }) {
                 command->execute(*static_cast<const Body*>(body));
             } else {
                 command->execute();
             }
-        });
+        };
+        setCommand(notification.event, typeid(C), run);
     }
     bool hasCommand(std::string_view name) const { return commands_.contains(name); }
+    /// The class that answers `name`, or null: what the table holds, for checking it.
+    const std::type_info* commandType(std::string_view name) const;
+    /// Every name that has a command, in alphabetical order.
+    std::vector<std::string_view> commandNames() const;
 
     /// Runs a command that has no notification of its own.
     template <class C, class... Args>
@@ -82,6 +88,7 @@ private:
     using Runner = void (*)(Facade&, std::string_view name, const void* body);
     struct CommandRow {
         EventType notification;
+        const std::type_info* type;
         Runner run;
     };
     using Registry = std::map<std::string, std::shared_ptr<Object>, std::less<>>;
@@ -94,7 +101,7 @@ private:
     }
 
     void attach(Command& command, std::string_view notificationName);
-    void setCommand(const EventType& notification, Runner run);
+    void setCommand(const EventType& notification, const std::type_info& type, Runner run);
     void runCommandFor(const EventType& notification, const void* body);
     void enrol(Registry& registry, const std::shared_ptr<Registrant>& registrant);
     void remove(Registry& registry, std::string_view name);

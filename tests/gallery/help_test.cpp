@@ -40,6 +40,16 @@ TEST_F(Help, NextReachesTheLastPageWhereOnlyOkRemains) {
     driver().absent("OK GOT IT...");
 }
 
+TEST_F(Help, TheNewsPicturesSitInTheMiddleOfThePageAndTheHelpPicturesAtItsTop) {
+    start();
+    const double height = driver().rectOf(Target::view("WhatsNewView")).height;
+    const Rect news = driver().rectOf(Target::image("help/new_what's_new_01"));
+    EXPECT_NEAR(news.y + news.height / 2, height / 2, 1);
+    driver().tap("skip");
+    driver().tap("HELP");
+    EXPECT_EQ(driver().rectOf(Target::image("help/pick_meme_style")).y, 0);
+}
+
 TEST_F(Help, HelpOpensOnceOverTheScreenAndTheBackKeyClosesOnlyIt) {
     start();
     driver().tap("skip");

@@ -63,6 +63,7 @@ protected:
 TEST_F(OnlineGallery, AFreshProfileTakesOneTokenPagesOnceAndShowsTheCacheWithTheServerDown) {
     enterTab();
     driver().see("Asset 2000");
+    EXPECT_EQ(driver().rectOf(Target::image("step-menu-separator")).width, 1);
     EXPECT_EQ(server->count("POST", TOKEN), 1);
     ASSERT_EQ(server->count("GET", LISTING), 1);
     for (const auto& heard : server->heard()) {

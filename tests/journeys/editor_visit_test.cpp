@@ -79,7 +79,8 @@ Point middleOf(const DisplayObject& object) {
 
 class EditorVisit : public test::AppTest {
 protected:
-    EditorVisit() {
+    explicit EditorVisit(const DeviceProfile& device = PHONE) {
+        options.device = device;
         // Past the news that a first start shows.
         if (driver().sees("skip")) driver().tap("skip");
     }
@@ -153,6 +154,27 @@ TEST_F(EditorVisit, OnlyAPictureWiderThanHighTurnsTheStageAndTapsHitWhatIsDrawn)
     // The layers button stands where it is drawn, in the turned bar.
     driver().tap(test::Target::image("editor/layer-button"));
     EXPECT_TRUE(LayersPanelView::instance()->expanded());
+    leave();
+}
+
+class EditorVisitOnADesktop : public EditorVisit {
+protected:
+    EditorVisitOnADesktop() : EditorVisit(DESKTOP) {}
+};
+
+TEST_F(EditorVisitOnADesktop, TurnedTheClosedStripHidesWhollyBehindTheBarWithARowHighlighted) {
+    open(blankCanvas(1001, 1000));
+    ASSERT_TRUE(context::Context::instance().isLandscape());
+    facade().sendNotification(STAMPS_TAB_SELECT,
+                              {facade().retrieveProxy<catalog::StampListProxy>()->stamps().front(), true});
+    driver().settle();
+    const auto strip = LayersPanelView::instance();
+    ASSERT_TRUE(strip && !strip->expanded());
+    const Rect bar = facade().retrieveMediator<MainMenuMediator>()->view().boundsIn(stage());
+    const auto rows = driver().find<LayerOrderListView>();
+    ASSERT_TRUE(rows);
+    // The highlight frame reaches past the row, but not out of the strip's window.
+    EXPECT_LE(rows->boundsIn(stage()).right(), bar.right());
     leave();
 }
 

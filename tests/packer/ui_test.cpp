@@ -3,6 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
 #include "platform/image/codecs.h"
 #include "platform/storage/zip_archive.h"
 #include "support/test_runtime.h"
@@ -137,6 +143,91 @@ TEST(ShippedUi, TheCanvasCheckerIsOpaqueToItsEdgesInEveryBucket) {
     for (const std::string bucket : {"240", "320", "480", "560"}) {
         const auto pixels = imageIn(archiveIn(folders().app, bucket), "editor/stamp-background").pixels();
         EXPECT_TRUE(std::ranges::all_of(pixels, [](Argb pixel) { return pixel >> 24 == 0xFF; })) << bucket;
+    }
+}
+
+/// The picture names that an archive holds: entries below "images/", up to the first dot.
+std::set<std::string> picturesIn(const ZipArchive& archive) {
+    std::set<std::string> names;
+    for (const std::string& entry : archive.names()) {
+        if (!entry.starts_with("images/")) continue;
+        const std::string name = entry.substr(7);
+        names.insert(name.substr(0, name.find('.')));
+    }
+    return names;
+}
+
+/// What the sources spell out in full: every literal below a folder of "images/", every literal handed straight to
+/// the resources or to an image view, and the others that a packed archive holds. Names that the code builds from
+/// parts are listed by the test.
+std::set<std::string> picturesNamedInTheSources(const std::set<std::string>& packed) {
+    static const std::regex literal(R"re("([a-z0-9_'/-]+)")re");
+    static const std::regex inFolder(R"((editor|gallery|help)/[a-z0-9_'-]*[a-z0-9])");
+    static const std::regex asked(R"re((?:getBitmapData|getBitmap|ImageView>|Spinner>)\(\s*"([^"]+)"\s*[,)])re");
+    std::set<std::string> names;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(VARNELT_SOURCE_FOLDER)) {
+        if (!file.is_regular_file()) continue;
+        std::stringstream text;
+        text << std::ifstream(file.path()).rdbuf();
+        const std::string source = text.str();
+        for (std::sregex_iterator found(source.begin(), source.end(), literal), end; found != end; ++found) {
+            const std::string name = (*found)[1];
+            if (std::regex_match(name, inFolder) || packed.contains(name)) names.insert(name);
+        }
+        for (std::sregex_iterator found(source.begin(), source.end(), asked), end; found != end; ++found) {
+            names.insert((*found)[1]);
+        }
+    }
+    return names;
+}
+
+TEST(ShippedUi, EveryPictureThatTheCodeAsksForIsInEveryBucketOrTheCommonArchive) {
+    const test::TestRuntime run;
+    const std::string buckets[] = {"240", "320", "480", "560"};
+    std::map<std::string, std::set<std::string>> packed;
+    std::set<std::string> anywhere;
+    for (const std::string archive : {"240", "320", "480", "560", "common"}) {
+        packed[archive] = picturesIn(archiveIn(folders().app, archive));
+        anywhere.insert(packed[archive].begin(), packed[archive].end());
+    }
+
+    std::set<std::string> wanted = picturesNamedInTheSources(anywhere);
+    ASSERT_GT(wanted.size(), 100U) << "the sources were not read";
+    // Names put together by the code, and a few at the top of "images/" that no archive may hold.
+    for (const std::string face : {"grey", "blue", "blue-g", "green", "red"}) {
+        wanted.insert(face + "-button-background");
+        wanted.insert(face + "-button-background-a");
+    }
+    for (const std::string slider : {"editor/slider-track", "editor/slider-fill"}) {
+        wanted.insert(slider);
+        wanted.insert(slider + "-landscape");
+    }
+    for (const std::string menu : {"create", "my-stuff", "help"}) wanted.insert("gallery/top-" + menu + "-icon");
+    for (const std::string state : {"pull-to-refresh", "release-to-refresh", "refreshing"}) {
+        wanted.insert(state);
+        wanted.insert(state + "-icon");
+    }
+    for (int page = 1; page <= 6; ++page) wanted.insert("help/new_what's_new_0" + std::to_string(page));
+    for (const std::string page :
+         {"pick_meme_style", "adding-assets-in-editor", "creating-cutout", "frame-attributes", "layer-bar",
+          "live-galleries", "mask-image-adjustment", "object-manipulation", "pan-zoom", "working-with-text_a",
+          "working-with-text_b", "help-guide_add_overlays", "help-guide_edit_text", "help-guide_enter_text",
+          "help-guide_frame_menu", "help-guide_image_crop", "help-guide_layer_bar"}) {
+        wanted.insert("help/" + page);
+    }
+    for (const std::string top :
+         {"installing-assets", "general-preloader", "general-preloader-big", "general-preloader-bgr", "background",
+          "tab-button", "search-icon", "search-close", "search-search", "step-menu-arrow", "step-menu-separator"}) {
+        wanted.insert(top);
+    }
+
+    for (const std::string& name : wanted) {
+        if (packed["common"].contains(name)) continue;
+        std::string missing;
+        for (const std::string& bucket : buckets) {
+            if (!packed[bucket].contains(name)) missing += " " + bucket;
+        }
+        EXPECT_TRUE(missing.empty()) << name << " is missing from" << missing;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "support/test_runtime.h"
 
+#include <chrono>
 #include <cstdlib>
 
 namespace varnelt::test {
@@ -18,12 +19,18 @@ public:
     ~VirtualClock() override { nextEpoch = epochMilliseconds() + 1000; }
 
     Duration elapsed() const override { return now; }
+    Duration workTime() const override {
+        if (!realWorkTime) return now;
+        return std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - started_);
+    }
     std::int64_t epochMilliseconds() const override { return epoch_ + static_cast<std::int64_t>(now.count()); }
 
     Duration now{};
+    bool realWorkTime = false;
 
 private:
     std::int64_t epoch_ = nextEpoch;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 
 TemporaryFolder::TemporaryFolder() {
@@ -61,6 +68,7 @@ std::optional<Error> IoFaults::check(IoStep step, const Path& path) {
 }
 
 TestRuntime::TestRuntime(TestOptions options) : fakes_(options.fakes), clock_(std::make_shared<VirtualClock>()) {
+    clock_->realWorkTime = options.realWorkTime;
     Folders places = Folders::underHome(options.home ? *options.home : temporaryHome_.emplace().path());
     if (options.appFolder) places.app = *options.appFolder;
     runtime_ = std::make_unique<Runtime>(RuntimeOptions{

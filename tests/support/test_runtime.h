@@ -55,6 +55,9 @@ struct TestOptions {
     /// Where one is null and `fakes` has one, that takes its place.
     HostServices services;
     Fakes fakes;
+    /// Budgets of work within a turn (the GIF writer's slices) run out on the real clock, as they do on the real
+    /// loop, instead of never on the frozen time of a turn. For benchmarks of how long a turn takes.
+    bool realWorkTime = false;
 };
 
 class VirtualClock;

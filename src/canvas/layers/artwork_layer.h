@@ -20,7 +20,6 @@ class DropShadow;
 class ArtworkLayer : public Layer {
 public:
     std::shared_ptr<document::LayerModel> model() const override;
-    const std::shared_ptr<document::ArtworkLayerModel>& artworkModel() const { return model_; }
 
     void handleNotification(std::string_view name) override;
     /// Puts the turned box in the middle of the window.

@@ -21,12 +21,10 @@ public:
     explicit MaskLayer(std::shared_ptr<document::MaskLayerModel> model);
 
     std::shared_ptr<document::LayerModel> model() const override;
-    const std::shared_ptr<document::MaskLayerModel>& maskModel() const { return model_; }
     void handleNotification(std::string_view name) override;
 
     /// The invisible frame that gestures move, which stands for the photo.
     const std::shared_ptr<Sprite>& photoFrame() const { return photoFrame_; }
-    const std::shared_ptr<Bitmap>& photoDisplay() const { return photoDisplay_; }
 
 protected:
     std::vector<std::string_view> listNotificationInterests() const override;

@@ -38,7 +38,6 @@ public:
     explicit TextLayer(std::shared_ptr<document::TextLayerModel> model);
 
     std::shared_ptr<document::LayerModel> model() const override;
-    const std::shared_ptr<document::TextLayerModel>& textModel() const { return model_; }
     void handleNotification(std::string_view name) override;
     void restoreAlpha() override;
     void center() override;

@@ -421,8 +421,8 @@ void Viewport::deleteCutoutLayer() {
     if (mode_ != NEW_CUTOUT_MODE) return;
     if (const auto cutout = manager_->currentLayer()) {
         if (const auto on = cutout->canvas()) on->removeLayer(*cutout);
-        cutout->destroy();
     }
+    manager_->destroyCurrent();
     manager_->setCurrentLayer(manager_->previousLayer());
     manager_->setPreviousLayer(nullptr);
 }
@@ -504,6 +504,12 @@ void Viewport::normalMode() {
         const auto current = manager_->currentLayer();
         manager_->deselectCurrent();
         if (current && std::ranges::find(manager_->all(), current) == manager_->all().end()) current->destroy();
+        // What was selected before a new cutout was started, and not given back by a cancel, would still follow the
+        // fingers on the working canvas.
+        if (const auto previous = manager_->previousLayer()) {
+            if (previous->isSelected()) previous->deselect();
+            manager_->setPreviousLayer(nullptr);
+        }
     }
     manager_->enableAll();
     hideOutline();

@@ -4,6 +4,7 @@
 #include "platform/core/trace.h"
 #include "platform/host/device.h"
 #include "platform/image/codecs.h"
+#include "platform/runtime.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/zip_archive.h"
 
@@ -95,6 +96,8 @@ void Resources::decode() {
 
 void Resources::finish(Result<void> outcome) {
     decoder_.reset();
+    // The archives' bytes are gone: only the decoded pictures stay.
+    runtime().reclaimMemory();
     std::exchange(ready_, {})(std::move(outcome));
 }
 

@@ -191,7 +191,7 @@ LayerOrderListView::LayerOrderListView(double width, double height, const LayerL
 
 void LayerOrderListView::setBounds(double width, double height) {
     TouchSimpleList::setBounds(width, height);
-    setScrollRect(Rect{-5, -5, double(int(width)) + 10, double(int(height))});
+    setScrollRect(Rect{-WINDOW_MARGIN, -WINDOW_MARGIN, double(int(width)) + 2 * WINDOW_MARGIN, double(int(height))});
 }
 
 void LayerOrderListView::onDraw(bool propagate) {
@@ -399,7 +399,9 @@ double LayersPanelView::openPosition() const {
 
 double LayersPanelView::closedPosition() const {
     const auto& context = context::Context::instance();
-    return context.isLandscape() ? MainMenuView::menuHeight() - boundsWidth() : context.stageWidth();
+    // Turned, it hides behind the bar, with the part of the list's window that reaches past its edge.
+    const double reach = boundsWidth() + 2 * LayerOrderListView::WINDOW_MARGIN;
+    return context.isLandscape() ? MainMenuView::menuHeight() - reach : context.stageWidth();
 }
 
 void LayersPanelView::layOut() {

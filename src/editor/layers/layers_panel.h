@@ -123,6 +123,10 @@ private:
 /// The strip's scrolling column of rows, top layer first, bound to the live layer order.
 class LayerOrderListView : public ui::TouchSimpleList {
 public:
+    /// Pixels by which the window starts before the rows, above and to the left, so that the highlight's frame shows.
+    /// It is as much wider than the list on the right, beyond its own edge.
+    static constexpr double WINDOW_MARGIN = 5;
+
     LayerOrderListView(double width, double height, const LayerListStyle& style = LayerRenderer::STRIP);
 
     void rearrange();

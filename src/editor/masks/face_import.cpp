@@ -49,7 +49,7 @@ void FaceImportView::onDraw(bool propagate) {
         ui::make<ui::SimpleImageButton>("editor/cutout-take-picture", "editor/cutout-take-picture-a"));
     library_ =
         content_->addView(ui::make<ui::SimpleImageButton>("editor/cutout-get-picture", "editor/cutout-get-picture-a"));
-    cancel_ = content_->addView(ui::make<ui::RegularGreyButton>("CANCEL"));
+    cancel_ = content_->addView(ui::make<ui::GreyButton>("CANCEL"));
     listen(*camera_, ui::InteractiveViewEvent::CLICK, [this] { sendNotification(TAKE_PICTURE); });
     listen(*library_, ui::InteractiveViewEvent::CLICK, [this] { sendNotification(GET_PICTURE); });
     listen(*cancel_, ui::InteractiveViewEvent::CLICK, [this] { sendNotification(CANCEL); });

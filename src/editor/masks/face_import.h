@@ -8,9 +8,9 @@
 #include "ui/view/zooming_panel.h"
 
 namespace varnelt::ui {
+class GreyButton;
 class ImageView;
 class LineLayout;
-class RegularGreyButton;
 class SimpleImageButton;
 class TextView;
 }  // namespace varnelt::ui
@@ -43,7 +43,7 @@ public:
 
     const std::shared_ptr<ui::SimpleImageButton>& cameraButton() const { return camera_; }
     const std::shared_ptr<ui::SimpleImageButton>& libraryButton() const { return library_; }
-    const std::shared_ptr<ui::RegularGreyButton>& cancelButton() const { return cancel_; }
+    const std::shared_ptr<ui::GreyButton>& cancelButton() const { return cancel_; }
 
 protected:
     void onDraw(bool propagate) override;
@@ -59,7 +59,7 @@ private:
     std::shared_ptr<ui::TextView> instructions_;
     std::shared_ptr<ui::SimpleImageButton> camera_;
     std::shared_ptr<ui::SimpleImageButton> library_;
-    std::shared_ptr<ui::RegularGreyButton> cancel_;
+    std::shared_ptr<ui::GreyButton> cancel_;
 };
 
 /// Holds the face page while it is open. Its removal shrinks the page away.

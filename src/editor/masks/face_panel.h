@@ -49,7 +49,7 @@ struct ImportFaceModel : context::ViewModel {
     int selected = -1;
 };
 
-/// Answers "ImportFace". No view asks for it yet.
+/// Answers "ImportFace", which no view asks for.
 class ImportFace : public ViewModelBuilder {
 public:
     std::shared_ptr<context::ViewModel> build() override;

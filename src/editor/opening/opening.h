@@ -13,7 +13,7 @@ class Facade;
 
 namespace varnelt::editor {
 
-/// Hints for the editor's tools, by key. Nothing shows them yet.
+/// Hints for the editor's tools, by key. The editor registers them and shows none.
 struct QuickTipsModel {
     static constexpr std::string_view CROP = "QuickTipsModelCrop";
     static constexpr std::string_view CUTOUT = "QuickTipsModelCutout";

@@ -86,6 +86,7 @@ void PicturePages::onDraw(bool propagate) {
         auto picture = view->addView(fittedPicture("help/" + page.picture, width, height - bottomRoom_));
         view->draw();
         picture->setX(halve(width - picture->width()));
+        if (centresPictures()) picture->setY(halve(height - picture->height()));
         pager_->addPage(view);
     }
     listen(*pager_, ui::SwipePager::CURRENT, [this] {

@@ -60,6 +60,8 @@ protected:
     virtual void addControls() {}
     /// After the page in view has changed.
     virtual void onPage(int /*previous*/) {}
+    /// Whether each picture sits in the middle of its page rather than at its top.
+    virtual bool centresPictures() const { return false; }
 
     ui::SwipePager& pager() const { return *pager_; }
     PageDots& dots() const { return *dots_; }

@@ -34,6 +34,7 @@ protected:
     void addControls() override;
     void onAdded() override;
     void onPage(int previous) override;
+    bool centresPictures() const override { return true; }
 
 private:
     double bandY(const ui::View& button) const;

@@ -117,7 +117,6 @@ private:
     bool exists(int index) const { return index >= 0 && index < pageCount(); }
     void restartChain(const std::vector<int>& around, bool skipLoaded);
     void loadNext();
-    void glide();
 
     std::vector<std::shared_ptr<catalog::ContentModel>> items_;
     std::shared_ptr<catalog::ContentModel> selected_;

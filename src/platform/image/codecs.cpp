@@ -115,6 +115,11 @@ Result<Bytes> encodeJpeg(const BitmapData& image, int quality) {
     return encodeJpeg(*flat, quality);
 }
 
+void encodeJpeg(const BitmapData& image, int quality, Callback<Result<Bytes>> done) {
+    loop().work(
+        Work::Compute, [copy = image.clone(), quality] { return encodeJpeg(copy, quality); }, std::move(done));
+}
+
 Result<Bytes> encodePng(const BitmapData& image) {
     return encode(image, ImageFormat::Png, PNG_QUALITY);
 }

@@ -27,6 +27,8 @@ void decodeImage(Bytes bytes, Callback<Result<BitmapData>> done, const DecodeOpt
 
 /// `quality` runs from 1 to 100. Alpha is not kept: translucent pixels are laid over white.
 Result<Bytes> encodeJpeg(const BitmapData& image, int quality);
+/// The same on a worker, from a copy of the pixels taken now, so that `image` may change or go at once.
+void encodeJpeg(const BitmapData& image, int quality, Callback<Result<Bytes>> done);
 Result<Bytes> encodePng(const BitmapData& image);
 
 }  // namespace varnelt::inline platform

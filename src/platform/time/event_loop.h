@@ -18,6 +18,9 @@ public:
     virtual Duration elapsed() const = 0;
     /// The calendar time, in milliseconds since 1970.
     virtual std::int64_t epochMilliseconds() const = 0;
+    /// For budgets of work within one turn, such as a slice of GIF encoding: unlike a virtual `elapsed`, it moves
+    /// while the turn runs.
+    virtual Duration workTime() const { return elapsed(); }
 };
 
 std::shared_ptr<Clock> makeSystemClock();
@@ -39,6 +42,8 @@ public:
 
     const Clock& clock() const;
     Duration now() const { return clock().elapsed(); }
+    /// The clock's `workTime`.
+    Duration workTime() const { return clock().workTime(); }
 
     /// Calls back on a later turn, in order with the results of `work`.
     void post(const Callback<>& callback);

@@ -22,7 +22,6 @@ using ui::CalloutStyleButton;
 using ui::SmallIconButton;
 
 // dp.
-constexpr double SQUARE = 130;
 constexpr double COLOR_THICKNESS = 300;
 constexpr double TAB_HEIGHT = 76;
 constexpr double TAB_WIDTH = 155;
@@ -48,7 +47,7 @@ void CalloutsEditPanel::buildControls() {
         record("icon");
         sendNotification(CALLOUTS_EDIT_PANEL_ICON_TAP);
     });
-    const auto color = button({"EDIT\rCOLOR", {}, SQUARE, SQUARE, BLUE}, [this] {
+    const auto color = button({"EDIT\rCOLOR", {}, squareSide(), squareSide(), BLUE}, [this] {
         record("edit color");
         const auto callout = selected<document::CalloutLayerModel>();
         const auto base = callout->fillColor;

@@ -28,11 +28,12 @@ protected:
         return store;
     }
 
-    /// Has the canvas show a layer that has joined the document.
+    /// Has the canvas show a layer that has joined the document and, when `named`, names it to the right panel's
+    /// layer list, which nobody hears.
     template <class Model, const auto& KIND>
-    void showAdded(const std::shared_ptr<Model>& layer, bool select) {
+    void showAdded(const std::shared_ptr<Model>& layer, bool select, bool named) {
         sendNotification(KIND.add, {layer, select});
-        if (KIND.toldToOrder && select) sendNotification(LAYER_ORDER_SELECT_MODEL, layer);
+        if (named) sendNotification(LAYER_ORDER_SELECT_MODEL, layer);
     }
 };
 
@@ -45,8 +46,8 @@ struct ArtworkKind {
     mvc::Notification<document::AddedLayer<Model>> add;
     /// The analytics action of the copy.
     std::string_view buttons;
-    /// Whether the layers strip is told of a selected new layer, which nobody hears.
-    bool toldToOrder = false;
+    /// Whether a selected new layer is named to the right panel's layer list, as a copy always is.
+    bool addNamedToOrder = false;
 };
 
 /// The artwork tapped in a gallery goes on top of the picture once it is read; one that cannot be read says so.
@@ -61,7 +62,7 @@ public:
         layer->loadArtwork(pending([this, store, layer, select = choice.select](const Result<void>& loaded) {
             if (!loaded) return ui::ErrorDisplay::show(KIND.loadError);
             store->addLayer(layer);
-            this->template showAdded<Model, KIND>(layer, select);
+            this->template showAdded<Model, KIND>(layer, select, KIND.addNamedToOrder && select);
         }));
     }
 };
@@ -86,7 +87,7 @@ public:
             store->addLayer(copy);
             store->selectModel(copy);
             context::TA::event("editor", KIND.buttons, "copy");
-            this->template showAdded<Model, KIND>(copy, true);
+            this->template showAdded<Model, KIND>(copy, true, true);
         }));
     }
 };

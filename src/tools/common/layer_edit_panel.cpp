@@ -14,6 +14,8 @@ namespace {
 
 /// dp.
 constexpr double POPUP_MARGIN = 15;
+constexpr double SQUARE = 130;
+constexpr double SMALL_PHONE_SQUARE = 116;
 
 double extentAlong(const ui::View& view, bool landscape) {
     return landscape ? view.getHeight() : view.getWidth();
@@ -79,6 +81,10 @@ std::shared_ptr<ui::SmallIconButton> LayerEditPanel::button(const ButtonLook& lo
 void LayerEditPanel::arrange(std::vector<Column> portrait, Column landscape) {
     portrait_ = std::move(portrait);
     landscape_ = std::move(landscape);
+}
+
+double LayerEditPanel::squareSide() const {
+    return context().smallPhone() ? SMALL_PHONE_SQUARE : SQUARE;
 }
 
 void LayerEditPanel::layOut() {

@@ -32,7 +32,7 @@ namespace varnelt::tools {
 ///     std::shared_ptr<document::LayerModel> editedLayer() const override { return selected<CalloutLayerModel>(); }
 ///     void buildControls() override {
 ///         icon(ui::CalloutStyleButton::EDIT_TYPE, [this] { sendNotification(ICON_TAP); });
-///         auto color = button({"EDIT\rCOLOR", {}, 130, 130}, [this] {
+///         auto color = button({"EDIT\rCOLOR", {}, squareSide(), squareSide()}, [this] {
 ///             openPopup(colorPopup_, [this] { return ui::make<StampColorPanel>(tint()); }, LayerEditPanel::OVER);
 ///         });
 ///         auto flip = button({"FLIP", "editor/flip-x-icon"}, [this] { sendNotification(FLIP_X); });
@@ -89,6 +89,9 @@ protected:
     std::shared_ptr<ui::SmallIconButton> button(const ButtonLook& look, std::function<void()> tap);
     /// Where the controls stand in portrait, by column, and in landscape, in one line.
     void arrange(std::vector<Column> portrait, Column landscape);
+    /// The side in dp of a square button, as of the icon tile: a small phone shrinks both, so that they fit its lower
+    /// panel.
+    double squareSide() const;
 
     /// Opens the pop-up in `slot` unless one is open there, over the panel; any pop-up's `CLOSE` closes them all.
     void openPopup(std::shared_ptr<editor::ModalPanel>& slot,

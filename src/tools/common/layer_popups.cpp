@@ -58,9 +58,12 @@ StampColorPanel::StampColorPanel(std::optional<Color> tint) : LayerPopup(TINT_TH
 void StampColorPanel::onDraw(bool propagate) {
     LayerPopup::onDraw(propagate);
     const double offset = 4 * SecondaryMenuView::menuOffset();
-    const double across = std::min(SecondaryMenuView::menuWidth(), (landscape() ? getHeight() : getWidth()) - offset);
-    const double along = (landscape() ? getWidth() : getHeight()) - offset;
-    colorPanel_ = addView(ui::make<SingleColorPanel>(across, along));
+    // Across the screen the map is no wider than the panels; turned, it runs the whole length of the pop-up.
+    const double mapWidth =
+        landscape() ? getHeight() - offset : std::min(SecondaryMenuView::menuWidth(), getWidth() - offset);
+    const double mapHeight =
+        landscape() ? std::min(SecondaryMenuView::menuWidth(), getWidth() - offset) : getHeight() - offset;
+    colorPanel_ = addView(ui::make<SingleColorPanel>(mapWidth, mapHeight));
     listen(*colorPanel_, ColorViewEvent::COLOR_CHANGE, [this](const ColorChoice& choice) { picked(choice.color); });
     if (tint_) colorPanel_->setColor(*tint_);
     const double width = colorPanel_->getWidth();

@@ -23,7 +23,6 @@ using editor::MenuPanelView;
 using editor::SecondaryMenuMediator;
 using ui::ErrorDisplay;
 
-constexpr double SQUARE = 130;
 constexpr ui::IconButtonColors EDIT_LOOK{0x00AEEF, 0xFFFFFF, 0xFFFFFF, 0x000000};
 constexpr ui::IconButtonColors COPY_LOOK{0x589130, 0xFFFFFF, 0xFFFFFF, 0x000000};
 constexpr ui::IconButtonColors DELETE_LOOK{0xCF0000, 0xFFFFFF, 0xFFFFFF, 0x000000};
@@ -63,12 +62,11 @@ std::shared_ptr<catalog::AssetItem> EditCutoutPanel::itemOf(const document::Laye
 }
 
 void EditCutoutPanel::buildControls() {
-    const bool small = context().smallPhone();
     const auto tile = icon(ui::CalloutStyleButton::ADD_TYPE, [this] {
         record("icon");
         sendNotification(EDIT_CUTOUT_PANEL_ICON_TAP);
     });
-    const double square = small ? 116 : SQUARE;
+    const double square = squareSide();
     const auto edit = button({"EDIT", {}, square, square, EDIT_LOOK}, [this] {
         record("edit");
         sendNotification(EDIT_CUTOUT_PANEL_EDIT);

@@ -52,8 +52,10 @@ void OnlineGalleryContent<Model, Cell>::onDraw(bool propagate) {
         label.setPosition(toInt(x), halve(dp(BAR_HEIGHT) - label.getHeight()));
         x += label.getWidth();
         if (index + 1 < labels_.size()) {
-            const auto separator = addView(ui::make<ui::ImageView>("step-menu-separator"));
-            separator->setBounds(1, separator->getHeight());
+            auto line = ui::make<ui::ImageView>("step-menu-separator");
+            line->setFillWidth(true);
+            line->setBounds(1, MEASURED);
+            const auto separator = addView(line);
             separator->setPosition(toInt(x + gap), halve(dp(BAR_HEIGHT) - separator->getHeight()));
         }
         x += 2 * gap;

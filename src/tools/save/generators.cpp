@@ -131,7 +131,7 @@ void AnimatedGenerator::encodeFrames() {
         dispatch(ANIMATION_COMPLETE);
         // The sheets take a frame of their own, after the last frame's compression, so that no frame runs long and
         // "Saving files" is seen.
-        loop().nextFrame(work_.pending([this] { finish(makeSheets()); }));
+        loop().nextFrame(work_.pending([this] { makeSheets(); }));
     }));
     writer.addEventListener(ERROR, work_.pending([this] {
         finish(Error{ErrorCode::TooLarge, "The animation could not be written"});
@@ -139,34 +139,37 @@ void AnimatedGenerator::encodeFrames() {
     writer.encode(frames_, FRAME_DELAY);
 }
 
-Result<void> AnimatedGenerator::makeSheets() {
+void AnimatedGenerator::makeSheets() {
     using S = PictureSizes;
     const int w = width_, h = height_;
     auto sheet = BitmapData::opaque(double(S::SHEET_COLUMNS) * w, double(S::SHEET_ROWS) * h);
-    if (!sheet) return sheet.error();
+    if (!sheet) return finish(sheet.error());
     const int onSheet = std::min<int>(numFrames_, S::SHEET_COLUMNS * S::SHEET_ROWS);
     for (int i = 0; i < onSheet; ++i) {
         const int column = i % S::SHEET_COLUMNS, row = i / S::SHEET_COLUMNS;
         const Point at{double(column * w), double(row * h)};
         sheet->copyPixels(frames_[std::size_t(i)], frames_[std::size_t(i)].rect(), at);
     }
-    auto real = IMGEncoder::encodeJPG(*sheet);
-    if (!real) return real.error();
-
-    auto preview = encodeScaled(*sheet, S::previewSheet({double(w), double(h)}));
-    sheet->dispose();
-    if (!preview) return preview.error();
-
+    const Size previewSize = S::previewSheet({double(w), double(h)});
+    auto preview = sheet->scaled(previewSize.width, previewSize.height);
     auto square = S::thumbnail(frames_.front(), S::ANIMATED_THUMB_SIDE);
-    if (!square) return square.error();
-    auto thumb = IMGEncoder::encodeJPG(*square);
-    square->dispose();
-    if (!thumb) return thumb.error();
+    if (!preview || !square) return finish(!preview ? preview.error() : square.error());
 
-    realImageTilemap_ = std::move(*real);
-    previewImageTilemap_ = std::move(*preview);
-    thumbImage_ = std::move(*thumb);
-    return {};
+    // Encoding the full sheet alone would make a frame long, so the three are encoded on workers. They answer in the
+    // order asked; the thumbnail's answer is the last.
+    const auto keep = [this](Bytes& into, bool last) {
+        return work_.pending([this, &into, last](Result<Bytes> encoded) {
+            if (!encoded) return finish(encoded.error());
+            into = std::move(*encoded);
+            if (last) finish({});
+        });
+    };
+    IMGEncoder::encodeJPG(*sheet, keep(realImageTilemap_, false));
+    IMGEncoder::encodeJPG(*preview, keep(previewImageTilemap_, false));
+    IMGEncoder::encodeJPG(*square, keep(thumbImage_, true));
+    sheet->dispose();
+    preview->dispose();
+    square->dispose();
 }
 
 void AnimatedGenerator::finish(Result<void> outcome) {

@@ -104,7 +104,8 @@ public:
 private:
     void capture();
     void encodeFrames();
-    Result<void> makeSheets();
+    /// Answers `done` once the sheets and the thumbnail are encoded.
+    void makeSheets();
     void finish(Result<void> outcome);
 
     std::shared_ptr<canvas::SaveCanvas> canvas_;

@@ -208,7 +208,7 @@ void SaveCommand::animationRendered(const Result<void>& rendered) {
     picture.add(request_.name + ".jpg", generator.realImageTilemap());
     picture.add(request_.name + "_preview.jpg", generator.previewImageTilemap());
     picture.add(request_.name + "_tn.jpg", generator.thumbImage());
-    // The files are written on the next frame: with the sheets that were just made, they would make one frame long.
+    // The files are written on a frame of their own, apart from the turn that brought the last encoding.
     loop().nextFrame(pending([this, picture = std::move(picture)]() mutable { commit(picture); }));
 }
 

@@ -2,6 +2,7 @@
 
 #include "canvas/canvas/canvas.h"
 #include "canvas/events/canvas_notifications.h"
+#include "canvas/viewport/viewport.h"
 #include "catalog/config.h"
 #include "catalog/content/saved_pictures.h"
 #include "context/analytics.h"
@@ -28,10 +29,13 @@ constexpr std::string_view OK = "OK";
 constexpr std::string_view NEW_PREFIX = "ZeVevuz_";
 
 // The prompt, in dp.
-constexpr double LABEL_SIZE = 24;
+constexpr double TEXT_SIZE = 24;
 constexpr double LABEL_GAP = 20;
 constexpr double LABEL_DROP = 5;
 constexpr double BUTTON_GAP = 38;
+constexpr double BAND_HEIGHT = 300;
+constexpr double CHECKBOX_TOP = 120;
+constexpr double BUTTONS_ABOVE_BOTTOM = 30;
 
 /// The clock's milliseconds, or the first after them that neither a saved picture nor a folder has: after the clock
 /// was set back, a new picture must not meet an old one, nor the folder that a kill left without its row.
@@ -96,12 +100,14 @@ private:
     }
 };
 
-/// For the save preview, which nothing shows.
+/// For the save preview, which nothing shows: the working canvas plays again.
 class SaveCancelCommand : public mvc::Command {
 public:
     void execute() {
         facade().removeMediator("SavePreviewMediator");
         facade().removeMediator("SaveMediator");
+        const auto holder = facade().retrieveMediator<mvc::ViewMediator<canvas::Viewport>>("ViewportMediator");
+        if (const auto working = holder ? holder->getViewComponent()->currentCanvas() : nullptr) working->resume();
     }
 };
 
@@ -119,8 +125,9 @@ SavePrompView::SavePrompView(std::string_view question, std::string_view checkbo
     : group_(band().addChild(std::make_shared<Sprite>())),
       checkbox_(ui::make<ui::SimpleImageButton>("editor/checkbox", "editor/checkbox-a")),
       label_(group_->addChild(
-          context::TextfieldFactory::createDevice({.size = dp(LABEL_SIZE), .font = context::FontSelector::MYRIAD}))),
+          context::TextfieldFactory::createDevice({.size = dp(TEXT_SIZE), .font = context::FontSelector::MYRIAD}))),
       question_(question) {
+    setMessageSize(dp(TEXT_SIZE));
     checkbox_->attachTo(*group_);
     label_->setText(std::string(checkboxLabel));
     listen(*checkbox_, ui::InteractiveViewEvent::CLICK,
@@ -136,12 +143,18 @@ SavePrompView& SavePrompView::show() {
     return *this;
 }
 
+/// The band is 300 dp high, with the checkbox 120 dp from its top and the buttons 30 dp above its bottom; a question
+/// that wraps to more lines than that leaves room for pushes both down.
 double SavePrompView::layOutExtras(double bandWidth, double top) {
     const double checkboxWidth = checkbox_->getWidth();
     const double groupWidth = label_->textWidth() + checkboxWidth + dp(LABEL_GAP);
     label_->setPosition(toInt(checkboxWidth + dp(LABEL_GAP)), toInt(dp(LABEL_DROP)));
-    group_->setPosition(halve(bandWidth - groupWidth), toInt(top));
-    return std::max(checkbox_->getHeight(), label_->height() + dp(LABEL_DROP)) + dp(BUTTON_GAP);
+    const double groupTop = std::max(top, dp(CHECKBOX_TOP));
+    group_->setPosition(halve(bandWidth - groupWidth), toInt(groupTop));
+    const double groupBottom = groupTop + std::max(checkbox_->getHeight(), label_->height() + dp(LABEL_DROP));
+    const double rowTop =
+        std::max(dp(BAND_HEIGHT - BUTTONS_ABOVE_BOTTOM) - buttonHeight(), groupBottom + dp(BUTTON_GAP));
+    return rowTop - top;
 }
 
 bool SavePrompView::saveAsNew() const {

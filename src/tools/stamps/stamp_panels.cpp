@@ -15,12 +15,13 @@ namespace {
 using Look = LayerEditPanel::ButtonLook;
 using ui::CalloutStyleButton;
 
-constexpr double SQUARE = 130;
 constexpr ui::IconButtonColors EDIT_COLOR_LOOK{0x00AEEF, 0xFFFFFF, 0xFFFFFF, 0x000000};
 constexpr ui::IconButtonColors COPY_LOOK{0x589130, 0xFFFFFF, 0xFFFFFF, 0x000000};
 constexpr ui::IconButtonColors DELETE_LOOK{0xCF0000, 0xFFFFFF, 0xFFFFFF, 0x000000};
 
-const Look EDIT_COLOR{"EDIT\rCOLOR", {}, SQUARE, SQUARE, EDIT_COLOR_LOOK};
+Look editColor(double side) {
+    return {"EDIT\rCOLOR", {}, side, side, EDIT_COLOR_LOOK};
+}
 const Look OPACITY{"OPACITY"};
 const Look REVERT{"REVERT"};
 const Look FLIP_X{"FLIP", "editor/flip-x-icon"};
@@ -47,7 +48,7 @@ void EditStampPanel::buildControls() {
         record(ACTION, "icon");
         sendNotification(EDIT_STAMP_PANEL_ICON_TAP);
     });
-    const auto color = button(EDIT_COLOR, [this, ACTION] {
+    const auto color = button(editColor(squareSide()), [this, ACTION] {
         record(ACTION, "edit color");
         const auto tint = selected<document::StampLayerModel>()->fillColor;
         openPopup(
@@ -89,7 +90,7 @@ void EditFramePanel::buildControls() {
         record(ACTION, "icon");
         sendNotification(EDIT_FRAME_PANEL_ICON_TAP);
     });
-    const auto color = button(EDIT_COLOR, [this, ACTION] {
+    const auto color = button(editColor(squareSide()), [this, ACTION] {
         record(ACTION, "edit color");
         const auto tint = selected<document::FrameLayerModel>()->fillColor;
         openPopup(
@@ -106,7 +107,7 @@ void EditFramePanel::buildControls() {
         record(ACTION, "revert");
         sendNotification(editor::STAMP_COLOR_PANEL_COLOR_CHANGE, {});
     });
-    const auto remove = button({"DELETE", {}, SQUARE, SQUARE, DELETE_LOOK},
+    const auto remove = button({"DELETE", {}, squareSide(), squareSide(), DELETE_LOOK},
                                [this] { sendNotification(*editor::EDIT_FRAME_PANEL.remove); });
     arrange({{tile}, {color}, {flipX, flipY}, {opacity, revert}, {remove}},
             {tile, color, opacity, revert, flipX, flipY, remove});

@@ -33,7 +33,6 @@ inline constexpr mvc::Notification<> EDIT_TEXT_PANEL_EDIT_COLOR{"EditTextPanelEd
 inline constexpr mvc::Notification<> EDIT_TEXT_PANEL_EDIT_STYLE{"EditTextPanelEditStyle"};
 
 // dp.
-constexpr double SQUARE = 130;
 constexpr double GRID_INSET = 30;
 constexpr double PHONE_TILE = 130;
 
@@ -84,7 +83,7 @@ void EditTextPanel::buildControls() {
         container()->addView(ui::make<ui::SimpleImageButton>("editor/add-new-text", "editor/add-new-text"));
     listen(*add, ui::InteractiveViewEvent::CLICK,
            [this](const std::shared_ptr<ui::SimpleButton>&) { sendNotification(EDIT_TEXT_PANEL_ADD_TEXT); });
-    const auto opacity = button({"OPACITY", {}, SQUARE, SQUARE, BLUE}, [this] {
+    const auto opacity = button({"OPACITY", {}, squareSide(), squareSide(), BLUE}, [this] {
         context::TA::event("editor", "text button", "opacity");
         openPopup(
             alphaPanel_, [] { return ui::make<TextAlphaPanel>(); }, BEFORE);

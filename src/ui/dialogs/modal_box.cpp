@@ -50,6 +50,16 @@ void ModalBox::setInfo(std::string info) {
     message_->setX(halve(stage().stageWidth() - message_->textWidth()));
 }
 
+void ModalBox::setMessageSize(double size) {
+    TextFormat format = message_->format();
+    format.size = size;
+    message_->setFormat(format);
+}
+
+double ModalBox::buttonHeight() const {
+    return buttons_.empty() ? 0 : buttons_.front()->getHeight();
+}
+
 void ModalBox::setButtons(const ButtonSpecs& specs, double gap, bool allowGrey) {
     for (const auto& button : std::exchange(buttons_, {})) button->close();
     for (const std::string& spec : specs) {
@@ -84,7 +94,7 @@ void ModalBox::layOut() {
     const double rowTop = extrasTop + layOutExtras(width, extrasTop);
     buttonRow_->setPosition(halve(width - buttonRow_->width()), toInt(rowTop));
 
-    const double rowHeight = buttons_.empty() ? 0 : buttons_.front()->getHeight();
+    const double rowHeight = buttonHeight();
     const double bandHeight = toInt(rowTop + rowHeight + dp(BUTTON_MARGIN));
     band_->graphics().clear();
     band_->graphics().drawRect({0, 0, width, bandHeight}, BAND);

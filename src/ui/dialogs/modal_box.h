@@ -46,6 +46,10 @@ protected:
     void setButtons(const ButtonSpecs& specs, double gap, bool allowGrey);
     /// What slides in.
     Sprite& band() const { return *band_; }
+    /// In pixels.
+    void setMessageSize(double size);
+    /// Of the row, once the buttons are set.
+    double buttonHeight() const;
 
     /// Places what the box shows between message and buttons, from `top` on, and returns the height that it takes.
     virtual double layOutExtras(double /*bandWidth*/, double /*top*/) { return 0; }

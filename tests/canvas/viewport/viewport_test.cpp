@@ -323,5 +323,22 @@ TEST_F(ViewportTest, ANewCutoutIsDrawnOnACanvasOfItsOwnAndCancellingLeavesNothin
     EXPECT_FALSE(stamp->isSelected());
 }
 
+TEST_F(ViewportTest, AfterANewCutoutIsTakenThePreviouslySelectedStampNoLongerFollowsTheFingers) {
+    open();
+    const auto stamp = addStamp();
+    ASSERT_TRUE(stamp->isSelected());
+    viewport().newCutoutMode(*BitmapData::opaque(800, 600, 0x30A050));
+    // The cutout is taken as drawn, not cancelled.
+    viewport().normalMode();
+    EXPECT_EQ(viewport().currentLayer(), nullptr);
+    EXPECT_FALSE(stamp->isSelected());
+    const Point before = stamp->bitmapContainer()->position();
+    driver.drag(emptySpot(), emptySpot() + Point{0, -100});
+    EXPECT_EQ(stamp->bitmapContainer()->position(), before);
+    heard.clear();
+    driver.tap(centreOf(*stamp));
+    EXPECT_THAT(heard, ElementsAre("ViewportEvent.SelectLayer"));
+}
+
 }  // namespace
 }  // namespace varnelt::canvas

@@ -161,5 +161,21 @@ TEST(Codecs, AWorkerAnswersLaterWithThePictureOrTheError) {
     EXPECT_FALSE(decode("nothing"));
 }
 
+TEST(Codecs, AWorkerEncodesThePixelsAsTheyWereWhenAsked) {
+    TestRuntime run;
+    BitmapData picture = *BitmapData::opaque(64, 32, 0xFF2060A0);
+    const auto encoded = run.await<Result<Bytes>>([&](auto done) {
+        encodeJpeg(picture, 90, done);
+        picture.fillRect(picture.rect(), 0xFFFFFFFF);
+        picture.dispose();
+    });
+    ASSERT_TRUE(encoded);
+    const BitmapData decoded = *decodeImage(*encoded);
+    ASSERT_EQ(decoded.size(), (Size{64, 32}));
+    const Color middle = decoded.pixel(32, 16);
+    EXPECT_NEAR(int((middle >> 16) & 0xFF), 0x20, 6);
+    EXPECT_NEAR(int(middle & 0xFF), 0xA0, 6);
+}
+
 }  // namespace
 }  // namespace varnelt::test

@@ -9,14 +9,17 @@
 #include "platform/display/stage.h"
 #include "platform/image/codecs.h"
 #include "support/app/app_run.h"
+#include "support/online/gallery_server.h"
+#include "support/online/online_world.h"
 
 namespace varnelt::test {
 namespace {
 
 constexpr std::size_t REMEMBERED = 40;
 /// The screens whose coming is counted, looked for every few actions.
-const char* const SCREENS[] = {"HomeView",   "VaRidevoView",       "HelpView",
-                               "EditorView", "ZeVevuzPreviewView", "ModalDialogView"};
+const char* const SCREENS[] = {"HomeView",           "VaRidevoView",     "HelpView",         "EditorView",
+                               "ZeVevuzPreviewView", "ModalDialogView",  "CutoutSourceView", "CutoutPanel",
+                               "OnlineGalleryTab",   "SearchOnlineView", "CutoutOnlineView", "OnlineCutoutBigView"};
 constexpr int LOOK_EVERY = 5;
 constexpr int STEPS_TO_CREATE = 40;
 /// How long a person waits for a loading box to go away before calling it stuck.
@@ -202,6 +205,10 @@ bool returnToCreate(Driver& driver) {
 MonkeyOutcome runMonkey(const MonkeyRun& options) {
     TemporaryFolder home;
     const Path photo = writePhoto(home.path());
+    // The online gallery and the social sources answer from this machine, so that their screens fill.
+    GalleryServer server;
+    TestOptions start{.device = options.device, .home = home.path()};
+    pointAt(server, home.path(), start);
     MonkeyOutcome outcome;
     std::mt19937_64 seeds(options.seed);
     const std::string name = std::string(options.device.name) + " with seed " + std::to_string(options.seed);
@@ -212,7 +219,7 @@ MonkeyOutcome runMonkey(const MonkeyRun& options) {
 
     int done = 0;
     while (true) {
-        auto app = std::make_unique<AppRun>(TestOptions{.device = options.device, .home = home.path()});
+        auto app = std::make_unique<AppRun>(start);
         Monkey monkey(app->runtime, app->driver, seeds(), photo);
         try {
             while (done < options.actions && !runtime().exitStatus()) {

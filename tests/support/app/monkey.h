@@ -65,7 +65,8 @@ struct MonkeyOutcome {
     std::map<std::string, int> reached;
 };
 
-/// A monkey in a fresh home, restarting the app whenever it is left. At the end the back key or a visible button
+/// A monkey in a fresh home, with the online gallery on a test server of this machine, restarting the app whenever it
+/// is left. At the end the back key or a visible button
 /// must lead to the create screen, and every still picture that was saved must open in the editor again.
 /// Throws, with the seed and the last actions, when anything fails.
 MonkeyOutcome runMonkey(const MonkeyRun& run);

@@ -88,6 +88,7 @@ TEST_F(FaceImport, ACancelledCropLeavesTheMaskAndTheCancelButtonClosesThePage) {
     driver().see("IMPORT A FACE");
     EXPECT_EQ(mask->photo(), photo);
 
+    driver().see(Target::image("grey-button-background"));  // the grey picture button, as large as its picture
     driver().tap("CANCEL");
     EXPECT_FALSE(pageOpen());
     driver().absent("IMPORT A FACE");

@@ -2,6 +2,8 @@
 
 #include "document/editor_proxy.h"
 #include "editor/menu/main_menu_mediator.h"
+#include "platform/core/arithmetic.h"
+#include "platform/text/text_field.h"
 #include "platform/time/event_loop.h"
 #include "save_fixture.h"
 #include "ui/buttons/simple_image_button.h"
@@ -97,6 +99,18 @@ TEST_F(SaveQuestionTest, APictureOpenedAgainIsOverwrittenUnlessSaveAsNewIsTicked
     facade().sendNotification(context::SAVE_EDITOR);
     ASSERT_TRUE(prompt());
     EXPECT_EQ(prompt()->parent(), editorRoot.get());
+    // A band 300 high: the question in 24, the checkbox at 120 and the buttons 30 above its bottom.
+    const auto band = std::dynamic_pointer_cast<Sprite>(prompt()->displayChildren().front());
+    ASSERT_TRUE(band);
+    EXPECT_EQ(band->height(), toInt(dp(300)));
+    const auto question = std::dynamic_pointer_cast<TextField>(band->displayChildren().at(0));
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->text(), SavePrompView::QUESTION);
+    EXPECT_EQ(question->format().size, dp(24));
+    const auto onBand = [&](const DisplayObject& object) { return band->globalToLocal(object.localToGlobal({0, 0})); };
+    EXPECT_EQ(onBand(*prompt()->checkbox()).y, toInt(dp(120)));
+    const auto& row = *band->displayChildren().at(1);
+    EXPECT_EQ(onBand(row).y + row.height(), toInt(dp(300)) - toInt(dp(30)));
     tick(*prompt());
     tick(*prompt());
     EXPECT_FALSE(prompt()->saveAsNew());

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <set>
+
+#include "canvas/canvas/canvas.h"
 #include "catalog/items/item_models.h"
 #include "document/layers/stamp_layer_model.h"
 #include "gif/decoder.h"
@@ -165,6 +168,33 @@ TEST_F(SaveTest, CopiesOfOneUserCutoutLeaveWithOneFreshIdThatNoOtherLayerHas) {
     EXPECT_EQ(other->layerID, 77);
     EXPECT_EQ(renamed->layerID, 123456);
     EXPECT_NE(first->layerID, 123456);
+}
+
+TEST_F(SaveTest, TheSavePreviewsCancelSetsTheWorkingCanvasPlayingAgain) {
+    BitmapData sheet = *BitmapData::opaque(200, 80);
+    sheet.fillRect({100, 0, 100, 80}, 0xFFFF0000);
+    ASSERT_TRUE(
+        run.openAnimation(*encodePng(sheet), {.frameWidth = 100, .frameHeight = 80, .framerate = 10, .frames = 2}));
+    startEditor();
+    canvas::Canvas& working = *run.viewport().currentCanvas();
+    const auto middle = [&] {
+        const BitmapData shown = working.takeSnapshot().orEmpty();
+        return shown.pixel(shown.width() / 2, shown.height() / 2);
+    };
+    // Over a second, a background that plays shows both of its colours.
+    const auto playsOn = [&] {
+        std::set<Color> seen{middle()};
+        for (int frame = 0; frame < 60; ++frame) {
+            run.nextFrame();
+            seen.insert(middle());
+        }
+        return seen.size() > 1;
+    };
+    working.pause();
+    ASSERT_FALSE(playsOn());
+
+    facade().sendNotification(SAVE_DIALOG_PREVIEW_CANCEL);
+    EXPECT_TRUE(playsOn());
 }
 
 }  // namespace

@@ -15,12 +15,16 @@
 #include "editor/layers/layers_panel.h"
 #include "editor/overlays/overlays_panel.h"
 #include "editor/panels/secondary_menu_mediator.h"
+#include "editor/panels/secondary_menu_view.h"
 #include "editor/properties/layer_properties.h"
 #include "editor/view_models/view_model_map.h"
+#include "platform/core/arithmetic.h"
 #include "platform/display/stage.h"
 #include "platform/storage/file_system.h"
 #include "support/app/app_test.h"
+#include "tools/common/artwork_commands.h"
 #include "tools/common/color_map.h"
+#include "tools/common/color_panels.h"
 #include "tools/common/layer_popups.h"
 #include "tools/stamps/stamp_commands.h"
 #include "tools/stamps/stamp_panels.h"
@@ -40,7 +44,8 @@ constexpr const char* FRAME_ERROR = "Error loading frame.";
 
 class Stamps : public test::AppTest {
 protected:
-    Stamps() {
+    explicit Stamps(const DeviceProfile& device = PHONE) {
+        options.device = device;
         if (driver().sees("skip")) driver().tap("skip");
     }
 
@@ -116,6 +121,11 @@ TEST_F(Stamps, AStampArrivesCentredAtMostHalfTheCanvasSelectedWithItsPanelAndEac
 
 TEST_F(Stamps, CopyLandsNearbyMirroredAndTintedAlikeAndBecomesTheSelection) {
     openPhoto(1000, 1000);
+    // Only a copy names its layer to the right panel's list; an added stamp does not.
+    std::vector<std::shared_ptr<document::LayerModel>> named;
+    Object ear;
+    ear.listen(facade(), LAYER_ORDER_SELECT_MODEL.event,
+               [&](const std::shared_ptr<document::LayerModel>& model) { named.push_back(model); });
     const auto source = addStamp();
     driver().tap("FLIP");
     facade().sendNotification(editor::STAMP_COLOR_PANEL_COLOR_CHANGE, {0x00FF00});
@@ -124,6 +134,7 @@ TEST_F(Stamps, CopyLandsNearbyMirroredAndTintedAlikeAndBecomesTheSelection) {
 
     const auto copy = std::dynamic_pointer_cast<StampLayerModel>(layers().back());
     ASSERT_TRUE(copy && copy != source);
+    EXPECT_THAT(named, testing::ElementsAre(std::shared_ptr<document::LayerModel>(copy)));
     EXPECT_EQ(store().selectedModel(), copy);
     EXPECT_LT(copy->placement.scaleX, 0);
     EXPECT_EQ(copy->placement.scaleX, source->placement.scaleX);
@@ -171,6 +182,34 @@ TEST_F(Stamps, EditColorTintsWhenAPickEndsAndATapOutsideLeavesTheTint) {
     driver().tap(Point{20, 200});
     EXPECT_TRUE(driver().all<StampColorPanel>().empty());
     EXPECT_EQ(*stamp->fillColor, map->color());
+}
+
+class StampsOnATablet : public Stamps {
+protected:
+    StampsOnATablet() : Stamps(TABLET) {}
+};
+
+TEST_F(StampsOnATablet, TurnedTheTintMapRunsThePopupsLengthAndUprightItIsNoWiderThanThePanels) {
+    for (const auto& [width, height] : {std::pair{1600, 900}, std::pair{900, 1600}}) {
+        openPhoto(width, height);
+        addStamp();
+        driver().tap("EDIT COLOR");
+        const auto popup = driver().find<StampColorPanel>();
+        const auto colors = driver().find<SingleColorPanel>();
+        ASSERT_TRUE(popup && colors) << width;
+        const double margins = 4 * editor::SecondaryMenuView::menuOffset();
+        const double panels = editor::SecondaryMenuView::menuWidth();
+        if (width > height) {
+            EXPECT_GT(popup->getHeight() - margins, panels) << "a tablet's turned screen is longer than the panels";
+            EXPECT_EQ(colors->getWidth(), toInt(popup->getHeight() - margins));
+            EXPECT_EQ(colors->getHeight(), toInt(std::min(panels, popup->getWidth() - margins)));
+        } else {
+            EXPECT_EQ(colors->getWidth(), toInt(std::min(panels, popup->getWidth() - margins)));
+            EXPECT_EQ(colors->getHeight(), toInt(popup->getHeight() - margins));
+        }
+        facade().sendNotification(context::EDITOR_TO_GALLERY, {});
+        driver().settle();
+    }
 }
 
 TEST_F(Stamps, PopupsAndButtonsDoNothingOnceTheirLayerIsNoLongerSelected) {

@@ -132,7 +132,7 @@ TEST_F(RadioGroup, ARemovedMembersNeighbourBecomesTheOnlySelection) {
 TEST_F(RadioGroup, TheSelectionCanBeSelectedAgain) {
     group.quietSelect(group.selected());
     EXPECT_EQ(selectedLabels(), "A");
-    group.select(group.selected());
+    group.choose(group.selected());
     EXPECT_EQ(selectedLabels(), "A");
     EXPECT_THAT(log, ElementsAre("A"));
 }

@@ -152,13 +152,17 @@ void OverlaysPanel::buildTabs() {
     const double offset = SecondaryMenuView::menuOffset();
     if (context.isLandscape()) {
         const double across = getHeight() + 2 * offset;
-        tabs_ = addView(
-            ui::make<ui::TabMenuView>(labels, int(across), int(dp(TAB_HEIGHT)), ui::TabMenuView::WORKED_OUT, 2));
+        tabs_ = ui::make<ui::TabMenuView>(labels, int(across), int(dp(TAB_HEIGHT)), ui::TabMenuView::WORKED_OUT, 2);
+    } else {
+        tabs_ = ui::make<ui::TabMenuView>(labels, int(context.stageWidth()), int(dp(TAB_HEIGHT)), int(dp(TAB_WIDTH)));
+    }
+    // The strip's colour shows between the tabs, not the canvas.
+    tabs_->backWith(SecondaryMenuView::BACKGROUND);
+    addView(tabs_);
+    if (context.isLandscape()) {
         tabs_->setRotation(90);
         tabs_->setPosition({tabs_->width(), -offset});
     } else {
-        tabs_ = addView(
-            ui::make<ui::TabMenuView>(labels, int(context.stageWidth()), int(dp(TAB_HEIGHT)), int(dp(TAB_WIDTH))));
         tabs_->setPosition(
             {-double(int(context.stageWidth() - SecondaryMenuView::menuWidth()) >> 1), -(tabs_->getHeight() + offset)});
     }

@@ -24,9 +24,17 @@ protected:
     void onBuild() override;
     void onAdded() override;
 
+    /// Raises `CLOSE`, once.
+    void close();
+
     /// Opaque 0x333333, as wide as the editor and as high as the pop-up; subclasses may move it.
     std::shared_ptr<ui::SpriteView> background_;
     std::shared_ptr<Sprite> hitArea_;
+
+private:
+    /// Presses anywhere outside the pop-up, the clear area included.
+    Scope outside_{scope()};
+    bool closed_ = false;
 };
 
 }  // namespace varnelt::editor

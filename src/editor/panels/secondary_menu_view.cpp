@@ -14,7 +14,6 @@
 namespace varnelt::editor {
 namespace {
 
-constexpr Color BACKGROUND = 0x333333;
 constexpr double MENU_WIDTH = 690;
 constexpr double SMALL_PHONE_MAX_WIDTH = 640;  // pixels
 constexpr double SMALL_PHONE_MARGIN = 20;

@@ -106,6 +106,8 @@ private:
 class SecondaryMenuView : public ui::View {
 public:
     static constexpr Duration SLIDE_TIME = std::chrono::milliseconds(300);
+    /// Of the strip behind the panels.
+    static constexpr Color BACKGROUND = 0x333333;
     /// Where the host is going, as the editor's y of its top edge: the editor's height while it is away. The layers
     /// strip stops there in portrait, so that it covers no panel.
     static constexpr mvc::Notification<double> TOP{"SecondaryMenuViewTop"};

@@ -100,8 +100,11 @@ void CalloutColorPanel::onDraw(bool propagate) {
     colorPanel_->setColor(text_);
     const double mapWidth = colorPanel_->getWidth();
     const double mapHeight = colorPanel_->getHeight();
-    tabs_ = addView(ui::make<ui::TabMenuView>(std::vector<std::string>{"TEXT", "BASE"}, int(getWidth()), int(tabHeight),
-                                              int(dp(TAB_WIDTH))));
+    // One row of two, the first cut to its own box; the pop-up's colour shows between them.
+    tabs_ = ui::make<ui::TabMenuView>(std::vector<std::string>{"TEXT", "BASE"}, int(getWidth()), int(tabHeight),
+                                      int(dp(TAB_WIDTH)), 1);
+    tabs_->backWith(BACKGROUND);
+    addView(tabs_);
     tabs_->select(0);
     listen(*tabs_, ui::TabMenuView::SELECT, [this](const std::string& label) { choose(label == "BASE"); });
     if (landscape()) {

@@ -151,10 +151,11 @@ void EditColorPanel::layOut() {
         heights += preview->getHeight();
         widest = std::max(widest, preview->getWidth());
     }
-    // A panel lower than the column shrinks the previews, keeping a tenth of it for the gaps.
+    // A panel lower than the column shrinks the previews, keeping a strip's gap between them.
     const double room = std::min(dp(style_.column), frame.height);
-    const double scale = heights > 0 ? std::min(1.0, room / (heights * 1.1)) : 1;
-    const double gap = (room - heights * scale) / double(column.size() - 1);
+    const double gaps = double(column.size() - 1);
+    const double scale = heights > 0 ? std::clamp((room - gaps * dp(STRIP_GAP)) / heights, 0.1, 1.0) : 1;
+    const double gap = (room - heights * scale) / gaps;
     const double x = width - widest * scale - dp(INSET);
     double y = 0;
     for (const auto& preview : column) {

@@ -43,7 +43,7 @@ void LayerPopup::onDraw(bool propagate) {
     // The strip lies under the pop-up itself, in both orientations.
     background_->sprite().graphics().clear();
     background_->sprite().graphics().drawRect({0, 0, double(boundsWidth()), double(boundsHeight())},
-                                              SolidPaint{0x333333, 1});
+                                              SolidPaint{BACKGROUND, 1});
     ModalPanel::onDraw(propagate);
 }
 

@@ -22,6 +22,8 @@ class SingleColorPanel;
 /// none; its owner removes it on `CLOSE`.
 class LayerPopup : public editor::ModalPanel {
 public:
+    static constexpr Color BACKGROUND = 0x333333;
+
     explicit LayerPopup(double thickness);
 
 protected:

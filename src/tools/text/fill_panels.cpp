@@ -62,7 +62,7 @@ void FillPanel::layOut() {
     for (const auto& button : buttons_) widest = std::max(widest, button->getWidth());
     if (context().isLandscape()) {
         // Two per row in the bottom right corner, and the swatch on its own row above them: the strip is too narrow
-        // for it beside them.
+        // for it beside them. A wider gap than between the rows keeps it from reading as one more button.
         const double buttonHeight = buttons_.front()->getHeight();
         const double blockWidth = 2 * widest + gap;
         const double blockHeight = 2 * buttonHeight + gap;
@@ -72,7 +72,7 @@ void FillPanel::layOut() {
             const std::size_t column = i % 2, row = i / 2;
             buttons_[i]->setPosition(left + double(column) * (widest + gap), top + double(row) * (buttonHeight + gap));
         }
-        swatch_->setPosition(left, top - gap - swatch_->getHeight());
+        swatch_->setPosition(left, top - dp(SWATCH_ABOVE) - swatch_->getHeight());
     } else {
         ui::VLayout column(dp(style_.column));
         for (const auto& button : buttons_) column.add(button);

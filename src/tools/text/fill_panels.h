@@ -48,6 +48,7 @@ public:
     /// The outline's page, after the kinds.
     static constexpr int OPTIONS = PATTERN + 1;
     static constexpr double GAP = 10;             ///< dp
+    static constexpr double SWATCH_ABOVE = 30;    ///< dp between the swatch and the buttons on the turned screen
     static constexpr double BUTTON_WIDTH = 140;   ///< dp
     static constexpr double BUTTON_HEIGHT = 50;   ///< dp
     static constexpr double DIRECTION_SIZE = 16;  ///< dp

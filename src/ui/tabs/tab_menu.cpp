@@ -1,9 +1,11 @@
 #include "ui/tabs/tab_menu.h"
 
+#include "context/drawing/draw.h"
 #include "context/resources/resources.h"
 #include "platform/core/arithmetic.h"
 #include "ui/buttons/labelled_buttons.h"
 #include "ui/view/image_view.h"
+#include "ui/view/static_view.h"
 #include "ui/view/text_view.h"
 
 namespace varnelt::ui {
@@ -140,6 +142,13 @@ void TabMenuView::onAdded() {
         } else {
             tabs_[i]->setPosition(previous.x() + tabWidth_ + dp(TAB_GAP), previous.y());
         }
+    }
+    if (backing_ && !backingView_ && !tabs_.empty()) {
+        const TabButton& last = *tabs_.back();
+        backingView_ =
+            addView(make<SpriteView>(context::DrawSprite::drawRect(
+                        {0, 0, double(toInt(panelWidth())), double(toInt(last.y() + last.height()))}, *backing_, 1)),
+                    0);
     }
     PanelView::onAdded();
 }

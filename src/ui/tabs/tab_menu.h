@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,9 @@ public:
     void select(int index);
     /// Empty while none is selected.
     std::string selectedLabel() const;
+    /// Fills the menu's width behind the tabs, down to the last row, so that nothing behind the menu shows between
+    /// them. Set before the menu is added.
+    void backWith(Color color) { backing_ = color; }
 
 protected:
     void onDraw(bool propagate) override;
@@ -107,6 +111,8 @@ private:
     int grid_;
     std::vector<std::shared_ptr<TabButton>> tabs_;
     InteractiveGroup group_;
+    std::optional<Color> backing_;
+    std::shared_ptr<View> backingView_;
 };
 
 /// Two tabs, of which the second is a search tab: tapping it while it is selected reports `SEARCH`.

@@ -215,6 +215,14 @@ TEST_F(ColorPanels, TheStampShadowsColourViewColoursTheShadowAndOffersNoPatterns
     pickOn(*gradient().colorMap());
     EXPECT_EQ(shadow.colorsOriginal.size(), gradient().bar()->pointers().size());
     EXPECT_EQ(shadow.colorsOriginal.front(), gradient().colorMap()->color());
+    // In the low panel the previews shrink rather than touch.
+    const Rect single = panel().singleButton()->boundsIn(stage());
+    const Rect gradientPreview = panel().gradientButton()->boundsIn(stage());
+    const Rect type = panel().gradTypeButton()->boundsIn(stage());
+    EXPECT_GE(gradientPreview.y - single.bottom(), dp(EditColorPanel::STRIP_GAP) - 1);
+    EXPECT_GE(type.y - gradientPreview.bottom(), dp(EditColorPanel::STRIP_GAP) - 1);
+    EXPECT_LE(type.bottom(), panel().boundsIn(stage()).bottom() + 1);
+    shot("stamp-shadow-gradient");
 
     // A pattern shadow shows no sub-panel.
     shadow.type = FillType::PATTERN;

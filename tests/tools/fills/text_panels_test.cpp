@@ -376,6 +376,12 @@ TEST_F(TextPanels, OnTheTurnedScreenThePanelsStandUprightInTheHostsArea) {
         ASSERT_EQ(face->shownPanel(), FillPanel::SINGLE_COLOR);
         for (const auto& button : face->buttons()) EXPECT_TRUE(inArea(*button));
         EXPECT_TRUE(inArea(*face->editor()));
+        // The swatch stands clear of the buttons, farther than their rows stand apart.
+        const Rect swatch = face->swatch()->boundsIn(stage());
+        const Rect first = face->buttons().front()->boundsIn(stage());
+        const Rect third = face->buttons()[2]->boundsIn(stage());
+        EXPECT_GT(first.y - swatch.bottom(), third.y - first.bottom());
+        EXPECT_LE(face->editor()->boundsIn(stage()).bottom(), swatch.y);
         const Color picked = pickOn(*dynamic_cast<SingleColorPanel&>(*face->editor()).colorMap());
         EXPECT_EQ(text->fill.color, picked);
         takeAway(face);

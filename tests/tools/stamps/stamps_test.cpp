@@ -28,6 +28,7 @@
 #include "tools/common/layer_popups.h"
 #include "tools/stamps/stamp_commands.h"
 #include "tools/stamps/stamp_panels.h"
+#include "ui/tabs/tab_menu.h"
 #include "ui/widgets/slider.h"
 
 namespace varnelt::tools {
@@ -256,6 +257,19 @@ TEST_F(Stamps, TheOpacityPopupStartsAtTheLayersOpacityAndSendsWhileDragging) {
     EXPECT_EQ(stamp->alpha, slider->percent());
 }
 
+TEST_F(Stamps, APressOnTheMenuBarClosesAPopupSoTheLayersStripNeverCoversOne) {
+    openPhoto(1000, 1000);
+    addStamp();
+    driver().tap("OPACITY");
+    ASSERT_EQ(driver().all<ui::Slider>().size(), 1);
+    driver().tap(test::Target::image("editor/slider_knob"));
+    EXPECT_EQ(driver().all<ui::Slider>().size(), 1) << "a touch on the pop-up leaves it open";
+
+    driver().tap(test::Target::view("MainMenuExtraButton", 2));
+    EXPECT_TRUE(driver().all<ui::Slider>().empty());
+    EXPECT_TRUE(facade().retrieveMediator<editor::LayersPanelMediator>()->view().expanded());
+}
+
 TEST_F(Stamps, TheStampsIconOpensTheStampsWithNothingSelectedAndTheStampStays) {
     openPhoto(1000, 1000);
     const auto stamp = addStamp();
@@ -424,6 +438,30 @@ TEST_F(Stamps, TheSliderModelsReadTheSelectedStampAndTheDocumentsFrame) {
     select(framed);
     EXPECT_EQ(sliderValue(InteractiveViewID::STAMPS_ALPHA), std::nullopt);
     EXPECT_EQ(sliderValue(InteractiveViewID::FRAMES_ALPHA), 0.4);
+}
+
+constexpr std::array<std::string_view, 4> OVERLAY_TABS{"STAMPS", "TEXT", "FRAMES", "CUTOUTS"};
+
+TEST_F(Stamps, BetweenTheGallerysTabsThePanelShowsAndNotTheCanvas) {
+    for (const auto& [width, height] : {std::pair{800, 1000}, std::pair{1200, 800}}) {
+        SCOPED_TRACE(width > height ? "turned" : "upright");
+        restart();
+        if (driver().sees("skip")) driver().tap("skip");
+        openPhoto(width, height);
+        driver().tap(test::Target::view("MainMenuExtraButton"));
+        const BitmapData picture = driver().picture();
+        std::vector<std::shared_ptr<ui::TabButton>> tabs;
+        for (const auto& tab : driver().all<ui::TabButton>()) {
+            if (std::ranges::find(OVERLAY_TABS, tab->label()) != OVERLAY_TABS.end()) tabs.push_back(tab);
+        }
+        ASSERT_EQ(tabs.size(), OVERLAY_TABS.size());
+        for (std::size_t i = 0; i + 1 < tabs.size(); ++i) {
+            if (tabs[i + 1]->y() != tabs[i]->y()) continue;
+            const Point gap = tabs[i]->localToGlobal({tabs[i]->tabWidth() + dp(2), tabs[i]->height() / 2});
+            EXPECT_EQ(picture.pixel(toInt(gap.x), toInt(gap.y)) & 0xFFFFFF, editor::SecondaryMenuView::BACKGROUND)
+                << tabs[i]->label();
+        }
+    }
 }
 
 }  // namespace

@@ -41,9 +41,9 @@ ApplicationFacade::ApplicationFacade() {
     gallery::registerGallery(*this);
 }
 
-void ApplicationFacade::startup(std::shared_ptr<Sprite> mainRoot) {
+void ApplicationFacade::startup(const std::shared_ptr<Sprite>& mainRoot) {
     forward(Stage::RESIZE, context::STAGE_RESIZE);
-    context::Context::instance().load(pending([this, mainRoot](Result<void> loaded) {
+    context::Context::instance().load(pending([this, mainRoot](const Result<void>& loaded) {
         if (!loaded) return sendNotification(context::STARTUP_FAILED, loaded.error());
         sendNotification(context::STARTUP, mainRoot);
         forward(Stage::ACTIVATE, context::ACTIVATE);

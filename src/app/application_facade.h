@@ -18,7 +18,7 @@ public:
     /// Loads the context's resources, and then sends `STARTUP` with `mainRoot`, or `STARTUP_FAILED`.
     /// From now on a resize of the stage sends `STAGE_RESIZE`; once `STARTUP` has run, activation sends `ACTIVATE`
     /// and deactivation `DEACTIVATE`.
-    void startup(std::shared_ptr<Sprite> mainRoot);
+    void startup(const std::shared_ptr<Sprite>& mainRoot);
 
 private:
     /// From now on `event` of the stage sends `notification`.

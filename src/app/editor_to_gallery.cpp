@@ -102,7 +102,7 @@ private:
         auto pixels = BitmapData::opaque(context.stageWidth(), context.stageHeight(), SNAPSHOT_BACKDROP);
         if (!pixels) return nullptr;
         pixels->draw(stage());
-        const auto picture = std::make_shared<Bitmap>(std::move(*pixels), true);
+        auto picture = std::make_shared<Bitmap>(std::move(*pixels), true);
         context.overlay().addChild(picture);
         return picture;
     }

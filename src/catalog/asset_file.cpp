@@ -11,8 +11,8 @@ namespace {
 
 /// Hands the file's bytes and `done` to `decode`, unless the caller has lost interest by then.
 template <class T, class Decode>
-void readAndDecode(const AssetFile& file, const Callback<Result<T>>& done, Decode decode) {
-    file.read(runtime().scope().pending([done, decode](Result<Bytes> bytes) {
+void readAndDecode(const AssetFile& file, Callback<Result<T>> done, Decode decode) {
+    file.read(runtime().scope().pending([done = std::move(done), decode](Result<Bytes> bytes) {
         if (!bytes) return done(bytes.error());
         if (done.active()) decode(std::move(*bytes), done);
     }));
@@ -43,11 +43,12 @@ void AssetFile::read(Callback<Result<Bytes>> done) const {
 }
 
 void AssetFile::loadPicture(Callback<Result<BitmapData>> done) const {
-    readAndDecode(*this, done, [](Bytes bytes, const auto& decoded) { decodeImage(std::move(bytes), decoded); });
+    readAndDecode(*this, std::move(done),
+                  [](Bytes bytes, const auto& decoded) { decodeImage(std::move(bytes), decoded); });
 }
 
 void AssetFile::loadMovie(Callback<Result<std::shared_ptr<Movie>>> done) const {
-    readAndDecode(*this, done,
+    readAndDecode(*this, std::move(done),
                   [](Bytes bytes, const auto& decoded) { platform::loadMovie(std::move(bytes), decoded); });
 }
 

@@ -43,7 +43,7 @@ void Context::load(Callback<Result<void>> ready) {
     resources_->load(std::move(ready));
 }
 
-void Context::requestIVModel(ViewModelRequest request) {
+void Context::requestIVModel(const ViewModelRequest& request) {
     facade_.sendNotification(REQUEST_IVMODEL, request);
 }
 

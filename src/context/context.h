@@ -56,7 +56,7 @@ public:
     static int getFrameRate() { return FRAME_RATE; }
 
     /// Asks whoever builds `request.key` for a model, which has arrived when this returns. Nobody may answer.
-    void requestIVModel(ViewModelRequest request);
+    void requestIVModel(const ViewModelRequest& request);
 
     /// Which of their two layouts views use.
     Orientation orientation() const { return orientation_; }

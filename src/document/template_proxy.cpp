@@ -1,5 +1,7 @@
 #include "document/template_proxy.h"
 
+#include <algorithm>
+
 #include "catalog/config.h"
 #include "context/errors.h"
 #include "document/crop_view_proxy.h"
@@ -183,6 +185,7 @@ std::shared_ptr<FrameLayerModel> TemplateProxy::findFrameModel() const {
     return frames.empty() ? nullptr : frames.front();
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a copy, since it may be the selection or a layer that goes
 void TemplateProxy::deleteModel(std::shared_ptr<LayerModel> model) {
     if (!model) return;
     if (selected_ == model) selected_.reset();

@@ -15,14 +15,14 @@ double editorHeight() {
     return context.isLandscape() ? context.stageWidth() : context.stageHeight();
 }
 
-void StageTurn::start(Scope& owner, Callback<> turned) {
+void StageTurn::start(Scope& owner, const Callback<>& turned) {
     frames_ = 0;
     ticker_.start(owner.pending([this, turned] {
         const auto& context = context::Context::instance();
         const bool wide = context.stageWidth() > context.stageHeight();
         if (wide != context.isLandscape() && ++frames_ < MOST_FRAMES) return;
         // Stopping ends this very callback; what it calls is held apart.
-        const Callback<> done = turned;
+        const Callback<> done = turned;  // NOLINT(performance-unnecessary-copy-initialization): see above
         ticker_.stop();
         done();
     }));

@@ -18,7 +18,7 @@ class StageTurn {
 public:
     static constexpr int MOST_FRAMES = 30;
     /// The wait ends with `owner`.
-    void start(Scope& owner, Callback<> turned);
+    void start(Scope& owner, const Callback<>& turned);
 
 private:
     FrameTicker ticker_;

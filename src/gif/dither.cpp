@@ -20,7 +20,7 @@ struct Channel {
     int width;
     int shift;
 
-    std::uint32_t& pixel(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    std::uint32_t& pixel(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
     int get(int x, int y) const { return static_cast<int>(pixel(x, y) >> shift & 0xFF); }
 
     void set(int x, int y, int value) const {

@@ -129,5 +129,13 @@ TEST_F(RadioGroup, ARemovedMembersNeighbourBecomesTheOnlySelection) {
     EXPECT_THAT(log, ElementsAre("C", "A"));
 }
 
+TEST_F(RadioGroup, TheSelectionCanBeSelectedAgain) {
+    group.quietSelect(group.selected());
+    EXPECT_EQ(selectedLabels(), "A");
+    group.choose(group.selected());
+    EXPECT_EQ(selectedLabels(), "A");
+    EXPECT_THAT(log, ElementsAre("A"));
+}
+
 }  // namespace
 }  // namespace varnelt::ui

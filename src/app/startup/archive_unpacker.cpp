@@ -52,7 +52,7 @@ void ArchiveUnpacker::writeNext() {
         }
         Result<Bytes> content = archive_.read(name);
         if (!content) return finish(content.error());
-        return files().writeAtomically(target, std::move(*content), pending([this](Result<void> written) {
+        return files().writeAtomically(target, std::move(*content), pending([this](const Result<void>& written) {
                                            written ? writeNext() : finish(written);
                                        }));
     }

@@ -43,7 +43,7 @@ class AssetManagerConnectCommand : public mvc::Command {
 public:
     void execute() {
         patches_ = std::make_shared<catalog::PatchManager>(proxy<AssetManagerProxy>()->assetManager().connectionUGC());
-        patches_->exec(pending([this](Result<int> version) { patched(version); }));
+        patches_->exec(pending([this](const Result<int>& version) { patched(version); }));
     }
 
 private:
@@ -70,7 +70,7 @@ public:
         if (Context::instance().storage().readInt(DB_VERSION_KEY, 0) >= Config::DB_VERSION) return startServices();
         showBanner();
         unpacker_->unpack(folders().app / "assets/assets.zip", catalog::Config::resourcesDir(),
-                          pending([this](Result<void> outcome) { unpacked(outcome); }));
+                          pending([this](const Result<void>& outcome) { unpacked(outcome); }));
     }
 
 private:

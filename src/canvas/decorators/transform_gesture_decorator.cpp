@@ -23,7 +23,7 @@ std::shared_ptr<Sprite> makeHandle(Point corner) {
     const Point half{image.width() / 2.0, image.height() / 2.0};
     const double zone = std::trunc(dp(NONUNIFORM_ZONE_SIZE));
 
-    const auto handle = std::make_shared<Sprite>();
+    auto handle = std::make_shared<Sprite>();
     const auto look = handle->addChild(std::make_shared<Sprite>());
     look->addChild(context::DrawShape::drawRect({half.x - zone, half.y - zone, zone, zone}));
     look->addChild(std::make_shared<Bitmap>(image, true))->setPosition(half * -1);

@@ -83,7 +83,7 @@ void LayersManager::replace(const std::shared_ptr<Layer>& old, const std::shared
 
 std::shared_ptr<FrameLayer> LayersManager::replaceFrame(const std::shared_ptr<document::FrameLayerModel>& model) {
     for (const auto& layer : layers_) {
-        if (const auto frame = std::dynamic_pointer_cast<FrameLayer>(layer)) {
+        if (auto frame = std::dynamic_pointer_cast<FrameLayer>(layer)) {
             frame->takeArtwork(model);
             return frame;
         }
@@ -206,7 +206,7 @@ std::shared_ptr<CutoutLayer> LayersManager::createNewCutout(const BitmapData& ph
     model->setPicture(photo);
     model->centerOnAdd = false;
     previous_ = current_;
-    const auto layer = Layer::make<CutoutLayer>(model);
+    auto layer = Layer::make<CutoutLayer>(model);
     current_ = layer;
     return layer;
 }

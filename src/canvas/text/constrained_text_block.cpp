@@ -85,10 +85,11 @@ ConstrainedTextBlock::Pass ConstrainedTextBlock::layWords(int size, bool forced)
     std::string laid;
     for (std::size_t i = 0; i < words_.size(); ++i) {
         const std::string& word = words_[i];
-        std::string next = i == 0 || endsInBreak(laid) ? laid + word : laid + ' ' + word;
+        const auto joined = [&](std::string_view gap) { return std::string(laid).append(gap).append(word); };
+        std::string next = joined(i == 0 || endsInBreak(laid) ? "" : " ");
         text.setText(next);
         if (text.textWidth() > width && i > 0) {
-            next = laid + '\n' + word;
+            next = joined("\n");
             text.setText(next);
         }
         if (!forced && (text.textWidth() > width || text.textHeight() > height)) return Pass::Overflow;

@@ -156,10 +156,6 @@ double LineBlock::linesWidth() const {
     return widest;
 }
 
-double LineBlock::linesHeight() const {
-    return lineViews_.empty() ? 0 : lineViews_.back()->y() + lineViews_.back()->height();
-}
-
 std::vector<PlacedPicture> LineBlock::lineBitmaps() const {
     std::vector<PlacedPicture> pictures;
     const bool outlined = outlineShown_ && outlineViews_.size() == lineViews_.size();

@@ -45,8 +45,6 @@ public:
     /// The widest line, outlines not counted; lines are justified against it. Not `width()`, which measures all
     /// that shows, as for every display object.
     double linesWidth() const;
-    /// The bottom of the last line.
-    double linesHeight() const;
     /// Around all that shows, outlines included.
     double realWidth() const { return localBounds().width; }
     double realHeight() const { return localBounds().height; }

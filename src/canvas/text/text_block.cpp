@@ -15,7 +15,8 @@ Result<void> TextBlock::invalidate() {
     std::string padded;
     for (std::size_t i = 0; i < text.lines().size(); ++i) {
         const std::string& line = text.lines()[i].text;
-        padded += (i > 0 ? "\n" : "") + before + line.substr(0, line.find('\n')) + after;
+        if (i > 0) padded += '\n';
+        padded.append(before).append(line, 0, line.find('\n')).append(after);
     }
     text.setText(padded);
 

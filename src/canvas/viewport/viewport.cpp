@@ -296,8 +296,8 @@ void Viewport::enableAll() {
 std::shared_ptr<SaveCanvas> Viewport::createSaveCanvas(int width, int height) {
     if (!workingCanvas_) return nullptr;
     removePressHandler(*workingCanvas_);
-    const auto save = std::make_shared<SaveCanvas>(workingCanvas_->canvasWidth(), workingCanvas_->canvasHeight(),
-                                                   workingCanvas_->offset().x, workingCanvas_->offset().y);
+    auto save = std::make_shared<SaveCanvas>(workingCanvas_->canvasWidth(), workingCanvas_->canvasHeight(),
+                                             workingCanvas_->offset().x, workingCanvas_->offset().y);
     save->setViewportWidth(width);
     save->setViewportHeight(height);
     save->setOutputSize(toInt(std::round(save->viewportWidth())), height);

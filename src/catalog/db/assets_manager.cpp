@@ -1,5 +1,7 @@
 #include "catalog/db/assets_manager.h"
 
+#include <utility>
+
 #include "catalog/config.h"
 #include "catalog/packages/packages.h"
 #include "platform/host/device.h"
@@ -11,7 +13,7 @@ namespace varnelt::catalog {
 void AssetsManager::connect() {
     firstRun_ = false;
     open(Config::assetsDB(), assets_, starting_.pending([this] {
-        packages_ = std::make_shared<Packages>(*this, assets_, [this](Callback<> reloaded) {
+        packages_ = std::make_shared<Packages>(*this, assets_, [this](const Callback<>& reloaded) {
             const Managers& all = managers_;
             buildInTurn({all.packages, all.templates, all.stamps, all.callouts, all.frames, all.fonts, all.presets,
                          all.patterns},
@@ -21,7 +23,7 @@ void AssetsManager::connect() {
     }));
 }
 
-void AssetsManager::open(const Path& file, Connection& connection, Callback<> opened) {
+void AssetsManager::open(const Path& file, Connection& connection, const Callback<>& opened) {
     const auto fail = [this](const Error& error) {
         starting_.cancel();
         dispatch(AssetManagerEvent::ERROR, error);
@@ -37,10 +39,11 @@ void AssetsManager::open(const Path& file, Connection& connection, Callback<> op
 
     firstRun_ = true;
     // SQLite would play the journal of a lost database back into the fresh one.
-    files().remove(file.string() + "-journal", starting_.pending([=, this](Result<void> removed) {
+    files().remove(file.string() + "-journal", starting_.pending([=, this](const Result<void>& removed) {
         if (!removed) return fail(removed.error());
-        files().copy(folders().app / file.filename(), file,
-                     starting_.pending([=](Result<void> copied) { copied ? openFile() : fail(copied.error()); }));
+        files().copy(folders().app / file.filename(), file, starting_.pending([=](const Result<void>& copied) {
+            copied ? openFile() : fail(copied.error());
+        }));
     }));
 }
 
@@ -69,7 +72,7 @@ void AssetsManager::buildGallery() {
                 pending([this] { dispatch(AssetManagerEvent::BUILD_GALLERY_COMPLETE); }));
 }
 
-void AssetsManager::buildInTurn(std::vector<std::shared_ptr<Manager>> chain, Callback<> done) {
+void AssetsManager::buildInTurn(std::vector<std::shared_ptr<Manager>> chain, const Callback<>& done) {
     if (chain.empty()) return done();
     Manager& first = *chain.front();
     chain.erase(chain.begin());
@@ -100,26 +103,26 @@ void AssetsManager::close() {
     dispatch(AssetManagerEvent::CLOSE);
 }
 
-void AssetsManager::insertZeVevuz(ZeVevuz row, Callback<Result<ZeVevuz>> done) {
-    managers_.vaRidevo->insert(std::move(row), std::move(done));
+void AssetsManager::insertZeVevuz(ZeVevuz row, const Callback<Result<ZeVevuz>>& done) {
+    managers_.vaRidevo->insert(std::move(row), done);
 }
 
-void AssetsManager::insertCutout(std::string gid, int size, Callback<Result<Cutout>> done) {
+void AssetsManager::insertCutout(std::string gid, int size, const Callback<Result<Cutout>>& done) {
     const Cutout row{.gid = std::move(gid), .size = size};
     managers_.cutouts->insertRow(
-        row, pending([row, done](Result<void> stored) { done(stored ? Result<Cutout>(row) : stored.error()); }));
+        row, pending([row, done](const Result<void>& stored) { done(stored ? Result<Cutout>(row) : stored.error()); }));
 }
 
-void AssetsManager::deleteVaRidevo(const std::vector<std::string>& gids, Callback<Result<void>> done) {
-    managers_.vaRidevo->deleteRows(gids, announcing(AssetManagerEvent::ZUMBOS_DELETE, std::move(done)));
+void AssetsManager::deleteVaRidevo(const std::vector<std::string>& gids, const Callback<Result<void>>& done) {
+    managers_.vaRidevo->deleteRows(gids, announcing(AssetManagerEvent::ZUMBOS_DELETE, done));
 }
 
-void AssetsManager::deleteCutouts(const std::vector<std::string>& gids, Callback<Result<void>> done) {
-    managers_.cutouts->deleteRows(gids, announcing(AssetManagerEvent::CUTOUTS_DELETE, std::move(done)));
+void AssetsManager::deleteCutouts(const std::vector<std::string>& gids, const Callback<Result<void>>& done) {
+    managers_.cutouts->deleteRows(gids, announcing(AssetManagerEvent::CUTOUTS_DELETE, done));
 }
 
-Callback<Result<void>> AssetsManager::announcing(const Event<>& success, Callback<Result<void>> done) {
-    return pending([this, success, done](Result<void> result) {
+Callback<Result<void>> AssetsManager::announcing(const Event<>& success, const Callback<Result<void>>& done) {
+    return pending([this, success, done](const Result<void>& result) {
         if (result) dispatch(success);
         done(result);
     });

@@ -71,12 +71,12 @@ public:
     // The writes need the connection. Each answers once the database has, and a failure leaves the lists as they were.
 
     /// Answers with the record, now with its id and date, for `VaRidevoAssetsProxy::add`.
-    void insertZeVevuz(ZeVevuz row, Callback<Result<ZeVevuz>> done);
+    void insertZeVevuz(ZeVevuz row, const Callback<Result<ZeVevuz>>& done);
     /// Answers with the record, which is not listed until it is handed to `CutoutAssetsProxy::add`.
-    void insertCutout(std::string gid, int size, Callback<Result<Cutout>> done);
+    void insertCutout(std::string gid, int size, const Callback<Result<Cutout>>& done);
     /// These delete rows, not files.
-    void deleteVaRidevo(const std::vector<std::string>& gids, Callback<Result<void>> done);
-    void deleteCutouts(const std::vector<std::string>& gids, Callback<Result<void>> done);
+    void deleteVaRidevo(const std::vector<std::string>& gids, const Callback<Result<void>>& done);
+    void deleteCutouts(const std::vector<std::string>& gids, const Callback<Result<void>>& done);
 
     /// Unpacks the zips of a package descriptor into the assets folder and inserts their rows, starting after the zip
     /// `lastInstalled`. Each zip's rows go in together or not at all; a zip that fails ends the install, and the zips
@@ -88,10 +88,10 @@ public:
 
 private:
     /// `opened` runs with `connection` set; a failure raises `ERROR` instead.
-    void open(const Path& file, Connection& connection, Callback<> opened);
+    void open(const Path& file, Connection& connection, const Callback<>& opened);
     void onConnected();
-    void buildInTurn(std::vector<std::shared_ptr<Manager>> chain, Callback<> done);
-    Callback<Result<void>> announcing(const Event<>& success, Callback<Result<void>> done);
+    void buildInTurn(std::vector<std::shared_ptr<Manager>> chain, const Callback<>& done);
+    Callback<Result<void>> announcing(const Event<>& success, const Callback<Result<void>>& done);
 
     Connection assets_;
     Connection ugc_;

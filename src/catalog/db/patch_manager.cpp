@@ -21,7 +21,7 @@ constexpr std::array PATCHES{UGC_PATCH_2};
 
 }  // namespace
 
-void PatchManager::exec(Callback<Result<int>> done) {
+void PatchManager::exec(const Callback<Result<int>>& done) {
     runFrom(0, done);
 }
 

@@ -21,7 +21,7 @@ public:
 
     /// Runs the patches that are due, in ascending order, and answers with the version that the database now has.
     /// It stops at a patch that fails.
-    void exec(Callback<Result<int>> done);
+    void exec(const Callback<Result<int>>& done);
 
 private:
     void runFrom(std::size_t index, const Callback<Result<int>>& done);

@@ -46,14 +46,14 @@ void UserTableManager<Row>::remove(int id, std::string_view gid) {
 }
 
 template <class Row>
-void UserTableManager<Row>::insertRow(const Row& row, Callback<Result<void>> done) {
+void UserTableManager<Row>::insertRow(const Row& row, const Callback<Result<void>>& done) {
     if (!isValidGid(row.gid)) return loop().post(done, Error{ErrorCode::Invalid, "\"" + row.gid + "\" is not a gid"});
     connection_->execute(insert_, insertParams(row),
-                         this->pending([done](Result<SqlResult> result) { done(outcomeOf(result)); }));
+                         this->pending([done](const Result<SqlResult>& result) { done(outcomeOf(result)); }));
 }
 
 template <class Row>
-void UserTableManager<Row>::deleteRows(const std::vector<std::string>& gids, Callback<Result<void>> done) {
+void UserTableManager<Row>::deleteRows(const std::vector<std::string>& gids, const Callback<Result<void>>& done) {
     auto& rows = this->rows_;
     const auto doomed = [&gids](const Row& row) { return std::ranges::find(gids, row.gid) != gids.end(); };
     std::map<std::size_t, Row> takenFrom;
@@ -62,7 +62,7 @@ void UserTableManager<Row>::deleteRows(const std::vector<std::string>& gids, Cal
     }
     std::erase_if(rows, doomed);
 
-    auto answer = [&rows, takenFrom = std::move(takenFrom), done](Result<SqlResult> result) {
+    auto answer = [&rows, takenFrom = std::move(takenFrom), done](const Result<SqlResult>& result) {
         if (!result) {
             for (const auto& [place, row] : takenFrom) rows.insert(rows.begin() + std::min(place, rows.size()), row);
         }
@@ -77,12 +77,12 @@ void UserTableManager<Row>::deleteRows(const std::vector<std::string>& gids, Cal
 template class UserTableManager<ZeVevuz>;
 template class UserTableManager<Cutout>;
 
-void VaRidevoManager::insert(ZeVevuz row, Callback<Result<ZeVevuz>> done) {
+void VaRidevoManager::insert(ZeVevuz row, const Callback<Result<ZeVevuz>>& done) {
     const bool lists = isValidGid(row.gid) && !has(row.gid);
     row.id = lists && !rows_.empty() ? rows_.back().id + 1 : 0;
     row.date = loop().clock().epochMilliseconds();
     if (lists) add(row);
-    insertRow(row, pending([this, row, lists, done](Result<void> stored) {
+    insertRow(row, pending([this, row, lists, done](const Result<void>& stored) {
                   if (stored) return done(row);
                   if (lists) remove(row.id, row.gid);
                   done(stored.error());

@@ -18,14 +18,14 @@ public:
 
     /// Deletes every row with one of `gids`: from the list at once, then from the table. When the database refuses,
     /// the rows are back in their places before `done` hears of it.
-    void deleteRows(const std::vector<std::string>& gids, Callback<Result<void>> done);
+    void deleteRows(const std::vector<std::string>& gids, const Callback<Result<void>>& done);
 
 protected:
     /// `insert` stores a row from its `insertParams`.
     UserTableManager(const Connection& ugc, const std::string& table, std::string insert);
 
     /// Writes a row to the table only. Refuses a gid that is not valid.
-    void insertRow(const Row& row, Callback<Result<void>> done);
+    void insertRow(const Row& row, const Callback<Result<void>>& done);
 
 private:
     Connection connection_;
@@ -42,7 +42,7 @@ public:
 
     /// Gives `row` its date and its id, lists it and stores it. When that fails, it is no longer listed.
     /// A gid that is listed already is stored a second time, but not listed again.
-    void insert(ZeVevuz row, Callback<Result<ZeVevuz>> done);
+    void insert(ZeVevuz row, const Callback<Result<ZeVevuz>>& done);
 };
 
 class CutoutsManager : public UserTableManager<Cutout> {

@@ -5,7 +5,7 @@
 
 namespace varnelt::catalog {
 
-void FontLoader::load(Callback<Result<void>> done) const {
+void FontLoader::load(const Callback<Result<void>>& done) const {
     Scope& app = runtime().scope();
     const std::string& name = font_->fontName();
     if (Fonts::has(name)) return loop().nextFrame(app.pending([done] { done({}); }));
@@ -15,7 +15,7 @@ void FontLoader::load(Callback<Result<void>> done) const {
     }));
 }
 
-void PatternLoader::load(Callback<Result<LoadedPattern>> done) const {
+void PatternLoader::load(const Callback<Result<LoadedPattern>>& done) const {
     pattern_->load(runtime().scope().pending([pattern = pattern_, done](Result<BitmapData> icon) {
         if (!done.active()) return;
         const auto answer = [pattern, done, preview = std::move(icon).orEmpty()](Result<std::shared_ptr<Movie>> asset) {

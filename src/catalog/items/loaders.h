@@ -12,7 +12,7 @@ public:
 
     /// A font that is usable already, as the default font always is, succeeds on the next frame and reads nothing.
     /// A file that holds no font is a failure.
-    void load(Callback<Result<void>> done) const;
+    void load(const Callback<Result<void>>& done) const;
 
 private:
     std::shared_ptr<FontModel> font_;
@@ -31,7 +31,7 @@ class PatternLoader {
 public:
     explicit PatternLoader(std::shared_ptr<PatternModel> pattern) : pattern_(std::move(pattern)) {}
 
-    void load(Callback<Result<LoadedPattern>> done) const;
+    void load(const Callback<Result<LoadedPattern>>& done) const;
 
 private:
     std::shared_ptr<PatternModel> pattern_;

@@ -29,12 +29,6 @@ std::string PathResolver::expand(const pugi::xml_node& from, const char* attribu
     return text;
 }
 
-#define VARNELT_PATH(Name, child, attribute, placeholder)                                      \
-    std::string PathResolver::Name(int id, std::string_view file) const {                      \
-        const pugi::xml_node config = config_.first_child();                                   \
-        return expand(child ? config.child(child) : config, attribute, id, placeholder, file); \
-    }
-
 std::string PathResolver::getTemplateSource(int id) const {
     return expand(config(), "source", id);
 }
@@ -90,17 +84,17 @@ std::string PathResolver::getPresetIcon(int id, std::string_view file) const {
     return expand(config().child("preset"), "icon_path", id, ":icon", file);
 }
 
-void MultipleInsert::start(Callback<Result<void>> done) {
-    runLast(std::move(done));
+void MultipleInsert::start(const Callback<Result<void>>& done) {
+    runLast(done);
 }
 
-void MultipleInsert::runLast(Callback<Result<void>> done) {
+void MultipleInsert::runLast(const Callback<Result<void>>& done) {
     if (queue_.empty()) {
         dispatch(COMPLETE);
         return done({});
     }
     const Insert& last = queue_.back();
-    connection->execute(last.sql, last.parameters, pending([this, done](Result<SqlResult> result) {
+    connection->execute(last.sql, last.parameters, pending([this, done](const Result<SqlResult>& result) {
                             if (!result) {
                                 trace("Insert Error!");
                                 trace(result.error().message);
@@ -113,8 +107,8 @@ void MultipleInsert::runLast(Callback<Result<void>> done) {
                         }));
 }
 
-void PackageInstaller::install(const pugi::xml_node& xml, std::string packageID, std::string name, Step unpack,
-                               Callback<Result<void>> done) {
+void PackageInstaller::install(const pugi::xml_node& xml, std::string packageID, std::string name, const Step& unpack,
+                               const Callback<Result<void>>& done) {
     xml_.reset();
     xml_.append_copy(xml.type() == pugi::node_document
                          ? xml.find_child([](const pugi::xml_node& node) { return node.type() == pugi::node_element; })
@@ -123,12 +117,12 @@ void PackageInstaller::install(const pugi::xml_node& xml, std::string packageID,
     name_ = std::move(name);
     insert_->clear();
 
-    const Step work = [this, unpack](Callback<Result<void>> inserted) {
+    const Step work = [this, unpack](const Callback<Result<void>>& inserted) {
         readKnown(pending([this, unpack, inserted](Result<Known> known) {
             if (!known) return inserted(known.error());
             queue(*known);
             insert_->start(
-                pending([unpack, inserted](Result<void> rows) { rows ? unpack(inserted) : inserted(rows); }));
+                pending([unpack, inserted](const Result<void>& rows) { rows ? unpack(inserted) : inserted(rows); }));
         }));
     };
     inTransaction(*this, insert_->connection, work, pending([this, done](Result<void> outcome) {
@@ -139,7 +133,7 @@ void PackageInstaller::install(const pugi::xml_node& xml, std::string packageID,
     }));
 }
 
-void PackageInstaller::readKnown(Callback<Result<Known>> done) {
+void PackageInstaller::readKnown(const Callback<Result<Known>>& done) {
     const Connection& database = insert_->connection;
     const auto known = std::make_shared<Known>();
     const auto ids = [](const SqlResult& result) {
@@ -154,7 +148,7 @@ void PackageInstaller::readKnown(Callback<Result<Known>> done) {
                       [known, ids](const SqlResult& rows) { known->stampCategories = ids(rows); }),
                select(*this, database, "SELECT id FROM cat_frames", {},
                       [known, ids](const SqlResult& rows) { known->frameCategories = ids(rows); })},
-              pending([known, done](Result<void> read) { read ? done(*known) : done(read.error()); }));
+              pending([known, done](const Result<void>& read) { read ? done(*known) : done(read.error()); }));
 }
 
 void PackageInstaller::queue(const Known& known) {

@@ -83,7 +83,7 @@ public:
     }
     /// Answers once the queue is empty, after `COMPLETE`, or at the first insert that fails, after `ERROR`; that
     /// pair and those not yet run stay queued.
-    void start(Callback<Result<void>> done);
+    void start(const Callback<Result<void>>& done);
     void clear() { queue_.clear(); }
 
 private:
@@ -91,7 +91,7 @@ private:
         std::string sql;
         SqlParameters parameters;
     };
-    void runLast(Callback<Result<void>> done);
+    void runLast(const Callback<Result<void>>& done);
 
     std::vector<Insert> queue_;
 };
@@ -111,8 +111,8 @@ public:
     ///
     /// The package row and categories that the database already holds are not inserted again, so that the zips of
     /// one package and packages that share a category can be installed.
-    void install(const pugi::xml_node& xml, std::string packageID, std::string name, Step unpack,
-                 Callback<Result<void>> done);
+    void install(const pugi::xml_node& xml, std::string packageID, std::string name, const Step& unpack,
+                 const Callback<Result<void>>& done);
 
 private:
     struct Known {
@@ -121,7 +121,7 @@ private:
         std::set<int> frameCategories;
     };
 
-    void readKnown(Callback<Result<Known>> done);
+    void readKnown(const Callback<Result<Known>>& done);
     void queue(const Known& known);
 
     pugi::xml_document xml_;

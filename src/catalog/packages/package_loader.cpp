@@ -1,5 +1,7 @@
 #include "catalog/packages/package_loader.h"
 
+#include <algorithm>
+
 #include "catalog/config.h"
 #include "platform/core/trace.h"
 #include "platform/host/device.h"
@@ -95,11 +97,11 @@ Result<void> PackageLoader::open(Result<Bytes> bytes) {
     return {};
 }
 
-void PackageLoader::unpack(Callback<Result<void>> done) {
-    writeNext(std::move(done));
+void PackageLoader::unpack(const Callback<Result<void>>& done) {
+    writeNext(done);
 }
 
-void PackageLoader::writeNext(Callback<Result<void>> done) {
+void PackageLoader::writeNext(const Callback<Result<void>>& done) {
     if (entries_.empty()) {
         archive_ = {};
         return done({});
@@ -108,9 +110,9 @@ void PackageLoader::writeNext(Callback<Result<void>> done) {
     entries_.pop_front();
     Result<Bytes> content = archive_.read(entry.name);
     if (!content) return loop().post(done, content.error());
-    files().writeAtomically(entry.target, std::move(*content), loading_.pending([this, done](Result<void> written) {
-        written ? writeNext(done) : done(written);
-    }));
+    files().writeAtomically(
+        entry.target, std::move(*content),
+        loading_.pending([this, done](const Result<void>& written) { written ? writeNext(done) : done(written); }));
 }
 
 void PackageLoader::fail(const Error& error) {

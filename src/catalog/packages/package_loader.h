@@ -39,7 +39,7 @@ public:
     void loadNext();
     /// Writes the files of the zip that has completed into the assets folder, replacing those that are there, and then
     /// drops the zip. A failure leaves the files written so far.
-    void unpack(Callback<Result<void>> done);
+    void unpack(const Callback<Result<void>>& done);
 
     bool hasZip() const { return !zips_.empty(); }
     /// Whether a zip follows the current one.
@@ -59,7 +59,7 @@ private:
 
     void readCurrent();
     Result<void> open(Result<Bytes> bytes);
-    void writeNext(Callback<Result<void>> done);
+    void writeNext(const Callback<Result<void>>& done);
     void fail(const Error& error);
 
     std::string packageID_;

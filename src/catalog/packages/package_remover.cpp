@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "catalog/config.h"
 #include "platform/storage/file_system.h"
@@ -31,19 +32,19 @@ const Kind* kindOf(AssetType type) {
 
 }  // namespace
 
-void PackageRemover::remove(std::string id, Callback<Result<void>> done) {
+void PackageRemover::remove(std::string id, const Callback<Result<void>>& done) {
     id_ = std::move(id);
     folders_.clear();
     inTransaction(
-        *this, connection_, [this](Callback<Result<void>> removed) { removeRows(removed); },
+        *this, connection_, [this](const Callback<Result<void>>& removed) { removeRows(removed); },
         pending([this, done](Result<void> removed) {
             if (!removed) return done(std::move(removed));
             removeFolders(done);
         }));
 }
 
-void PackageRemover::removeRows(Callback<Result<void>> done) {
-    const Step assets = [this](Callback<Result<void>> removed) {
+void PackageRemover::removeRows(const Callback<Result<void>>& done) {
+    const Step assets = [this](const Callback<Result<void>>& removed) {
         connection_->execute(
             "SELECT * FROM asset_package WHERE pid=:pid", {{":pid", id_}},
             pending([this, removed](Result<SqlResult> links) {
@@ -70,11 +71,11 @@ void PackageRemover::removeRows(Callback<Result<void>> done) {
     runInTurn(*this,
               {removeCategoryLinks("package_category", "pid", id_, "cat_packages"), assets,
                statement(*this, connection_, "DELETE FROM package WHERE id=:id", {{":id", id_}})},
-              std::move(done));
+              done);
 }
 
 void PackageRemover::removeAssets(const std::vector<AssetPackage>& own, const std::vector<AssetPackage>& all,
-                                  Callback<Result<void>> done) {
+                                  const Callback<Result<void>>& done) {
     std::vector<Step> steps;
     std::set<Asset> handled;
     for (const AssetPackage& link : own) {
@@ -97,12 +98,12 @@ void PackageRemover::removeAssets(const std::vector<AssetPackage>& own, const st
         steps.push_back(
             statement(*this, connection_, "DELETE FROM asset_package WHERE id=:id", {{":id", std::int64_t{link.id}}}));
     }
-    runInTurn(*this, std::move(steps), std::move(done));
+    runInTurn(*this, std::move(steps), done);
 }
 
-Step PackageRemover::removeCategoryLinks(std::string links, std::string ownerColumn, SqlValue owner,
-                                         std::string categories) {
-    return [=, this](Callback<Result<void>> done) {
+Step PackageRemover::removeCategoryLinks(const std::string& links, const std::string& ownerColumn, SqlValue owner,
+                                         const std::string& categories) {
+    return [=, this](const Callback<Result<void>>& done) {
         const std::string selectOwn = "SELECT id,cid FROM " + links + " WHERE " + ownerColumn + "=:owner";
         connection_->execute(
             selectOwn, {{":owner", owner}}, pending([=, this](Result<SqlResult> own) {
@@ -141,20 +142,20 @@ Step PackageRemover::removeCategoryLinks(std::string links, std::string ownerCol
     };
 }
 
-void PackageRemover::removeFolders(Callback<Result<void>> done) {
+void PackageRemover::removeFolders(const Callback<Result<void>>& done) {
     const auto left = std::make_shared<std::vector<std::string>>();
     std::vector<Step> steps;
     for (const Path& folder : folders_) {
-        steps.push_back([this, folder, left](Callback<Result<void>> removed) {
+        steps.push_back([this, folder, left](const Callback<Result<void>>& removed) {
             // The kind's folder must be a real folder below the assets folder, so that no link leads elsewhere.
             if (!files().isFolder(folder.parent_path())) return removed({});
-            files().remove(folder, pending([folder, left, removed](Result<void> outcome) {
+            files().remove(folder, pending([folder, left, removed](const Result<void>& outcome) {
                                if (!outcome) left->push_back(outcome.error().message);
                                removed({});
                            }));
         });
     }
-    runInTurn(*this, std::move(steps), pending([this, left, done](Result<void>) {
+    runInTurn(*this, std::move(steps), pending([this, left, done](const Result<void>&) {
         if (left->empty()) return done({});
         done(
             Error{ErrorCode::Io, "The package \"" + id_ + "\" is removed, but not all of its files: " + left->front()});

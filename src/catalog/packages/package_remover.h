@@ -19,7 +19,7 @@ public:
 
     /// Answers once the rows and the folders are gone. A failure of a statement leaves every row in place; a failure
     /// to delete a folder leaves the rows deleted and says which folder is left.
-    void remove(std::string id, Callback<Result<void>> done);
+    void remove(std::string id, const Callback<Result<void>>& done);
 
 private:
     /// An asset, named by its id and its kind.
@@ -29,12 +29,13 @@ private:
         auto operator<=>(const Asset&) const = default;
     };
 
-    void removeRows(Callback<Result<void>> done);
+    void removeRows(const Callback<Result<void>>& done);
     void removeAssets(const std::vector<AssetPackage>& own, const std::vector<AssetPackage>& all,
-                      Callback<Result<void>> done);
+                      const Callback<Result<void>>& done);
     /// Deletes the links of `owner` from `links`, and the categories of `categories` that only those links used.
-    Step removeCategoryLinks(std::string links, std::string ownerColumn, SqlValue owner, std::string categories);
-    void removeFolders(Callback<Result<void>> done);
+    Step removeCategoryLinks(const std::string& links, const std::string& ownerColumn, SqlValue owner,
+                             const std::string& categories);
+    void removeFolders(const Callback<Result<void>>& done);
 
     Connection connection_;
     std::string id_;

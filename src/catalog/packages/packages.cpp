@@ -1,5 +1,7 @@
 #include "catalog/packages/packages.h"
 
+#include <utility>
+
 #include "catalog/db/assets_manager.h"
 #include "platform/time/event_loop.h"
 
@@ -11,8 +13,8 @@ Packages::Packages(AssetsManager& events, Connection assets, std::function<void(
     listen(*loader_, PackageLoaderEvent::COMPLETE, [this] {
         installer_->install(
             loader_->xml(), loader_->packageID(), loader_->name(),
-            [this](Callback<Result<void>> unpacked) { loader_->unpack(unpacked); },
-            pending([this](Result<void> installed) { onZipInstalled(std::move(installed)); }));
+            [this](const Callback<Result<void>>& unpacked) { loader_->unpack(unpacked); },
+            pending([this](const Result<void>& installed) { onZipInstalled(installed); }));
     });
     listen(*loader_, PackageLoaderEvent::ERROR, [this](const Error& error) { finish(error); });
 }
@@ -40,7 +42,7 @@ void Packages::install(const pugi::xml_node& descriptor, std::string_view lastIn
     if (!loader_->hasZip()) loop().post(pending([this] { finish({}); }));
 }
 
-void Packages::onZipInstalled(Result<void> installed) {
+void Packages::onZipInstalled(const Result<void>& installed) {
     if (!installed) {
         return finish(Error{installed.error().code,
                             "Could not install " + loader_->currentZip() + ": " + installed.error().message});
@@ -52,10 +54,10 @@ void Packages::onZipInstalled(Result<void> installed) {
 
 void Packages::remove(std::string id, Callback<Result<void>> done) {
     if (!start(Job::REMOVE, std::move(done))) return;
-    remover_->remove(std::move(id), pending([this](Result<void> removed) { finish(std::move(removed)); }));
+    remover_->remove(std::move(id), pending([this](const Result<void>& removed) { finish(removed); }));
 }
 
-void Packages::finish(Result<void> outcome) {
+void Packages::finish(const Result<void>& outcome) {
     reload_(pending([this, outcome] {
         const Job job = std::exchange(job_, Job::NONE);
         if (job == Job::REMOVE && outcome) events_.dispatch(AssetManagerEvent::PACKAGE_REMOVED);

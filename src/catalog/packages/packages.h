@@ -25,9 +25,9 @@ private:
 
     /// Whether the job may start now; if not, `done` is told so.
     bool start(Job job, Callback<Result<void>> done);
-    void onZipInstalled(Result<void> installed);
+    void onZipInstalled(const Result<void>& installed);
     /// Reloads the managers, whatever the outcome: earlier zips may have been installed.
-    void finish(Result<void> outcome);
+    void finish(const Result<void>& outcome);
 
     AssetsManager& events_;
     std::function<void(Callback<>)> reload_;

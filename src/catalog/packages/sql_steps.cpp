@@ -5,7 +5,8 @@
 namespace varnelt::catalog {
 namespace {
 
-void runFrom(Object& owner, std::shared_ptr<std::vector<Step>> steps, std::size_t index, Callback<Result<void>> done) {
+void runFrom(Object& owner, const std::shared_ptr<std::vector<Step>>& steps, std::size_t index,
+             const Callback<Result<void>>& done) {
     if (index == steps->size()) return done({});
     (*steps)[index](owner.pending([&owner, steps, index, done](Result<void> outcome) {
         if (!outcome) return done(std::move(outcome));
@@ -15,14 +16,14 @@ void runFrom(Object& owner, std::shared_ptr<std::vector<Step>> steps, std::size_
 
 }  // namespace
 
-void runInTurn(Object& owner, std::vector<Step> steps, Callback<Result<void>> done) {
-    runFrom(owner, std::make_shared<std::vector<Step>>(std::move(steps)), 0, std::move(done));
+void runInTurn(Object& owner, std::vector<Step> steps, const Callback<Result<void>>& done) {
+    runFrom(owner, std::make_shared<std::vector<Step>>(std::move(steps)), 0, done);
 }
 
 Step select(Object& owner, const Connection& database, std::string sql, SqlParameters parameters,
             std::function<void(const SqlResult&)> take) {
     return [&owner, database, sql = std::move(sql), parameters = std::move(parameters),
-            take = std::move(take)](Callback<Result<void>> done) {
+            take = std::move(take)](const Callback<Result<void>>& done) {
         database->execute(sql, parameters, owner.pending([take, done](Result<SqlResult> result) {
             if (!result) return done(result.error());
             if (take) take(*result);
@@ -35,12 +36,12 @@ Step statement(Object& owner, const Connection& database, std::string sql, SqlPa
     return select(owner, database, std::move(sql), std::move(parameters), nullptr);
 }
 
-void inTransaction(Object& owner, const Connection& database, Step work, Callback<Result<void>> done) {
-    database->execute("BEGIN", {}, owner.pending([&owner, database, work, done](Result<SqlResult> begun) {
+void inTransaction(Object& owner, const Connection& database, const Step& work, const Callback<Result<void>>& done) {
+    database->execute("BEGIN", {}, owner.pending([&owner, database, work, done](const Result<SqlResult>& begun) {
         if (!begun) return done(begun.error());
-        work(owner.pending([&owner, database, done](Result<void> outcome) {
+        work(owner.pending([&owner, database, done](const Result<void>& outcome) {
             const char* end = outcome ? "COMMIT" : "ROLLBACK";
-            database->execute(end, {}, owner.pending([database, outcome, done](Result<SqlResult> ended) {
+            database->execute(end, {}, owner.pending([database, outcome, done](const Result<SqlResult>& ended) {
                 if (!outcome) return done(outcome);
                 if (ended) return done({});
                 // A commit that fails leaves the transaction open.

@@ -13,11 +13,11 @@ namespace varnelt::catalog {
 using Step = std::function<void(Callback<Result<void>> done)>;
 
 /// Runs the steps one after another. The first failure ends the run, and the steps after it do not start.
-void runInTurn(Object& owner, std::vector<Step> steps, Callback<Result<void>> done);
+void runInTurn(Object& owner, std::vector<Step> steps, const Callback<Result<void>>& done);
 
 /// Runs `work` inside one transaction of `database`: either all of its changes are made, or, when it or the commit
 /// fails, none of them.
-void inTransaction(Object& owner, const Connection& database, Step work, Callback<Result<void>> done);
+void inTransaction(Object& owner, const Connection& database, const Step& work, const Callback<Result<void>>& done);
 
 /// A step that runs one statement and hands its rows to `take`.
 Step select(Object& owner, const Connection& database, std::string sql, SqlParameters parameters,

@@ -17,9 +17,9 @@ struct Hsl {
 };
 
 struct ColorUtils {
-    static constexpr int extractRed(Color color) { return color >> 16 & 0xFF; }
-    static constexpr int extractGreen(Color color) { return color >> 8 & 0xFF; }
-    static constexpr int extractBlue(Color color) { return color & 0xFF; }
+    static constexpr int extractRed(Color color) { return static_cast<int>(color >> 16 & 0xFF); }
+    static constexpr int extractGreen(Color color) { return static_cast<int>(color >> 8 & 0xFF); }
+    static constexpr int extractBlue(Color color) { return static_cast<int>(color & 0xFF); }
     static constexpr bool isMonochrome(Color color) {
         return extractRed(color) == extractGreen(color) && extractGreen(color) == extractBlue(color);
     }

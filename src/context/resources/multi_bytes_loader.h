@@ -18,6 +18,7 @@ public:
     static constexpr int MAX_DECODES = 5;
 
     /// Of two pictures with one name, the first is kept.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): moved in; the check misses try_emplace's forwarding
     void add(std::string name, Bytes bytes) { waiting_.try_emplace(std::move(name), std::move(bytes)); }
     /// Answers with all the pictures, each carrying its name, or with the first failure.
     void load(Callback<Result<NamedPictures>> done);

@@ -33,7 +33,7 @@ Result<void> CalloutLayerModel::setBubble(std::shared_ptr<catalog::CalloutModel>
 }
 
 std::shared_ptr<CalloutLayerModel> CalloutLayerModel::clone() const {
-    const auto copy = std::make_shared<CalloutLayerModel>(calloutModel_);
+    auto copy = std::make_shared<CalloutLayerModel>(calloutModel_);
     copy->copyFrom(*this);
     return copy;
 }

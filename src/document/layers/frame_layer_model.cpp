@@ -11,7 +11,7 @@ void FrameLayerModel::cloneIcon() {
     if (const BitmapData icon = frame_->icon()) iconBitmapData = icon.clone();
 }
 
-void FrameLayerModel::loadFrom(std::size_t shape, Callback<Result<void>> done) {
+void FrameLayerModel::loadFrom(std::size_t shape, const Callback<Result<void>>& done) {
     const std::array paths{frame_->swfSquarePath(), frame_->swfTallPath(), frame_->swfWidePath()};
     paths.at(shape).loadMovie(pending([this, shape, done](Result<std::shared_ptr<Movie>> movie) {
         if (!movie) return done(movie.error());

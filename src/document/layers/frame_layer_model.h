@@ -27,7 +27,7 @@ public:
     const std::shared_ptr<Movie>& instanceTall() const { return instances_[1]; }
     const std::shared_ptr<Movie>& instanceWide() const { return instances_[2]; }
     /// Reads the three, one after another. The caller keeps the layer alive.
-    void loadArtwork(Callback<Result<void>> done) { loadFrom(0, std::move(done)); }
+    void loadArtwork(const Callback<Result<void>>& done) { loadFrom(0, done); }
 
     /// Takes the item, id, icon and artwork of `other`, and keeps its own opacity, tint, flips and locks.
     void replaceFrame(const FrameLayerModel& other);
@@ -36,7 +36,7 @@ public:
     void flipY() override { scaleY = -scaleY; }
 
 private:
-    void loadFrom(std::size_t shape, Callback<Result<void>> done);
+    void loadFrom(std::size_t shape, const Callback<Result<void>>& done);
     void onDestroy() override { instances_ = {}; }
 
     std::shared_ptr<catalog::FrameModel> frame_;

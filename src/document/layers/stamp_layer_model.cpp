@@ -39,7 +39,7 @@ BitmapData StampLayerModel::picture() const {
 }
 
 std::shared_ptr<StampLayerModel> StampLayerModel::clone() const {
-    const auto copy = makeSibling();
+    auto copy = makeSibling();
     copy->copyLook(*this);
     copy->iconBitmapData = iconBitmapData.clone();
     return copy;

@@ -12,7 +12,7 @@ TextLayerModel::TextLayerModel(std::string_view content) : PlacedLayerModel(Laye
 }
 
 std::shared_ptr<TextLayerModel> TextLayerModel::clone() const {
-    const auto copy = std::make_shared<TextLayerModel>("");
+    auto copy = std::make_shared<TextLayerModel>("");
     copy->copyFrom(*this);
     return copy;
 }

@@ -45,14 +45,14 @@ int overlayIdOf(const pugi::xml_node& element) {
 
 /// Loads the artwork of a stamp, a cutout or a callout, and answers with the layer.
 void loadArtwork(XMLBuilder& builder, const std::shared_ptr<ArtworkLayerModel>& layer, const char* message,
-                 Callback<Result<void>> done) {
+                 const Callback<Result<void>>& done) {
     layer->loadArtwork(builder.pending(
-        [done, message](Result<void> loaded) { done(loaded ? loaded : failure(message, loaded.error())); }));
+        [done, message](const Result<void>& loaded) { done(loaded ? loaded : failure(message, loaded.error())); }));
 }
 
 /// Answers with `layer` once `loaded` succeeds.
-Callback<Result<void>> answering(XMLBuilder& builder, std::shared_ptr<LayerModel> layer, XMLBuilder::Done done) {
-    return builder.pending([layer = std::move(layer), done](Result<void> loaded) {
+Callback<Result<void>> answering(XMLBuilder& builder, std::shared_ptr<LayerModel> layer, const XMLBuilder::Done& done) {
+    return builder.pending([layer = std::move(layer), done](const Result<void>& loaded) {
         if (!loaded) return done(loaded.error());
         done(layer);
     });
@@ -123,7 +123,7 @@ public:
 
         layer_ = std::make_shared<CalloutLayerModel>(callout);
         xml::readCallout(*layer_, element());
-        loadArtwork(*this, layer_, EditorErrorMessage::STAMP_LOAD, pending([this, done](Result<void> loaded) {
+        loadArtwork(*this, layer_, EditorErrorMessage::STAMP_LOAD, pending([this, done](const Result<void>& loaded) {
             if (!loaded) return done(loaded.error());
             styleText(done);
         }));
@@ -156,7 +156,7 @@ public:
 
         const auto layer = std::make_shared<FrameLayerModel>(frame);
         xml::readFrame(*layer, element());
-        layer->loadArtwork(pending([layer, done](Result<void> loaded) {
+        layer->loadArtwork(pending([layer, done](const Result<void>& loaded) {
             if (!loaded) return done(failure(EditorErrorMessage::FRAME_LOAD, loaded.error()));
             done(std::shared_ptr<LayerModel>(layer));
         }));
@@ -233,8 +233,8 @@ public:
 
 private:
     static LoadStep failingWith(const char* message, LoadStep step) {
-        return [message, step = std::move(step)](Callback<Result<void>> done) {
-            step(runtime().scope().pending([message, done](Result<void> outcome) {
+        return [message, step = std::move(step)](const Callback<Result<void>>& done) {
+            step(runtime().scope().pending([message, done](const Result<void>& outcome) {
                 done(outcome ? outcome : failure(message, outcome.error()));
             }));
         };

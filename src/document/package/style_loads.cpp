@@ -1,6 +1,7 @@
 #include "document/package/style_loads.h"
 
 #include <memory>
+#include <utility>
 
 #include "catalog/items/loaders.h"
 #include "catalog/lists/list_proxies.h"
@@ -22,7 +23,7 @@ struct Steps {
 
 void runFrom(Scope& scope, const std::shared_ptr<Steps>& run, std::size_t index) {
     if (index == run->steps.size()) return run->done({});
-    run->steps[index](scope.pending([&scope, run, index](Result<void> outcome) {
+    run->steps[index](scope.pending([&scope, run, index](const Result<void>& outcome) {
         if (!outcome && run->stopAtFailure) return run->done(outcome);
         runFrom(scope, run, index + 1);
     }));
@@ -35,7 +36,7 @@ void runSteps(Scope& scope, std::vector<LoadStep> steps, bool stopAtFailure, Cal
 }
 
 LoadStep loadFont(StyledText& text, Scope& scope) {
-    return [&text, &scope](Callback<Result<void>> done) {
+    return [&text, &scope](const Callback<Result<void>>& done) {
         const auto fonts = list<catalog::FontListProxy>();
         const auto font = fonts ? fonts->getById(text.fontID) : nullptr;
         if (!font) {
@@ -44,13 +45,13 @@ LoadStep loadFont(StyledText& text, Scope& scope) {
         text.font = font->fontName();
         catalog::FontLoader(font).load(scope.pending([&text, font, done](Result<void> loaded) {
             text.setFont(font);
-            done(loaded);
+            done(std::move(loaded));
         }));
     };
 }
 
 LoadStep loadPattern(Fill& fill, int id, Scope& scope) {
-    return [&fill, id, &scope](Callback<Result<void>> done) {
+    return [&fill, id, &scope](const Callback<Result<void>>& done) {
         fill.patternId = id;
         const auto patterns = list<catalog::PatternListProxy>();
         const auto pattern = patterns ? patterns->getById(id) : nullptr;

@@ -18,8 +18,8 @@ using ui::ErrorDisplay;
 
 /// A failed load is shown, and the preset goes on.
 LoadStep orShow(LoadStep step, context::ErrorModel message) {
-    return [step = std::move(step), message](Callback<Result<void>> done) {
-        step(runtime().scope().pending([done, message](Result<void> outcome) {
+    return [step = std::move(step), message](const Callback<Result<void>>& done) {
+        step(runtime().scope().pending([done, message](const Result<void>& outcome) {
             if (!done.active()) return;
             if (!outcome) {
                 trace("Preset: " + outcome.error().message);
@@ -32,7 +32,7 @@ LoadStep orShow(LoadStep step, context::ErrorModel message) {
 
 /// Reads the preset into `text` at once, and then loads its font and patterns. `finish` runs before `done`.
 void apply(StyledText& text, Scope& styling, std::string_view preset, const xml::StyleReading& reading,
-           std::function<void()> finish, Callback<> done) {
+           std::function<void()> finish, const Callback<>& done) {
     styling.cancel();
     pugi::xml_document document;
     const bool parsed = bool(document.load_buffer(preset.data(), preset.size()));
@@ -54,7 +54,7 @@ void apply(StyledText& text, Scope& styling, std::string_view preset, const xml:
     }
     // Each load answers on a later turn; so must a preset that loads nothing.
     loop().post(styling.pending([&styling, steps = std::move(steps), finish = std::move(finish), done]() mutable {
-        runSteps(styling, std::move(steps), false, styling.pending([finish, done](Result<void>) {
+        runSteps(styling, std::move(steps), false, styling.pending([finish, done](const Result<void>&) {
             finish();
             done();
         }));
@@ -63,18 +63,19 @@ void apply(StyledText& text, Scope& styling, std::string_view preset, const xml:
 
 }  // namespace
 
-void ApplyPreset::toCallout(CalloutLayerModel& layer, Callback<> done) {
+void ApplyPreset::toCallout(CalloutLayerModel& layer, const Callback<>& done) {
     ConstraintTextModel& text = layer.constrainedText;
     // The item parses its text anew for every reader.
     const std::string preset = layer.calloutModel()->presetXML();
     apply(
-        text, layer.styling(), preset, xml::CALLOUT_PRESET, [&text] { text.backupFill(); }, std::move(done));
+        text, layer.styling(), preset, xml::CALLOUT_PRESET, [&text] { text.backupFill(); }, done);
 }
 
-void ApplyPreset::toText(TextLayerModel& layer, const std::shared_ptr<catalog::PresetModel>& preset, Callback<> done) {
+void ApplyPreset::toText(TextLayerModel& layer, const std::shared_ptr<catalog::PresetModel>& preset,
+                         const Callback<>& done) {
     layer.setPresetID(preset->id());
     apply(
-        layer, layer.styling(), preset->xml(), xml::TEXT_PRESET, [] {}, std::move(done));
+        layer, layer.styling(), preset->xml(), xml::TEXT_PRESET, [] {}, done);
     preset->load(layer.styling().pending([&layer](Result<BitmapData> icon) {
         if (icon && *icon) layer.iconBitmapData = *icon;
     }));

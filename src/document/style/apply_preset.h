@@ -20,9 +20,10 @@ class TextLayerModel;
 /// The caller keeps the layer alive.
 struct ApplyPreset {
     /// The preset of the layer's bubble, its justification included. The face that results is the one to revert to.
-    static void toCallout(CalloutLayerModel& layer, Callback<> done);
+    static void toCallout(CalloutLayerModel& layer, const Callback<>& done);
     /// The text keeps its justification, and takes the preset's id and a copy of its icon.
-    static void toText(TextLayerModel& layer, const std::shared_ptr<catalog::PresetModel>& preset, Callback<> done);
+    static void toText(TextLayerModel& layer, const std::shared_ptr<catalog::PresetModel>& preset,
+                       const Callback<>& done);
 };
 
 }  // namespace varnelt::document

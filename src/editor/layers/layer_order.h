@@ -253,8 +253,8 @@ template <LayerView L>
 class LayerOrderList : public ViewModelBuilder {
 public:
     std::shared_ptr<context::ViewModel> build() override {
-        return std::make_shared<LayerOrderListModel<L>>(key(),
-                                                        context().facade().retrieveProxy<LayerOrderProxyOf<L>>());
+        return std::make_shared<LayerOrderListModel<L>>(
+            key(), context().facade().template retrieveProxy<LayerOrderProxyOf<L>>());
     }
 };
 

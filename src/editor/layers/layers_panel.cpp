@@ -301,10 +301,6 @@ void LayerOrderListView::setRenderersScaleX(double value) {
     for (const auto& row : rows_) row->setBitmapScaleX(value);
 }
 
-double LayerOrderListView::containerY() const {
-    return container_ ? container_->y() : 0;
-}
-
 bool LayerOrderListView::scrollTo(double y) {
     const double lowest = getHeight() - listHeight_;
     const double held = std::clamp(y, std::min(lowest, 0.0), 0.0);

@@ -139,7 +139,6 @@ public:
     void setBounds(double width, double height) override;
 
     const std::vector<std::shared_ptr<LayerRenderer>>& rows() const { return rows_; }
-    double containerY() const;
     double listHeight() const { return listHeight_; }
 
 protected:

@@ -147,6 +147,7 @@ void OverlaysPanel::buildTabs() {
     const auto& context = context::Context::instance();
     if (tabs_) removeView(*tabs_);
     std::vector<std::string> labels;
+    labels.reserve(TABS.size());
     for (const Tab& tab : TABS) labels.emplace_back(tab.label);
     const double offset = SecondaryMenuView::menuOffset();
     if (context.isLandscape()) {

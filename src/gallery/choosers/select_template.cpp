@@ -195,7 +195,7 @@ void SelectTemplateView::restoreList() {
     if (slider_) slider_->restore();
 }
 
-void SelectTemplateView::cellTapped(int index, std::shared_ptr<catalog::TemplateMemeModel> templateMeme) {
+void SelectTemplateView::cellTapped(int index, const std::shared_ptr<catalog::TemplateMemeModel>& templateMeme) {
     const bool blank = index == 0;
     if (!slider_) return handOn({input_.extension, input_.picture.clone(), input_.title, {}, templateMeme}, blank);
 
@@ -223,7 +223,7 @@ void SelectTemplateView::cellTapped(int index, std::shared_ptr<catalog::Template
     sample->loadPreview();
 }
 
-void SelectTemplateView::handOn(TemplatePick pick, bool blank) {
+void SelectTemplateView::handOn(const TemplatePick& pick, bool blank) {
     if (!pick.image) return ui::ErrorDisplay::show(ui::ErrorDisplay::ERROR_IMPORTING_IMAGE);
     sendNotification(blank ? SELECT_TEMPLATE_OPEN_BLANK : SELECT_TEMPLATE_SELECT, pick);
 }

@@ -94,8 +94,8 @@ protected:
 
 private:
     void buildStrip();
-    void cellTapped(int index, std::shared_ptr<catalog::TemplateMemeModel> templateMeme);
-    void handOn(TemplatePick pick, bool blank);
+    void cellTapped(int index, const std::shared_ptr<catalog::TemplateMemeModel>& templateMeme);
+    void handOn(const TemplatePick& pick, bool blank);
     void setTitle(const std::string& title);
     void openHelp();
 

@@ -118,6 +118,7 @@ HelpView::HelpView()
     : PicturePages(
           [] {
               std::vector<Page> pages;
+              pages.reserve(HELP_PAGES.size());
               for (const std::string_view name : HELP_PAGES) pages.push_back({std::string(name), HELP_GREY});
               return pages;
           }(),

@@ -22,6 +22,7 @@ constexpr Duration SLIDE_DELAY = std::chrono::milliseconds(200);
 std::vector<PicturePages::Page> newsPages() {
     constexpr std::array<Color, 6> COLORS{0x84ADC1, 0xBDCBD4, 0x9CA09F, 0x759C99, 0x8E97B6, 0xB8A273};
     std::vector<PicturePages::Page> pages;
+    pages.reserve(COLORS.size());
     for (int index = 0; index < int(COLORS.size()); ++index) {
         pages.push_back({"new_what's_new_0" + std::to_string(index + 1), COLORS[index]});
     }

@@ -25,7 +25,7 @@ class DeleteCommand : public mvc::Command {
 protected:
     catalog::AssetsManager& assets() const { return proxy<catalog::AssetManagerProxy>()->assetManager(); }
 
-    void askFirst(std::string question, std::function<void()> confirmed) {
+    void askFirst(std::string question, const std::function<void()>& confirmed) {
         ui::dialog().ask(std::move(question), {"Cancel", "OK:b"}, pending([confirmed](const std::string& button) {
                              if (button == "OK") confirmed();
                          }));
@@ -53,7 +53,7 @@ private:
         if (queue_.empty()) return done_(failures_);
         const Path path = queue_.back();
         queue_.pop_back();
-        files().remove(path, pending([this, path](Result<void> removed) {
+        files().remove(path, pending([this, path](const Result<void>& removed) {
                            if (!removed) {
                                ++failures_;
                                trace("Delete: " + removed.error().message);
@@ -95,7 +95,7 @@ private:
         }
         if (gids.empty()) return;
         const std::string action = (!cutouts_ && gids.size() == 1 ? "single" : "multiple") + std::string(" from list");
-        const auto rowsDeleted = pending([this, queue, action](Result<void> deleted) {
+        const auto rowsDeleted = pending([this, queue, action](const Result<void>& deleted) {
             if (!deleted) {
                 // The rows are there still, and so are the items, their files and their marks.
                 trace("Delete: " + deleted.error().message);
@@ -140,7 +140,8 @@ private:
     void confirmed() {
         clearMarks(proxy<catalog::VaRidevoAssetsProxy>()->all());
         picture_->setToDelete(true);
-        assets().deleteVaRidevo({picture_->gid()}, pending([this](Result<void> deleted) { rowDeleted(deleted); }));
+        assets().deleteVaRidevo({picture_->gid()},
+                                pending([this](const Result<void>& deleted) { rowDeleted(deleted); }));
         ui::loadingBox().show("Deleting");
     }
 
@@ -185,7 +186,7 @@ private:
         const auto store = proxy<catalog::CutoutAssetsProxy>();
         clearMarks(store->ugc());
         cutout_->setToDelete(true);
-        assets().deleteCutouts({cutout_->gid()}, pending([this](Result<void> deleted) { rowDeleted(deleted); }));
+        assets().deleteCutouts({cutout_->gid()}, pending([this](const Result<void>& deleted) { rowDeleted(deleted); }));
     }
 
     void rowDeleted(const Result<void>& deleted) {

@@ -77,7 +77,7 @@ ZeVevuzRenderer::ZeVevuzRenderer(ui::ListItem item, int index, int width, int he
     if (model()) displayObject()->setLabel(model()->title());
 }
 
-ZeVevuzCutoutRenderer::ZeVevuzCutoutRenderer(ui::ListItem item, int index, int width, int height)
+ZeVevuzCutoutRenderer::ZeVevuzCutoutRenderer(const ui::ListItem& item, int index, int width, int height)
     : MarkableCell(item, index, width, height,
                    {.backdrop = item.as<CutoutModel>() && item.as<CutoutModel>()->preinstalled()
                                     ? "gallery/asset-background-border"

@@ -81,7 +81,7 @@ public:
 /// Built-in cutouts have a frame of their own.
 class ZeVevuzCutoutRenderer : public MarkableCell<CutoutModel> {
 public:
-    ZeVevuzCutoutRenderer(ui::ListItem item, int index, int width, int height);
+    ZeVevuzCutoutRenderer(const ui::ListItem& item, int index, int width, int height);
 };
 
 /// A grid of square cells, `count` to a row, whose marks can all be cleared at once.

@@ -85,7 +85,7 @@ public:
         if (!file) return trace("Share: " + file.error().message);
         files().read(*file, pending([this](Result<Bytes> bytes) {
             if (!bytes) return trace("Share: " + bytes.error().message);
-            decodeImage(std::move(*bytes), pending([this](Result<BitmapData> still) { share(still); }));
+            decodeImage(std::move(*bytes), pending([this](const Result<BitmapData>& still) { share(still); }));
         }));
     }
 

@@ -35,8 +35,9 @@ void TilemapPlayer::showFrame() {
     // A cell is a fifth of the sheet's width and half its height, which need not be whole pixels.
     const double cellWidth = double(sheet_.width()) / COLUMNS;
     const double cellHeight = double(sheet_.height()) / ROWS;
-    const Rect tile{std::trunc((current_ % COLUMNS) * cellWidth), std::trunc((current_ / COLUMNS) * cellHeight),
-                    double(frame_.width()), double(frame_.height())};
+    const int column = current_ % COLUMNS, row = current_ / COLUMNS;
+    const Rect tile{std::trunc(column * cellWidth), std::trunc(row * cellHeight), double(frame_.width()),
+                    double(frame_.height())};
     frame_.copyPixels(sheet_, tile, {0, 0});
 }
 

@@ -180,10 +180,6 @@ GalleryView& galleryRoot(mvc::Facade& facade) {
     return facade.retrieveMediator<GalleryMediator>()->view();
 }
 
-TopMenuView& topMenu(mvc::Facade& facade) {
-    return facade.retrieveMediator<TopMenuMediator>()->view();
-}
-
 void registerGalleryRoot(mvc::Facade& facade) {
     facade.registerCommand<InitGalleryCommand>(context::INIT_GALLERY);
     facade.registerCommand<AssetBuildGalleryCompleteCommand>(catalog::AssetManagerProxy::BUILD_GALLERY_COMPLETE);

@@ -97,7 +97,6 @@ protected:
 
 /// The gallery root and the top menu. They exist from the gallery's start until the app ends.
 GalleryView& galleryRoot(mvc::Facade& facade);
-TopMenuView& topMenu(mvc::Facade& facade);
 
 /// Puts `view` on top of the gallery and registers its mediator `M`, made from the view.
 template <class M, class V>

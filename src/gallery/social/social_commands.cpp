@@ -128,7 +128,7 @@ protected:
         word_ = word;
         pickers_.assign(pickers.begin(), pickers.end());
         showProgress(*this, "Loading image...", [this] { work_.cancel(); });
-        const std::string source = photo.source();
+        const std::string& source = photo.source();
         const Callback<Result<HttpResponse>> done = work_.pending([this, source](Result<HttpResponse> answer) {
             if (!answer || !answer->successful()) return failed();
             extension_ = online::pictureExtension(source, answer->body);

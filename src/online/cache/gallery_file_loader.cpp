@@ -31,7 +31,7 @@ bool handsBodyOn(int status) {
 
 }  // namespace
 
-void GalleryFileLoader::init(std::shared_ptr<GalleryFilesManager> manager, std::string) {
+void GalleryFileLoader::init(std::shared_ptr<GalleryFilesManager> manager, const std::string&) {
     runtime().instanceOf<Shared>().fileManager = std::move(manager);
 }
 
@@ -87,7 +87,7 @@ void GalleryFileLoader::readCached(bool picture) {
 void GalleryFileLoader::download(HttpRequest request, bool picture) {
     HttpClient* http = host().http.get();
     if (!http) {
-        return loop().post(Callback<Error>(work_.pending([this](Error error) { fail(error); })),
+        return loop().post(Callback<Error>(work_.pending([this](const Error& error) { fail(error); })),
                            Error{ErrorCode::Unavailable, "There is no network"});
     }
     http->send(std::move(request),

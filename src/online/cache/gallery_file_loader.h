@@ -25,7 +25,7 @@ public:
     static constexpr Event<std::string> IO_ERROR{"ioError"};
 
     /// Gives every loader of the run its cache. `domain` is accepted for the start-up's sake and used by no load.
-    static void init(std::shared_ptr<GalleryFilesManager> manager, std::string domain);
+    static void init(std::shared_ptr<GalleryFilesManager> manager, const std::string& domain);
 
     /// `forceCache`: the first load downloads even when the cache has the file.
     explicit GalleryFileLoader(bool forceCache = false) : forceCache_(forceCache) {}

@@ -67,9 +67,9 @@ GalleryFilesManager::GalleryFilesManager() : cache_(cacheFolder()) {}
 
 namespace varnelt::online {
 
-void startGalleryFiles(mvc::Facade& facade, std::string serverDomain) {
+void startGalleryFiles(mvc::Facade& facade, const std::string& serverDomain) {
     const auto manager = std::make_shared<GalleryFilesManager>();
-    GalleryFileLoader::init(manager, std::move(serverDomain));
+    GalleryFileLoader::init(manager, serverDomain);
     if (!facade.hasProxy(GalleryFilesProxy::NAME)) facade.registerProxy(std::make_shared<GalleryFilesProxy>(manager));
     if (const auto made = manager->init(); !made) trace("No download cache: " + made.error().message);
 }

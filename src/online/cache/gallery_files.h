@@ -77,6 +77,6 @@ namespace varnelt::online {
 
 /// The start-up's step for the cache: one manager for every loader, "GalleryFilesProxy" when it is not registered yet,
 /// and the cache folder made.
-void startGalleryFiles(mvc::Facade& facade, std::string serverDomain);
+void startGalleryFiles(mvc::Facade& facade, const std::string& serverDomain);
 
 }  // namespace varnelt::online

@@ -30,7 +30,7 @@ void ServerConnection::fetchSuggestions(int gallery, const std::string& query) {
     start(std::make_shared<SuggestionsRequest>(gallery, query));
 }
 
-void ServerConnection::addListener(Event<ServerConnectionEvent>::Listener listener) {
+void ServerConnection::addListener(const Event<ServerConnectionEvent>::Listener& listener) {
     lastListener_ = listener;
     addEventListener(COMPLETE, listener);
 }

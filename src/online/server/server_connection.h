@@ -37,7 +37,7 @@ public:
     void fetchSuggestions(int gallery, const std::string& query);
 
     /// Adds a listener of `COMPLETE`, and records it as the last one added.
-    void addListener(Event<ServerConnectionEvent>::Listener listener);
+    void addListener(const Event<ServerConnectionEvent>::Listener& listener);
     /// Removes the listener added last, and only that one.
     void clearListeners();
     /// `clearListeners`, and abandons the request under way, whoever started it.

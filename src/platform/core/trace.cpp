@@ -14,10 +14,6 @@ void trace(std::string_view line) {
     if (enabled) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
-bool tracing() {
-    return enabled;
-}
-
 void setTracing(bool on) {
     enabled = on;
 }

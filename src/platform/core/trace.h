@@ -6,7 +6,6 @@ namespace varnelt::inline platform {
 
 /// The diagnostic trace goes to standard error, and is off unless asked for. Never hand it a secret.
 void trace(std::string_view line);
-bool tracing();
 void setTracing(bool on);
 
 }  // namespace varnelt::inline platform

@@ -20,6 +20,7 @@ Sprite::~Sprite() {
     for (const auto& child : children_) child->parent_ = nullptr;
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a copy, since the list it leaves may be all that holds it
 void Sprite::addChildAt(std::shared_ptr<DisplayObject> child, int index) {
     const auto* container = dynamic_cast<const Sprite*>(child.get());
     if (!child || (container && container->contains(*this))) {

@@ -120,13 +120,14 @@ void StageWidget::touchEvent(QTouchEvent& event) {
     event.setAccepted(!onInput);
     if (onInput) return;
 
+    const QList<QEventPoint>& points = event.points();
     std::vector<TouchPoint> touches;
-    for (const QEventPoint& point : event.points()) touches.push_back({point.id(), onStage(point.position())});
+    for (const QEventPoint& point : points) touches.push_back({point.id(), onStage(point.position())});
     tellApp([&] { touchRouter().move(touches); });
-    for (std::size_t i = 0; i < touches.size(); ++i) {
-        const QEventPoint::State state = event.points()[i].state();
-        if (state == QEventPoint::Pressed) press(touches[i]);
-        if (state == QEventPoint::Released) tellApp([&] { touchRouter().release(touches[i]); });
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const TouchPoint& touch = touches[std::size_t(i)];
+        if (points[i].state() == QEventPoint::Pressed) press(touch);
+        if (points[i].state() == QEventPoint::Released) tellApp([&] { touchRouter().release(touch); });
     }
 }
 

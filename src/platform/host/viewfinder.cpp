@@ -81,7 +81,7 @@ private:
         if (!photo) return fail(photo.error());
         shooting_ = true;
         files().writeAtomically(
-            photo_, std::move(*photo), pending([this](Result<void> written) {
+            photo_, std::move(*photo), pending([this](const Result<void>& written) {
                 if (!written)
                     return fail({written.error().code, "The photo cannot be kept: " + written.error().message});
                 answer(std::optional<Path>(photo_));

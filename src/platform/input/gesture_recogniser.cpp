@@ -95,7 +95,7 @@ std::shared_ptr<GestureBinding> GestureRecogniser::bindingFor(std::span<const Fi
     for (const Finger& finger : fingers) {
         for (const auto& object : finger.path) {
             for (auto weak = bindings_.rbegin(); weak != bindings_.rend(); ++weak) {
-                const auto binding = weak->lock();
+                auto binding = weak->lock();
                 if (binding && binding->enabled && isBoundTo(*binding, object)) return binding;
             }
         }

@@ -98,7 +98,7 @@ LoadedMovie loadMovie(ByteView bytes) {
 
 void loadMovie(Bytes bytes, Callback<LoadedMovie> done) {
     // Display objects belong to the app's thread, so a worker only reads the content.
-    const auto deliver = [done]<class Content>(Result<Content> content) {
+    const auto deliver = [done = std::move(done)]<class Content>(Result<Content> content) {
         if (done.active()) done(movieOf(std::move(content)));
     };
     Scope& scope = runtime().scope();

@@ -2,7 +2,9 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <set>
 #include <sstream>
 
 #include "platform/image/bitmap_data.h"
@@ -147,10 +149,10 @@ private:
             }
             target = parent.append_child(element.name());
         }
-        if (const auto copied = copyAttributes(element, target); !copied) return copied;
+        if (auto copied = copyAttributes(element, target); !copied) return copied;
         target.remove_attribute("id");
         for (const pugi::xml_node child : element) {
-            if (const auto copied = copy(child, name == "g" ? target : pugi::xml_node(), depth + 1); !copied) {
+            if (auto copied = copy(child, name == "g" ? target : pugi::xml_node(), depth + 1); !copied) {
                 return copied;
             }
         }
@@ -165,7 +167,7 @@ private:
             if (std::string_view(stop.name()) != "stop" || stop.first_child() || ++stops > MAX_STOPS) {
                 return movieRefused("a gradient holds more than a few stops");
             }
-            if (const auto copied = copyAttributes(stop, target.append_child("stop")); !copied) return copied;
+            if (auto copied = copyAttributes(stop, target.append_child("stop")); !copied) return copied;
         }
         return copyAttributes(gradient, target);
     }

@@ -23,7 +23,9 @@ QGradientStops stopsOf(const GradientPaint& paint) {
     std::ranges::stable_sort(stops, {}, &QGradientStop::first);
     // Qt keeps one colour for each position, and two stops in one place are a hard edge: set them a hair apart.
     constexpr double GAP = 1e-6;
-    for (qsizetype i = 0; i < stops.size(); ++i) stops[i].first = (stops[i].first + i * GAP) / (1 + stops.size() * GAP);
+    const auto count = double(stops.size());
+    for (qsizetype i = 0; i < stops.size(); ++i)
+        stops[i].first = (stops[i].first + double(i) * GAP) / (1 + count * GAP);
     return stops;
 }
 

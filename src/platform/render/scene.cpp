@@ -4,6 +4,7 @@
 #include <QSemaphore>
 #include <QThreadPool>
 #include <atomic>
+#include <span>
 
 #include "platform/image/image_planes.h"
 #include "platform/image/pixels/channels.h"

@@ -44,7 +44,7 @@ TextLayout::TextLayout(const std::string& text, const TextFormat& format, std::o
     const std::u16string_view view(reinterpret_cast<const char16_t*>(units.constData()), units.size());
     for (std::size_t start = 0; start <= view.size();) {
         const std::size_t end = std::min(view.find_first_of(u"\r\n", start), view.size());
-        addParagraph(units.sliced(start, end - start), int(start), end < view.size(), wrapWidth);
+        addParagraph(units.sliced(qsizetype(start), qsizetype(end - start)), int(start), end < view.size(), wrapWidth);
         start = end + (view.substr(end).starts_with(u"\r\n") ? 2 : 1);
     }
     place(format, fieldWidth);

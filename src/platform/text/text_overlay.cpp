@@ -73,7 +73,7 @@ bool TextOverlay::type(std::string_view character) {
     if (!widget) return false;
     const int key = character == "\n" ? Qt::Key_Return : character == "\b" ? Qt::Key_Backspace : Qt::Key_unknown;
     for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-        QKeyEvent event(type, key, Qt::NoModifier, QString::fromUtf8(character.data(), character.size()));
+        QKeyEvent event(type, key, Qt::NoModifier, QString::fromUtf8(character.data(), qsizetype(character.size())));
         QCoreApplication::sendEvent(widget, &event);
     }
     return true;

@@ -153,7 +153,7 @@ const Clock& EventLoop::clock() const {
     return *state_->clock;
 }
 
-void EventLoop::post(Callback<> callback) {
+void EventLoop::post(const Callback<>& callback) {
     submit(callback.slot_, Work::Compute, nullptr, [callback] { callback(); });
 }
 

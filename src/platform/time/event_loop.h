@@ -46,7 +46,7 @@ public:
     Duration workTime() const { return clock().workTime(); }
 
     /// Calls back on a later turn, in order with the results of `work`.
-    void post(Callback<> callback);
+    void post(const Callback<>& callback);
 
     /// Delivers `value` on a later turn: for an asynchronous operation that knows its answer at once.
     template <class T>
@@ -76,6 +76,7 @@ public:
     /// `finishWork` waits for it. When `done` is cancelled first, `abandoned` runs on the app's thread instead, so that
     /// the work can stop. `done` itself never leaves the app's thread. For the platform's own use.
     template <class T>
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): `abandoned` is moved on, which the check misses here
     std::function<void(T)> expect(Callback<T> done, std::function<void()> abandoned) {
         auto value = std::make_shared<std::optional<T>>();
         auto arrived = expectArrival(done.slot_, std::move(abandoned), [done, value] { done(std::move(**value)); });

@@ -65,7 +65,7 @@ public:
         hideStrip();
         context::TA::event("editor", "add callout", std::to_string(choice.model->id()));
         layer_ = std::make_shared<CalloutLayerModel>(choice.model);
-        layer_->loadArtwork(pending([this](Result<void> loaded) {
+        layer_->loadArtwork(pending([this](const Result<void>& loaded) {
             if (!loaded) return fail(loaded.error());
             if (const auto pattern = firstPattern(facade())) layer_->constrainedText.setDefaultPattern(*pattern);
             store()->addLayer(layer_);
@@ -115,7 +115,7 @@ public:
         if (!source) return;
         context::TA::event("editor", "callout button", "copy");
         const auto copy = source->clone();
-        copy->loadArtwork(pending([this, copy](Result<void> loaded) {
+        copy->loadArtwork(pending([this, copy](const Result<void>& loaded) {
             if (!loaded) {
                 trace("Callout: " + loaded.error().message);
                 return ErrorDisplay::show(ErrorDisplay::ERROR_LOADING_CALLOUT);

@@ -22,7 +22,7 @@ class DocumentCommand : public mvc::Command {
 protected:
     /// Null when no editor is open; otherwise the command now ends with the document.
     std::shared_ptr<document::TemplateProxy> openDocument() {
-        const auto store = proxy<document::TemplateProxy>();
+        auto store = proxy<document::TemplateProxy>();
         if (!store || !store->document()) return nullptr;
         belongsTo(store->scope());
         return store;
@@ -59,7 +59,7 @@ public:
         if (!choice.model || !store) return;
         const auto layer = std::make_shared<Model>(choice.model);
         // Into the document that asked for it, whatever is registered by then.
-        layer->loadArtwork(pending([this, store, layer, select = choice.select](Result<void> loaded) {
+        layer->loadArtwork(pending([this, store, layer, select = choice.select](const Result<void>& loaded) {
             if (!loaded) return ui::ErrorDisplay::show(KIND.loadError);
             store->addLayer(layer);
             this->template showAdded<Model, KIND>(layer, select, KIND.addNamedToOrder && select);
@@ -74,11 +74,11 @@ class CopyArtworkCommand : public DocumentCommand {
 public:
     void execute() {
         const auto store = openDocument();
-        const auto source = store ? store->selected<Model>() : nullptr;
+        const auto source = store ? store->template selected<Model>() : nullptr;
         if (!source) return;
         belongsTo(source->scope());
         const auto copy = std::static_pointer_cast<Model>(source->clone());
-        copy->loadArtwork(pending([this, store, copy](Result<void> loaded) {
+        copy->loadArtwork(pending([this, store, copy](const Result<void>& loaded) {
             if (!loaded) return ui::ErrorDisplay::show(KIND.loadError);
             static thread_local std::mt19937 random{std::random_device{}()};
             std::uniform_real_distribution<double> unit(0, 1);

@@ -16,7 +16,7 @@ std::shared_ptr<document::TemplateProxy> EditorCommand::store() const {
 }
 
 std::shared_ptr<document::TemplateProxy> EditorCommand::openDocument() {
-    const auto found = store();
+    auto found = store();
     if (!found || !found->document()) return nullptr;
     belongsTo(found->scope());
     return found;

@@ -70,8 +70,7 @@ std::shared_ptr<ui::CalloutStyleButton> LayerEditPanel::icon(ui::CalloutStyleBut
 }
 
 std::shared_ptr<ui::SmallIconButton> LayerEditPanel::button(const ButtonLook& look, std::function<void()> tap) {
-    const auto made =
-        container_->addView(ui::make<ui::SmallIconButton>(look.label, look.icon, look.width, look.height));
+    auto made = container_->addView(ui::make<ui::SmallIconButton>(look.label, look.icon, look.width, look.height));
     if (look.colors) made->setColors(*look.colors);
     listen(*made, ui::InteractiveViewEvent::CLICK, [this, tap = std::move(tap)] {
         if (editedLayer()) tap();

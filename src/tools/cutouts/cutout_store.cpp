@@ -72,7 +72,7 @@ Result<CutoutPictures> encodeCutout(const BitmapData& picture) {
     return CutoutPictures{picture, *icon, std::move(*picturePng), std::move(*iconPng)};
 }
 
-void storeCutout(const BitmapData& picture, const std::string& gid, Callback<Result<StoredCutout>> done) {
+void storeCutout(const BitmapData& picture, const std::string& gid, const Callback<Result<StoredCutout>>& done) {
     const auto assets = bus().retrieveProxy<catalog::AssetManagerProxy>();
     const auto gallery = bus().retrieveProxy<catalog::CutoutAssetsProxy>();
     if (!assets || !assets->cutoutsManager() || !gallery) {

@@ -54,7 +54,7 @@ struct StoredCutout {
 /// a later turn. A failure leaves the files, the row and both lists as they were.
 ///
 /// A gid that cannot name a file, or that names a cutout of the user's already, is refused before anything is written.
-void storeCutout(const BitmapData& picture, const std::string& gid, Callback<Result<StoredCutout>> done);
+void storeCutout(const BitmapData& picture, const std::string& gid, const Callback<Result<StoredCutout>>& done);
 
 /// A new layer for a stored cutout, in the default placement: centred on the canvas when it is first drawn, and no
 /// larger than half of it. It shows the picture and carries a copy of the icon.

@@ -178,11 +178,11 @@ private:
         if (answer->error || answer->bytes.empty()) return failed("The cutout could not be downloaded");
         decodeImage(answer->bytes, work_.pending([this](Result<BitmapData> picture) {
             if (!picture || !*picture) return failed("The cutout is not a picture");
-            store(std::move(*picture));
+            store(*picture);
         }));
     }
 
-    void store(BitmapData picture) {
+    void store(const BitmapData& picture) {
         ui::loadingBox().hide();
         if (!isImportableGid(entry_->id, proxy<catalog::CutoutListProxy>().get())) {
             return failed("The cutout's id cannot name a cutout: " + entry_->id);

@@ -83,11 +83,6 @@ bool OnlineGalleryContent<Model, Cell>::spinning() const {
 }
 
 template <class Model, class Cell>
-bool OnlineGalleryContent<Model, Cell>::showsNoResults() const {
-    return noResults_ && noResults_->visible();
-}
-
-template <class Model, class Cell>
 void OnlineGalleryContent<Model, Cell>::enter() {
     if (!model_) return;
     context::TA::event(look_.enterCategory, look_.tabAction, ONLINE_FILTERS[0].analytics);

@@ -70,7 +70,6 @@ public:
 
     const std::shared_ptr<VerticalOnlineMemeList>& grid() const { return grid_; }
     bool spinning() const;
-    bool showsNoResults() const;
 
 protected:
     void onDraw(bool propagate) override;

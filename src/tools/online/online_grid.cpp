@@ -68,12 +68,12 @@ void OnlineThumbnailRenderer::releasePicture() {
     stopPicture();
 }
 
-OnlineMemeRenderer::OnlineMemeRenderer(ui::ListItem item, int index, int width, int height)
+OnlineMemeRenderer::OnlineMemeRenderer(const ui::ListItem& item, int index, int width, int height)
     : OnlineThumbnailRenderer(item, orBlank(item.as<online::OnlineMemeEntry>().get()),
                               online::GalleryFileType::ONLINE_MEME_THUMB, index, width, height),
       entry_(item.as<online::OnlineMemeEntry>()) {}
 
-OnlineCutoutRenderer::OnlineCutoutRenderer(ui::ListItem item, int index, int width, int height)
+OnlineCutoutRenderer::OnlineCutoutRenderer(const ui::ListItem& item, int index, int width, int height)
     : OnlineThumbnailRenderer(item, orBlank(item.as<online::OnlineCutoutEntry>().get()),
                               online::GalleryFileType::ONLINE_CUTOUT_THUMB, index, width, height),
       entry_(item.as<online::OnlineCutoutEntry>()) {}

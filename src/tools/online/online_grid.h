@@ -48,7 +48,7 @@ private:
 
 class OnlineMemeRenderer final : public OnlineThumbnailRenderer {
 public:
-    OnlineMemeRenderer(ui::ListItem item, int index, int width, int height);
+    OnlineMemeRenderer(const ui::ListItem& item, int index, int width, int height);
 
     const std::shared_ptr<online::OnlineMemeEntry>& entry() const { return entry_; }
 
@@ -59,7 +59,7 @@ private:
 /// Carries a badge over the thumbnail once the user has the cutout.
 class OnlineCutoutRenderer final : public OnlineThumbnailRenderer {
 public:
-    OnlineCutoutRenderer(ui::ListItem item, int index, int width, int height);
+    OnlineCutoutRenderer(const ui::ListItem& item, int index, int width, int height);
 
     const std::shared_ptr<online::OnlineCutoutEntry>& entry() const { return entry_; }
     /// Shows the badge now when the thumbnail shows, or else once it does.

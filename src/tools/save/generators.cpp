@@ -146,7 +146,8 @@ void AnimatedGenerator::makeSheets() {
     if (!sheet) return finish(sheet.error());
     const int onSheet = std::min<int>(numFrames_, S::SHEET_COLUMNS * S::SHEET_ROWS);
     for (int i = 0; i < onSheet; ++i) {
-        const Point at{double(i % S::SHEET_COLUMNS * w), double(i / S::SHEET_COLUMNS * h)};
+        const int column = i % S::SHEET_COLUMNS, row = i / S::SHEET_COLUMNS;
+        const Point at{double(column * w), double(row * h)};
         sheet->copyPixels(frames_[std::size_t(i)], frames_[std::size_t(i)].rect(), at);
     }
     const Size previewSize = S::previewSheet({double(w), double(h)});

@@ -149,7 +149,7 @@ void SaveCommand::execute(const SaveRequest& request) {
         });
         listen(*animatedGenerator_, AnimatedGenerator::ANIMATION_COMPLETE,
                [] { ui::loadingBox().setText("Saving files"); });
-        animatedGenerator_->start(pending([this](Result<void> rendered) { animationRendered(std::move(rendered)); }));
+        animatedGenerator_->start(pending([this](const Result<void>& rendered) { animationRendered(rendered); }));
         return;
     }
     stillGenerator_ = std::make_shared<StaticGenerator>(canvas);
@@ -193,10 +193,10 @@ void SaveCommand::stillRendered() {
     picture.add(request_.name + "_preview.jpg", generator.previewImage());
     picture.add(request_.name + "_tn.jpg", generator.thumbImage());
     picture.add(request_.name + ".zip", std::move(*package_), false);
-    commit(std::move(picture));
+    commit(picture);
 }
 
-void SaveCommand::animationRendered(Result<void> rendered) {
+void SaveCommand::animationRendered(const Result<void>& rendered) {
     if (!rendered) return fail(rendered.error());
     const AnimatedGenerator& generator = *animatedGenerator_;
     PictureFiles picture{.width = generator.width(),
@@ -209,10 +209,10 @@ void SaveCommand::animationRendered(Result<void> rendered) {
     picture.add(request_.name + "_preview.jpg", generator.previewImageTilemap());
     picture.add(request_.name + "_tn.jpg", generator.thumbImage());
     // The files are written on a frame of their own, apart from the turn that brought the last encoding.
-    loop().nextFrame(pending([this, picture = std::move(picture)]() mutable { commit(std::move(picture)); }));
+    loop().nextFrame(pending([this, picture = std::move(picture)]() mutable { commit(picture); }));
 }
 
-void SaveCommand::commit(PictureFiles picture) {
+void SaveCommand::commit(const PictureFiles& picture) {
     // From here on the save finishes or fails by itself; a cancel would come too late to undo it.
     committing_ = true;
     unlisten(ui::loadingBox(), ui::ModalDialogEvent::BUTTON_CLICK);

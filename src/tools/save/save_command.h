@@ -69,8 +69,8 @@ private:
 
     void giveUserCutoutsFreshIds(document::Template& document);
     void stillRendered();
-    void animationRendered(Result<void> rendered);
-    void commit(PictureFiles files);
+    void animationRendered(const Result<void>& rendered);
+    void commit(const PictureFiles& files);
     Result<Path> writeFolder(const PictureFiles& files);
     void recorded(const catalog::ZeVevuz& row, const Path& folder);
     /// The copy in the public folder; the media scanner hears of it.

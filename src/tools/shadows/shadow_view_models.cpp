@@ -17,7 +17,7 @@ class ShadowBuilder : public editor::ViewModelBuilder {
 protected:
     document::Shadow* shadow() const {
         const auto store = templateProxy();
-        const auto layer = store ? store->selected<Layer>() : nullptr;
+        const auto layer = store ? store->template selected<Layer>() : nullptr;
         return layer ? layer->dropShadow() : nullptr;
     }
 };

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "context/back_key_handler.h"
@@ -147,15 +148,18 @@ protected:
 
 struct FacebookAlbumsMediator final : SocialPickerMediator<FacebookAlbumsView> {
     static constexpr std::string_view NAME = "FacebookAlbumsMediator";
-    explicit FacebookAlbumsMediator(std::shared_ptr<FacebookAlbumsView> view) : SocialPickerMediator(NAME, view) {}
+    explicit FacebookAlbumsMediator(std::shared_ptr<FacebookAlbumsView> view)
+        : SocialPickerMediator(NAME, std::move(view)) {}
 };
 struct FacebookPhotosMediator final : SocialPickerMediator<FacebookPhotosView> {
     static constexpr std::string_view NAME = "FacebookPhotosMediator";
-    explicit FacebookPhotosMediator(std::shared_ptr<FacebookPhotosView> view) : SocialPickerMediator(NAME, view) {}
+    explicit FacebookPhotosMediator(std::shared_ptr<FacebookPhotosView> view)
+        : SocialPickerMediator(NAME, std::move(view)) {}
 };
 struct InstagramPhotosMediator final : SocialPickerMediator<InstagramPhotosView> {
     static constexpr std::string_view NAME = "InstagramPhotosMediator";
-    explicit InstagramPhotosMediator(std::shared_ptr<InstagramPhotosView> view) : SocialPickerMediator(NAME, view) {}
+    explicit InstagramPhotosMediator(std::shared_ptr<InstagramPhotosView> view)
+        : SocialPickerMediator(NAME, std::move(view)) {}
 };
 
 }  // namespace varnelt::tools

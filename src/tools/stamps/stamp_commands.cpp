@@ -37,7 +37,7 @@ public:
         const auto store = openDocument();
         if (!choice.model || !store) return;
         const auto layer = std::make_shared<FrameLayerModel>(choice.model);
-        layer->loadArtwork(pending([this, store, layer](Result<void> loaded) {
+        layer->loadArtwork(pending([this, store, layer](const Result<void>& loaded) {
             if (!loaded) return ErrorDisplay::show(ErrorDisplay::ERROR_LOADING_FRAME);
             const bool replaced = store->addFrame(layer);
             sendNotification(CanvasNotification::ADD_FRAME, {replaced ? store->findFrameModel() : layer, replaced});

@@ -19,7 +19,7 @@ class StampSlider : public editor::ViewModelBuilder {
 public:
     std::shared_ptr<context::ViewModel> build() override {
         auto model = std::make_shared<ui::SliderModel>(key());
-        const auto stamp = templateProxy() ? templateProxy()->selected<document::StampLayerModel>() : nullptr;
+        const auto stamp = templateProxy() ? templateProxy()->template selected<document::StampLayerModel>() : nullptr;
         if (stamp) model->percent = Read(*stamp);
         return model;
     }

@@ -69,7 +69,8 @@ void FillPanel::layOut() {
         const double left = width - blockWidth;
         const double top = height - blockHeight;
         for (std::size_t i = 0; i < buttons_.size(); ++i) {
-            buttons_[i]->setPosition(left + double(i % 2) * (widest + gap), top + double(i / 2) * (buttonHeight + gap));
+            const std::size_t column = i % 2, row = i / 2;
+            buttons_[i]->setPosition(left + double(column) * (widest + gap), top + double(row) * (buttonHeight + gap));
         }
         swatch_->setPosition(left, top - dp(SWATCH_ABOVE) - swatch_->getHeight());
     } else {

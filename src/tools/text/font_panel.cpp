@@ -166,7 +166,7 @@ public:
             text->setFont(font);
             return redraw(text);
         }
-        catalog::FontLoader(font).load(pending([this, text, font, choice](Result<void> loaded) {
+        catalog::FontLoader(font).load(pending([this, text, font, choice](const Result<void>& loaded) {
             auto& latest = FontChoices::instance().latest;
             const auto entry = latest.find(text.get());
             const bool current = entry != latest.end() && entry->second == choice;

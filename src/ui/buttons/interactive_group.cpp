@@ -4,6 +4,9 @@
 
 namespace varnelt::ui {
 
+// Members come by value: the one given may be the group's own `selected_`, which a deselect clears.
+// NOLINTBEGIN(performance-unnecessary-value-param)
+
 void InteractiveGroup::add(Member member) {
     listen(*member, InteractiveViewEvent::SELECT, [this](const std::shared_ptr<SimpleButton>& tapped) {
         if (tapped->isSelected()) return;
@@ -46,6 +49,8 @@ void InteractiveGroup::quietSelect(Member member) {
     selected_ = member;
     member->select(true);
 }
+
+// NOLINTEND(performance-unnecessary-value-param)
 
 void InteractiveGroup::deselect() {
     if (const Member previous = std::exchange(selected_, nullptr)) previous->select(false);

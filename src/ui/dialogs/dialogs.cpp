@@ -15,7 +15,7 @@ constexpr double SPINNER_MARGIN = 30;
 void ModalDialogView::ask(std::string info, const ButtonSpecs& buttons, Callback<const std::string&> answer) {
     hide();
     // The listeners are the box's own, so it closes even when whoever asked is gone.
-    const auto close = [this, answer](const std::string& button) {
+    const auto close = [this, answer = std::move(answer)](const std::string& button) {
         hide();
         answer(button);
     };

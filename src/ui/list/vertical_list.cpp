@@ -252,12 +252,11 @@ void VerticalList::dragBy(double delta) {
 
 void VerticalList::pull(double step) {
     listY_ += step * (1 - (listY_ + step) / dp(PULL_REACH_DP)) * PULL_SHARE;
-    if (refreshState_ == REFRESH_DONE) {
+    // A pull that starts, or eases back short of the mark, says to pull; one that passes the mark says to let go.
+    if (refreshState_ == REFRESH_DONE || (refreshState_ == REFRESH_RELEASE && listY_ <= refreshingOffset_)) {
         refreshState_ = REFRESH_PULL;
     } else if (refreshState_ == REFRESH_PULL && listY_ >= refreshingOffset_) {
         refreshState_ = REFRESH_RELEASE;
-    } else if (refreshState_ == REFRESH_RELEASE && listY_ <= refreshingOffset_) {
-        refreshState_ = REFRESH_PULL;
     }
     move(listY_);
 }

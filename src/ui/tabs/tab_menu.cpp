@@ -71,12 +71,12 @@ void TabSearchButton::onAdded() {
 
 void TabSearchButton::onPress(const TouchEvent& touch) {
     if (!isSelected()) return TabButton::onPress(touch);
-    SimpleButton::onPress(touch);
+    SimpleButton::onPress(touch);  // NOLINT(bugprone-parent-virtual-call): once selected, it is a plain button
 }
 
 void TabSearchButton::onRelease(const TouchEvent& touch) {
     if (!isSelected()) return TabButton::onRelease(touch);
-    SimpleButton::onRelease(touch);
+    SimpleButton::onRelease(touch);  // NOLINT(bugprone-parent-virtual-call): once selected, it is a plain button
 }
 
 void TabSearchButton::onClick() {
@@ -116,12 +116,15 @@ int TabMenuView::resolveTabWidth() {
 }
 
 void TabMenuView::onDraw(bool propagate) {
-    const int width = resolveTabWidth();
+    addTabs(resolveTabWidth());
+    PanelView::onDraw(propagate);
+}
+
+void TabMenuView::addTabs(int width) {
     for (std::size_t i = 0; i < labels_.size(); ++i) {
         const bool end = grid_ > 0 && i % columns() == 0;
         addTab(make<TabButton>(labels_[i], width, toInt(panelHeight()), end));
     }
-    PanelView::onDraw(propagate);
 }
 
 void TabMenuView::addTab(const std::shared_ptr<TabButton>& tab) {
@@ -159,8 +162,7 @@ std::string TabMenuView::selectedLabel() const {
     return group_.selected() ? group_.selected()->label() : std::string();
 }
 
-void TabSearchMenu::onDraw(bool propagate) {
-    const int width = resolveTabWidth();
+void TabSearchMenu::addTabs(int width) {
     const int height = toInt(panelHeight());
     if (!labels().empty()) addTab(make<TabButton>(labels()[0], width, height));
     if (labels().size() > 1) {
@@ -168,7 +170,6 @@ void TabSearchMenu::onDraw(bool propagate) {
         listen(*search, TabSearchButton::SEARCH, [this] { dispatch(SEARCH); });
         addTab(search);
     }
-    PanelView::onDraw(propagate);
 }
 
 }  // namespace varnelt::ui

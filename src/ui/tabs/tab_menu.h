@@ -93,6 +93,8 @@ protected:
     void onDraw(bool propagate) override;
     void onAdded() override;
 
+    /// Makes the tabs, each `width` wide, and adds them with `addTab`.
+    virtual void addTabs(int width);
     /// The given width, or else each tab's share of the panel's width.
     int resolveTabWidth();
     /// Adds a tab to the menu, its list and its group. It lies under the tabs before it, which its face reaches under.
@@ -123,7 +125,7 @@ public:
         : TabMenuView(std::move(labels), panelWidth, panelHeight) {}
 
 protected:
-    void onDraw(bool propagate) override;
+    void addTabs(int width) override;
 };
 
 }  // namespace varnelt::ui

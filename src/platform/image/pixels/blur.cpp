@@ -36,6 +36,7 @@ VECTOR_LOOP void blurOnce(Bundle& out, const Bundle& in, double size) {
         Lanes result;
         for (int lane = 0; lane < LANES; ++lane) {
             const float sum = float(sums[lane]) + rimWeight * float(before[lane] + after[lane]);
+            // NOLINTNEXTLINE(bugprone-incorrect-roundings): never negative
             result[lane] = std::uint8_t(int(sum * scale + 0.5f));
             sums[lane] += after[lane] - first[lane];
         }

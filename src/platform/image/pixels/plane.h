@@ -38,7 +38,7 @@ public:
         : Plane<Sample>{nullptr, width, height, width}, samples_(std::size_t(width) * height) {
         this->data = samples_.data();
     }
-    Buffer(Buffer&&) = default;
+    Buffer(Buffer&&) noexcept = default;
 
 private:
     std::vector<Sample> samples_;

@@ -62,7 +62,7 @@ void halve(Target target, Source source) {
         const Pixel* upper = source.row(2 * y);
         const Pixel* lower = source.row(std::min(2 * y + 1, source.height - 1));
         Pixel* out = target.row(y);
-        for (int x = 0; x < pairs; ++x)
+        for (std::ptrdiff_t x = 0; x < pairs; ++x)
             out[x] = average(upper[2 * x], upper[2 * x + 1], lower[2 * x], lower[2 * x + 1]);
         if (const int last = 2 * pairs; last < source.width) {
             out[pairs] = average(upper[last], upper[last], lower[last], lower[last]);

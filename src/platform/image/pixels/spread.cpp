@@ -90,7 +90,10 @@ public:
 
     double limit() const { return limit_; }
 
-    Alpha at(double distance) const { return Alpha(std::clamp((limit_ - distance) / softness_, 0.0, 1.0) * 255 + 0.5); }
+    Alpha at(double distance) const {
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings): never negative
+        return Alpha(std::clamp((limit_ - distance) / softness_, 0.0, 1.0) * 255 + 0.5);
+    }
 
     Alpha atSquared(double squared) const {
         if (squared >= limit_ * limit_) return 0;
@@ -123,6 +126,7 @@ void spread(Plane<Alpha> target, double reach, double softness) {
     const Rim rim(reach, std::max(softness, 1.0));
     const auto columns = findEdges(target);
     std::vector<const EdgePoint*> above;
+    above.reserve(columns.size());
     for (const auto& column : columns) above.push_back(column.data());
 
     Envelope envelope;

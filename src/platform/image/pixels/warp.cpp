@@ -138,6 +138,8 @@ private:
         Fixed u = across_.sampleAt(span.from, y), v = down_.sampleAt(span.from, y);
         for (int x = span.from; x < span.to; ++x, u += stepU, v += stepV) {
             const Pixel* corner = source.row(wholeOf(v)) + wholeOf(u);
+            // The address may lie past the picture, so it is worked out as a number; a prefetch never faults.
+            // NOLINTNEXTLINE(performance-no-int-to-ptr)
             __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(corner) + ahead));
             std::uint64_t upper, lower;
             std::memcpy(&upper, corner, sizeof upper);
@@ -155,7 +157,9 @@ private:
             return std::bit_cast<std::uint64_t>(Pair{at(wholeOf(u)), at(wholeOf(u) + 1)});
         };
         const double coverage = across_.coverage(x, y) * down_.coverage(x, y);
-        return faded(interpolate(pairIn(wholeOf(v)), pairIn(wholeOf(v) + 1), u, v), unsigned(coverage * 255 + 0.5));
+        // NOLINTNEXTLINE(bugprone-incorrect-roundings): never negative
+        const auto alpha = unsigned(coverage * 255 + 0.5);
+        return faded(interpolate(pairIn(wholeOf(v)), pairIn(wholeOf(v) + 1), u, v), alpha);
     }
 
     Source source_;
@@ -167,6 +171,7 @@ private:
 
 void warp(Target target, Source source, const Matrix& matrix, double alpha) {
     const Sampler sampler(source, matrix.inverted());
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings): never negative
     const auto opacity = unsigned(alpha * 255 + 0.5);
     std::vector<Pixel> samples(target.width);
     for (int y = 0; y < target.height; ++y) {

@@ -82,7 +82,7 @@ void GradientMapView::buildStops() {
 }
 
 std::shared_ptr<GradientMapPointer> GradientMapView::addStop(Color color, double x) {
-    const auto stop = addView(ui::make<GradientMapPointer>());
+    auto stop = addView(ui::make<GradientMapPointer>());
     stop->setColor(color);
     stop->setPosition(x, dp(STOP_TOP));
     listen(*stop, ui::InteractiveViewEvent::SELECT,

@@ -1,6 +1,6 @@
 // Kills the real program at random moments of a save and of an overwrite, and checks what the next start finds.
-// It takes minutes, so it is run by hand:
-//   VARNELT_KILL_ROUNDS=200 build/release/app_tests --gtest_also_run_disabled_tests --gtest_filter='Kill*'
+// The suite makes a few rounds; the full run takes minutes, and is made by hand:
+//   VARNELT_KILL_ROUNDS=200 build/release/app_tests --gtest_filter='Kill*'
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -48,7 +48,7 @@ const std::vector<std::string> OVERWRITE{"settle", "tap \"MY STUFF\"", "tap \"No
 
 int rounds() {
     const char* value = std::getenv("VARNELT_KILL_ROUNDS");
-    return value ? std::atoi(value) : 20;
+    return value ? std::atoi(value) : 4;
 }
 
 /// Every saved picture, checked as the gallery and the editor would read it. The gids of those that are whole.
@@ -82,7 +82,7 @@ std::set<std::string> wholePictures(const Path& home, std::vector<std::string>& 
     return gids;
 }
 
-TEST(Kill, DISABLED_AtAnyMomentOfASaveOrAnOverwriteItLosesNoPictureThatWasSaved) {
+TEST(Kill, AtAnyMomentOfASaveOrAnOverwriteItLosesNoPictureThatWasSaved) {
     TemporaryFolder home;
     const Path commands = home.path() / "commands";
     std::mt19937 random(20261229);

@@ -32,17 +32,17 @@ constexpr double CELL_GAP = 10;
 const std::string LOAD_OWN_IMAGE = "LOAD OWN IMAGE";
 const std::string UGC_MEME_GALLERY = "UGC MEME GALLERY";
 
+/// What each source button sends, and how it is counted.
 struct Source {
-    std::string_view icon;
-    std::string_view label;
+    ui::PhotoSource source;
     const mvc::Notification<>& notification;
     std::string_view analytics;
 };
 const std::array<Source, 4> SOURCES{{
-    {"gallery/take-shot-icon", "TAKE\nA SHOT", HOME_BROWSE_CAMERA, "camera"},
-    {"gallery/gallery-icon", "MY PHOTO\nGALLERY", HOME_BROWSE_GALLERY, "gallery"},
-    {"gallery/instagram-icon", "INSTAGRAM\nPICTURES", HOME_BROWSE_INSTAGRAM, "instagram"},
-    {"gallery/facebook-icon", "FACEBOOK\nALBUMS", HOME_BROWSE_FACEBOOK, "facebook"},
+    {ui::PhotoSource::CAMERA, HOME_BROWSE_CAMERA, "camera"},
+    {ui::PhotoSource::LIBRARY, HOME_BROWSE_GALLERY, "gallery"},
+    {ui::PhotoSource::INSTAGRAM, HOME_BROWSE_INSTAGRAM, "instagram"},
+    {ui::PhotoSource::FACEBOOK, HOME_BROWSE_FACEBOOK, "facebook"},
 }};
 
 }  // namespace
@@ -95,8 +95,7 @@ void HomeView::onDraw(bool propagate) {
 
     for (std::size_t index = 0; index < SOURCES.size(); ++index) {
         const Source& source = SOURCES[index];
-        sources_[index] = addView(
-            ui::make<SourceButton>(std::string(source.icon), std::string(source.label), toInt(dp(SourceButton::SIZE))));
+        sources_[index] = addView(ui::make<SourceButton>(source.source, toInt(dp(SourceButton::SIZE))));
         listen(*sources_[index], ui::InteractiveViewEvent::CLICK, [this, &source] {
             TA::event("gallery", "home button tap", source.analytics);
             sendNotification(source.notification);

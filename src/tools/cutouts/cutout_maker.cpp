@@ -57,17 +57,17 @@ constexpr double HELP_MARGIN = 10;
 constexpr std::string_view IMPORT_QUESTION = "Import the object now";
 constexpr std::string_view NOTHING_LEFT = "Nothing is left of this cutout. Restore some of it, and tap DONE again.";
 
+/// What each source button sends, and how it is counted.
 struct Source {
-    std::string_view icon;
-    std::string_view label;
+    ui::PhotoSource source;
     const mvc::Notification<>& notification;
     std::string_view analytics;
 };
 const std::array<Source, 4> SOURCES{{
-    {"gallery/take-shot-icon", "TAKE\nA SHOT", CUTOUT_SOURCE_CAMERA, "source camera"},
-    {"gallery/gallery-icon", "MY PHOTO\nGALLERY", CUTOUT_SOURCE_BROWSE_GALLERY, "source gallery"},
-    {"gallery/instagram-icon", "INSTAGRAM\nPICTURES", CUTOUT_SOURCE_INSTAGRAM, "source instagram"},
-    {"gallery/facebook-icon", "FACEBOOK\nALBUMS", CUTOUT_SOURCE_FACEBOOK, "source facebook"},
+    {ui::PhotoSource::CAMERA, CUTOUT_SOURCE_CAMERA, "source camera"},
+    {ui::PhotoSource::LIBRARY, CUTOUT_SOURCE_BROWSE_GALLERY, "source gallery"},
+    {ui::PhotoSource::INSTAGRAM, CUTOUT_SOURCE_INSTAGRAM, "source instagram"},
+    {ui::PhotoSource::FACEBOOK, CUTOUT_SOURCE_FACEBOOK, "source facebook"},
 }};
 
 void openSourceScreen(mvc::Facade& facade) {
@@ -198,8 +198,7 @@ void CutoutSourceView::onDraw(bool propagate) {
     const ui::TextStyle caption{.size = dp(CAPTION_SIZE), .color = CAPTION_GREY, .bold = false};
     label_ = container_->addView(ui::make<ui::TextView>("Image sources:", caption));
     for (const Source& source : SOURCES) {
-        auto button = container_->addView(ui::make<ui::SourceButton>(
-            std::string(source.icon), std::string(source.label), int(dp(ui::SourceButton::SIZE))));
+        auto button = container_->addView(ui::make<ui::SourceButton>(source.source, int(dp(ui::SourceButton::SIZE))));
         listen(*button, ui::InteractiveViewEvent::CLICK, [this, &source] {
             context::TA::event("cutout", source.analytics);
             sendNotification(source.notification);

@@ -18,6 +18,20 @@ constexpr double SOURCE_LABEL_SIZE = 24;
 /// The label and the icon share the height left over, the label's margin counted two and a half times.
 constexpr double SOURCE_MARGIN_SHARES = 2.5;
 
+struct Face {
+    std::string_view icon;
+    std::string_view label;
+};
+Face faceOf(PhotoSource source) {
+    switch (source) {
+        case PhotoSource::CAMERA: return {"gallery/take-shot-icon", "TAKE\nA SHOT"};
+        case PhotoSource::LIBRARY: return {"gallery/gallery-icon", "MY PHOTO\nGALLERY"};
+        case PhotoSource::INSTAGRAM: return {"gallery/instagram-icon", "INSTAGRAM\nPICTURES"};
+        case PhotoSource::FACEBOOK: return {"gallery/facebook-icon", "FACEBOOK\nALBUMS"};
+    }
+    return {};
+}
+
 /// Drawn by the first button of a run, and shared by all.
 BitmapData sharedBackground(int size) {
     auto& resources = context::Resources::instance();
@@ -37,6 +51,9 @@ std::string upperCase(std::string text) {
 }
 
 }  // namespace
+
+SourceButton::SourceButton(PhotoSource source, int size)
+    : icon_(faceOf(source).icon), label_(faceOf(source).label), size_(size) {}
 
 void SourceButton::onDraw(bool propagate) {
     auto background = addView(make<ImageView>(sharedBackground(size_)));

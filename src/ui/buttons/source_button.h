@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "ui/buttons/simple_button.h"
 
@@ -10,14 +11,16 @@ namespace varnelt::ui {
 class ImageView;
 class TextView;
 
+/// The places a photo can come from, in the order in which every screen that offers them shows them.
+enum class PhotoSource { CAMERA, LIBRARY, INSTAGRAM, FACEBOOK };
+
 /// A large square with an icon above its label, on a rounded dark backdrop that all such buttons share.
 class SourceButton : public SimpleButton {
 public:
     static constexpr double SIZE = 203;
 
-    /// `size` in whole pixels.
-    SourceButton(std::string icon, std::string label, int size)
-        : icon_(std::move(icon)), label_(std::move(label)), size_(size) {}
+    /// The icon and the label of `source`. `size` in whole pixels.
+    SourceButton(PhotoSource source, int size);
 
 protected:
     void onDraw(bool propagate) override;

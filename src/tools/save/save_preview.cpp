@@ -71,7 +71,7 @@ void SaveDialogPreview::toggleStrip() {
          {strip_.get(), static_cast<DisplayObject*>(tip_.get()), static_cast<DisplayObject*>(close_.get())}) {
         if (part) part->setVisible(shown);
     }
-    sendNotification(SAVE_DIALOG_PREVIEW_IMAGE_TAP);
+    sendNotification(IMAGE_TAP);
 }
 
 void SaveDialogPreview::removeStrip() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "tools/save/save_command.h"
 #include "ui/view/holding_mediator.h"
 #include "ui/view/view.h"
 
@@ -20,6 +21,11 @@ namespace varnelt::tools {
 /// instead, so nothing opens this preview.
 class SaveDialogPreview : public ui::View {
 public:
+    // The save preview's names. Only the save request is sent, by the save question.
+    static constexpr const mvc::Notification<SaveRequest>& SAVE = SAVE_DIALOG_PREVIEW_SAVE;
+    static constexpr const mvc::Notification<>& CANCEL = SAVE_DIALOG_PREVIEW_CANCEL;
+    static constexpr const mvc::Notification<>& IMAGE_TAP = SAVE_DIALOG_PREVIEW_IMAGE_TAP;
+
     static constexpr std::string_view TIP = "Tap the picture to show or hide the menu bar.";
     static constexpr double STRIP_HEIGHT = 200;
 

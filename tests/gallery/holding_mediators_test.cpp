@@ -25,7 +25,7 @@ const Leaving LEAVING[] = {
      [](auto view) { return std::make_shared<gallery::BigCutoutMediator>(std::move(view)); }},
 };
 
-TEST(HoldingMediators, LeaveOnTheirViewsEventOnlyAndTakeTheViewOffWithoutDestroyingIt) {
+TEST(HoldingMediators, LeaveOnTheirViewsEventOnlyAndTakeTheViewOffItsParent) {
     for (const Leaving& leaving : LEAVING) {
         TestShell shell;
         auto& facade = shell.facade();
@@ -40,6 +40,15 @@ TEST(HoldingMediators, LeaveOnTheirViewsEventOnlyAndTakeTheViewOffWithoutDestroy
         EXPECT_FALSE(facade.hasMediator(leaving.name)) << leaving.name;
         EXPECT_FALSE(view->parent()) << leaving.name;
         EXPECT_FALSE(view->isDestroyed()) << leaving.name;
+
+        // A parent view destroys what it lets go of.
+        const auto parent = shell.show(ui::make<ui::View>());
+        const auto child = parent->addView(ui::make<ui::View>());
+        facade.registerMediator(leaving.make(child));
+        child->dispatch(*leaving.leaveOn);
+        EXPECT_FALSE(facade.hasMediator(leaving.name)) << leaving.name;
+        EXPECT_TRUE(child->isDestroyed()) << leaving.name;
+        EXPECT_TRUE(parent->children().empty()) << leaving.name;
 
         // Removed by name, it lets go of the view: a later event reaches no mediator.
         const auto again = shell.show(ui::make<ui::View>());

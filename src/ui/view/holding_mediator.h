@@ -10,7 +10,8 @@
 namespace varnelt::ui {
 
 /// A mediator that does nothing but hold a screen: it lists no interests, and its removal takes the view off its
-/// parent, and destroys it too when `closes` is set. Given an event, it also removes itself when the view raises it.
+/// parent (a parent view destroys it then, a plain container does not), or closes it when `closes` is set. Given an
+/// event, it also removes itself when the view raises it.
 template <class V>
 class HoldingMediator : public mvc::ViewMediator<V> {
 public:
@@ -31,6 +32,8 @@ protected:
         if (leaveOn_) this->unlisten(this->view(), *leaveOn_);
         if constexpr (std::is_base_of_v<View, V>) {
             if (closes_) return this->view().close();
+            // As anywhere, a parent view destroys what it lets go of, unless that is persistent.
+            if (const auto parent = this->view().parentView()) return parent->removeView(this->view());
         }
         if (this->view().parent()) this->view().removeFromParent();
     }

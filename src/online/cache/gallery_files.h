@@ -38,8 +38,8 @@ public:
     Result<void> remove(std::string_view path);
 
     /// Lists the cached files, one folder a turn so that a large cache holds nothing up, and then raises `INIT`. A
-    /// walk already under way starts again. Links are not followed, and a folder that cannot be read counts as empty.
-    /// Loads do not need it: they ask for one file at a time.
+    /// walk already under way starts again. Links to folders are not followed, and a folder that cannot be read counts
+    /// as empty. Loads do not need it: they ask for one file at a time.
     void walk();
     /// What the last walk found: the relative path of every file, folder by folder, each folder's in name order.
     const std::vector<std::string>& cachedFiles() const { return cachedFiles_; }

@@ -260,5 +260,46 @@ TEST_F(AbandonedPage, IsAskedForAgainWhenTheSearchClosesWithoutAQuery) {
     EXPECT_FALSE(content.spinning());
 }
 
+/// The developer's switch on: the meme listing and its pictures come from the offline folder on the desktop.
+class OfflineMemes : public AppTest {
+protected:
+    void SetUp() override {
+        const Path config = Folders::underHome(home()).config;
+        std::filesystem::create_directories(config);
+        std::ofstream(config / "services.ini") << "[gallery]\nwork_offline = true\n";
+        folder = home() / "Desktop" / "meme offline";
+        std::filesystem::create_directories(folder / "pics");
+        std::ofstream(folder / "meme_gallery.json") << R"({"meta":{"current_page":1,"total_count":2,"per_page":50},
+            "assets":[{"id":"1","name":"Offline cat","original":"pics/cat.png","thumb":"pics/cat.png"},
+                      {"id":"2","name":"Escapee","original":"../../secret.png","thumb":"pics/cat.png"}]})";
+        std::ofstream(folder / "pics" / "cat.png", std::ios::binary) << GalleryServer::picture();
+        std::ofstream(home() / "secret.png", std::ios::binary) << GalleryServer::picture();
+    }
+
+    Path folder;
+};
+
+TEST_F(OfflineMemes, TheListingAndThePictureComeFromTheFolderWithoutTheNetwork) {
+    start();
+    if (driver().sees("skip")) driver().tap("skip");
+    driver().tap("UGC MEME GALLERY");
+    driver().see("Offline cat");
+    driver().absent("Escapee");
+    driver().tap("Offline cat");
+    EXPECT_TRUE(facade().hasMediator(gallery::SelectTemplateMediator::NAME));
+    EXPECT_FALSE(ui::loadingBox().visible());
+    EXPECT_TRUE(options.fakes.http->requests.empty());
+}
+
+TEST_F(OfflineMemes, APictureThatIsNotThereClosesTheBoxAndOpensNothing) {
+    std::filesystem::remove(folder / "pics" / "cat.png");
+    start();
+    if (driver().sees("skip")) driver().tap("skip");
+    driver().tap("UGC MEME GALLERY");
+    driver().tap("Offline cat");
+    EXPECT_FALSE(facade().hasMediator(gallery::SelectTemplateMediator::NAME));
+    EXPECT_FALSE(ui::loadingBox().visible());
+}
+
 }  // namespace
 }  // namespace varnelt::test

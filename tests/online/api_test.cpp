@@ -174,6 +174,9 @@ TEST(ServiceSettings, SectionsAndKeysAreReadAndEverythingElseIgnored) {
     EXPECT_EQ(settings.instagram.apiHost, "https://api.example;x");
     EXPECT_EQ(settings.facebook.appId, "123");
     EXPECT_EQ(settings.storeAddress, "https://store/app");
+    EXPECT_FALSE(settings.gallery.workOffline);
+    EXPECT_TRUE(ServiceSettings::parse("[gallery]\nwork_offline = true ; for trying\n").gallery.workOffline);
+    EXPECT_FALSE(ServiceSettings::parse("[gallery]\nwork_offline = no\n").gallery.workOffline);
 }
 
 }  // namespace

@@ -159,6 +159,30 @@ TEST_F(CacheTest, StoppedOrMisusedLoadsRaiseNothing) {
     EXPECT_FALSE(misused.complete || !misused.failure.empty());
 }
 
+TEST_F(CacheTest, WalkListsEveryCachedFileFolderByFolderAndThenTellsTheFacadeOnce) {
+    GalleryFilesManager* manager = GalleryFilesManager::instance();
+    const auto proxy = run->facade().retrieveProxy<GalleryFilesProxy>();
+    ASSERT_TRUE(manager && proxy);
+    EXPECT_EQ(manager, proxy->manager().get());
+    ASSERT_TRUE(manager->cacheXML("memes_thumbs/deeper/b.xml", "<ü/>"));
+    ASSERT_TRUE(manager->cacheJSON("json/meme_gallery.json", "{}"));
+    ASSERT_TRUE(manager->cache("top.png", asBytes("png")));
+    ASSERT_TRUE(manager->cache("memes_thumbs/a.png", asBytes("png")));
+    std::ifstream xml(cached("memes_thumbs/deeper/b.xml"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(xml), {}), "<ü/>");
+
+    int told = 0;
+    run->facade().addEventListener(GalleryFilesProxy::INIT.event, scope.pending([&] { ++told; }));
+    manager->store().walk();
+    manager->store().walk();
+    EXPECT_EQ(told, 0) << "told inside walk()";
+    run->settle();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(manager->store().cachedFiles(),
+              (std::vector<std::string>{"top.png", "json/meme_gallery.json", "memes_thumbs/a.png",
+                                        "memes_thumbs/deeper/b.xml"}));
+}
+
 TEST(CachePaths, OrdinaryNamesStayAndOthersAreHashed) {
     EXPECT_EQ(cachePathOf(GalleryFileType::ONLINE_CUTOUT_THUMB, "cat.png"), "cutouts_thumbs/cat.png");
     EXPECT_EQ(cachePathOf(GalleryFileType::JSON, "cutotus_gallery.json"), "json/cutotus_gallery.json");

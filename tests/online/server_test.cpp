@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <ranges>
+
 #include "online/cache/gallery_file_loader.h"
 #include "online/server/server_connection.h"
 #include "platform/core/trace.h"
@@ -278,6 +282,48 @@ TEST_F(ServerTest, WithoutSettingsEveryRequestFailsAtOnceAndNothingIsSent) {
     server().fetchMemeGallery("featured", "", 60, 1, false);
     EXPECT_TRUE(only<OnlineMemeGalleryResponse>().error);
     EXPECT_TRUE(gallery().heard().empty());
+}
+
+TEST_F(ServerTest, OfflineTheMemeListingIsTheDesktopFileAndNothingReachesTheService) {
+    const auto folder = world.home() / "Desktop" / "meme offline";
+    EXPECT_FALSE(OfflineMemeGalleryRequest().build()) << "the switch is off by default";
+    EXPECT_FALSE(offlineAddress("meme_gallery.json"));
+
+    std::ofstream(Folders::underHome(world.home()).config / "services.ini", std::ios::app)
+        << "\n[gallery]\nwork_offline = true\n";
+    std::filesystem::create_directories(folder / "pics");
+    std::ofstream(folder / "meme_gallery.json") << R"({"assets":[
+        {"id":"1","name":"One","original":"pics/1.png","thumb":"pics/1_t.png"},
+        {"id":"2","name":"Away","original":"/etc/passwd","thumb":"pics/2_t.png"}]})";
+    std::ofstream(folder / "pics" / "1.png") << "picture";
+    restart();
+    const int heardBefore = static_cast<int>(gallery().heard().size());
+    const OfflineMemeGalleryRequest request;
+    EXPECT_FALSE(request.requiresAccessToken());
+    EXPECT_TRUE(request.requiresCaching);
+    EXPECT_EQ(request.cacheFilename, "meme_gallery.json");
+
+    server().fetchMemeGallery("popular", "dogs", 10, 3);
+    const auto& listing = only<OnlineMemeGalleryResponse>();
+    ASSERT_EQ(listing.entries.size(), 1u);
+    const OnlineMemeEntry& entry = listing.entries.front();
+    EXPECT_EQ(entry.fileName, "pics/1.png");
+    EXPECT_EQ(entry.imageUrl, "file://" + (folder / "pics" / "1.png").string());
+    EXPECT_EQ(entry.thumbUrl, "file://" + (folder / "pics" / "1_t.png").string());
+    EXPECT_EQ(server().lastMemeSearch(), "");
+    EXPECT_EQ(static_cast<int>(gallery().heard().size()), heardBefore);
+
+    // Only files of the folder are read, whatever an address says.
+    std::map<std::string, bool> read;
+    for (const std::string& address :
+         std::vector<std::string>{entry.imageUrl, "file:///etc/passwd", "file://" + folder.string() + "/../x",
+                                  (folder / "pics" / "1.png").string()}) {
+        readOffline(address, listening.pending([&read, address](Result<Bytes> bytes) { read[address] = bool(bytes); }));
+    }
+    run->settle();
+    EXPECT_EQ(read.size(), 4u);
+    EXPECT_EQ(std::ranges::count(read | std::views::values, true), 1);
+    EXPECT_TRUE(read[entry.imageUrl]);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/display/graphics.h"
@@ -18,6 +19,10 @@ enum class FillType { COLOR, GRADIENT, PATTERN };
 /// The paint of a text's face, of its outline or of a shadow. It remembers the values of all three types, so that
 /// switching back loses nothing. Copies share the pattern and its preview: nobody disposes those.
 struct Fill {
+    /// The news that a pattern was set. A fill is a value here, so there is no source to raise it on, and no part of
+    /// the app listens for it: the commands that set a pattern send the canvas its redraw themselves.
+    static constexpr std::string_view PATTERN_UPDATE = "FillPAtternUpdate";
+
     FillType type = FillType::COLOR;
     double alpha = 1;
     Color color = 0xFFFFF7;

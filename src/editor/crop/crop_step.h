@@ -6,6 +6,7 @@
 #include "mvc/actors.h"
 #include "platform/image/bitmap_data.h"
 #include "ui/dialogs/device_photo.h"
+#include "ui/view/holding_mediator.h"
 #include "ui/view/view.h"
 
 namespace varnelt::canvas {
@@ -61,6 +62,14 @@ public:
 
 private:
     void onRemove() override;
+};
+
+/// Holds a crop screen until it raises "complete", which takes it off its parent and ends the mediator. Kept for a
+/// crop that finishes by itself; the cutout's crop step is ended by its bar instead, so nothing registers one.
+class CropMediator : public ui::HoldingMediator<ui::View> {
+public:
+    static constexpr std::string_view NAME = "CropMediator";
+    explicit CropMediator(std::shared_ptr<ui::View> view) : HoldingMediator(NAME, std::move(view), &COMPLETE) {}
 };
 
 /// Opens the crop step on a photo that has just arrived for a new cutout: the cutout's source screen goes, the bar

@@ -46,12 +46,13 @@ public:
         if (!entry || !server) return;
         context::StaticVars::instance().templateImageType = "online meme";
         entry_ = entry;
+        ui::loadingBox().show("Downloading...", {"Cancel"});
+        listen(ui::loadingBox(), ui::ModalDialogEvent::BUTTON_CLICK, [this](const std::string&) { cancel(); });
+        if (online::VEZidave::workOffline()) return readOffline();
         connection_ = server->server();
         connection_->addListener(
             work_.pending([this](const online::ServerConnectionEvent& event) { answered(event); }));
         connection_->fetchMeme(entry->imageUrl);
-        ui::loadingBox().show("Downloading...", {"Cancel"});
-        listen(ui::loadingBox(), ui::ModalDialogEvent::BUTTON_CLICK, [this](const std::string&) { cancel(); });
     }
 
 private:
@@ -60,8 +61,20 @@ private:
         if (!answer) return;
         connection_->clearListeners();
         if (answer->error || answer->bytes.empty()) return failed();
-        extension_ = online::pictureExtension(entry_->fileName, answer->bytes);
-        decodeImage(answer->bytes, work_.pending([this](Result<BitmapData> picture) {
+        decode(answer->bytes);
+    }
+
+    /// With the offline switch on, the entry's picture is a file of the offline folder, read without the service.
+    void readOffline() {
+        online::readOffline(entry_->imageUrl, work_.pending([this](Result<Bytes> bytes) {
+            if (!bytes || bytes->empty()) return failed();
+            decode(*bytes);
+        }));
+    }
+
+    void decode(const Bytes& bytes) {
+        extension_ = online::pictureExtension(entry_->fileName, bytes);
+        decodeImage(bytes, work_.pending([this](Result<BitmapData> picture) {
             if (!picture || !*picture) return failed();
             decoded(std::move(*picture));
         }));
@@ -81,7 +94,7 @@ private:
 
     void cancel() {
         work_.cancel();
-        connection_->cancel();
+        if (connection_) connection_->cancel();
         ui::loadingBox().hide();
         backOnTab();
     }

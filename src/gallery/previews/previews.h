@@ -6,6 +6,7 @@
 #include "context/back_key_handler.h"
 #include "gallery/my_stuff/my_stuff.h"
 #include "gallery/previews/preview_pager.h"
+#include "ui/view/holding_mediator.h"
 #include "ui/view/zooming_panel.h"
 
 namespace varnelt::editor {
@@ -129,6 +130,15 @@ public:
 protected:
     void onRegister() override;
     void onRemove() override { view().zoomOutAndClose(); }
+};
+
+/// Holds a big cutout's view, which no screen opens, until the view raises `CLOSE`; its removal takes the view off
+/// its parent. The back key removes it.
+class BigCutoutMediator : public ui::HoldingMediator<ui::View> {
+public:
+    static constexpr std::string_view NAME = "BigCutoutMediator";
+    static constexpr Event<> CLOSE{"close"};
+    explicit BigCutoutMediator(std::shared_ptr<ui::View> view) : HoldingMediator(NAME, std::move(view), &CLOSE) {}
 };
 
 /// The previews' commands: open, close, delete, share and edit again.

@@ -1,6 +1,7 @@
 #include "online/api/requests.h"
 
 #include "online/api/addresses.h"
+#include "online/api/offline.h"
 #include "online/settings/service_settings.h"
 #include "platform/net/web_address.h"
 
@@ -73,6 +74,19 @@ OnlineMemeGalleryRequest::OnlineMemeGalleryRequest(std::string_view filter, std:
                                                    int page)
     : GalleryListingRequest(OnlineGalleryID::MEMES, ResponseClass::OnlineMemeGallery, "meme_gallery.json", filter,
                             search, perPage, page) {}
+
+OfflineMemeGalleryRequest::OfflineMemeGalleryRequest()
+    : QVRequest(galleryPath(OnlineGalleryID::MEMES), HttpMethod::Get, false, ResponseClass::OnlineMemeGallery) {
+    requiresCaching = true;
+    cacheFileType = GalleryFileType::JSON;
+    cacheFilename = FILE_NAME;
+}
+
+Result<HttpRequest> OfflineMemeGalleryRequest::build() const {
+    const auto address = offlineAddress(FILE_NAME);
+    if (!address) return Error{ErrorCode::Unavailable, "The meme gallery does not work offline"};
+    return HttpRequest{.method = HttpMethod::Get, .url = *address};
+}
 
 OnlineCutotusGalleryRequest::OnlineCutotusGalleryRequest(std::string_view filter, std::string_view search, int perPage,
                                                          int page)

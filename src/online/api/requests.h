@@ -28,7 +28,7 @@ public:
 
     /// The request as it stands, under the API base. Fails when the service is not set up or the path would leave the
     /// base. Logs nothing.
-    Result<HttpRequest> build() const;
+    virtual Result<HttpRequest> build() const;
     /// Called once the answer has been handed over. It has no effect.
     void clear() {}
 
@@ -83,6 +83,17 @@ class OnlineMemeGalleryRequest final : public GalleryListingRequest {
 public:
     explicit OnlineMemeGalleryRequest(std::string_view filter = {}, std::string_view search = {}, int perPage = 50,
                                       int page = 1);
+};
+
+/// The developer's meme listing, while the offline switch is on: the file "meme_gallery.json" of the offline folder,
+/// without a token. It goes through the cache under the featured listing's name, so it shares that file.
+class OfflineMemeGalleryRequest final : public QVRequest {
+public:
+    static constexpr std::string_view FILE_NAME = "meme_gallery.json";
+
+    OfflineMemeGalleryRequest();
+    /// Names the file; path and variables play no part. Fails while the switch is off.
+    Result<HttpRequest> build() const override;
 };
 
 class OnlineCutotusGalleryRequest final : public GalleryListingRequest {

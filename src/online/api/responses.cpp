@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "online/api/addresses.h"
+#include "online/api/offline.h"
 #include "platform/core/arithmetic.h"
 
 namespace varnelt::online {
@@ -70,6 +71,18 @@ std::string fileNameOf(std::string_view thumb) {
     return std::string(name);
 }
 
+/// Offline, the files of an entry lie in the offline folder, and the picture's own name stands for the thumbnail's.
+bool readOfflineAddresses(OnlineMemeEntry& entry, const Json& element, const std::string& thumb) {
+    const std::string original = textAt(element, "original");
+    const auto image = offlineAddress(original);
+    const auto thumbUrl = offlineAddress(thumb);
+    if (!isOrdinaryName(entry.id) || !image || !thumbUrl) return false;
+    entry.fileName = original;
+    entry.imageUrl = *image;
+    entry.thumbUrl = *thumbUrl;
+    return true;
+}
+
 /// False for an element that cannot be shown or fetched safely: its id names files later, and its addresses must
 /// stay with the service.
 bool readEntry(OnlineMemeEntry& entry, const Json& element, std::string_view root) {
@@ -81,6 +94,7 @@ bool readEntry(OnlineMemeEntry& entry, const Json& element, std::string_view roo
         for (const Json& keyword : *keywords) entry.keywords.push_back(textOf(keyword));
     }
     const std::string thumb = textAt(element, "thumb");
+    if (offlineSwitch()) return readOfflineAddresses(entry, element, thumb);
     entry.fileName = fileNameOf(thumb);
     entry.imageUrl = textAt(element, "original");
     const auto thumbUrl = onOrigin(root, thumb);
@@ -91,7 +105,8 @@ bool readEntry(OnlineMemeEntry& entry, const Json& element, std::string_view roo
 
 bool readEntry(OnlineCutoutEntry& entry, const Json& element, std::string_view root) {
     if (!readEntry(static_cast<OnlineMemeEntry&>(entry), element, root)) return false;
-    const auto preview = onOrigin(root, textAt(element, "preview"));
+    const std::string previewPath = textAt(element, "preview");
+    const auto preview = offlineSwitch() ? offlineAddress(previewPath) : onOrigin(root, previewPath);
     if (!preview) return false;
     entry.previewURL = *preview;
     return true;

@@ -1,5 +1,6 @@
 #include "online/cache/gallery_file_loader.h"
 
+#include "online/api/offline.h"
 #include "online/api/responses.h"
 #include "online/cache/gallery_files.h"
 #include "platform/core/trace.h"
@@ -85,6 +86,13 @@ void GalleryFileLoader::readCached(bool picture) {
 }
 
 void GalleryFileLoader::download(HttpRequest request, bool picture) {
+    if (isOfflineAddress(request.url)) {
+        // A file of the offline folder comes as a download would, and is cached alike.
+        return readOffline(request.url, work_.pending([this, picture](Result<Bytes> bytes) {
+            if (!bytes) return fail(bytes.error());
+            downloaded(HttpResponse{.status = 200, .body = std::move(*bytes)}, picture);
+        }));
+    }
     HttpClient* http = host().http.get();
     if (!http) {
         return loop().post(Callback<Error>(work_.pending([this](const Error& error) { fail(error); })),

@@ -6,7 +6,9 @@
 #include "platform/core/digest.h"
 #include "platform/core/trace.h"
 #include "platform/host/device.h"
+#include "platform/runtime.h"
 #include "platform/storage/file_system.h"
+#include "platform/time/event_loop.h"
 
 namespace varnelt::online {
 namespace {
@@ -21,6 +23,10 @@ std::string_view folderOf(GalleryFileType kind) {
     }
     return "other";
 }
+
+struct LastManager {
+    GalleryFilesManager* manager = nullptr;
+};
 
 Path cacheFolder() {
     return device().isDesktop() ? folders().storage / "cache" : folders().cache;
@@ -61,7 +67,50 @@ Result<void> Cache::remove(std::string_view path) {
     return files().remove(*file);
 }
 
-GalleryFilesManager::GalleryFilesManager() : cache_(cacheFolder()) {}
+void Cache::walk() {
+    cachedFiles_.clear();
+    const bool underWay = !foldersToWalk_.empty();
+    foldersToWalk_ = {""};
+    // A walk under way already has its next turn coming.
+    if (!underWay) loop().post(Callback<>(pending([this] { walkNextFolder(); })));
+}
+
+void Cache::walkNextFolder() {
+    if (foldersToWalk_.empty()) return;
+    const std::string folder = foldersToWalk_.front();
+    foldersToWalk_.erase(foldersToWalk_.begin());
+    const auto found = files().list(folder.empty() ? cacheDir_ : cacheDir_ / folder);
+    for (const Path& entry : found ? *found : std::vector<Path>{}) {
+        const std::string relative = (folder.empty() ? "" : folder + "/") + entry.filename().string();
+        if (files().isFolder(entry)) {
+            foldersToWalk_.push_back(relative);
+        } else if (files().isFile(entry)) {
+            cachedFiles_.push_back(relative);
+        }
+    }
+    if (!foldersToWalk_.empty()) return loop().post(Callback<>(pending([this] { walkNextFolder(); })));
+    dispatch(INIT);
+}
+
+GalleryFilesManager::GalleryFilesManager() : GalleryFilesManager(cacheFolder()) {}
+
+GalleryFilesManager::GalleryFilesManager(Path cacheDir) : cache_(std::make_shared<Cache>(std::move(cacheDir))) {
+    runtime().instanceOf<LastManager>().manager = this;
+    listen(*cache_, Cache::INIT, [this] { dispatch(INIT); });
+}
+
+GalleryFilesManager::~GalleryFilesManager() {
+    auto& last = runtime().instanceOf<LastManager>().manager;
+    if (last == this) last = nullptr;
+}
+
+GalleryFilesManager* GalleryFilesManager::instance() {
+    return runtime().instanceOf<LastManager>().manager;
+}
+
+void GalleryFilesProxy::onRegister() {
+    listen(*manager_, GalleryFilesManager::INIT, [this] { sendNotification(INIT); });
+}
 
 }  // namespace varnelt::online
 

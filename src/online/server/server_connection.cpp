@@ -4,6 +4,7 @@ namespace varnelt::online {
 
 void ServerConnection::fetchMemeGallery(std::string_view filter, const std::string& search, int perPage, int page,
                                         bool forceLoad) {
+    if (VEZidave::workOffline()) return start(std::make_shared<OfflineMemeGalleryRequest>());
     if (!search.empty()) lastMemeSearch_ = search;
     start(std::make_shared<OnlineMemeGalleryRequest>(filter, search, perPage, page), forceLoad);
 }

@@ -23,7 +23,8 @@ public:
 
     ServerConnection() = default;
 
-    /// A non-empty `search` becomes the last meme search.
+    /// A non-empty `search` becomes the last meme search. With `VEZidave::workOffline` on, the arguments are ignored
+    /// and the offline listing is read instead.
     void fetchMemeGallery(std::string_view filter = {}, const std::string& search = {}, int perPage = 50, int page = 1,
                           bool forceLoad = false);
     /// A non-empty `search` becomes the last cutout search.

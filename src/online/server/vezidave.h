@@ -4,6 +4,7 @@
 #include <string>
 
 #include "context/stores/shared_storage.h"
+#include "online/api/offline.h"
 #include "online/api/requests.h"
 #include "online/api/responses.h"
 #include "platform/core/object.h"
@@ -26,6 +27,10 @@ public:
 
     /// Renewals of the token for one request, after which its "invalid_token" answer goes to the caller.
     static constexpr int MAX_RENEWALS = 1;
+
+    /// The developer's switch: while it is on, the meme listing is read from the offline folder (see `offline.h`).
+    /// It is a setting, off by default.
+    static bool workOffline() { return offlineSwitch(); }
 
     /// Reads the stored token.
     VEZidave();

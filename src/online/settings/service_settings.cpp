@@ -46,10 +46,12 @@ const ServiceSettings& ServiceSettings::instance() {
 
 ServiceSettings ServiceSettings::parse(std::string_view text) {
     ServiceSettings settings;
+    std::string workOffline;
     const std::map<std::string, std::string*, std::less<>> fields{
         {"gallery.host", &settings.gallery.host},
         {"gallery.client_id", &settings.gallery.clientId},
         {"gallery.client_secret", &settings.gallery.clientSecret},
+        {"gallery.work_offline", &workOffline},
         {"instagram.client_id", &settings.instagram.clientId},
         {"instagram.redirect_host", &settings.instagram.redirectHost},
         {"instagram.web_host", &settings.instagram.webHost},
@@ -77,6 +79,7 @@ ServiceSettings ServiceSettings::parse(std::string_view text) {
             *field->second = withoutComment(trimmed(line.substr(equals + 1)));
         }
     }
+    settings.gallery.workOffline = workOffline == "true" || workOffline == "1" || workOffline == "yes";
     return settings;
 }
 

@@ -18,6 +18,8 @@ struct ServiceSettings {
         std::string host;  ///< Scheme and host, with no "/" at the end. Its scheme decides between HTTP and HTTPS.
         std::string clientId;
         std::string clientSecret;
+        /// "work_offline = true": the developer's switch of the meme listing, off unless set.
+        bool workOffline = false;
     };
     /// The redirect hosts are loopback addresses, "http://127.0.0.1:PORT", where the login's answer is caught; port 0
     /// takes a free one.

@@ -19,6 +19,7 @@
 #include "platform/text/text_field.h"
 #include "platform/time/event_loop.h"
 #include "tools/save/save_command.h"
+#include "tools/save/save_preview.h"
 #include "ui/buttons/simple_image_button.h"
 #include "ui/dialogs/dialogs.h"
 
@@ -104,8 +105,8 @@ private:
 class SaveCancelCommand : public mvc::Command {
 public:
     void execute() {
-        facade().removeMediator("SavePreviewMediator");
-        facade().removeMediator("SaveMediator");
+        facade().removeMediator(SavePreviewMediator::NAME);
+        facade().removeMediator(SaveMediator::NAME);
         const auto holder = facade().retrieveMediator<mvc::ViewMediator<canvas::Viewport>>("ViewportMediator");
         if (const auto working = holder ? holder->getViewComponent()->currentCanvas() : nullptr) working->resume();
     }

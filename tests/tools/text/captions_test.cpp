@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "canvas/canvas/canvas.h"
 #include "canvas/events/canvas_notifications.h"
@@ -124,6 +125,33 @@ TEST_F(Captions, EditingReplacesAllTheOldWordsAndKeepsTheLook) {
     EXPECT_EQ(text->fill.color, look);
     EXPECT_EQ(text->placement.scaleX, scale);
     EXPECT_EQ(texts().size(), 1u);
+}
+
+TEST_F(Captions, AfterAnEditTheCornerHandlesStandOnTheNewOutline) {
+    openEntry();
+    driver().type("Hello world");
+    driver().tap("DONE");
+    const Point middle = driver().rectOf(Target::view("TextBlock")).center();
+    driver().setAutoSettle(false);
+    driver().tap(middle);
+    driver().tap(middle);
+    driver().setAutoSettle(true);
+    driver().settle();
+    ASSERT_TRUE(TextInputMediator::of(facade()));
+    driver().type("there");
+    driver().tap("DONE");
+
+    const Rect outline = driver().rectOf(Target::view("DashedRectangle"));
+    std::vector<Point> handles;
+    for (int corner = 0; corner < 4; ++corner)
+        handles.push_back(driver().rectOf(Target::image("editor/scale-anchor", corner)).center());
+    const auto onCorner = [&](double x, double y) {
+        return std::ranges::any_of(handles, [&](Point at) { return std::hypot(at.x - x, at.y - y) < dp(6); });
+    };
+    EXPECT_TRUE(onCorner(outline.x, outline.y));
+    EXPECT_TRUE(onCorner(outline.right(), outline.y));
+    EXPECT_TRUE(onCorner(outline.x, outline.bottom()));
+    EXPECT_TRUE(onCorner(outline.right(), outline.bottom()));
 }
 
 TEST_F(Captions, BackFromIsolationPutsThePictureBackEvenDuringALoad) {

@@ -203,6 +203,29 @@ bool inside(const Rect& outer, const Rect& inner) {
            inner.bottom() <= outer.bottom();
 }
 
+TEST_F(Captions, TheWhiteBehindTheFieldHoldsAllItsLinesOnEveryDeviceAndWay) {
+    const struct {
+        DeviceProfile device;
+        int width, height;
+    } cases[] = {{DESKTOP, 1000, 800}, {DESKTOP, 800, 1000}, {PHONE, 1000, 800}, {TABLET, 800, 1000}};
+    for (const auto& [device, width, height] : cases) {
+        SCOPED_TRACE(std::string(device.name) + (width > height ? " landscape" : " portrait"));
+        stop();
+        options.device = device;
+        open(width, height);
+        openEntry();
+        driver().type("one\ntwo\nthree\nfour\nfive");
+        const auto entry = TextInputMediator::of(facade());
+        const Rect field = entry->view().field()->nativeField()->viewport();
+        const Rect white = entry->view().backing()->boundsIn(stage());
+        EXPECT_TRUE(inside(white.inflated(0.5, 0.5), field))
+            << field.x << "," << field.y << " " << field.width << "x" << field.height << " in " << white.x << ","
+            << white.y << " " << white.width << "x" << white.height;
+        EXPECT_FALSE(driver().rectOf("TEXT ALIGN").intersected(field).width > 0);
+        driver().tap("CANCEL");
+    }
+}
+
 TEST_F(Captions, TheHelpHidesTheFieldAndTheBackKeyBringsItBack) {
     openEntry();
     driver().tap(Target::image("editor/help-icon"));

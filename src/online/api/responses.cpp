@@ -91,6 +91,8 @@ bool readEntry(OnlineMemeEntry& entry, const Json& element, std::string_view roo
 
 bool readEntry(OnlineCutoutEntry& entry, const Json& element, std::string_view root) {
     if (!readEntry(static_cast<OnlineMemeEntry&>(entry), element, root)) return false;
+    // Its id becomes the gid of the user's cutout: one that could not would fail only after the download.
+    if (!isCutoutId(entry.id)) return false;
     const auto preview = onOrigin(root, textAt(element, "preview"));
     if (!preview) return false;
     entry.previewURL = *preview;

@@ -4,6 +4,7 @@
 #include <array>
 #include <initializer_list>
 
+#include "app/editor_to_gallery.h"
 #include "context/analytics.h"
 #include "context/back_key_handler.h"
 #include "platform/display/stage.h"
@@ -42,6 +43,8 @@ public:
         if (ui::dialog().visible()) return ui::dialog().back();
         // The editor is on its way, and a question could not be answered.
         if (!stage().touchChildren()) return;
+        // Nor could one about an editor that is going: its question would stay over the gallery.
+        if (editorIsBeingLeft()) return;
 
         if (facade().hasMediator("EditorMediator")) return stepBackInEditor();
         // Those marked "itself" are handlers, which do more than close; the others are removed.

@@ -126,6 +126,10 @@ private:
 
 }  // namespace
 
+bool editorIsBeingLeft() {
+    return runtime().instanceOf<Leaving>().underWay;
+}
+
 void registerEditorToGallery(mvc::Facade& facade) {
     facade.registerCommand<EditorToGalleryCommand>(context::EDITOR_TO_GALLERY);
 }

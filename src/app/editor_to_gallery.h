@@ -10,4 +10,8 @@ namespace varnelt::app {
 /// shrinks away, and the gallery shows again.
 void registerEditorToGallery(mvc::Facade& facade);
 
+/// From the request to leave until the editor is taken down, while the stage turns upright. The editor still shows
+/// then, but it is gone for anything that would ask the user about it.
+bool editorIsBeingLeft();
+
 }  // namespace varnelt::app

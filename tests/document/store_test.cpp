@@ -122,6 +122,24 @@ TEST(BackgroundLayerModel, PicturesAreFittedBetween1000And2048Pixels) {
     }
 }
 
+TEST(BackgroundLayerModel, APhotoIsLaidOnWhiteWhateverItsSize) {
+    test::DocumentRun run;
+    for (const Size size : {Size{600, 400}, Size{1200, 1200}, Size{3000, 2400}}) {
+        // Its left half clear, its right half red, half see-through.
+        auto photo = *BitmapData::transparent(size.width, size.height);
+        photo.fillRect({size.width / 2, 0, size.width / 2, size.height}, 0x80FF0000);
+        BackgroundLayerModel background("png");
+        background.buildFromBD(photo);
+        const BitmapData& laid = background.getBitmap();
+        ASSERT_TRUE(laid) << size.width;
+        EXPECT_EQ(laid.pixel(laid.width() / 4, laid.height() / 2), 0xFFFFFFFF) << size.width;
+        const Argb over = laid.pixel(laid.width() * 3 / 4, laid.height() / 2);
+        EXPECT_EQ(over >> 24, 0xFFu) << size.width;
+        EXPECT_NEAR(double((over >> 8) & 0xFF), 0x7F, 2) << size.width;
+        EXPECT_EQ(over >> 16 & 0xFF, 0xFFu) << size.width;
+    }
+}
+
 TEST(BackgroundLayerModel, APictureThatIsThereCompletesOnTheNextFrame) {
     test::DocumentRun run;
     const auto background = std::make_shared<BackgroundLayerModel>("png");

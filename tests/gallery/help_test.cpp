@@ -89,6 +89,31 @@ TEST_F(Help, TheRateBoxComesEveryFifthTimeUntilNever) {
     EXPECT_FALSE(facade().hasMediator(RateBoxMediator::NAME));
 }
 
+class RateBoxOnEveryDevice : public AppTest, public testing::WithParamInterface<DeviceProfile> {
+protected:
+    RateBoxOnEveryDevice() { options.device = GetParam(); }
+};
+
+TEST_P(RateBoxOnEveryDevice, ThePictureIsCentredWithTheButtonsStandingBelowIt) {
+    start();
+    driver().tap("skip");
+    for (int save = 0; save < 5; ++save) gallery::showRateBoxWhenDue(facade());
+    driver().settle();
+    const Rect stage = driver().rectOf(Target::view("RateBoxView"));
+    const Rect picture = driver().rectOf(Target::image("gallery/ratebox-image"));
+    EXPECT_NEAR(picture.center().x, stage.center().x, 1);
+    EXPECT_NEAR(picture.center().y, stage.center().y, 1);
+    const Rect later = driver().rectOf(Target::view("RegularGreyButton", 0));
+    const Rect never = driver().rectOf(Target::view("RegularGreyButton", 1));
+    const Rect rate = driver().rectOf(Target::view("RegularButton"));
+    for (const Rect& button : {later, never, rate}) EXPECT_NEAR(button.y, picture.bottom() + dp(30), 1);
+    // The row as a whole is centred too.
+    EXPECT_NEAR(later.x - stage.x, stage.right() - rate.right(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, RateBoxOnEveryDevice, testing::Values(PHONE, TABLET, DESKTOP),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Help, RateItOpensTheStoreAddressOfTheSettingsAndNothingWithoutOne) {
     const Path config = Folders::underHome(home()).config;
     std::filesystem::create_directories(config);

@@ -323,6 +323,42 @@ TEST_F(EditorVisit, FromCreateAWidePhotoOpensALandscapeEditorAndExitReturnsToAnU
     driver().see("TAKE A SHOT");
 }
 
+TEST_F(EditorVisit, TheBackKeyOnTheWayOutAsksNothingOfTheEditorThatIsGoing) {
+    const Path file = home() / "wide.png";
+    ASSERT_TRUE(files().writeAtomically(file, *encodePng(photo(900, 600))));
+    // The key comes right after the editor is asked to go, before the next frame, while the stage still turns upright.
+    Object ear;
+    int pressed = 0;
+    ear.listen(facade(), context::EDITOR_TO_GALLERY.event, [&] {
+        loop().post(ear.pending([&] {
+            ++pressed;
+            driver().back();
+        }));
+    });
+    const auto leaveBy = [&](const char* button) {
+        SCOPED_TRACE(button);
+        driver().tap("TAKE A SHOT");
+        driver().pick(file);
+        driver().tap(test::Target::image("gallery/open-blank"));
+        driver().tap("NEXT");
+        driver().tap(button);
+        driver().setAutoSettle(false);
+        driver().tap("OK");
+        driver().setAutoSettle(true);
+        for (int wait = 0; wait < 100 && !pressed; ++wait) driver().wait(std::chrono::milliseconds(100));
+        driver().settle();
+        EXPECT_EQ(std::exchange(pressed, 0), 1);
+        expectClosed();
+        driver().absent(LEAVE_QUESTION);
+        EXPECT_FALSE(ui::dialog().visible());
+    };
+    leaveBy("EXIT");
+    driver().see("Choose a template style for your Meme...");
+    driver().back();
+    leaveBy("SAVE");
+    driver().see(test::Target::view("ZeVevuzPreviewView"));
+}
+
 TEST_F(EditorVisit, PanelCommandsActOnlyOnASelectionOfTheirKindAndRespectTheTemplatesLock) {
     open({.templateBytes = test::shippedTemplate("4004")});
     const auto store = facade().retrieveProxy<document::TemplateProxy>();

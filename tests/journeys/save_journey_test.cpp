@@ -206,6 +206,26 @@ TEST_F(SaveJourney, SavedUntouchedAfterVizuverItKeepsItsLayersAndPictureUnticked
     EXPECT_THAT(filesBelow(folderOf(second)), SizeIs(4));
 }
 
+TEST_F(SaveJourney, TheWordsSaveAsNewTickTheBoxAsTheBoxItselfDoes) {
+    openTemplate("4004");
+    save();
+    const std::string gid = newestGid();
+    const auto saved = filesBelow(folderOf(gid));
+    editAgain();
+    driver().tap("SAVE");
+    for (const bool ticked : {true, false, true}) {
+        driver().tap("Save as NEW");
+        EXPECT_EQ(driver().sees(Target::image("editor/checkbox-a")), ticked);
+        EXPECT_NE(driver().sees(Target::image("editor/checkbox")), ticked);
+    }
+    driver().tap("OK");
+    waitForTheSave();
+    const std::string second = newestGid();
+    EXPECT_NE(second, gid);
+    EXPECT_THAT(storedGids(), ElementsAre(gid, second));
+    EXPECT_TRUE(filesBelow(folderOf(gid)) == saved) << "the opened picture was overwritten";
+}
+
 TEST_F(SaveJourney, TheLayersStripGoesWithTheQuestionAndComesBackOnCancel) {
     const auto stripShown = [] { return editor::LayersPanelView::instance()->visible(); };
     openTemplate("4004");

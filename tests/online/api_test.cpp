@@ -137,6 +137,26 @@ TEST_F(ApiTest, EntriesKeepTheServiceOriginAndDropWhatCouldLeaveIt) {
     EXPECT_EQ(answer->entries[2].fileName, "..");
 }
 
+TEST_F(ApiTest, ACutoutIsListedOnlyWhenItsIdCanNameTheUsersCutout) {
+    const std::string longest(64, 'a');
+    const std::vector<std::string> ids{"17", "Ab3", longest, "a_b", "7_t", "a.b", "a-b", longest + "a"};
+    std::string assets;
+    for (const std::string& id : ids) {
+        assets += std::string(assets.empty() ? "" : ",") + R"({"id":")" + id +
+                  R"(","thumb":"/t.png","original":"x/1","preview":"/p.png"})";
+    }
+    const std::string body = R"({"assets":[)" + assets + "]}";
+    const auto idsIn = [](const auto& entries) {
+        std::vector<std::string> found;
+        for (const auto& entry : entries) found.push_back(entry.id);
+        return found;
+    };
+    EXPECT_THAT(idsIn(read<OnlineCutoutsGalleryResponse>(ResponseClass::OnlineCutoutsGallery, body)->entries),
+                ElementsAre("17", "Ab3", longest));
+    // A meme's id only names a file of the cache, which takes all of these but the longest.
+    EXPECT_EQ(read<OnlineMemeGalleryResponse>(ResponseClass::OnlineMemeGallery, body)->entries.size(), ids.size());
+}
+
 TEST(Addresses, OrdinaryNamesAreThoseSafeAsFileNames) {
     for (const char* name : {"cat.png", "17", "a_b-c.JPG"}) EXPECT_TRUE(isOrdinaryName(name)) << name;
     for (const char* name : {"", ".", "..", ".hidden", "a/b", "a?b=1", "a b", "../../x", "a\\b"}) {

@@ -98,7 +98,7 @@ TEST_F(OnlineCutouts, SaveAndContinueBadgesTheCellWhichThenTakesNoTap) {
     EXPECT_FALSE(facade().hasMediator(CutoutOnlineMediator::NAME));
 }
 
-TEST_F(OnlineCutouts, AnIdThatWouldNameAnotherCutoutsFileOrABadPictureStoresNothing) {
+TEST_F(OnlineCutouts, AnIdThatWouldNameAnotherCutoutsFileIsNotListedAndABadPictureStoresNothing) {
     server.setTwist([](const GalleryServer::Heard& heard) -> std::optional<GalleryServer::Reply> {
         if (heard.path == "/api/v1/online_galleries/3" && heard.param("page") == "1") {
             return GalleryServer::Reply{200, R"({"meta":{"current_page":1},"assets":[
@@ -109,15 +109,17 @@ TEST_F(OnlineCutouts, AnIdThatWouldNameAnotherCutoutsFileOrABadPictureStoresNoth
         return std::nullopt;
     });
     openGallery();
-    for (const std::string name : {"Clash", "Html"}) {
-        driver().tap(name);
-        driver().tap("IMPORT & SAVE");
-        driver().see("There was an error while trying to download.");
-        driver().tap("Close");
-        EXPECT_FALSE(ui::loadingBox().visible()) << name;
-        EXPECT_TRUE(facade().hasMediator(OnlineCutoutBigMediator::NAME)) << name;
-        driver().back();
-    }
+    // "7_t" would be the icon of cutout "7": it is not offered, rather than failing after its download.
+    driver().see("Html");
+    driver().absent("Clash");
+    EXPECT_FALSE(cellOf("7_t"));
+    driver().tap("Html");
+    driver().tap("IMPORT & SAVE");
+    driver().see("There was an error while trying to download.");
+    driver().tap("Close");
+    EXPECT_FALSE(ui::loadingBox().visible());
+    EXPECT_TRUE(facade().hasMediator(OnlineCutoutBigMediator::NAME));
+    driver().back();
     EXPECT_FALSE(hasCutout("7_t"));
     EXPECT_FALSE(hasCutout("8"));
     EXPECT_FALSE(std::filesystem::exists(*catalog::Config::resolveCutout("8")));

@@ -160,6 +160,12 @@ void Layer::checkForSnapshot() {
     dispatch(LayerEvent::UPDATE_SNAPSHOT);
 }
 
+void Layer::markRedrawn() {
+    if (transformDecorator_) transformDecorator_->moveHandles();
+    redrawSnapshot_ = true;
+    checkForSnapshot();
+}
+
 void Layer::addDecorator(const std::shared_ptr<IGestureDecorator>& decorator) {
     if (std::ranges::find(decorators_, decorator) == decorators_.end()) decorators_.push_back(decorator);
 }

@@ -129,10 +129,8 @@ protected:
 
     /// Announces a completed redraw once.
     void checkForSnapshot();
-    void markRedrawn() {
-        redrawSnapshot_ = true;
-        checkForSnapshot();
-    }
+    /// After every drawing: the view may have a new size, and the corner handles go to its new corners.
+    void markRedrawn();
 
     void addDecorator(const std::shared_ptr<IGestureDecorator>& decorator);
     void removeDecorator(const std::shared_ptr<IGestureDecorator>& decorator);

@@ -1,5 +1,7 @@
 #include "document/layers/background_layer_model.h"
 
+#include <utility>
+
 #include "context/context.h"
 #include "context/errors.h"
 #include "document/layers/fitting.h"
@@ -65,8 +67,13 @@ BackgroundLayerModel::BackgroundLayerModel(std::string_view extension)
 
 void BackgroundLayerModel::buildFromBD(const BitmapData& picture) {
     const bool small = std::min(picture.width(), picture.height()) < Context::MIN_RESOLUTION;
-    // The clone outlives whoever disposes the photo. Without a picture, `load` reports the failure.
-    picture_ = (small ? fitted(picture, Context::MIN_RESOLUTION) : bounded(picture.clone())).orEmpty();
+    const bool large = exceeds(picture.size(), Context::MAX_RESOLUTION);
+    // A photo is laid on white whatever its size, as a saved picture has it: its transparent pixels must not show the
+    // editor's grey. The copy also outlives whoever disposes the photo. Without a picture, `load` reports the failure.
+    auto laid = small   ? fitted(picture, Context::MIN_RESOLUTION)
+                : large ? fitted(picture, Context::MAX_RESOLUTION)
+                        : opaqueCopy(picture, picture.rect());
+    picture_ = std::move(laid).orEmpty();
 }
 
 void BackgroundLayerModel::buildFromFile(Bytes bytes, std::optional<FrameSheet> sheet) {

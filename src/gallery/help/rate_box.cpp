@@ -53,11 +53,11 @@ void RateBoxView::onDraw(bool propagate) {
     View::onDraw(propagate);
     setBounds(width, height);
 
-    picture->setPosition(halve(width - picture->width() * picture->scaleX()),
-                         halve(height - picture->height() * picture->scaleY()));
+    // A view's size already holds its scale.
+    picture->setPosition(halve(width - picture->width()), halve(height - picture->height()));
     const double row = 3 * buttons[0]->width() + 2 * dp(BUTTON_GAP);
     double x = halve(width - row);
-    const double top = toInt(picture->y() + picture->height() * picture->scaleY() + dp(ROW_DROP));
+    const double top = toInt(picture->y() + picture->height() + dp(ROW_DROP));
     for (const auto& button : buttons) {
         button->setPosition(toInt(x), top);
         x += button->width() + dp(BUTTON_GAP);

@@ -8,6 +8,7 @@ namespace varnelt::online {
 namespace {
 
 constexpr std::size_t MAX_NAME = 128;
+constexpr std::size_t MAX_CUTOUT_ID = 64;
 constexpr std::size_t MAX_EXTENSION = 5;
 
 bool isUnsafe(char letter) {
@@ -37,6 +38,12 @@ bool isOrdinaryName(std::string_view name) {
         const bool alphanumeric =
             (letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z') || (letter >= '0' && letter <= '9');
         return alphanumeric || letter == '.' || letter == '_' || letter == '-';
+    });
+}
+
+bool isCutoutId(std::string_view id) {
+    return !id.empty() && id.size() <= MAX_CUTOUT_ID && std::ranges::all_of(id, [](char letter) {
+        return (letter >= '0' && letter <= '9') || (letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z');
     });
 }
 

@@ -12,6 +12,11 @@ namespace varnelt::online {
 /// A short name of letters, digits, ".", "_" and "-" that does not start with ".": safe as a file name as it is.
 bool isOrdinaryName(std::string_view name);
 
+/// Whether an online cutout's id may become the gid of the user's cutout: at most 64 letters and digits, so that its
+/// two files can name no other cutout's ("7_t" is the icon of "7"). The listing keeps only such entries, and the
+/// import asks the same, so that nothing is offered that cannot be taken.
+bool isCutoutId(std::string_view id);
+
 /// `root` (an origin alone) followed by `path`, when `path` is an absolute path that keeps the origin: it starts with
 /// one "/", and holds no "\", space or control character. None otherwise.
 std::optional<std::string> onOrigin(std::string_view root, std::string_view path);

@@ -105,6 +105,8 @@ bool readEntry(OnlineMemeEntry& entry, const Json& element, std::string_view roo
 
 bool readEntry(OnlineCutoutEntry& entry, const Json& element, std::string_view root) {
     if (!readEntry(static_cast<OnlineMemeEntry&>(entry), element, root)) return false;
+    // Its id becomes the gid of the user's cutout: one that could not would fail only after the download.
+    if (!isCutoutId(entry.id)) return false;
     const std::string previewPath = textAt(element, "preview");
     const auto preview = offlineSwitch() ? offlineAddress(previewPath) : onOrigin(root, previewPath);
     if (!preview) return false;

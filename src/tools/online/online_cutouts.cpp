@@ -15,6 +15,7 @@
 #include "editor/menu/menu_type.h"
 #include "editor/menu/step_buttons.h"
 #include "editor/panels/secondary_menu_mediator.h"
+#include "online/api/addresses.h"
 #include "online/server/server_connection.h"
 #include "platform/core/arithmetic.h"
 #include "platform/core/trace.h"
@@ -42,7 +43,6 @@ using editor::MainMenuView;
 constexpr double CELL_GAP = 10;
 constexpr int ROWS_UPRIGHT = 20;
 constexpr int ROWS_TURNED = 10;
-constexpr std::size_t MAX_GID = 64;
 
 constexpr double BAR = 96;
 constexpr double BACK_CELL = 90;
@@ -236,10 +236,7 @@ inline constexpr mvc::Notification<> BIG_CONTINUE{"OnlineCutoutBigViewSaveContin
 }  // namespace
 
 bool isImportableGid(std::string_view id, const catalog::CutoutListProxy* cutouts) {
-    const bool plain = !id.empty() && id.size() <= MAX_GID && std::ranges::all_of(id, [](char letter) {
-        return (letter >= '0' && letter <= '9') || (letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z');
-    });
-    if (!plain || (cutouts && cutouts->hasCutout(id))) return false;
+    if (!online::isCutoutId(id) || (cutouts && cutouts->hasCutout(id))) return false;
     const auto picture = catalog::Config::resolveCutout(id);
     const auto icon = catalog::Config::resolveCutoutIcon(id);
     return picture && icon && !files().exists(*picture) && !files().exists(*icon);

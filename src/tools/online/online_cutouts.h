@@ -81,8 +81,8 @@ protected:
     void onRemove() override;
 };
 
-/// Whether an online cutout's id may become the gid of the user's cutout: letters and digits only, so that its two
-/// files can name no other cutout's ("7_t" is the icon of "7"), and no cutout of the user's has it yet.
+/// Whether an online cutout's id may become the gid of the user's cutout: an id of the form that the listing keeps
+/// (`online::isCutoutId`), which no cutout of the user's, nor any file of one, has yet.
 bool isImportableGid(std::string_view id, const catalog::CutoutListProxy* cutouts);
 
 /// The online cutout gallery, its search, its preview and the two imports.

@@ -133,6 +133,9 @@ SavePrompView::SavePrompView(std::string_view question, std::string_view checkbo
     label_->setText(std::string(checkboxLabel));
     listen(*checkbox_, ui::InteractiveViewEvent::CLICK,
            [this](const auto&) { checkbox_->select(!checkbox_->isSelected()); });
+    // The words are the checkbox's too: a tap on them that did nothing would let OK overwrite the picture.
+    label_->setTouchEnabled(true);
+    listen(*label_, CLICK, [this](const TouchEvent&) { checkbox_->select(!checkbox_->isSelected()); });
 }
 
 SavePrompView& SavePrompView::show() {

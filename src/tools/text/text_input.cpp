@@ -1,5 +1,7 @@
 #include "tools/text/text_input.h"
 
+#include <algorithm>
+
 #include "context/analytics.h"
 #include "context/context.h"
 #include "context/drawing/draw.h"
@@ -117,9 +119,10 @@ void TextInputComponent::layOut() {
     const double fieldX = counter_->x();
     const double fieldY = bottom(*counter_) + dp(GAP);
     const double fieldWidth = whole(dp(FIELD_WIDTH));
-    // The box's height follows its lines, once it is placed.
+    // The box's height follows its lines, once it is placed. The backing and what lies below it take the height at
+    // which the box shows, or its last line would be drawn past the white.
     field_->setPosition(0, 0);
-    const double fieldHeight = field_->height();
+    const double fieldHeight = std::max(field_->height(), field_->shownHeight());
 
     backing_ = context::DrawSprite::drawRect({0, 0, fieldWidth + dp(MARGIN), fieldHeight}, 0xFFFFFF, 1);
     backing_->setPosition(fieldX, fieldY);

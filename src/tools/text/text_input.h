@@ -55,6 +55,8 @@ public:
 
     const std::shared_ptr<ui::NativeText>& field() const { return field_; }
     const std::shared_ptr<ui::TextView>& counter() const { return counter_; }
+    /// The white behind the box; null until the screen is laid out.
+    const std::shared_ptr<Sprite>& backing() const { return backing_; }
 
 protected:
     void onBuild() override;

@@ -174,6 +174,10 @@ void NativeText::selectRange(int anchorIndex, int activeIndex) {
     if (field_) field_->selectRange(anchorIndex, activeIndex);
 }
 
+double NativeText::shownHeight() const {
+    return field_ ? viewport(fontHeight()).height : 0;
+}
+
 double NativeText::fontHeight() const {
     const TextFormat& format = field_->style().format;
     const TextField probe({.font = format.font, .size = format.size, .bold = format.bold, .italic = format.italic},

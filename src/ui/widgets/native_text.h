@@ -39,6 +39,9 @@ public:
     /// The height of the last placement; it cannot be set.
     double height() const override { return height_; }
     void setHeight(double) override {}
+    /// How tall the box shows on the stage, which for many lines is more than `height`: what lies behind it, or
+    /// below it, must allow for this.
+    double shownHeight() const;
 
     void setFontSize(unsigned size);
     unsigned borderThickness() const { return borderThickness_; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "canvas/canvas/canvas.h"
 #include "canvas/events/canvas_notifications.h"
@@ -126,6 +127,33 @@ TEST_F(Captions, EditingReplacesAllTheOldWordsAndKeepsTheLook) {
     EXPECT_EQ(texts().size(), 1u);
 }
 
+TEST_F(Captions, AfterAnEditTheCornerHandlesStandOnTheNewOutline) {
+    openEntry();
+    driver().type("Hello world");
+    driver().tap("DONE");
+    const Point middle = driver().rectOf(Target::view("TextBlock")).center();
+    driver().setAutoSettle(false);
+    driver().tap(middle);
+    driver().tap(middle);
+    driver().setAutoSettle(true);
+    driver().settle();
+    ASSERT_TRUE(TextInputMediator::of(facade()));
+    driver().type("there");
+    driver().tap("DONE");
+
+    const Rect outline = driver().rectOf(Target::view("DashedRectangle"));
+    std::vector<Point> handles;
+    for (int corner = 0; corner < 4; ++corner)
+        handles.push_back(driver().rectOf(Target::image("editor/scale-anchor", corner)).center());
+    const auto onCorner = [&](double x, double y) {
+        return std::ranges::any_of(handles, [&](Point at) { return std::hypot(at.x - x, at.y - y) < dp(6); });
+    };
+    EXPECT_TRUE(onCorner(outline.x, outline.y));
+    EXPECT_TRUE(onCorner(outline.right(), outline.y));
+    EXPECT_TRUE(onCorner(outline.x, outline.bottom()));
+    EXPECT_TRUE(onCorner(outline.right(), outline.bottom()));
+}
+
 TEST_F(Captions, BackFromIsolationPutsThePictureBackEvenDuringALoad) {
     openEntry();
     driver().type("STYLE ME");
@@ -173,6 +201,29 @@ TEST_F(Captions, BackFromIsolationPutsThePictureBackEvenDuringALoad) {
 bool inside(const Rect& outer, const Rect& inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
            inner.bottom() <= outer.bottom();
+}
+
+TEST_F(Captions, TheWhiteBehindTheFieldHoldsAllItsLinesOnEveryDeviceAndWay) {
+    const struct {
+        DeviceProfile device;
+        int width, height;
+    } cases[] = {{DESKTOP, 1000, 800}, {DESKTOP, 800, 1000}, {PHONE, 1000, 800}, {TABLET, 800, 1000}};
+    for (const auto& [device, width, height] : cases) {
+        SCOPED_TRACE(std::string(device.name) + (width > height ? " landscape" : " portrait"));
+        stop();
+        options.device = device;
+        open(width, height);
+        openEntry();
+        driver().type("one\ntwo\nthree\nfour\nfive");
+        const auto entry = TextInputMediator::of(facade());
+        const Rect field = entry->view().field()->nativeField()->viewport();
+        const Rect white = entry->view().backing()->boundsIn(stage());
+        EXPECT_TRUE(inside(white.inflated(0.5, 0.5), field))
+            << field.x << "," << field.y << " " << field.width << "x" << field.height << " in " << white.x << ","
+            << white.y << " " << white.width << "x" << white.height;
+        EXPECT_FALSE(driver().rectOf("TEXT ALIGN").intersected(field).width > 0);
+        driver().tap("CANCEL");
+    }
 }
 
 TEST_F(Captions, TheHelpHidesTheFieldAndTheBackKeyBringsItBack) {

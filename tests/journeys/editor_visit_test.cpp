@@ -5,6 +5,7 @@
 #include "canvas/events/canvas_notifications.h"
 #include "canvas/layers/layer.h"
 #include "canvas/viewport/viewport.h"
+#include "catalog/content/saved_pictures.h"
 #include "catalog/lists/list_proxies.h"
 #include "context/context.h"
 #include "context/errors.h"
@@ -140,6 +141,35 @@ TEST_F(EditorVisit, ABlankCanvasShowsItsPictureWithTheMainMenu) {
     EXPECT_EQ(menuType(), MainMenuView::TYPE_MAIN);
     driver().absent("POSITION YOUR IMAGE");
     leave();
+}
+
+TEST_F(EditorVisit, APicturesFileOpensAsABlankCanvasAndASavedAnimationKeepsItsFrames) {
+    // A still picture's file is decoded, and fitted as any photo that has no side under 1000 pixels.
+    open({.backgroundBytes = *encodePng(photo(1200, 1600)), .extension = "png"});
+    EXPECT_EQ(menuType(), MainMenuView::TYPE_MAIN);
+    EXPECT_EQ(store()->document()->background()->size(), (Size{1200, 1600}));
+    EXPECT_FALSE(store()->document()->animated());
+    leave();
+
+    // Edited again, a saved animation's sheet of three frames in two columns is cut as it was recorded.
+    auto sheet = *BitmapData::opaque(200, 120, 0xFF0000);
+    sheet.fillRect({100, 0, 100, 60}, 0xFF00FF00);
+    sheet.fillRect({0, 60, 100, 60}, 0xFF0000FF);
+    const auto saved = std::make_shared<catalog::ZeVevuzModel>(catalog::ZeVevuz{
+        .width = 100, .height = 60, .type = catalog::ZeVevuzType::GIF, .animated = true, .frames = 3, .framerate = 10});
+    for (const bool decoded : {false, true}) {
+        EditorInputs inputs{.extension = "png", .model = saved, .type = catalog::ZeVevuzType::GIF};
+        decoded ? void(inputs.background = sheet) : void(inputs.backgroundBytes = *encodePng(sheet));
+        open(inputs);
+        ASSERT_TRUE(store()) << decoded;
+        const auto& background = *store()->document()->background();
+        EXPECT_TRUE(store()->document()->animated()) << decoded;
+        ASSERT_EQ(background.getFrames().size(), 3u) << decoded;
+        EXPECT_EQ(background.size(), (Size{100, 60})) << decoded;
+        EXPECT_EQ(background.getFrames()[1].pixel(50, 30), 0xFF00FF00u) << decoded;
+        EXPECT_EQ(background.getFrames()[2].pixel(50, 30), 0xFF0000FFu) << decoded;
+        leave();
+    }
 }
 
 TEST_F(EditorVisit, OnlyAPictureWiderThanHighTurnsTheStageAndTapsHitWhatIsDrawn) {

@@ -63,7 +63,13 @@ BackgroundLayerModel::BackgroundLayerModel(std::string_view extension)
     : LayerModel(LayerModelType::BACKGROUND),
       fileName_(std::to_string(loop().clock().epochMilliseconds()) + "." + std::string(extension)) {}
 
-void BackgroundLayerModel::buildFromBD(const BitmapData& picture) {
+void BackgroundLayerModel::buildFromBD(const BitmapData& picture, std::optional<FrameSheet> sheet) {
+    sheet_ = sheet;
+    if (sheet_) {
+        // Resized, the sheet would no longer hold its frames where they were recorded.
+        frames_ = framesOf(picture, *sheet_).orEmpty();
+        return;
+    }
     const bool small = std::min(picture.width(), picture.height()) < Context::MIN_RESOLUTION;
     // The clone outlives whoever disposes the photo. Without a picture, `load` reports the failure.
     picture_ = (small ? fitted(picture, Context::MIN_RESOLUTION) : bounded(picture.clone())).orEmpty();

@@ -334,6 +334,52 @@ TEST_F(EditorVisit, TheStripOrdersLocksHidesAndDeletesLayers) {
     leave();
 }
 
+TEST_F(EditorVisit, AShortDragOnTheStripScrollsItAndSelectsNothingButOneFromAToggleDoesNotScroll) {
+    open(blankCanvas(1000, 1000));
+    const auto stamp = facade().retrieveProxy<catalog::StampListProxy>()->stamps().front();
+    for (int i = 0; i < 14; ++i) facade().sendNotification(STAMPS_TAB_SELECT, {stamp, true});
+    driver().settle();
+    facade().sendNotification(canvas::ViewportNotification::DESELECT);
+    driver().wait(std::chrono::milliseconds(500));
+    ASSERT_FALSE(store()->selectedModel());
+    driver().tap(test::Target::image("editor/layer-button"));
+    driver().wait(std::chrono::milliseconds(500));
+    const auto list = driver().find<LayerOrderListView>();
+    ASSERT_GT(list->listHeight(), list->getHeight());
+    const auto rows = driver().all<LayerRenderer>();
+    const auto topOf = [&] { return rows[0]->boundsIn(stage()).y; };
+    const double top = topOf();
+
+    // A press on a toggle starts no stroke.
+    const Point toggle = middleOf(*rows[1]->visibilityToggle());
+    driver().drag(toggle, toggle - Point{0, 60});
+    EXPECT_EQ(topOf(), top);
+
+    // The first small move of a stroke moves nothing; the next one does.
+    const Point thumbnail = middleOf(*rows[1]) - Point{rows[1]->width() / 4, 0};
+    driver().press(thumbnail);
+    driver().move(thumbnail - Point{0, dp(5)});
+    EXPECT_EQ(topOf(), top);
+    driver().move(thumbnail - Point{0, dp(5) + 3});
+    EXPECT_EQ(topOf(), top - 3);
+    driver().release();
+    driver().wait(std::chrono::seconds(2));
+
+    // A short drag on a thumbnail scrolls, and selects no row.
+    const double before = topOf();
+    driver().drag(thumbnail, thumbnail - Point{0, 20});
+    driver().wait(std::chrono::seconds(2));
+    EXPECT_LT(topOf(), before - 15);
+    EXPECT_FALSE(store()->selectedModel());
+    for (const auto& row : rows) EXPECT_FALSE(row->highlighted());
+    EXPECT_FALSE(facade().retrieveMediator<SecondaryMenuMediator>()->view().visible());
+
+    // A tap still selects.
+    driver().tap(thumbnail);
+    EXPECT_TRUE(store()->selectedModel());
+    leave();
+}
+
 TEST_F(EditorVisit, FromCreateAWidePhotoOpensALandscapeEditorAndExitReturnsToAnUprightGallery) {
     const Path file = home() / "wide.png";
     ASSERT_TRUE(files().writeAtomically(file, *encodePng(photo(1001, 1000))));

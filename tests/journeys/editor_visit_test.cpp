@@ -170,6 +170,17 @@ TEST_F(EditorVisit, APicturesFileOpensAsABlankCanvasAndASavedAnimationKeepsItsFr
         EXPECT_EQ(background.getFrames()[2].pixel(50, 30), 0xFF0000FFu) << decoded;
         leave();
     }
+
+    // A picture that is no file, or a sheet too small for its frames, says so and leaves.
+    const auto tooMany = std::make_shared<catalog::ZeVevuzModel>(
+        catalog::ZeVevuz{.width = 100, .height = 60, .animated = true, .frames = 5, .framerate = 10});
+    for (const EditorInputs& inputs : {EditorInputs{.backgroundBytes = toBytes("no picture"), .extension = "png"},
+                                       EditorInputs{.background = sheet, .extension = "png", .model = tooMany}}) {
+        open(inputs);
+        driver().see(context::EditorErrorMessage::BACKGROUND_LOAD);
+        driver().tap("Close");
+        expectClosed();
+    }
 }
 
 TEST_F(EditorVisit, OnlyAPictureWiderThanHighTurnsTheStageAndTapsHitWhatIsDrawn) {

@@ -8,7 +8,8 @@ EditorProxy::EditorProxy(const EditorInputs& inputs)
     : Proxy(NAME),
       templateBytes(inputs.templateBytes),
       userBitmap(inputs.userImage.clone()),
-      backgroundBD(inputs.templateBytes ? BitmapData{} : inputs.background.clone()),
+      background(inputs.templateBytes ? std::nullopt : inputs.backgroundBytes),
+      backgroundBD(inputs.templateBytes || background ? BitmapData{} : inputs.background.clone()),
       zeVevuz(inputs.model),
       zumboType(inputs.type),
       extension(inputs.extension),
@@ -16,6 +17,7 @@ EditorProxy::EditorProxy(const EditorInputs& inputs)
 
 void EditorProxy::onRemove() {
     templateBytes.reset();
+    background.reset();
     userBitmap = {};
     backgroundBD = {};
 }

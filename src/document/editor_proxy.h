@@ -21,7 +21,9 @@ struct EditorInputs {
     std::optional<Bytes> templateBytes;
     /// The photo for the template's masks.
     BitmapData userImage;
+    /// The picture to open without a package: decoded, or else the bytes of its file, which win.
     BitmapData background;
+    std::optional<Bytes> backgroundBytes;
     /// Of the background's file, without the dot.
     std::string extension;
     /// The saved picture that is edited again. Its title takes the place of `title`.
@@ -41,7 +43,8 @@ public:
 
     std::optional<Bytes> templateBytes;
     BitmapData userBitmap;
-    /// Empty when there is a package.
+    /// The picture's file, and else the picture; both empty when there is a package.
+    std::optional<Bytes> background;
     BitmapData backgroundBD;
     std::shared_ptr<catalog::ZeVevuzModel> zeVevuz;
     catalog::ZeVevuzType zumboType;

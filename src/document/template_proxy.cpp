@@ -46,10 +46,10 @@ std::shared_ptr<BackgroundLayerModel> TemplateProxy::makeTemplate() {
     return background;
 }
 
-void TemplateProxy::buildFromBackgroundBD(const BitmapData& picture) {
+void TemplateProxy::buildFromBackgroundBD(const BitmapData& picture, std::optional<FrameSheet> sheet) {
     const auto background = makeTemplate();
     template_->hasLayout = false;
-    background->buildFromBD(picture);
+    background->buildFromBD(picture, sheet);
 }
 
 void TemplateProxy::buildFromBackground(Bytes bytes, std::optional<FrameSheet> sheet) {

@@ -21,8 +21,9 @@ public:
     static constexpr std::string_view NAME = "TemplateProxy";
     TemplateProxy() : Proxy(NAME) {}
 
-    /// Makes a document without layers from a picture, decoded or not.
-    void buildFromBackgroundBD(const BitmapData& picture);
+    /// Makes a document without layers from a picture, decoded or not. With a sheet the picture holds the frames of
+    /// an animation.
+    void buildFromBackgroundBD(const BitmapData& picture, std::optional<FrameSheet> sheet = {});
     /// Decoded by the background's `load`.
     void buildFromBackground(Bytes bytes, std::optional<FrameSheet> sheet = {});
     /// Makes the document of the open package, as yet without layers. Its background is not loaded.

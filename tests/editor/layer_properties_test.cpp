@@ -118,6 +118,11 @@ TEST_F(LayerProperties, EachCommandWritesOnlyTheKindsItServesAndThenAsksForItsRe
          each({STAMP, CUTOUT, TEXT}, N::TRANSLATE_SHADOW)},
         {"shadow gradient", [](auto& f) { f.sendNotification(STAMP_SHADOW_COLOR_PANEL.gradient, FOUR_STOPS); },
          each({STAMP, CUTOUT, TEXT}, N::REDRAW_SHADOW)},
+        // Every kind asks for its redraw, the mask included, though it is not turned over vertically.
+        {"flip x", [](auto& f) { f.sendNotification(EDIT_STAMP_PANEL.flipX); },
+         each({STAMP, CUTOUT, TEXT, CALLOUT, FRAME, MASK}, N::REDRAW_CURRENT)},
+        {"flip y", [](auto& f) { f.sendNotification(*EDIT_STAMP_PANEL.flipY); },
+         each({STAMP, CUTOUT, TEXT, CALLOUT, FRAME, MASK}, N::REDRAW_CURRENT)},
     };
     for (const auto& row : cases) {
         for (const auto kind : {TEXT, STAMP, CUTOUT, CALLOUT, FRAME, MASK}) {
@@ -136,6 +141,18 @@ TEST_F(LayerProperties, EachCommandWritesOnlyTheKindsItServesAndThenAsksForItsRe
     ear.heard.clear();
     for (const auto& row : cases) row.send(facade());
     EXPECT_THAT(ear.heard, IsEmpty());
+}
+
+TEST_F(LayerProperties, AMaskIsMirroredOnlySideways) {
+    const auto mask = select<document::MaskLayerModel>(LayerModelType::MASK);
+    const double scaleX = mask->placement.scaleX;
+    const double scaleY = mask->placement.scaleY;
+    facade().sendNotification(*EDIT_STAMP_PANEL.flipY);
+    EXPECT_EQ(mask->placement.scaleX, scaleX);
+    EXPECT_EQ(mask->placement.scaleY, scaleY);
+    facade().sendNotification(FACE_PANEL.flipX);
+    EXPECT_EQ(mask->placement.scaleX, -scaleX);
+    EXPECT_EQ(mask->placement.scaleY, scaleY);
 }
 
 TEST_F(LayerProperties, SpacingStepsAccumulateAsRealsAndStopAtTheFloor) {

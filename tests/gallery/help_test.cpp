@@ -30,6 +30,30 @@ TEST_F(Help, TheNewsShowOnTheFirstRunOnlyAndCloseFromAnyPage) {
     driver().absent("next");
 }
 
+TEST_F(Help, TheNewsLieOnWhiteAndOnceClosedStayHiddenWhereTheyWere) {
+    start();
+    const auto news = driver().find<gallery::WhatsNewView>();
+    const Rect area = driver().rectOf(Target::view("WhatsNewView"));
+    // Dragged beyond the first page, the pages show white beside them, not the screen beneath.
+    driver().press(Target::image("help/new_what's_new_01"));
+    driver().move({area.x + area.width * 0.9, area.center().y});
+    driver().move({area.x + area.width * 0.95, area.center().y});
+    EXPECT_EQ(driver().picture().pixel(int(area.x + area.width * 0.1), int(area.center().y)), 0xFFFFFFFFu);
+    driver().release();
+
+    int completed = 0;
+    Scope listening;
+    news->addEventListener(COMPLETE, listening.pending([&] { ++completed; }));
+    driver().tap("skip");
+    driver().settle();
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(news->isDestroyed());
+    EXPECT_FALSE(news->visible());
+    EXPECT_TRUE(news->parent());
+    driver().absent("skip");
+    driver().see("TAKE A SHOT");
+}
+
 TEST_F(Help, NextReachesTheLastPageWhereOnlyOkRemains) {
     start();
     for (int page = 1; page < 6; ++page) driver().tap("next");

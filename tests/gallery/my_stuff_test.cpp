@@ -1,5 +1,6 @@
 #include "gallery/my_stuff/my_stuff.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "catalog/asset_manager_proxy.h"
@@ -190,6 +191,45 @@ TEST_F(MyStuff, AFolderThatCannotGoStopsNoneOfTheOthers) {
     driver().absent("Picture 1");
     driver().absent("Picture 3");
     driver().see("Picture 2");
+}
+
+/// The gids of the models of the selected cells.
+std::vector<std::string> selectedGids(gallery::VerticalZeVevuzList& grid) {
+    std::vector<std::string> gids;
+    for (const auto& cell : grid.selectedCells()) {
+        const ui::ListItem item = cell->getData();
+        if (const auto picture = item.as<catalog::ZeVevuzModel>()) gids.push_back(picture->gid());
+        if (const auto cutout = item.as<gallery::CutoutModel>()) gids.push_back(cutout->gid());
+    }
+    return gids;
+}
+
+TEST_F(MyStuff, SelectingByIdFromCodeMarksTheCellsOfThatRowOnly) {
+    begin();
+    addPicture("1");
+    const int second = addPicture("2").id;
+    addPicture("3");
+    addCutout("91");
+    const int cutout = addCutout("92").id;
+    openMyStuff();
+    auto pictures = driver().all<gallery::VerticalZeVevuzList>().at(0);
+    // The grid keeps no selection of its own; one that does shows what was chosen.
+    pictures->setSelectCountLimit(3);
+    pictures->select(second);
+    EXPECT_EQ(selectedGids(*pictures), std::vector<std::string>{"2"});
+    pictures->select(9999);
+    EXPECT_EQ(selectedGids(*pictures), std::vector<std::string>{"2"});
+
+    driver().tap("CUTOUTS");
+    auto cutouts = driver().all<gallery::VerticalZeVevuzList>().back();
+    ASSERT_NE(cutouts, pictures);
+    cutouts->setSelectCountLimit(3);
+    cutouts->select(cutout);
+    // A built-in cutout may have the same id as one of the user's: every cell of that id is chosen.
+    EXPECT_THAT(selectedGids(*cutouts), testing::Contains("92"));
+    EXPECT_THAT(selectedGids(*cutouts), testing::Not(testing::Contains("91")));
+    for (const auto& cell : cutouts->selectedCells())
+        EXPECT_EQ(cell->getData().as<gallery::CutoutModel>()->id(), cutout);
 }
 
 TEST_F(MyStuff, ACutoutGoesWithItsRowAndBothFiles) {

@@ -132,6 +132,30 @@ TEST_F(NewPicture, TheChosenTemplateGetsTheSampleNowShowing) {
     EXPECT_GT(sent[0].userImage.width(), 0);
 }
 
+TEST_F(NewPicture, SelectingBySampleOrTemplateIdFromCodeMarksThatCellOnly) {
+    // Neither list keeps a selection of its own; one that does shows what was chosen.
+    auto samples = driver().all<gallery::VerticalMemesList>().at(0);
+    samples->setSelectCountLimit(3);
+    samples->select(sample(1)->id());
+    samples->select(-5);
+    const auto chosen = samples->selectedCells();
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0]->getData().as<catalog::MemeModel>(), sample(1));
+
+    driver().tap(sample(0)->name());
+    driver().see(sample(0)->name());
+    auto strip = driver().all<gallery::TemplateMemeList>().at(0);
+    strip->setSelectCountLimit(3);
+    const auto templates = facade().retrieveProxy<catalog::TemplateMemesAssetsProxy>()->all();
+    ASSERT_GE(templates.size(), 2u);
+    strip->select(templates[1]->id());
+    std::vector<std::shared_ptr<catalog::TemplateMemeModel>> marked;
+    for (const auto& cell : strip->getItems()) {
+        if (cell->selected()) marked.push_back(cell->getData().as<catalog::TemplateMemeModel>());
+    }
+    EXPECT_EQ(marked, std::vector{templates[1]});
+}
+
 TEST_F(NewPicture, ABlankCanvasFromASampleTakesItsOwnExtension) {
     driver().tap(sample(0)->name());
     driver().tap(Target::image("gallery/open-blank"));

@@ -90,6 +90,22 @@ TEST_F(SocialPhotos, InstagramLogsInGathersThreePagesAndHandsAPhotoToTheChooser)
     driver().see("Imported Image");
 }
 
+TEST_F(SocialPhotos, SelectingAPhotoByIdFromCodeMarksItsCellOnly) {
+    startGallery();
+    driver().tap("INSTAGRAM PICTURES");
+    loginPage()->arrive(redirectOfLogin());
+    driver().settle();
+    driver().see("SELECT PHOTO");
+    auto& list = static_cast<tools::VerticalPicturesList&>(
+        *facade().retrieveMediator<tools::InstagramPhotosMediator>()->view().list());
+    list.setSelectCountLimit(3);
+    list.select("ig30");
+    list.select("no such photo");
+    const auto chosen = list.selectedCells();
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(std::static_pointer_cast<tools::SocialPhotoRenderer>(chosen[0])->photo()->id(), "ig30");
+}
+
 TEST_F(SocialPhotos, AnInstagramAnswerWithTheWrongStateOrNoTokenStoresNothing) {
     startGallery();
     driver().tap("INSTAGRAM PICTURES");

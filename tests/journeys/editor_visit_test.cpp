@@ -5,6 +5,7 @@
 #include "canvas/events/canvas_notifications.h"
 #include "canvas/layers/layer.h"
 #include "canvas/viewport/viewport.h"
+#include "catalog/content/saved_pictures.h"
 #include "catalog/lists/list_proxies.h"
 #include "context/context.h"
 #include "context/errors.h"
@@ -140,6 +141,46 @@ TEST_F(EditorVisit, ABlankCanvasShowsItsPictureWithTheMainMenu) {
     EXPECT_EQ(menuType(), MainMenuView::TYPE_MAIN);
     driver().absent("POSITION YOUR IMAGE");
     leave();
+}
+
+TEST_F(EditorVisit, APicturesFileOpensAsABlankCanvasAndASavedAnimationKeepsItsFrames) {
+    // A still picture's file is decoded, and fitted as any photo that has no side under 1000 pixels.
+    open({.backgroundBytes = *encodePng(photo(1200, 1600)), .extension = "png"});
+    EXPECT_EQ(menuType(), MainMenuView::TYPE_MAIN);
+    EXPECT_EQ(store()->document()->background()->size(), (Size{1200, 1600}));
+    EXPECT_FALSE(store()->document()->animated());
+    leave();
+
+    // Edited again, a saved animation's sheet of three frames in two columns is cut as it was recorded.
+    auto sheet = *BitmapData::opaque(200, 120, 0xFF0000);
+    sheet.fillRect({100, 0, 100, 60}, 0xFF00FF00);
+    sheet.fillRect({0, 60, 100, 60}, 0xFF0000FF);
+    const auto saved = std::make_shared<catalog::ZeVevuzModel>(catalog::ZeVevuz{
+        .width = 100, .height = 60, .type = catalog::ZeVevuzType::GIF, .animated = true, .frames = 3, .framerate = 10});
+    for (const bool decoded : {false, true}) {
+        EditorInputs inputs{.extension = "png", .model = saved, .type = catalog::ZeVevuzType::GIF};
+        decoded ? void(inputs.background = sheet) : void(inputs.backgroundBytes = *encodePng(sheet));
+        open(inputs);
+        ASSERT_TRUE(store()) << decoded;
+        const auto& background = *store()->document()->background();
+        EXPECT_TRUE(store()->document()->animated()) << decoded;
+        ASSERT_EQ(background.getFrames().size(), 3u) << decoded;
+        EXPECT_EQ(background.size(), (Size{100, 60})) << decoded;
+        EXPECT_EQ(background.getFrames()[1].pixel(50, 30), 0xFF00FF00u) << decoded;
+        EXPECT_EQ(background.getFrames()[2].pixel(50, 30), 0xFF0000FFu) << decoded;
+        leave();
+    }
+
+    // A picture that is no file, or a sheet too small for its frames, says so and leaves.
+    const auto tooMany = std::make_shared<catalog::ZeVevuzModel>(
+        catalog::ZeVevuz{.width = 100, .height = 60, .animated = true, .frames = 5, .framerate = 10});
+    for (const EditorInputs& inputs : {EditorInputs{.backgroundBytes = toBytes("no picture"), .extension = "png"},
+                                       EditorInputs{.background = sheet, .extension = "png", .model = tooMany}}) {
+        open(inputs);
+        driver().see(context::EditorErrorMessage::BACKGROUND_LOAD);
+        driver().tap("Close");
+        expectClosed();
+    }
 }
 
 TEST_F(EditorVisit, OnlyAPictureWiderThanHighTurnsTheStageAndTapsHitWhatIsDrawn) {
@@ -301,6 +342,52 @@ TEST_F(EditorVisit, TheStripOrdersLocksHidesAndDeletesLayers) {
     EXPECT_EQ(driver().all<LayerRenderer>().size(), count - 1);
     EXPECT_FALSE(top->layer());
     EXPECT_FALSE(order().getItemByLayerModel(*layers.front()) == nullptr);
+    leave();
+}
+
+TEST_F(EditorVisit, AShortDragOnTheStripScrollsItAndSelectsNothingButOneFromAToggleDoesNotScroll) {
+    open(blankCanvas(1000, 1000));
+    const auto stamp = facade().retrieveProxy<catalog::StampListProxy>()->stamps().front();
+    for (int i = 0; i < 14; ++i) facade().sendNotification(STAMPS_TAB_SELECT, {stamp, true});
+    driver().settle();
+    facade().sendNotification(canvas::ViewportNotification::DESELECT);
+    driver().wait(std::chrono::milliseconds(500));
+    ASSERT_FALSE(store()->selectedModel());
+    driver().tap(test::Target::image("editor/layer-button"));
+    driver().wait(std::chrono::milliseconds(500));
+    const auto list = driver().find<LayerOrderListView>();
+    ASSERT_GT(list->listHeight(), list->getHeight());
+    const auto rows = driver().all<LayerRenderer>();
+    const auto topOf = [&] { return rows[0]->boundsIn(stage()).y; };
+    const double top = topOf();
+
+    // A press on a toggle starts no stroke.
+    const Point toggle = middleOf(*rows[1]->visibilityToggle());
+    driver().drag(toggle, toggle - Point{0, 60});
+    EXPECT_EQ(topOf(), top);
+
+    // The first small move of a stroke moves nothing; the next one does.
+    const Point thumbnail = middleOf(*rows[1]) - Point{rows[1]->width() / 4, 0};
+    driver().press(thumbnail);
+    driver().move(thumbnail - Point{0, dp(5)});
+    EXPECT_EQ(topOf(), top);
+    driver().move(thumbnail - Point{0, dp(5) + 3});
+    EXPECT_EQ(topOf(), top - 3);
+    driver().release();
+    driver().wait(std::chrono::seconds(2));
+
+    // A short drag on a thumbnail scrolls, and selects no row.
+    const double before = topOf();
+    driver().drag(thumbnail, thumbnail - Point{0, 20});
+    driver().wait(std::chrono::seconds(2));
+    EXPECT_LT(topOf(), before - 15);
+    EXPECT_FALSE(store()->selectedModel());
+    for (const auto& row : rows) EXPECT_FALSE(row->highlighted());
+    EXPECT_FALSE(facade().retrieveMediator<SecondaryMenuMediator>()->view().visible());
+
+    // A tap still selects.
+    driver().tap(thumbnail);
+    EXPECT_TRUE(store()->selectedModel());
     leave();
 }
 

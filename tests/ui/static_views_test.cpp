@@ -4,6 +4,7 @@
 #include "platform/core/arithmetic.h"
 #include "support/driver.h"
 #include "support/ui/test_shell.h"
+#include "ui/buttons/labelled_buttons.h"
 #include "ui/view/image_view.h"
 #include "ui/view/text_view.h"
 
@@ -38,6 +39,88 @@ TEST_F(StaticViews, AFlattenedLabelIsOnePictureThatCanStillBeRead) {
 
     label->close();
     EXPECT_FALSE(second);
+}
+
+/// Each pixel the mean of its 16 × 16 block of `big`, premultiplied and rounded.
+BitmapData meanOfBlocks(const BitmapData& big) {
+    constexpr int SIDE = 16;
+    BitmapData mean = *BitmapData::transparent(big.width() / SIDE, big.height() / SIDE);
+    for (int y = 0; y < mean.height(); ++y) {
+        for (int x = 0; x < mean.width(); ++x) {
+            double a = 0, r = 0, g = 0, b = 0;
+            for (int row = 0; row < SIDE; ++row) {
+                for (int column = 0; column < SIDE; ++column) {
+                    const Argb sample = big.pixel(x * SIDE + column, y * SIDE + row);
+                    const double alpha = (sample >> 24) / 255.0;
+                    a += sample >> 24;
+                    r += ((sample >> 16) & 0xFF) * alpha;
+                    g += ((sample >> 8) & 0xFF) * alpha;
+                    b += (sample & 0xFF) * alpha;
+                }
+            }
+            if (a == 0) continue;
+            const auto channel = [&](double premultiplied) { return Argb(std::lround(premultiplied * 255 / a)); };
+            mean.setPixel(x, y,
+                          Argb(std::lround(a / (SIDE * SIDE))) << 24 | channel(r) << 16 | channel(g) << 8 | channel(b));
+        }
+    }
+    return mean;
+}
+
+/// The largest difference of one channel of one pixel, where both have pixels.
+int largestDifference(const BitmapData& one, const BitmapData& other) {
+    int largest = 0;
+    for (int y = 0; y < std::min(one.height(), other.height()); ++y) {
+        for (int x = 0; x < std::min(one.width(), other.width()); ++x) {
+            // Premultiplied, as they are stored: the colours of nearly clear pixels are mostly rounding.
+            const auto channel = [](Argb pixel, int shift) {
+                const double alpha = (pixel >> 24) / 255.0;
+                return shift == 24 ? double(pixel >> 24) : (pixel >> shift & 0xFF) * alpha;
+            };
+            for (int shift : {24, 16, 8, 0}) {
+                const double difference = std::abs(channel(one.pixel(x, y), shift) - channel(other.pixel(x, y), shift));
+                largest = std::max(largest, int(std::lround(difference)));
+            }
+        }
+    }
+    return largest;
+}
+
+class HighQualityLabels : public StaticViews {
+protected:
+    /// How far `picture` is from the mean of 16 × 16 samples of the text, and from the text flattened plainly.
+    std::pair<int, int> differences(const BitmapData& picture, const std::string& text, const TextStyle& style) {
+        const auto big = shell.show(make<TextView>(text, style));
+        BitmapData samples = *BitmapData::transparent(int(big->getWidth()) * 16, int(big->getHeight()) * 16);
+        samples.draw(*big, {.matrix = Matrix{}.scale(16)});
+        const auto plain = make<TextView>(text, style);
+        plain->rasterize();
+        shell.show(plain);
+        return {largestDifference(picture, meanOfBlocks(samples)), largestDifference(picture, onlyPictureOf(*plain))};
+    }
+};
+
+TEST_F(HighQualityLabels, AreTheMeanOfSixteenBySixteenSamplesUnlikeThePlainOnes) {
+    const TextStyle style{.size = 30, .color = 0x589130};
+    const auto best = make<TextView>("Quality", style);
+    best->rasterize(true);
+    shell.show(best);
+    const auto [fromSamples, fromPlain] = differences(onlyPictureOf(*best), "Quality", style);
+    EXPECT_LE(fromSamples, 3);
+    EXPECT_GT(fromPlain, 20);
+}
+
+TEST_F(HighQualityLabels, AreWhatALabelButtonShows) {
+    const auto button = shell.show(make<LabelButton>("Quality"));
+    button->select(true);
+    const auto& normal = dynamic_cast<const View&>(*button->displayChildren().at(0));
+    const auto& selected = dynamic_cast<const View&>(*button->displayChildren().at(1));
+    for (const auto& [label, style] : {std::pair{&normal, TextStyle{.size = dp(30), .color = 0x767676, .bold = false}},
+                                       std::pair{&selected, TextStyle{.size = dp(30), .color = 0x589130}}}) {
+        const auto [fromSamples, fromPlain] = differences(onlyPictureOf(*label), "Quality", style);
+        EXPECT_LE(fromSamples, 3);
+        EXPECT_GT(fromPlain, 20);
+    }
 }
 
 TEST_F(StaticViews, TextWrapsOnlyAtABound) {

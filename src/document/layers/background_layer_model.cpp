@@ -65,7 +65,13 @@ BackgroundLayerModel::BackgroundLayerModel(std::string_view extension)
     : LayerModel(LayerModelType::BACKGROUND),
       fileName_(std::to_string(loop().clock().epochMilliseconds()) + "." + std::string(extension)) {}
 
-void BackgroundLayerModel::buildFromBD(const BitmapData& picture) {
+void BackgroundLayerModel::buildFromBD(const BitmapData& picture, std::optional<FrameSheet> sheet) {
+    sheet_ = sheet;
+    if (sheet_) {
+        // Resized, the sheet would no longer hold its frames where they were recorded.
+        frames_ = framesOf(picture, *sheet_).orEmpty();
+        return;
+    }
     const bool small = std::min(picture.width(), picture.height()) < Context::MIN_RESOLUTION;
     const bool large = exceeds(picture.size(), Context::MAX_RESOLUTION);
     // A photo is laid on white whatever its size, as a saved picture has it: its transparent pixels must not show the

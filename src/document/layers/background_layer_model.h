@@ -30,8 +30,9 @@ public:
     /// `extension` is that of the photo, and names it in a saved package.
     explicit BackgroundLayerModel(std::string_view extension);
 
-    /// A picture with a side under 1000 pixels gets 1000 as its longer side, and one over 2048 gets 2048.
-    void buildFromBD(const BitmapData& picture);
+    /// A picture with a side under 1000 pixels gets 1000 as its longer side, and one over 2048 gets 2048. A sheet of
+    /// frames is cut as it is; when they do not fit it, `load` reports the failure.
+    void buildFromBD(const BitmapData& picture, std::optional<FrameSheet> sheet = {});
     /// These are decoded by `load`. Only a still picture over 2048 pixels is fitted.
     void buildFromFile(Bytes bytes, std::optional<FrameSheet> sheet = {});
     void buildFromPackage(catalog::AssetFile entry, std::string fileName, std::optional<FrameSheet> sheet = {});

@@ -25,6 +25,8 @@ constexpr double ARROW_GAP = 7;
 constexpr double HIGHLIGHT_MARGIN = 5;
 constexpr Color STRIP_COLOR = 0x333333;
 constexpr Color ROW_COLOR = 0x363636;
+/// What the strip's fling keeps of its speed from tick to tick.
+constexpr double FLING_FRICTION = 0.96;
 
 /// The strip of the open editor, if any.
 struct StripInstance {
@@ -34,8 +36,8 @@ StripInstance& stripInstance() {
     return runtime().instanceOf<StripInstance>();
 }
 
-std::shared_ptr<ui::SimpleButton> arrowButton(bool up) {
-    auto button = ui::make<ui::SimpleButton>();
+std::shared_ptr<ui::View> arrowButton(bool up) {
+    auto button = ui::make<ui::View>();
     button->addView(ui::make<ui::ImageView>("editor/layer-order-order-arrow"));
     if (!up) {
         // Turned upside down about its own middle.
@@ -94,8 +96,8 @@ void LayerRenderer::onDraw(bool propagate) {
     down_->setPosition({double(halve(boundsWidth() - arrowWidth)), boundsHeight() + ARROW_GAP + arrowHeight});
     up_->setVisible(false);
     down_->setVisible(false);
-    listen(*up_, ui::InteractiveViewEvent::CLICK, [this] { raise(LayerItemEvent::MOVE_UP); });
-    listen(*down_, ui::InteractiveViewEvent::CLICK, [this] { raise(LayerItemEvent::MOVE_DOWN); });
+    listen(*up_, CLICK, [this] { raise(LayerItemEvent::MOVE_UP); });
+    listen(*down_, CLICK, [this] { raise(LayerItemEvent::MOVE_DOWN); });
 
     listen(*item_, LayerItem::UPDATE, [this] { showThumbnail(); });
 }
@@ -197,14 +199,18 @@ void LayerOrderListView::setBounds(double width, double height) {
 void LayerOrderListView::onDraw(bool propagate) {
     container_ = addView(ui::make<ui::View>());
     addChildAt(context::DrawSprite::drawRect({0, 0, getWidth(), getHeight()}), 0);
-    listen(*this, PRESS, [this] {
-        startTouch(nullptr);
-        // A stroke that scrolled hands its rows no tap; they take touches again when it ends.
-        stroke_.cancel();
-        stage().addEventListener(RELEASE, stroke_.pending([this] {
-            if (container_) container_->setTouchChildren(true);
-        }));
-    });
+    if (style_.stripStrokes) {
+        listen(*this, PRESS, [this](const TouchEvent& touch) { pressStrip(touch); });
+    } else {
+        listen(*this, PRESS, [this] {
+            startTouch(nullptr);
+            // A stroke that scrolled hands its rows no tap; they take touches again when it ends.
+            stroke_.cancel();
+            stage().addEventListener(RELEASE, stroke_.pending([this] {
+                if (container_) container_->setTouchChildren(true);
+            }));
+        });
+    }
     TouchSimpleList::onDraw(propagate);
     assignModel(InteractiveViewID::LAYER_ORDER_LIST);
 }
@@ -318,7 +324,73 @@ void LayerOrderListView::flingBy(int step) {
     if (container_ && scrollTo(container_->y() + step)) stopFling();
 }
 
+void LayerOrderListView::onAdded() {
+    // The strip reads the marks of the views under the finger, so it must not mark its rows itself, as touch lists do
+    // to keep what holds them from scrolling; nothing around the strip scrolls.
+    if (style_.stripStrokes) return View::onAdded();
+    TouchSimpleList::onAdded();
+}
+
+/// Whether the nearest view under the finger, on the way up to the list, is one that no stroke starts from.
+bool LayerOrderListView::pressedUnscrollable(const TouchEvent& touch) const {
+    for (const DisplayObject* object = touch.target.get(); object && object != this; object = object->parent()) {
+        if (const auto* view = dynamic_cast<const ui::View*>(object)) return view->preventScrolling();
+    }
+    return false;
+}
+
+void LayerOrderListView::pressStrip(const TouchEvent& touch) {
+    moving_ = false;
+    if (!container_ || pressedUnscrollable(touch) || listHeight_ <= getHeight()) return;
+    previousY_ = pointer().y;
+    strokeTravel_ = flingSpeed_;
+    stroke_.cancel();
+    stage().addEventListener(MOVE, stroke_.pending([this] { moveStrip(); }));
+    stage().addEventListener(RELEASE, stroke_.pending([this] { releaseStrip(); }));
+    fling_.stop();
+    strokeStart_ = loop().now();
+}
+
+void LayerOrderListView::moveStrip() {
+    const double y = pointer().y;
+    const double delta = y - previousY_;
+    previousY_ = y;
+    const Duration now = loop().now();
+    addToTravel(strokeTravel_, strokeStart_, delta, now);
+    if (std::abs(delta) < dp(DEAD_ZONE) && !moving_) {
+        strokeTravel_ = 0;
+        strokeStart_ = now;
+        moving_ = true;
+        return;
+    }
+    scrollTo(container_->y() + delta);
+    // A stroke that moved the list taps no row.
+    container_->setTouchChildren(false);
+}
+
+void LayerOrderListView::releaseStrip() {
+    stroke_.cancel();
+    container_->setTouchChildren(true);
+    const double elapsed = (loop().now() - strokeStart_).count();
+    flingSpeed_ = elapsed > 0 ? strokeTravel_ * FRAME_RATE / elapsed : 0;
+    if (!std::isfinite(flingSpeed_)) flingSpeed_ = 0;
+    fling_.start(pending([this] { flingStrip(); }));
+}
+
+void LayerOrderListView::flingStrip() {
+    flingSpeed_ *= FLING_FRICTION;
+    if (std::abs(flingSpeed_) < 1) stopStripFling();
+    const int step = roundHalfUp(flingSpeed_);
+    if (scrollTo(container_->y() + step)) stopStripFling();
+}
+
+void LayerOrderListView::stopStripFling() {
+    flingSpeed_ = 0;
+    fling_.stop();
+}
+
 void LayerOrderListView::onDestroy() {
+    fling_.stop();
     stroke_.cancel();
     for (const auto& row : rows_) unlisten(*row);
     rows_.clear();

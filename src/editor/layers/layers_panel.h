@@ -7,6 +7,7 @@
 #include "canvas/layers/layer.h"
 #include "editor/layers/layer_order.h"
 #include "mvc/actors.h"
+#include "platform/input/touch.h"
 #include "ui/buttons/simple_button.h"
 #include "ui/list/touch_simple_list.h"
 #include "ui/view/view.h"
@@ -67,6 +68,9 @@ struct LayerListStyle {
     bool compact;
     /// A rearrange brings the list back within its window.
     bool holdsOnRearrange;
+    /// The strip's own finger: a dead zone for the first small move, and no stroke from a toggle. Other lists follow
+    /// the touch lists' shared rules.
+    bool stripStrokes;
 };
 
 /// One row of the strip: the layer's thumbnail, its lock and visibility toggles, and while highlighted a frame with
@@ -77,7 +81,7 @@ public:
     static constexpr double HEIGHT = 130;
     /// Two taps on the thumbnail closer than this are a double tap.
     static constexpr Duration DOUBLE_TAP_TIME = std::chrono::milliseconds(400);
-    static constexpr LayerListStyle STRIP{WIDTH, HEIGHT, 10, 130, false, true};
+    static constexpr LayerListStyle STRIP{WIDTH, HEIGHT, 10, 130, false, true, true};
 
     explicit LayerRenderer(std::shared_ptr<LayerItem> item, const LayerListStyle& style = STRIP);
 
@@ -91,8 +95,8 @@ public:
 
     const std::shared_ptr<ui::SimpleImageButton>& lockToggle() const { return lock_; }
     const std::shared_ptr<ui::SimpleImageButton>& visibilityToggle() const { return visibility_; }
-    const std::shared_ptr<ui::SimpleButton>& upArrow() const { return up_; }
-    const std::shared_ptr<ui::SimpleButton>& downArrow() const { return down_; }
+    const std::shared_ptr<ui::View>& upArrow() const { return up_; }
+    const std::shared_ptr<ui::View>& downArrow() const { return down_; }
 
 protected:
     void onDraw(bool propagate) override;
@@ -113,8 +117,9 @@ private:
     /// On compact rows only.
     std::shared_ptr<ui::SimpleImageButton> close_;
     std::shared_ptr<ui::ImageView> highlight_;
-    std::shared_ptr<ui::SimpleButton> up_;
-    std::shared_ptr<ui::SimpleButton> down_;
+    /// Plain pictures rather than buttons: a stroke that starts on them scrolls the list.
+    std::shared_ptr<ui::View> up_;
+    std::shared_ptr<ui::View> down_;
     /// None until the first tap, so that the first tap is never a double tap.
     std::optional<Duration> lastTap_;
     bool highlighted_ = false;
@@ -126,6 +131,8 @@ public:
     /// Pixels by which the window starts before the rows, above and to the left, so that the highlight's frame shows.
     /// It is as much wider than the list on the right, beyond its own edge.
     static constexpr double WINDOW_MARGIN = 5;
+    /// dp: the first move of a stroke that is shorter moves nothing.
+    static constexpr double DEAD_ZONE = 6;
 
     LayerOrderListView(double width, double height, const LayerListStyle& style = LayerRenderer::STRIP);
 
@@ -143,6 +150,7 @@ public:
 
 protected:
     void onDraw(bool propagate) override;
+    void onAdded() override;
     void onModelAvailable() override;
     void onDestroy() override;
 
@@ -158,12 +166,27 @@ private:
     /// Moves the content to `y`, kept within the window; says whether it had to be held back.
     bool scrollTo(double y);
 
+    // The strip's own finger.
+    bool pressedUnscrollable(const TouchEvent& touch) const;
+    void pressStrip(const TouchEvent& touch);
+    void moveStrip();
+    void releaseStrip();
+    void flingStrip();
+    void stopStripFling();
+
     LayerListStyle style_;
     std::shared_ptr<ui::View> container_;
     std::vector<std::shared_ptr<LayerRenderer>> rows_;
     std::shared_ptr<LayerRenderer> current_;
     double listHeight_ = 0;
     Scope stroke_{scope()};
+    /// Of the strip's stroke, in the list's coordinates, and its fling in pixels a tick.
+    bool moving_ = false;
+    double previousY_ = 0;
+    double strokeTravel_ = 0;
+    double flingSpeed_ = 0;
+    Duration strokeStart_{};
+    Timer fling_{FRAME_PERIOD};
 };
 
 /// The strip of layer rows beside the canvas, 205 dp wide and as high as the screen. It slides open and closed;

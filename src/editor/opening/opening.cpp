@@ -3,6 +3,7 @@
 #include "canvas/events/canvas_notifications.h"
 #include "canvas/layers/background_layer.h"
 #include "canvas/layers/layer.h"
+#include "catalog/content/saved_pictures.h"
 #include "catalog/lists/list_proxies.h"
 #include "context/analytics.h"
 #include "context/context.h"
@@ -95,7 +96,7 @@ public:
         bus.registerProxy(std::make_shared<LayerOrderProxy>());
 
         if (editor->templateBytes) return proxy<TemplateLoaderProxy>()->loadBytes(*editor->templateBytes);
-        if (editor->backgroundBD) return buildFromBackground(*editor);
+        if (editor->background || editor->backgroundBD) return buildFromBackground(*editor);
         // Nothing to open: the user is told so, and the editor closes as after any failed build.
         sendNotification(document::TEMPLATE_ERROR_BUILD, {context::EditorErrorMessage::BACKGROUND_LOAD});
     }
@@ -103,7 +104,20 @@ public:
 private:
     void buildFromBackground(const EditorProxy& editor) {
         ui::GeneralPreloader::hide();
-        proxy<TemplateProxy>()->buildFromBackgroundBD(editor.backgroundBD);
+        // A saved animation that is edited again lays its frames out as it recorded them.
+        std::optional<document::FrameSheet> sheet;
+        if (const auto& saved = editor.zeVevuz; saved && saved->animated()) {
+            sheet = document::FrameSheet{.frameWidth = saved->frameWidth(),
+                                         .frameHeight = saved->frameHeight(),
+                                         .framerate = double(saved->framerate()),
+                                         .frames = saved->frames()};
+        }
+        const auto store = proxy<TemplateProxy>();
+        if (editor.background) {
+            store->buildFromBackground(*editor.background, sheet);
+        } else {
+            store->buildFromBackgroundBD(editor.backgroundBD, sheet);
+        }
         createEditorRoot(facade(), true);
     }
 };

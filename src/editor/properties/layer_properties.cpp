@@ -242,11 +242,11 @@ public:
         const auto model = selection();
         if (!model || model->stageLocked) return;
         const bool vertically = isFlipY();
-        // A mask is not turned over vertically.
-        if (vertically && model->type() == LayerModelType::MASK) return;
-        vertically ? model->flipY() : model->flipX();
+        // A mask's photo is not turned over vertically; the redraw is asked for all the same.
+        const bool turns = !vertically || model->type() != LayerModelType::MASK;
+        if (turns) vertically ? model->flipY() : model->flipX();
         sendNotification(CanvasNotification::REDRAW_CURRENT);
-        context::TA::event("editor", buttonsOf(model->type()), vertically ? "flip y" : "flip x");
+        if (turns) context::TA::event("editor", buttonsOf(model->type()), vertically ? "flip y" : "flip x");
     }
 
 private:

@@ -103,6 +103,15 @@ void TemplateMemeList::setTemplates(const catalog::TemplateMemesAssetsProxy::Mod
     setData(std::move(model));
 }
 
+void TemplateMemeList::select(int id) {
+    const auto& rows = getItems();
+    const auto found = std::ranges::find_if(rows, [id](const auto& row) {
+        const auto model = row->getData().template as<catalog::TemplateMemeModel>();
+        return model && model->id() == id;
+    });
+    if (found != rows.end()) selectItem(*found);
+}
+
 SelectTemplateView::SelectTemplateView(ChooserInput input)
     : PanelView(stage().stageWidth(), stage().stageHeight()), input_(std::move(input)) {}
 

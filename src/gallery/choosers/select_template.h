@@ -65,6 +65,8 @@ public:
 
     TemplateMemeList(double width, double height);
     void setTemplates(const catalog::TemplateMemesAssetsProxy::Models& templates);
+    /// Selects from code the cell of the template with this id.
+    void select(int id);
 };
 
 /// What a source opens the chooser with: a picture, or the samples and the one that was tapped.

@@ -53,6 +53,13 @@ VerticalMemesList::VerticalMemesList(Renderer renderer, double width, double hei
     setCells(count, size, size, gap);
 }
 
+void VerticalMemesList::select(int id) {
+    selectWhere([id](const ui::ListItem& item) {
+        const auto sample = item.as<catalog::MemeModel>();
+        return sample && sample->id() == id;
+    });
+}
+
 void SamplesTab::onLoad() {
     if (grid_) return;
     const bool three = context().smallPhone() && !context().isTablet();

@@ -42,6 +42,8 @@ public:
 class VerticalMemesList : public ui::VerticalList {
 public:
     VerticalMemesList(Renderer renderer, double width, double height, int size, int count);
+    /// Selects from code every cell of the sample with this id.
+    void select(int id);
 };
 
 /// The page of built-in samples: a grid that exists from `load` to `dispose`. It raises its grid's `SELECT` again.

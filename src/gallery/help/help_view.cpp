@@ -111,7 +111,7 @@ void PicturePages::onAdded() {
 
 void PicturePages::hide() {
     context::TA::time("time in help", loop().now() - drawnAt_);
-    zoomOutAndClose();
+    leave();
 }
 
 HelpView::HelpView()

@@ -47,7 +47,7 @@ public:
         Color color;
     };
 
-    /// Closes with a picture of itself, and records how long the pages were up.
+    /// Leaves with a picture of itself, and records how long the pages were up.
     void hide();
     int currentIndex() const { return pager_ ? pager_->currentIndex() : 0; }
 
@@ -62,6 +62,8 @@ protected:
     virtual void onPage(int /*previous*/) {}
     /// Whether each picture sits in the middle of its page rather than at its top.
     virtual bool centresPictures() const { return false; }
+    /// How `hide` leaves. The base closes the pages, which destroys them.
+    virtual void leave() { zoomOutAndClose(); }
 
     ui::SwipePager& pager() const { return *pager_; }
     PageDots& dots() const { return *dots_; }

@@ -1,6 +1,7 @@
 #include "gallery/help/whats_new.h"
 
 #include "context/config.h"
+#include "context/drawing/draw.h"
 #include "context/stores/shared_storage.h"
 #include "platform/core/arithmetic.h"
 #include "platform/time/tween.h"
@@ -41,6 +42,12 @@ WhatsNewView::WhatsNewView()
     : PicturePages(newsPages(), dp(BAND),
                    {.radius = dp(DOT_RADIUS), .pitch = dp(DOT_PITCH), .off = 0xFFFFFF, .on = 0xFFFFFF, .offAlpha = 0.5},
                    dp(DOTS_FROM_BOTTOM)) {}
+
+void WhatsNewView::onDraw(bool propagate) {
+    // Under the pages, so that a drag beyond the first or the last shows no screen beneath.
+    addChild(context::DrawSprite::drawRect({0, 0, panelWidth(), panelHeight()}, 0xFFFFFF, 1));
+    PicturePages::onDraw(propagate);
+}
 
 void WhatsNewView::addControls() {
     skip_ = addView(ui::make<WhatsNewButton>("skip"));

@@ -31,10 +31,13 @@ public:
     void next();
 
 protected:
+    void onDraw(bool propagate) override;
     void addControls() override;
     void onAdded() override;
     void onPage(int previous) override;
     bool centresPictures() const override { return true; }
+    /// The closed news stay on their parent, hidden, and raise `COMPLETE`.
+    void leave() override { zoomOutAndHide(); }
 
 private:
     double bandY(const ui::View& button) const;

@@ -99,6 +99,14 @@ void VerticalZeVevuzList::markAll(bool marked) {
     }
 }
 
+void VerticalZeVevuzList::select(int id) {
+    selectWhere([id](const ui::ListItem& item) {
+        if (const auto picture = item.as<catalog::ZeVevuzModel>()) return picture->zeVevuz().id == id;
+        const auto cutout = item.as<CutoutModel>();
+        return cutout && cutout->id() == id;
+    });
+}
+
 void SavedContentTab::onLoad() {
     checkEmpty(emptyTextTopOnLoad());
     if (grid_) return;

@@ -89,6 +89,8 @@ class VerticalZeVevuzList : public ui::VerticalList {
 public:
     VerticalZeVevuzList(Renderer renderer, double width, double height, int size, int count);
     void markAll(bool marked);
+    /// Selects from code every cell of the picture or cutout whose row has this id.
+    void select(int id);
 };
 
 /// A page of MY STUFF: a grid of the user's things, a long press to mark them, and a bar to delete what is marked.

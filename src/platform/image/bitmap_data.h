@@ -35,6 +35,8 @@ struct DrawOptions {
     std::optional<Rect> clip;
     /// For a source that is pixels; a display object's bitmaps each have their own switch.
     bool smoothing = true;
+    /// The best quality: every pixel is the mean of 16 × 16 samples of shapes and text, and bitmaps are not smoothed.
+    bool supersampled = false;
 };
 
 /// A shared handle to pixels: a write or `dispose()` shows in every holder, and only `clone()` makes separate pixels.

@@ -158,7 +158,8 @@ void CalloutRenderer::releasePicture() {
     if (const auto item = callout()) item->dispose();
 }
 
-CalloutsPanel::CalloutsPanel(double width, double height, Use use) : PanelView(width, height), use_(use) {}
+CalloutsPanel::CalloutsPanel(double width, double height, Use use, std::optional<int> cellSide)
+    : PanelView(width, height), use_(use), cellSide_(cellSide) {}
 
 void CalloutsPanel::onDraw(bool propagate) {
     const bool gallery = use_ == Use::GALLERY;
@@ -167,8 +168,8 @@ void CalloutsPanel::onDraw(bool propagate) {
         if (gallery && index == 0) return std::make_shared<AddNewTextRenderer>(index, width, height);
         return std::make_shared<CalloutRenderer>(item, index, width, height);
     };
-    list_ = addView(
-        ui::make<editor::VerticalOverlaysList>(renderer, getWidth(), getHeight(), editor::overlayTileSide(getWidth())));
+    list_ = addView(ui::make<editor::VerticalOverlaysList>(renderer, getWidth(), getHeight(),
+                                                           cellSide_.value_or(editor::overlayTileSide(getWidth()))));
     ui::ListModel items;
     if (gallery) {
         list_->setName(std::string(GALLERY_LIST));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "catalog/items/item_models.h"
 #include "mvc/notification.h"
@@ -53,7 +54,8 @@ class CalloutsPanel : public ui::PanelView {
 public:
     enum class Use { GALLERY, REPLACEMENT };
 
-    CalloutsPanel(double width, double height, Use use = Use::GALLERY);
+    /// Without a side in pixels, the cells are the overlays gallery's.
+    CalloutsPanel(double width, double height, Use use = Use::GALLERY, std::optional<int> cellSide = std::nullopt);
 
     const std::shared_ptr<editor::VerticalOverlaysList>& list() const { return list_; }
 
@@ -62,6 +64,7 @@ protected:
 
 private:
     Use use_;
+    std::optional<int> cellSide_;
     std::shared_ptr<editor::VerticalOverlaysList> list_;
 };
 

@@ -26,6 +26,7 @@ constexpr double COLOR_THICKNESS = 300;
 constexpr double TAB_HEIGHT = 76;
 constexpr double TAB_WIDTH = 155;
 constexpr double GRID_INSET = 30;
+constexpr double LANDSCAPE_ROWS_INSET = 10;
 
 void record(std::string_view label) {
     context::TA::event("editor", "callout button", label);
@@ -137,8 +138,11 @@ void CalloutsModalPanel::onDraw(bool propagate) {
     double width = getWidth();
     if (context.isTablet()) width = (landscape ? context.stageHeight() : context.stageWidth()) - dp(GRID_INSET);
     const double height = getHeight();
+    // Turned, a tablet or a small phone fits two rows of cells into the panel's height.
+    std::optional<int> side;
+    if (landscape && (context.isTablet() || context.smallPhone())) side = int((height - dp(LANDSCAPE_ROWS_INSET)) / 2);
     const auto grid = addView(ui::make<CalloutsPanel>(landscape ? height : width, landscape ? width : height,
-                                                      CalloutsPanel::Use::REPLACEMENT));
+                                                      CalloutsPanel::Use::REPLACEMENT, side));
     if (landscape) {
         grid->setRotation(90);
     }

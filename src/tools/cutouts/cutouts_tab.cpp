@@ -57,12 +57,10 @@ VerticalCutoutsList::VerticalCutoutsList(double width, double height, int side)
 }
 
 void VerticalCutoutsList::select(int id) {
-    for (const auto& page : pages()) {
-        for (const auto& cell : page->items()) {
-            const auto cutout = cell->getData().as<catalog::CutoutModel>();
-            if (cutout && cutout->id() == id) selectItem(cell);
-        }
-    }
+    selectWhere([id](const ui::ListItem& item) {
+        const auto cutout = item.as<catalog::CutoutModel>();
+        return cutout && cutout->id() == id;
+    });
 }
 
 void CutoutsPanel::onDraw(bool propagate) {

@@ -66,7 +66,7 @@ public:
     static constexpr double LABEL_HEIGHT = 44;  ///< dp
     static constexpr double LABEL_SIZE = 20;    ///< dp
     /// The rows: the thumbnail's side is their height, and `rowGap` the list's "item_offset".
-    static constexpr editor::LayerListStyle ROWS{195, 100, 8, 100, true, false};
+    static constexpr editor::LayerListStyle ROWS{195, 100, 8, 100, true, false, false};
 
     using PanelView::PanelView;
 

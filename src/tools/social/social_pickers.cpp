@@ -141,6 +141,13 @@ VerticalPicturesList::VerticalPicturesList(double width, double height, int colu
     setCells(columns, side, side, gap);
 }
 
+void VerticalPicturesList::select(const std::string& id) {
+    selectWhere([&id](const ui::ListItem& item) {
+        const auto photo = photoOf(item);
+        return photo && photo->id() == id;
+    });
+}
+
 SocialPickerView::SocialPickerView(std::string title, ui::ListModel items)
     : ZoomingPanel(stage().stageWidth(), stage().stageHeight(), previewZoom()),
       title_(std::move(title)),

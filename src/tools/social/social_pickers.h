@@ -66,6 +66,8 @@ public:
 class VerticalPicturesList final : public ui::VerticalList {
 public:
     VerticalPicturesList(double width, double height, int columns = 4);
+    /// Selects from code every cell of the photo with this id.
+    void select(const std::string& id);
 };
 
 /// The frame of the three pickers: backdrop, title, close button and list, over the whole screen, opening with a

@@ -39,9 +39,9 @@ std::shared_ptr<NineSliceBitmap> makeRegularFace(std::string_view name) {
     return std::make_shared<NineSliceBitmap>(context::Resources::instance().getBitmapData(name), REGULAR_GRID);
 }
 
-std::shared_ptr<TextView> makeFlatLabel(std::string text, const TextStyle& style) {
+std::shared_ptr<TextView> makeFlatLabel(std::string text, const TextStyle& style, bool highQuality = false) {
     auto label = make<TextView>(std::move(text), style);
-    label->rasterize();
+    label->rasterize(highQuality);
     return label;
 }
 
@@ -119,8 +119,8 @@ void GreyButton::showPressed(bool pressed) {
 }
 
 LabelButton::LabelButton(const std::string& text, std::any data)
-    : normalLabel_(makeFlatLabel(text, {.size = dp(BARE_LABEL_SIZE), .color = BARE_LABEL_COLOR, .bold = false})),
-      selectedLabel_(makeFlatLabel(text, {.size = dp(BARE_LABEL_SIZE), .color = ACTIVE_GREEN})) {
+    : normalLabel_(makeFlatLabel(text, {.size = dp(BARE_LABEL_SIZE), .color = BARE_LABEL_COLOR, .bold = false}, true)),
+      selectedLabel_(makeFlatLabel(text, {.size = dp(BARE_LABEL_SIZE), .color = ACTIVE_GREEN}, true)) {
     setLabel(text);
     setAssignedData(std::move(data));
 }

@@ -95,17 +95,21 @@ void TouchSimpleList::dragStep() {
     const double delta = position - previous_;
     previous_ = position;
     const Duration now = loop().now();
-    if (travel_ * delta >= 0) {
-        travel_ += delta;
-    } else {
-        travel_ = delta;
-        travelStart_ = now;
-    }
+    addToTravel(travel_, travelStart_, delta, now);
     if (std::abs(delta) < SLOW_STEP) {
         travel_ = 0;
         travelStart_ = now;
     }
     dragBy(delta);
+}
+
+void TouchSimpleList::addToTravel(double& travel, Duration& start, double delta, Duration now) {
+    if (travel * delta >= 0) {
+        travel += delta;
+    } else {
+        travel = delta;
+        start = now;
+    }
 }
 
 void TouchSimpleList::endTouch() {

@@ -71,6 +71,8 @@ protected:
     double speed() const { return speed_; }
     /// The finger's travel in its current direction: positive when it last moved towards the end of the axis.
     double travel() const { return travel_; }
+    /// A finger's step of `delta` adds to `travel` while the direction holds; a turn starts it anew, timed from `now`.
+    static void addToTravel(double& travel, Duration& start, double delta, Duration now);
 
     // The selection, oldest first.
 

@@ -198,6 +198,17 @@ void VerticalList::selectItem(const std::shared_ptr<ListRenderer>& cell) {
     if (!isDestroyed() && !cell->isDestroyed()) addToSelection(cell);
 }
 
+void VerticalList::selectWhere(const std::function<bool(const ListItem&)>& matches) {
+    std::vector<std::shared_ptr<ListRenderer>> found;
+    for (const auto& page : pages_) {
+        for (const auto& cell : page->items()) {
+            if (matches(cell->getData())) found.push_back(cell);
+        }
+    }
+    // The pages are not walked while a selection's listeners run.
+    for (const auto& cell : found) selectItem(cell);
+}
+
 void VerticalList::deselectAll() {
     for (const auto& page : pages_) page->deselectAll();
     selectedItems().clear();

@@ -75,6 +75,8 @@ public:
 
     /// Presses and selects a cell from code, as a finger would, and raises `PRESS`.
     void selectItem(const std::shared_ptr<ListRenderer>& cell);
+    /// `selectItem` for every cell whose item `matches`.
+    void selectWhere(const std::function<bool(const ListItem&)>& matches);
     void deselectAll();
     void refresh();
     void stopLoading() {}

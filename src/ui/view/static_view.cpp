@@ -17,21 +17,22 @@ std::string labelInside(const Sprite& container) {
 
 }  // namespace
 
-void StaticView::rasterize() {
+void StaticView::rasterize(bool highQuality) {
+    highQualityRaster_ = highQuality;
     rasterizeOnDraw_ = !isDrawn();
-    if (isDrawn()) flatten({});
+    if (isDrawn()) flatten({}, highQuality);
 }
 
 void StaticView::setFilters(const std::vector<Filter>& filters) {
     flatten(filters);
 }
 
-void StaticView::flatten(const std::vector<Filter>& filters) {
+void StaticView::flatten(const std::vector<Filter>& filters, bool highQuality) {
     Rect area{0, 0, getWidth(), getHeight()};
     for (const Filter& filter : filters) area = std::visit([&](const auto& each) { return each.grow(area); }, filter);
 
     BitmapData pixels = BitmapData::transparent(area.width, area.height).orEmpty();
-    pixels.draw(*this, {.matrix = Matrix{}.translate(-area.x, -area.y)});
+    pixels.draw(*this, {.matrix = Matrix{}.translate(-area.x, -area.y), .supersampled = highQuality});
     for (const Filter& filter : filters) {
         std::visit([&](const auto& each) { pixels.applyFilter(pixels, pixels.rect(), {}, each); }, filter);
     }
@@ -60,7 +61,7 @@ void StaticView::setSmoothing(bool smoothing) {
 
 void StaticView::onDraw(bool propagate) {
     View::onDraw(propagate);
-    if (rasterizeOnDraw_) rasterize();
+    if (rasterizeOnDraw_) rasterize(highQualityRaster_);
 }
 
 void StaticView::onDestroy() {

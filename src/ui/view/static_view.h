@@ -13,9 +13,10 @@ class StaticView : public View {
 public:
     using Filter = std::variant<BlurFilter, GlowFilter>;
 
-    /// Replaces the content, child views included, with a picture of it at the best quality. Before the first draw it
-    /// waits for the end of that draw. The picture keeps the content's label.
-    void rasterize();
+    /// Replaces the content, child views included, with a picture of it: at the stage's quality, or with `highQuality`
+    /// at the best there is, 16 × 16 samples a pixel. Before the first draw it waits for the end of that draw. The
+    /// picture keeps the content's label.
+    void rasterize(bool highQuality = false);
     /// Flattens a drawn view through `filters`, in order. The picture reaches as far beyond the content as they do.
     void setFilters(const std::vector<Filter>& filters);
     /// Takes the flat picture off the view.
@@ -31,10 +32,11 @@ protected:
     virtual void onRasterize();
 
 private:
-    void flatten(const std::vector<Filter>& filters);
+    void flatten(const std::vector<Filter>& filters, bool highQuality = false);
 
     std::shared_ptr<Bitmap> filteredBitmap_;
     bool rasterizeOnDraw_ = false;
+    bool highQualityRaster_ = false;
     bool smoothing_ = false;
 };
 

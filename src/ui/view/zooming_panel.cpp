@@ -33,15 +33,38 @@ void ZoomingPanel::zoomIn() {
 }
 
 void ZoomingPanel::zoomOutAndClose() {
-    Tween::cancel(snapshot() ? static_cast<const Object&>(*snapshot()) : static_cast<const Object&>(*this));
     const TweenValues to = insetValues();
-    const std::shared_ptr<Bitmap> picture = opening_ ? snapshot() : cloneInSnapshot();
+    const auto picture = leavingPicture();
     close();
-    if (!picture) return;
-    Tween::to(*picture, zoom_.time, to, {.ease = Ease::QuintOut, .onComplete = picture->pending([picture] {
-                                             picture->removeFromParent();
-                                             picture->bitmapData().dispose();
-                                         })});
+    shrink(picture, to, {});
+}
+
+void ZoomingPanel::zoomOutAndHide() {
+    const std::weak_ptr<ZoomingPanel> panel = shared<ZoomingPanel>();
+    shrink(leavingPicture(), insetValues(), [panel] {
+        const auto hidden = panel.lock();
+        if (hidden && !hidden->isDestroyed()) hidden->dispatch(COMPLETE);
+    });
+}
+
+std::shared_ptr<Bitmap> ZoomingPanel::leavingPicture() {
+    Tween::cancel(snapshot() ? static_cast<const Object&>(*snapshot()) : static_cast<const Object&>(*this));
+    const std::shared_ptr<Bitmap> picture = opening_ ? snapshot() : cloneInSnapshot();
+    opening_ = false;
+    return picture;
+}
+
+void ZoomingPanel::shrink(const std::shared_ptr<Bitmap>& picture, const TweenValues& to, std::function<void()> gone) {
+    if (!picture) {
+        if (gone) gone();
+        return;
+    }
+    Tween::to(*picture, zoom_.time, to,
+              {.ease = Ease::QuintOut, .onComplete = picture->pending([picture, gone = std::move(gone)] {
+                   picture->removeFromParent();
+                   picture->bitmapData().dispose();
+                   if (gone) gone();
+               })});
 }
 
 }  // namespace varnelt::ui

@@ -26,10 +26,16 @@ public:
     void zoomIn();
     /// Destroys the panel at once; its picture shrinks and fades on the parent, and then goes.
     void zoomOutAndClose();
+    /// The same, but the panel stays on its parent, hidden, and raises `COMPLETE` once its picture has gone.
+    void zoomOutAndHide();
     bool opening() const { return opening_; }
 
 private:
     TweenValues insetValues() const;
+    /// Hides the panel behind its picture, in the state it has now; none when it has no picture.
+    std::shared_ptr<Bitmap> leavingPicture();
+    /// The picture shrinks and fades, and then goes; `gone` runs after that.
+    void shrink(const std::shared_ptr<Bitmap>& picture, const TweenValues& to, std::function<void()> gone);
 
     Zoom zoom_;
     bool opening_ = false;

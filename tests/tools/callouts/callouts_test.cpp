@@ -6,6 +6,7 @@
 #include "canvas/viewport/viewport.h"
 #include "catalog/content/saved_pictures.h"
 #include "catalog/lists/list_proxies.h"
+#include "context/context.h"
 #include "document/editor_proxy.h"
 #include "document/layers/callout_layer_model.h"
 #include "document/layers/text_layer_model.h"
@@ -14,10 +15,12 @@
 #include "editor/canvas/viewport_mediator.h"
 #include "editor/layers/layers_panel.h"
 #include "editor/menu/main_menu_mediator.h"
+#include "editor/overlays/overlays_panel.h"
 #include "editor/properties/layer_properties.h"
 #include "platform/storage/file_system.h"
 #include "tools/callouts/callout_commands.h"
 #include "tools/callouts/callout_gallery.h"
+#include "tools/callouts/callout_panels.h"
 #include "tools/editor_app.h"
 #include "tools/text/text_commands.h"
 #include "tools/text/text_input.h"
@@ -96,6 +99,30 @@ TEST_F(Callouts, ABubbleReplacedInIsolationShowsAtOnceAndBackPutsTheOldOneBack) 
     driver().tap("BACK");
     EXPECT_EQ(callout->calloutModel(), items().at(0));
     EXPECT_EQ(test::differingPixels(canvasPicture(), before), 0);
+}
+
+TEST_F(Callouts, TurnedOnATabletOrASmallPhoneTheReplacementGridHasTwoRowsOfCells) {
+    // The desktop counts as a small phone. Its old cells, a third of the panel's width, were 62 pixels.
+    for (const auto& [device, twoRows] : {std::pair{TABLET, true}, std::pair{DESKTOP, true}, std::pair{PHONE, false}}) {
+        stop();
+        options.device = device;
+        start();
+        if (driver().sees("skip")) driver().tap("skip");
+        open(1600, 900);
+        ASSERT_TRUE(context::Context::instance().isLandscape()) << device.name;
+        addCallout(0, "WOOF");
+        driver().tap(Target::view("CalloutStyleButton"));
+        ASSERT_EQ(menuType(), editor::MainMenuView::TYPE_CALLOUT_ISOLATION) << device.name;
+        const auto panel = driver().all<CalloutsModalPanel>().at(0);
+        const auto& pages = driver().all<CalloutsPanel>().back()->list()->pages();
+        ASSERT_FALSE(pages.empty() || pages[0]->items().empty()) << device.name;
+        const int side = twoRows ? int((panel->getHeight() - dp(10)) / 2) : int(dp(130));
+        EXPECT_EQ(pages[0]->items()[0]->width(), side) << device.name;
+        EXPECT_EQ(pages[0]->items()[0]->height(), side) << device.name;
+        if (device.isDesktop()) {
+            EXPECT_EQ(side, 97);
+        }
+    }
 }
 
 TEST_F(Callouts, AStyledTextAndAReplacedMirroredBubbleComeBackFromASave) {

@@ -196,16 +196,21 @@ public:
     void execute() { sendNotification(editor::SecondaryMenuMediator::SELECT_PANEL, {Panel}); }
 };
 
+class StampEditShadowCommand final : public SelectPanelCommand<MenuPanelView::EDIT_STAMP_SHADOW> {};
+class StampShadowCloseCommand final : public SelectPanelCommand<MenuPanelView::EDIT_STAMP> {};
+class TextEditShadowCommand final : public SelectPanelCommand<MenuPanelView::EDIT_TEXT_SHADOW> {};
+class TextShadowCloseCommand final : public SelectPanelCommand<MenuPanelView::EDIT_TEXT> {};
+
 }  // namespace
 
 void registerShadowEditors(mvc::Facade& facade) {
     editor::offerPanel<StampShadowPanel>(MenuPanelView::EDIT_STAMP_SHADOW);
     editor::offerPanel<TextShadowPanel>(MenuPanelView::EDIT_TEXT_SHADOW);
     offerShadowViewModels();
-    facade.registerCommand<SelectPanelCommand<MenuPanelView::EDIT_STAMP_SHADOW>>(EDIT_STAMP_PANEL_SHADOW);
-    facade.registerCommand<SelectPanelCommand<MenuPanelView::EDIT_STAMP>>(STAMP_SHADOW_PANEL_CLOSE);
-    facade.registerCommand<SelectPanelCommand<MenuPanelView::EDIT_TEXT_SHADOW>>(EDIT_TEXT_PANEL_SHADOW);
-    facade.registerCommand<SelectPanelCommand<MenuPanelView::EDIT_TEXT>>(TEXT_SHADOW_PANEL_CLOSE);
+    facade.registerCommand<StampEditShadowCommand>(EDIT_STAMP_PANEL_SHADOW);
+    facade.registerCommand<StampShadowCloseCommand>(STAMP_SHADOW_PANEL_CLOSE);
+    facade.registerCommand<TextEditShadowCommand>(EDIT_TEXT_PANEL_SHADOW);
+    facade.registerCommand<TextShadowCloseCommand>(TEXT_SHADOW_PANEL_CLOSE);
 }
 
 }  // namespace varnelt::tools

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <regex>
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/view_models/view_model_map.h"
 #include "gallery/create/home_view.h"
 #include "support/app/app_test.h"
 #include "support/test_runtime.h"
@@ -313,6 +315,54 @@ TEST_P(NotificationTable, TheFirstFacebookBrowseOffTheDesktopResumesAfterEveryLo
     facade().sendNotification(gallery::HOME_BROWSE_FACEBOOK);
     driver().settle();
     EXPECT_EQ(answer("FacebookProxyLoginSuccessful"), GetParam().isDesktop() ? NONE : "BrowseFacebookCommand");
+}
+
+/// A key of the view-model registry and the builder that the table names for it.
+struct BuilderRow {
+    std::string_view key;
+    std::string_view builder;
+};
+
+constexpr BuilderRow BUILDERS[] = {
+    {"EditTexTTextFontFace", "TextFontFace"},
+    {"EditTexTTextOutline", "TextOutline"},
+    {"EditTexTTextShadow", "TextShadow"},
+    {"EditTexTTextAlpha", "TextAlpha"},
+    {"EditTexTTextOutlineSize", "TextOutlineSize"},
+    {"EditTexTTextOutlineAlpha", "TextOutlineAlpha"},
+    {"EditTexTTextShadowIntesity", "TextShadowIntesity"},
+    {"EditTexTTextShadowPosition", "TextShadowPosition"},
+    {"StampsAlpha", "StampAlpha"},
+    {"StampsShadowInstesity", "StampsShadowIntensity"},
+    {"StampsStampsShadow", "StampShadow"},
+    {"StampsStampsShadowPosition", "StampShadowPosition"},
+    // One class for the layers of the canvas and for the stand-ins that test the layer order.
+    {"LayerOrderList", "LayerOrderList<Layer>"},
+    {"StampsHeader", "StampsPanelHeader"},
+    {"StampsShadowView", "StampsPanelShadowView"},
+    {"StampsShadowColor", "StampsPanelShadowColor"},
+    {"CalloutsCalloutTextFill", "CalloutTextFill"},
+    {"CalloutsAlpha", "CalloutAlpha"},
+    {"EditTexTTextFOntHeader", "TextFontHeader"},
+    {"EditTexTTextFontJustify", "TextFontJustify"},
+    {"EditTexTTextFOntLeadingSlider", "TextFontLeadingSlider"},
+    {"EditTexTTextFontAlpha", "TextFontAlpha"},
+    {"ImportFace", "ImportFace"},
+    {"FramesAlpha", "FramesAlpha"},
+};
+
+class ViewModelTable : public test::AppTest {};
+
+TEST_F(ViewModelTable, EveryKeyIsAnsweredByItsOwnBuilderAndNoOtherKeyIsOffered) {
+    start();
+    const auto& rows = editor::ViewModelBuilders::instance().rows();
+    for (const BuilderRow& row : BUILDERS) {
+        const auto offered = std::ranges::find(rows, row.key, [](const auto& offer) { return offer.key.name; });
+        ASSERT_NE(offered, rows.end()) << row.key;
+        const auto builder = offered->factory();
+        EXPECT_EQ(className(&typeid(*builder)), row.builder) << row.key;
+    }
+    EXPECT_EQ(rows.size(), std::size(BUILDERS));
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, NotificationTable, testing::Values(PHONE, DESKTOP),

@@ -21,19 +21,24 @@ using editor::MenuPanelView;
 
 namespace {
 
-template <class ColorView>
-std::shared_ptr<ui::View> makeColorView(double width, double height) {
-    return ui::make<ColorView>(width, height);
+template <class V>
+std::shared_ptr<ui::View> makeView(double width, double height) {
+    return ui::make<V>(width, height);
 }
 
 }  // namespace
 
-const ShadowEditorKind STAMP_SHADOW{
-    editor::STAMP_SHADOW_ANGLE_PANEL,          STAMP_SHADOW_PANEL_CLOSE, InteractiveViewID::STAMPS_SHADOW_INTESITY,
-    InteractiveViewID::STAMPS_SHADOW_POSITION, ShadowPad::STAMPS,        makeColorView<StampShadowColorPanel>};
+const ShadowEditorKind STAMP_SHADOW{editor::STAMP_SHADOW_ANGLE_PANEL,
+                                    STAMP_SHADOW_PANEL_CLOSE,
+                                    InteractiveViewID::STAMPS_SHADOW_INTESITY,
+                                    InteractiveViewID::STAMPS_SHADOW_POSITION,
+                                    ShadowPad::STAMPS,
+                                    makeView<StampShadowColorPanel>,
+                                    makeView<StampShadowAnglePanel>};
 const ShadowEditorKind TEXT_SHADOW{
     editor::TEXT_SHADOW_ANGLE_PANEL,         TEXT_SHADOW_PANEL_CLOSE, InteractiveViewID::TEXT_SHADOW_INTESITY,
-    InteractiveViewID::TEXT_SHADOW_POSITION, ShadowPad::TEXTS,        makeColorView<TextShadowColorPanel>};
+    InteractiveViewID::TEXT_SHADOW_POSITION, ShadowPad::TEXTS,        makeView<TextShadowColorPanel>,
+    makeView<TextShadowAnglePanel>};
 
 void ShadowAnglePanel::onDraw(bool propagate) {
     intensity_ = addView(ui::make<ui::Slider>("SHADOW INTENSITY"));
@@ -178,7 +183,7 @@ void ShadowPanel::showPanel(int id) {
         color_->setVisible(true);
         shadow_->setVisible(false);
         const double width = landscape ? upright.width : upright.width - dp(NARROWER);
-        auto angle = ui::make<ShadowAnglePanel>(width, upright.height, kind_);
+        auto angle = kind_.angleView(width, upright.height);
         angle->assignModel(kind_.position);
         view_ = angle;
     }

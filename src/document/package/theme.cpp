@@ -18,7 +18,8 @@ constexpr KindName BUILT_KINDS[] = {
     {"layer.text", LayerModelType::TEXT},
     {"layer.frame", LayerModelType::FRAME},
     {"layer.mask", LayerModelType::MASK},
-    // Older packages.
+    // "layer.background", "layer.crop" and "layer.compound", which no kind of layer carries, are skipped like any
+    // other. Older packages.
     {"com.ostrik.graphics::Callout", LayerModelType::CALLOUT},
     {"com.ostrik.graphics::Frame", LayerModelType::FRAME},
     {"com.ostrik.text::Text", LayerModelType::TEXT},

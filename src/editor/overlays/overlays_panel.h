@@ -162,6 +162,8 @@ protected:
 class OverlaysPanel : public ui::PanelView, public ISecondaryPanel {
 public:
     enum SubPanel : int { NONE = 0, STAMPS = 1, CALLOUTS = 2, FRAMES = 3, CUTOUTS = 4 };
+    /// Declared, and neither sent nor taken: the cutouts tab's own tile makes a new cutout.
+    static constexpr mvc::Notification<> NEW_CUTOUT{"OverlaysPanelNewCutout"};
 
     using PanelView::PanelView;
 

@@ -10,6 +10,8 @@ struct KindName {
     LayerModelType kind;
 };
 
+// Besides these and the legacy overlay, a type is skipped: "layer.background", "layer.crop", "layer.compound" (which
+// no kind of layer carries) and any other.
 constexpr KindName BUILT_KINDS[] = {
     {"layer.stamp", LayerModelType::STAMP},
     {"layer.cutout", LayerModelType::CUTOUT},
@@ -18,8 +20,7 @@ constexpr KindName BUILT_KINDS[] = {
     {"layer.text", LayerModelType::TEXT},
     {"layer.frame", LayerModelType::FRAME},
     {"layer.mask", LayerModelType::MASK},
-    // "layer.background", "layer.crop" and "layer.compound", which no kind of layer carries, are skipped like any
-    // other. Older packages.
+    // Older packages.
     {"com.ostrik.graphics::Callout", LayerModelType::CALLOUT},
     {"com.ostrik.graphics::Frame", LayerModelType::FRAME},
     {"com.ostrik.text::Text", LayerModelType::TEXT},

@@ -6,12 +6,18 @@
 #include "context/context.h"
 
 namespace varnelt::app {
+namespace {
+
+/// The root of the app's own display, above the splash: start-up builds the root and overlay layers on it.
+class Main final : public Sprite {};
+
+}  // namespace
 
 Application::Application() : facade_(std::make_shared<ApplicationFacade>()) {
     stage().setQuality(RenderQuality::Medium);
     stage().addChild(std::make_shared<Preloader>());
     context_ = std::make_unique<context::Context>(*facade_);
-    facade_->startup(stage().addChild(std::make_shared<Sprite>()));
+    facade_->startup(stage().addChild(std::make_shared<Main>()));
 }
 
 Application::~Application() = default;

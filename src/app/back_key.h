@@ -11,6 +11,8 @@ namespace varnelt::app {
 class SystemModel : public Object {
 public:
     static constexpr Event<> BACK_TAP{"SystemModelBackTap"};
+    /// Declared, and never raised.
+    static constexpr Event<> INIT{"SystemModelInit"};
 
     SystemModel();
 };

@@ -16,6 +16,8 @@ public:
     static constexpr mvc::Notification<Error> CONNECT_FAILED{"AssetManagerProxyConnectFailed"};
     /// Every table has been read.
     static constexpr mvc::Notification<> BUILD_GALLERY_COMPLETE{"AssetManagerProxyBuilDGalleryComplete"};
+    /// Declared, and never sent.
+    static constexpr mvc::Notification<> BUILD_EDITOR_COMPLETE{"AssetManagerProxyBuildEdtorComplete"};
 
     AssetManagerProxy() : Proxy(NAME) {}
 

@@ -34,6 +34,9 @@ public:
 
     static Context& instance();
 
+    /// The end of `load`, which its callback hears.
+    static constexpr Event<> READY{"ContextReady"};
+
     /// Loads the resources. Nothing may be drawn until that has succeeded.
     void load(Callback<Result<void>> ready);
 

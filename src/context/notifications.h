@@ -27,6 +27,10 @@ inline constexpr mvc::Notification<> INIT_GALLERY{"ApplicationFacadeInitGallery"
 inline constexpr mvc::Notification<> RUN_GALLERY{"ApplicationFacadeRunGallery"};
 inline constexpr mvc::Notification<> RUN_EDITOR{"ApplicationFacadeRunEditor"};
 inline constexpr mvc::Notification<> SAVE_EDITOR{"ApplicationFacadeSaveEditor"};
+// Declared, and neither sent nor taken: the create screen's own names open the editor.
+inline constexpr mvc::Notification<> START_EDITOR{"ApplicationFacadeStartEditor"};
+inline constexpr mvc::Notification<> START_EDITOR_W_CAMERA{"ApplicationFacadeStartEditorWithCamera"};
+inline constexpr mvc::Notification<> START_EDITOR_W_PHOTOS{"ApplicationFacadeStartEditorWithBrowse"};
 
 struct EditorExit {
     /// Of the picture that was just saved; none when the editor is left without saving.

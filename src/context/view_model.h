@@ -27,6 +27,11 @@ private:
     ViewModelKey key_;
 };
 
+/// The answer to a request, which `setModel` hands over: the model, or null.
+struct ViewModelRequestEvent {
+    static constexpr Event<std::shared_ptr<ViewModel>> COMPLETE{"ViewModelRequestEventComplete"};
+};
+
 /// A view's question for a model. Whoever has a builder for the key answers before the notification returns.
 struct ViewModelRequest {
     ViewModelKey key;

@@ -12,7 +12,7 @@ namespace varnelt::editor {
 /// What later features plug into the editor's frame under a number or a name: menu types, panels, view-model
 /// builders. Each feature offers its rows from its own `register…(facade)`, and the rows last for the run.
 ///
-///     MenuTypes::instance().offer(12, [] { return ui::make<EditTextType>(); });
+///     offerMenuType<EditTextType>(MainMenuView::TYPE_EDIT_TEXT, {.title = "EDIT TEXT", ...});
 template <class Key, class Signature>
 class Registry {
 public:

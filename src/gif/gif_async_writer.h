@@ -21,6 +21,11 @@ struct GIFEvent {
     static constexpr Event<> WRITE_FRAME_COMPLETE{"WriteFrameComplete"};
     /// After the last frame and the trailer.
     static constexpr Event<> WRITE_COMPLETE{"GIFEventWriteComplete"};
+    // Declared for reading GIFs, which nothing does.
+    static constexpr Event<> READ_COMPLETE{"GIFEventComplete"};
+    static constexpr Event<> READ_FRAME_COMPLETE{"GIFEventReadFrame"};
+    /// What the encoder calls a frame that it has finished; `GIFEncoder::runSlice` answers it by returning true.
+    static constexpr Event<> FRAME_ENCODE_COMPLETE{"GifEncoderFrameEncodeComplete"};
 };
 
 /// What `GIFAsyncWriter::writeFromDO` records.

@@ -108,7 +108,7 @@ ProcessState GIFEncoder::step(const TimeBudget& budget) {
 
         case AFTER_ANALYZE: writeFrameBlocks(); return WRITE_PIXELS_BEGIN;
         case WRITE_PIXELS_BEGIN:
-            LZWEncoder(size_->width, size_->height, analyze_->indexedPixels(), COLOR_DEPTH).encode(out_);
+            WritePixels(size_->width, size_->height, analyze_->indexedPixels(), COLOR_DEPTH).encode(out_);
             return LZW_COMPRESS_END;
         case LZW_COMPRESS_END: ++frameComplete_; break;
     }

@@ -22,4 +22,7 @@ private:
     int initCodeSize_;
 };
 
+/// The last step of a frame, after its pixels were read and analysed: the compression, which runs uninterrupted.
+using WritePixels = LZWEncoder;
+
 }  // namespace varnelt::gif

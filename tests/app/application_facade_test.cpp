@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <regex>
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/view_models/view_model_map.h"
 #include "gallery/create/home_view.h"
 #include "support/app/app_test.h"
 #include "support/test_runtime.h"
@@ -37,16 +39,11 @@ std::string className(const std::type_info* type) {
                                                            &std::free);
     if (status != 0) return type->name();
     static const std::regex qualifier(R"((\(anonymous namespace\)|\w+)::)");
-    // A function as a template's argument reads as its own template: "&shadow<double, &shadowBlur, REDRAW_SHADOW>".
-    static const std::regex function(R"(&\((?:[^()]*?\s)?(\w+<[^()]*>)\([^()]*\)\))");
-    return std::regex_replace(std::regex_replace(full.get(), qualifier, ""), function, "&$1");
+    return std::regex_replace(full.get(), qualifier, "");
 }
 
-// Where our class is not the table's, it is one class that several rows share, and the reason is one of these.
-constexpr std::string_view PROPERTY = "one command for each layer property, whichever panel sets it";
-constexpr std::string_view EITHER_WAY = "one command for both ways, told apart by the name it was sent as";
-constexpr std::string_view ARTWORK = "stamps and cutouts are added and copied alike";
-constexpr std::string_view PANEL = "it only shows its panel";
+// Where our class is not the table's, the reason is one of these.
+constexpr std::string_view COLOR_OR_TINT = "one class for the colour of a face and the tint of a picture";
 
 /// A row of the table, and the class of ours that answers it when that is not the table's.
 struct Row {
@@ -72,8 +69,8 @@ constexpr Row TABLE[] = {
     {"MainMenuViewSelect", "SelectMenuCommand"},
     {"LayersPanelViewDelete", "LayerOrderDeleteCommand"},
     {"LayersPanelViewSelectLayerFromOrder", "SelectLayerFromOrderCommand"},
-    {"LayersPanelViewMoveUp", "LayerOrderMoveUpCommand", "LayerOrderMoveCommand", EITHER_WAY},
-    {"LayersPanelViewMoveDown", "LayerOrderMoveDownCommand", "LayerOrderMoveCommand", EITHER_WAY},
+    {"LayersPanelViewMoveUp", "LayerOrderMoveUpCommand"},
+    {"LayersPanelViewMoveDown", "LayerOrderMoveDownCommand"},
     {"LayersPanelViewLoackOn", "LayerOrderLockCommand"},
     {"LayersPanelViewLockOff", "LayerOrderLockCommand"},
     {"LayersPanelViewVisibleON", "LayerOrderVisibleCommand"},
@@ -88,8 +85,8 @@ constexpr Row TABLE[] = {
     {"Viewport.EdiText", "EditTextLayerCommand"},
     {"Viewport.BackgroundComplete", "TemplateBackgroundCompleteCommand"},
     {"Viewport.BackgroundTap", "CanvasBackgroundTapCommand"},
-    {"Viewport.BackgroundSwipeLeft", "CanvasBacgroundSwipeLeftCommand", "CanvasBackgroundSwipeCommand", EITHER_WAY},
-    {"Viewport.BackgroundSwipeRight", "CanvasBackgroundSwipeRightCommand", "CanvasBackgroundSwipeCommand", EITHER_WAY},
+    {"Viewport.BackgroundSwipeLeft", "CanvasBacgroundSwipeLeftCommand"},
+    {"Viewport.BackgroundSwipeRight", "CanvasBackgroundSwipeRightCommand"},
     {"Viewport.BackgroundSwipeUp", "CanvasBackgroundSwipeUpCommand"},
     {"Viewport.LongTap", "CanvasBackgroundLongTapCommand"},
     {"CanvasHelpMediatorMaskHelp", "ContextHelpCommand"},
@@ -102,77 +99,63 @@ constexpr Row TABLE[] = {
     {"FitCanvasViewFitCanvas", "FitCanvasCommand"},
     {"LayerOptionsPanelSpacingMinus", "FontLeadingCommand"},
     {"LayerOptionsPanelSacingPlus", "FontLeadingCommand"},
-    {"LayerOptionsPanelLayerOpacity", "TextAlphaCommand", "PropertyCommand<double, &textAlpha>", PROPERTY},
-    {"LayerOptionsPanelOutlienSize", "OutlineWidthCommand", "PropertyCommand<double, &outlineWidth>", PROPERTY},
-    {"LayerOptionsPanelShadowIntesity", "ShadowAlphaCommand",
-     "PropertyCommand<double, &shadow<double, &shadowAlpha, REDRAW_SHADOW>>", PROPERTY},
-    {"LayerOptionsPanelFlipX", "FlipXCommand", "FlipCommand", EITHER_WAY},
-    {"LayerOptionsPanelFlipY", "FlipYCommand", "FlipCommand", EITHER_WAY},
-    {"FontFacePanelGradientChange", "FillGradientCommand", "PropertyCommand<GradientChange, &faceGradient>", PROPERTY},
-    {"FontFacePanelColorChange", "FillColorCommand", "PropertyCommand<unsigned int, &fillColor>", PROPERTY},
+    {"LayerOptionsPanelLayerOpacity", "TextAlphaCommand"},
+    {"LayerOptionsPanelOutlienSize", "OutlineWidthCommand"},
+    {"LayerOptionsPanelShadowIntesity", "ShadowAlphaCommand"},
+    {"LayerOptionsPanelFlipX", "FlipXCommand"},
+    {"LayerOptionsPanelFlipY", "FlipYCommand"},
+    {"FontFacePanelGradientChange", "FillGradientCommand"},
+    {"FontFacePanelColorChange", "FillColorCommand", "FillColorCommand<unsigned int>", COLOR_OR_TINT},
     {"FontFacePanelSelectPattern", "SelectPatternCommand"},
-    {"OutlinePanelColorChange", "OutlineColorCommand", "PropertyCommand<unsigned int, &outlineColor>", PROPERTY},
-    {"OutlinePanelGradientChange", "OutlineGradientCommand", "PropertyCommand<GradientChange, &outlineGradient>",
-     PROPERTY},
+    {"OutlinePanelColorChange", "OutlineColorCommand"},
+    {"OutlinePanelGradientChange", "OutlineGradientCommand"},
     {"OutlinePanelSelectPattern", "SelectOutlinePatternCommand"},
-    {"OutlineOptionsPanelSize", "OutlineWidthCommand", "PropertyCommand<double, &outlineWidth>", PROPERTY},
-    {"OutlineOptionsPanelOpacity", "OutlineAlphaCommand", "PropertyCommand<double, &outlineAlpha>", PROPERTY},
+    {"OutlineOptionsPanelSize", "OutlineWidthCommand"},
+    {"OutlineOptionsPanelOpacity", "OutlineAlphaCommand"},
     {"EditTextPanelDelete", "DeleteCommand"},
-    {"EditTextPanelFlipX", "FlipXCommand", "FlipCommand", EITHER_WAY},
-    {"EditTextPanelFlipY", "FlipYCommand", "FlipCommand", EITHER_WAY},
-    {"TextAlphaPanelUpdate", "AlphaCommand", "PropertyCommand<double, &alpha>", PROPERTY},
-    {"TextShadowAnglePanelBlur", "ShadowBlurCommand",
-     "PropertyCommand<double, &shadow<double, &shadowBlur, REDRAW_SHADOW>>", PROPERTY},
-    {"TextShadowAnglePanelPosition", "ShadowPositionCommand",
-     "PropertyCommand<Point, &shadow<Point, &shadowPosition, TRANSLATE_SHADOW>>", PROPERTY},
-    {"TextShadowAnglePanelAlpha", "ShadowAlphaCommand",
-     "PropertyCommand<double, &shadow<double, &shadowAlpha, REDRAW_SHADOW>>", PROPERTY},
-    {"TextShadowAnglePanelSpread", "ShadowSpreadCommand",
-     "PropertyCommand<double, &shadow<double, &shadowSpread, REDRAW_SHADOW>>", PROPERTY},
-    {"TextShadowColorPanelColorChange", "ShadowColorCommand",
-     "PropertyCommand<unsigned int, &shadow<unsigned int, &shadowColor, REDRAW_SHADOW>>", PROPERTY},
-    {"TextShadowColorPanelGradientChange", "ShadowGradientCommand",
-     "PropertyCommand<GradientChange, &shadow<GradientChange, &shadowGradient, REDRAW_SHADOW>>", PROPERTY},
-    {"StampsTabSelect", "AddStampCommand", "AddArtworkCommand<StampLayerModel, STAMP, StampChoice>", ARTWORK},
+    {"EditTextPanelFlipX", "FlipXCommand"},
+    {"EditTextPanelFlipY", "FlipYCommand"},
+    {"TextAlphaPanelUpdate", "AlphaCommand"},
+    {"TextShadowAnglePanelBlur", "ShadowBlurCommand"},
+    {"TextShadowAnglePanelPosition", "ShadowPositionCommand"},
+    {"TextShadowAnglePanelAlpha", "ShadowAlphaCommand"},
+    {"TextShadowAnglePanelSpread", "ShadowSpreadCommand"},
+    {"TextShadowColorPanelColorChange", "ShadowColorCommand"},
+    {"TextShadowColorPanelGradientChange", "ShadowGradientCommand"},
+    {"StampsTabSelect", "AddStampCommand"},
     {"EditStampPanelDelete", "DeleteCommand"},
-    {"EditStampPanelDuplicate", "StampCopyCommand", "CopyArtworkCommand<StampLayerModel, STAMP>", ARTWORK},
-    {"EditStampPanelFlipX", "FlipXCommand", "FlipCommand", EITHER_WAY},
-    {"EditStampPanelFlipY", "FlipYCommand", "FlipCommand", EITHER_WAY},
-    {"EditStampPanelShadow", "StampEditShadowCommand", "SelectPanelCommand<14>", PANEL},
+    {"EditStampPanelDuplicate", "StampCopyCommand"},
+    {"EditStampPanelFlipX", "FlipXCommand"},
+    {"EditStampPanelFlipY", "FlipYCommand"},
+    {"EditStampPanelShadow", "StampEditShadowCommand"},
     {"EditStampPanelEditStyle", "StampEditStyleCommand"},
     {"EditStampPanelIconTap", "StampEditIconTapCommand"},
     {"EditCutoutPanelDelete", "DeleteCommand"},
-    {"EditCutoutPanelFlipX", "FlipXCommand", "FlipCommand", EITHER_WAY},
-    {"EditCutoutPanelFlipY", "FlipYCommand", "FlipCommand", EITHER_WAY},
-    {"StampAlphaPanelUpdate", "AlphaCommand", "PropertyCommand<double, &alpha>", PROPERTY},
-    {"StampColorPanelCOLOR_CHANGE", "FillColorCommand", "PropertyCommand<Tint, &fillColor>", PROPERTY},
-    {"StampShadowPanelClose", "StampShadowCloseCommand", "SelectPanelCommand<3>", PANEL},
-    {"StampShadowAnglePanelBlur", "ShadowBlurCommand",
-     "PropertyCommand<double, &shadow<double, &shadowBlur, REDRAW_SHADOW>>", PROPERTY},
-    {"StampShadowAnglePanelPosition", "ShadowPositionCommand",
-     "PropertyCommand<Point, &shadow<Point, &shadowPosition, TRANSLATE_SHADOW>>", PROPERTY},
-    {"StampShadowAnglePanelAlpha", "ShadowAlphaCommand",
-     "PropertyCommand<double, &shadow<double, &shadowAlpha, REDRAW_SHADOW>>", PROPERTY},
-    {"StampShadowAnglePanelSpread", "ShadowSpreadCommand",
-     "PropertyCommand<double, &shadow<double, &shadowSpread, REDRAW_SHADOW>>", PROPERTY},
-    {"StampShadowColorPanelColorChange", "ShadowColorCommand",
-     "PropertyCommand<unsigned int, &shadow<unsigned int, &shadowColor, REDRAW_SHADOW>>", PROPERTY},
-    {"StampShadowColorPanelGradientChange", "ShadowGradientCommand",
-     "PropertyCommand<GradientChange, &shadow<GradientChange, &shadowGradient, REDRAW_SHADOW>>", PROPERTY},
+    {"EditCutoutPanelFlipX", "FlipXCommand"},
+    {"EditCutoutPanelFlipY", "FlipYCommand"},
+    {"StampAlphaPanelUpdate", "AlphaCommand"},
+    {"StampColorPanelCOLOR_CHANGE", "FillColorCommand", "FillColorCommand<Tint>", COLOR_OR_TINT},
+    {"StampShadowPanelClose", "StampShadowCloseCommand"},
+    {"StampShadowAnglePanelBlur", "ShadowBlurCommand"},
+    {"StampShadowAnglePanelPosition", "ShadowPositionCommand"},
+    {"StampShadowAnglePanelAlpha", "ShadowAlphaCommand"},
+    {"StampShadowAnglePanelSpread", "ShadowSpreadCommand"},
+    {"StampShadowColorPanelColorChange", "ShadowColorCommand"},
+    {"StampShadowColorPanelGradientChange", "ShadowGradientCommand"},
     {"CalloutsEditPanelDelete", "DeleteCommand"},
-    {"CalloutsEditPanelFlipX", "FlipXCommand", "FlipCommand", EITHER_WAY},
-    {"CalloutsEditPanelFlipY", "FlipYCommand", "FlipCommand", EITHER_WAY},
-    {"CalloutAlphaPanelUpdate", "AlphaCommand", "PropertyCommand<double, &alpha>", PROPERTY},
-    {"EditColorPanelGradientChange", "FillGradientCommand", "PropertyCommand<GradientChange, &faceGradient>", PROPERTY},
-    {"EditColorPanelColorChange", "FillColorCommand", "PropertyCommand<unsigned int, &fillColor>", PROPERTY},
+    {"CalloutsEditPanelFlipX", "FlipXCommand"},
+    {"CalloutsEditPanelFlipY", "FlipYCommand"},
+    {"CalloutAlphaPanelUpdate", "AlphaCommand"},
+    {"EditColorPanelGradientChange", "FillGradientCommand"},
+    {"EditColorPanelColorChange", "FillColorCommand", "FillColorCommand<unsigned int>", COLOR_OR_TINT},
     {"EditColorPanelSelsecPattern", "SelectPatternCommand"},
     {"FramesTabSelect", "AddFrameCommand"},
     {"EditFramePanelDelete", "DeleteCommand"},
-    {"EditFramePanelFlipX", "FlipXCommand", "FlipCommand", EITHER_WAY},
-    {"EditFramePanelFlipY", "FlipYCommand", "FlipCommand", EITHER_WAY},
+    {"EditFramePanelFlipX", "FlipXCommand"},
+    {"EditFramePanelFlipY", "FlipYCommand"},
     {"EditFramePanelIconTap", "FrameEditStyleCommand"},
-    {"FrameAlphaPanelUpdate", "AlphaCommand", "PropertyCommand<double, &alpha>", PROPERTY},
-    {"FacePanelFlipX", "FlipXCommand", "FlipCommand", EITHER_WAY},
+    {"FrameAlphaPanelUpdate", "AlphaCommand"},
+    {"FacePanelFlipX", "FlipXCommand"},
     {"LayerOptionsPanelCopy", "CopyTextCommand"},
     {"LayerOptionsPanelAdd", "NewTextCommand"},
     {"LayerOptionsPanelEdit", "EditTextCommand"},
@@ -182,12 +165,12 @@ constexpr Row TABLE[] = {
     {"EditTextPanelDuplicate", "CopyTextCommand"},
     {"EditTextPanelEditStyle", "TextEditStyleCommand"},
     {"EditTextPanelEditColor", "TextEditColorCommand"},
-    {"EditTextPanelshadow", "TextEditShadowCommand", "SelectPanelCommand<15>", PANEL},
+    {"EditTextPanelshadow", "TextEditShadowCommand"},
     {"EditTextPanelAddText", "CalloutAddNewTextCommand"},
     {"EditTextPanelIconTap", "TextEditIconTapCommand"},
     {"EditTextStylePanelSelect", "SelectPresetCommand"},
     {"AddNewTextCommandExec", "AddNewTextCommand"},
-    {"TextShadowPanelClose", "TextShadowCloseCommand", "SelectPanelCommand<1>", PANEL},
+    {"TextShadowPanelClose", "TextShadowCloseCommand"},
     {"CalloutsPanelSelect", "AddCalloutCommand"},
     {"CalloutsModalPanelSelect", "CalloutEditStyleCommand"},
     {"CalloutsPanelNewTexT", "CalloutAddNewTextCommand"},
@@ -244,10 +227,10 @@ constexpr Row TABLE[] = {
     {"FacebookPhotosViewSelect", "SelectFacebookPhotoCommand"},
     {"InstagramPhotosViewSelect", "SelectInstagramPhotoCommand"},
     {"InstagramProxyPhotosComplete", "InstagramPhotosCompleteCommand"},
-    {"EditCutoutPanelDuplicate", "CutoutCopyCommand", "CopyArtworkCommand<CutoutLayerModel, CUTOUT>", ARTWORK},
+    {"EditCutoutPanelDuplicate", "CutoutCopyCommand"},
     {"EditCutoutPanelEdit", "CutoutEditCommand"},
     {"EditCutoutPanelIconTap", "CutoutIconTapCommand"},
-    {"CutoutsPanelSelect", "AddCutoutCommand", "AddArtworkCommand<CutoutLayerModel, CUTOUT, CutoutChoice>", ARTWORK},
+    {"CutoutsPanelSelect", "AddCutoutCommand"},
     {"CutoutsPanelNewCutout", "CutoutNewCommand"},
     {"CutoutSourceViewCamera", "CutoutImportCameraCommand"},
     {"CutoutPanelBrushFeather", "CutoutBrushFeatherCommand"},
@@ -332,6 +315,54 @@ TEST_P(NotificationTable, TheFirstFacebookBrowseOffTheDesktopResumesAfterEveryLo
     facade().sendNotification(gallery::HOME_BROWSE_FACEBOOK);
     driver().settle();
     EXPECT_EQ(answer("FacebookProxyLoginSuccessful"), GetParam().isDesktop() ? NONE : "BrowseFacebookCommand");
+}
+
+/// A key of the view-model registry and the builder that the table names for it.
+struct BuilderRow {
+    std::string_view key;
+    std::string_view builder;
+};
+
+constexpr BuilderRow BUILDERS[] = {
+    {"EditTexTTextFontFace", "TextFontFace"},
+    {"EditTexTTextOutline", "TextOutline"},
+    {"EditTexTTextShadow", "TextShadow"},
+    {"EditTexTTextAlpha", "TextAlpha"},
+    {"EditTexTTextOutlineSize", "TextOutlineSize"},
+    {"EditTexTTextOutlineAlpha", "TextOutlineAlpha"},
+    {"EditTexTTextShadowIntesity", "TextShadowIntesity"},
+    {"EditTexTTextShadowPosition", "TextShadowPosition"},
+    {"StampsAlpha", "StampAlpha"},
+    {"StampsShadowInstesity", "StampsShadowIntensity"},
+    {"StampsStampsShadow", "StampShadow"},
+    {"StampsStampsShadowPosition", "StampShadowPosition"},
+    // One class for the layers of the canvas and for the stand-ins that test the layer order.
+    {"LayerOrderList", "LayerOrderList<Layer>"},
+    {"StampsHeader", "StampsPanelHeader"},
+    {"StampsShadowView", "StampsPanelShadowView"},
+    {"StampsShadowColor", "StampsPanelShadowColor"},
+    {"CalloutsCalloutTextFill", "CalloutTextFill"},
+    {"CalloutsAlpha", "CalloutAlpha"},
+    {"EditTexTTextFOntHeader", "TextFontHeader"},
+    {"EditTexTTextFontJustify", "TextFontJustify"},
+    {"EditTexTTextFOntLeadingSlider", "TextFontLeadingSlider"},
+    {"EditTexTTextFontAlpha", "TextFontAlpha"},
+    {"ImportFace", "ImportFace"},
+    {"FramesAlpha", "FramesAlpha"},
+};
+
+class ViewModelTable : public test::AppTest {};
+
+TEST_F(ViewModelTable, EveryKeyIsAnsweredByItsOwnBuilderAndNoOtherKeyIsOffered) {
+    start();
+    const auto& rows = editor::ViewModelBuilders::instance().rows();
+    for (const BuilderRow& row : BUILDERS) {
+        const auto offered = std::ranges::find(rows, row.key, [](const auto& offer) { return offer.key.name; });
+        ASSERT_NE(offered, rows.end()) << row.key;
+        const auto builder = offered->factory();
+        EXPECT_EQ(className(&typeid(*builder)), row.builder) << row.key;
+    }
+    EXPECT_EQ(rows.size(), std::size(BUILDERS));
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, NotificationTable, testing::Values(PHONE, DESKTOP),

@@ -321,7 +321,7 @@ TEST_F(MyStuff, APreviewOpensOnTheTappedPictureAndFollowsTheSwipe) {
         EXPECT_EQ(page->children().size(), 1u);
     }
     EXPECT_EQ(pages, 1);
-    const Rect page = driver().rectOf(Target::view("PreviewSlider"));
+    const Rect page = driver().rectOf(Target::view("ZeVevuzPreviewSlider"));
     driver().drag(Point{page.x + page.width * 0.8, page.center().y}, {page.x + page.width * 0.1, page.center().y},
                   200ms);
     driver().see("Picture 1");

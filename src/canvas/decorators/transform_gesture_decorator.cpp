@@ -9,6 +9,7 @@
 namespace varnelt::canvas {
 namespace {
 
+/// The side of the transparent touch zone of each handle, the "nonuniformdummy". It is drawn, so nothing keeps it.
 constexpr double NONUNIFORM_ZONE_SIZE = 76;
 /// On screen; a smaller container would vanish under its handles.
 constexpr double SMALLEST_WITH_HANDLES = 57;

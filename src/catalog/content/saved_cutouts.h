@@ -13,12 +13,19 @@ class CutoutsManager;
 
 namespace saved {
 
+/// What a saved cutout raises when one of its pictures has loaded or could not be.
+struct CutoutModelEvent {
+    static constexpr Event<> THUMB_COMPLETE{"CutoutModelEventThumbComplete"};
+    static constexpr Event<> THUMB_ERROR{"CutoutModelEventThumbError"};
+    static constexpr Event<> PREVIEW_COMPLETE{"CutoutModelEventPreviewComplete"};
+    static constexpr Event<> PREVIEW_ERROR{"CutoutModelEventPreviewError"};
+};
+
 /// A cutout as the gallery shows it: its icon is the thumbnail, and its picture the preview.
 class CutoutModel : public SavedContentModel {
 public:
-    static constexpr ContentEvents EVENTS{
-        Event<>("CutoutModelEventThumbComplete"), Event<>("CutoutModelEventThumbError"),
-        Event<>("CutoutModelEventPreviewComplete"), Event<>("CutoutModelEventPreviewError")};
+    static constexpr ContentEvents EVENTS{CutoutModelEvent::THUMB_COMPLETE, CutoutModelEvent::THUMB_ERROR,
+                                          CutoutModelEvent::PREVIEW_COMPLETE, CutoutModelEvent::PREVIEW_ERROR};
 
     explicit CutoutModel(Cutout row) : SavedContentModel(EVENTS), row_(std::move(row)) {}
 

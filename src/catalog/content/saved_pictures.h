@@ -11,12 +11,19 @@ namespace varnelt::catalog {
 
 class VaRidevoManager;
 
+/// What a saved picture raises when one of its pictures has loaded or could not be.
+struct ZeVevuzModelEvent {
+    static constexpr Event<> THUMB_COMPLETE{"ZeVevuzModelEventThumbComplete"};
+    static constexpr Event<> THUMB_ERROR{"ZeVevuzModelEventThumbError"};
+    static constexpr Event<> PREVIEW_COMPLETE{"ZeVevuzModelEventPreviewComplete"};
+    static constexpr Event<> PREVIEW_ERROR{"ZeVevuzModelEventPreviewError"};
+};
+
 /// A saved picture. The preview of an animated one is the tile sheet of its frames.
 class ZeVevuzModel : public SavedContentModel {
 public:
-    static constexpr ContentEvents EVENTS{
-        Event<>("ZeVevuzModelEventThumbComplete"), Event<>("ZeVevuzModelEventThumbError"),
-        Event<>("ZeVevuzModelEventPreviewComplete"), Event<>("ZeVevuzModelEventPreviewError")};
+    static constexpr ContentEvents EVENTS{ZeVevuzModelEvent::THUMB_COMPLETE, ZeVevuzModelEvent::THUMB_ERROR,
+                                          ZeVevuzModelEvent::PREVIEW_COMPLETE, ZeVevuzModelEvent::PREVIEW_ERROR};
 
     explicit ZeVevuzModel(ZeVevuz row) : SavedContentModel(EVENTS), row_(std::move(row)) {}
 

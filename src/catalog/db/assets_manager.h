@@ -21,6 +21,9 @@ struct AssetManagerEvent {
     /// A database could not be put in place or opened.
     static constexpr Event<Error> ERROR{"AssetManagerEvent.Error"};
     static constexpr Event<> BUILD_GALLERY_COMPLETE{"AssetManagerEvent.BuildGalleryComplete"};
+    // Declared, and never raised: the editor's lists read the managers that the gallery's chain filled.
+    static constexpr Event<> BUILD_EDITOR_COMPLETE{"AssetManagerEvent.BuildEditorComplete"};
+    static constexpr Event<> BUILD_PACKAGES_COMPLETE{"AssetManagerEvebt.BuildPakacgesCOmplete"};
     static constexpr Event<> CLOSE{"AssetManagerEvent.Close"};
     static constexpr Event<> RESET = CLOSE;
     /// The database has deleted the rows.

@@ -5,6 +5,12 @@
 /// The loaders need not be kept: `FontLoader(font).load(pending(...))`. They never answer inside the call.
 namespace varnelt::catalog {
 
+/// The two ends of a load. The loaders hand them to their callback: a success, or the `Error`.
+struct AssetLoaderEvent {
+    static constexpr Event<> COMPLETE{"AssetLoaderEvent.Complete"};
+    static constexpr Event<Error> ERROR{"AssetLoaderEvent.Error"};
+};
+
 /// Makes a font usable under its item's `fontName`.
 class FontLoader {
 public:

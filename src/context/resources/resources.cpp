@@ -12,6 +12,7 @@ namespace varnelt::context {
 namespace {
 
 constexpr std::string_view CONSTANTS_ENTRY = "constants/constants.xml";
+// A bucket archive may also hold "layout/layout.xml", the views' descriptions, which nothing reads.
 constexpr std::string_view IMAGES_FOLDER = "images/";
 /// Pictures below this are decoded when first asked for: they are large, and few runs show them.
 constexpr std::string_view DEFERRED_FOLDER = "help/";

@@ -23,6 +23,9 @@ public:
     /// The context's.
     static Resources& instance();
 
+    /// The end of `load`, which its callback hears.
+    static constexpr Event<> READY{"ResourcesReady"};
+
     /// Reads the bucket's archive and the common one; the bucket's pictures win. An error names what is at fault.
     void load(Callback<Result<void>> ready);
 

@@ -8,11 +8,11 @@ namespace varnelt::context {
 struct StaticVars {
     static StaticVars& instance();
 
-    /// "gallery", "camera", "sample", "online meme", "facebook" or "instagram".
+    /// "TEMPLATE_IMAGE_TYPE": "gallery", "camera", "sample", "online meme", "facebook" or "instagram".
     std::string templateImageType;
-    /// -1 for a blank canvas.
+    /// "TemplateID": -1 for a blank canvas.
     int templateId = 0;
-    /// Of the sample or online meme; -1 when the picture has none.
+    /// "TEMPLATE_IMAGE_ID": of the sample or online meme; -1 when the picture has none.
     int templateImageId = 0;
 };
 

@@ -51,4 +51,6 @@ private:
     Scope styling_{scope()};
 };
 
+static_assert(ILayerShadowFill<CalloutLayerModel>);
+
 }  // namespace varnelt::document

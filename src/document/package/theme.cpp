@@ -10,6 +10,8 @@ struct KindName {
     LayerModelType kind;
 };
 
+// Besides these and the legacy overlay, a type is skipped: "layer.background", "layer.crop", "layer.compound" (which
+// no kind of layer carries) and any other.
 constexpr KindName BUILT_KINDS[] = {
     {"layer.stamp", LayerModelType::STAMP},
     {"layer.cutout", LayerModelType::CUTOUT},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +13,21 @@ class FontModel;
 }
 
 namespace varnelt::document {
+
+// The paints by which the fill editors and readers address a layer, whatever its kind: the face, the outline and the
+// drop shadow.
+template <class T>
+concept ILayerFill = requires(T& layer) {
+    { layer.fill } -> std::convertible_to<Fill&>;
+};
+template <class T>
+concept ILayerOutlineFill = requires(T& layer) {
+    { layer.outlineFill } -> std::convertible_to<Fill&>;
+};
+template <class T>
+concept ILayerShadowFill = requires(T& layer) {
+    { layer.shadow.fill } -> std::convertible_to<Fill&>;
+};
 
 /// A text and its look: all that a free text and the text in a bubble have in common.
 class StyledText {
@@ -73,5 +89,7 @@ public:
 private:
     std::optional<Fill> backup_;
 };
+
+static_assert(ILayerFill<StyledText> && ILayerOutlineFill<StyledText> && ILayerShadowFill<StyledText>);
 
 }  // namespace varnelt::document

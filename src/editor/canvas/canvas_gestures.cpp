@@ -103,6 +103,9 @@ public:
     }
 };
 
+class CanvasBacgroundSwipeLeftCommand final : public CanvasBackgroundSwipeCommand {};
+class CanvasBackgroundSwipeRightCommand final : public CanvasBackgroundSwipeCommand {};
+
 /// Selects the frame, unless it is locked or hidden.
 class CanvasBackgroundSwipeUpCommand : public mvc::Command {
 public:
@@ -125,8 +128,8 @@ void registerCanvasGestures(mvc::Facade& facade) {
     facade.registerCommand<DeselectCommand>(ViewportNotification::DESELECT);
     facade.registerCommand<CanvasBackgroundTapCommand>(ViewportNotification::BACKGROUND_TAP);
     facade.registerCommand<CanvasBackgroundLongTapCommand>(ViewportNotification::LONG_TAP);
-    facade.registerCommand<CanvasBackgroundSwipeCommand>(ViewportNotification::BACKGROUND_SWIPE_LEFT);
-    facade.registerCommand<CanvasBackgroundSwipeCommand>(ViewportNotification::BACKGROUND_SWIPE_RIGHT);
+    facade.registerCommand<CanvasBacgroundSwipeLeftCommand>(ViewportNotification::BACKGROUND_SWIPE_LEFT);
+    facade.registerCommand<CanvasBackgroundSwipeRightCommand>(ViewportNotification::BACKGROUND_SWIPE_RIGHT);
     facade.registerCommand<CanvasBackgroundSwipeUpCommand>(ViewportNotification::BACKGROUND_SWIPE_UP);
 }
 

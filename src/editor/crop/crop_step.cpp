@@ -36,6 +36,11 @@ Size viewSize() {
     return context.isLandscape() ? Size{width - bar, height} : Size{width, height - bar};
 }
 
+class CutoutCropType final : public MenuType {
+public:
+    using MenuType::MenuType;
+};
+
 }  // namespace
 
 CropView::CropView(BitmapData photo) : PanelView(viewSize().width, viewSize().height), photo_(std::move(photo)) {}
@@ -145,9 +150,10 @@ void EditorPhotoCommand::start() {
 }
 
 void registerCropStep() {
-    offerMenuType(MainMenuView::TYPE_CUTOUT_CROP, {.title = "CUTOUT CROP",
-                                                   .first = {MainMenuView::BACK_CUTOUT_CROP, "BACK"},
-                                                   .second = StepSpec{MainMenuView::NEXT_CUTOUT_CROP, "NEXT"}});
+    offerMenuType<CutoutCropType>(MainMenuView::TYPE_CUTOUT_CROP,
+                                  {.title = "CUTOUT CROP",
+                                   .first = {MainMenuView::BACK_CUTOUT_CROP, "BACK"},
+                                   .second = StepSpec{MainMenuView::NEXT_CUTOUT_CROP, "NEXT"}});
 }
 
 }  // namespace varnelt::editor

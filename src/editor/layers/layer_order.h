@@ -28,6 +28,10 @@ concept LayerView = std::derived_from<L, Object> && requires(L& layer) {
 inline constexpr mvc::Notification<> LAYERS_PANEL_REARRANGE{"LayersPanelViewRearrange"};
 /// A row's view was replaced in place.
 inline constexpr mvc::Notification<> LAYER_ORDER_VIEW_REARRANGE{"LayerOrderViewRearrange"};
+// Declared, and neither sent nor heard.
+inline constexpr mvc::Notification<> LAYER_ORDER_VIEW_DESELECT{"LayerOrderViewDeselect"};
+inline constexpr mvc::Notification<> LAYER_ORDER_VIEW_SHOW{"LayerOrderViewShow"};
+inline constexpr mvc::Notification<> LAYER_ORDER_VIEW_HIDE{"LayerOrderViewHide"};
 
 /// One row of the layer list: a canvas view with the flags that the strip's row starts from, and its thumbnail.
 template <LayerView L>

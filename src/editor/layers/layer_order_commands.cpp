@@ -77,6 +77,9 @@ public:
     }
 };
 
+class LayerOrderMoveUpCommand final : public LayerOrderMoveCommand {};
+class LayerOrderMoveDownCommand final : public LayerOrderMoveCommand {};
+
 class LayerOrderLockCommand : public mvc::Command {
 public:
     void execute(const Item& item) {
@@ -192,8 +195,8 @@ void registerLayerOrderCommands(mvc::Facade& facade) {
     facade.registerCommand<LayerAddedCommand>(ViewportNotification::LAYER_ADDED);
     facade.registerCommand<LayerReplacedCommand>(ViewportNotification::LAYER_REPLACED);
     facade.registerCommand<SelectLayerFromOrderCommand>(LAYERS_SELECT_FROM_ORDER);
-    facade.registerCommand<LayerOrderMoveCommand>(LAYERS_MOVE_UP);
-    facade.registerCommand<LayerOrderMoveCommand>(LAYERS_MOVE_DOWN);
+    facade.registerCommand<LayerOrderMoveUpCommand>(LAYERS_MOVE_UP);
+    facade.registerCommand<LayerOrderMoveDownCommand>(LAYERS_MOVE_DOWN);
     facade.registerCommand<LayerOrderLockCommand>(LAYERS_LOCK_ON);
     facade.registerCommand<LayerOrderLockCommand>(LAYERS_LOCK_OFF);
     facade.registerCommand<LayerOrderVisibleCommand>(LAYERS_VISIBLE_ON);

@@ -17,12 +17,23 @@ void MainMenuMediator::onRegister() {
     handle(PANE_ZOOM_TOGGLE, [this] { view().panZoomToggle(); });
 }
 
+namespace {
+
+/// The bar of the editor at rest.
+class MainType final : public MenuType {
+public:
+    using MenuType::MenuType;
+};
+
+}  // namespace
+
 void registerMainMenu(mvc::Facade&) {
-    offerMenuType(MainMenuView::TYPE_MAIN, {
-                                               .first = {MainMenuView::GALLERY, "EXIT"},
-                                               .second = StepSpec{MainMenuView::SAVE, "SAVE", "editor/save-icon"},
-                                               .extraButtons = true,
-                                           });
+    offerMenuType<MainType>(MainMenuView::TYPE_MAIN,
+                            {
+                                .first = {MainMenuView::GALLERY, "EXIT"},
+                                .second = StepSpec{MainMenuView::SAVE, "SAVE", "editor/save-icon"},
+                                .extraButtons = true,
+                            });
 }
 
 }  // namespace varnelt::editor

@@ -177,8 +177,4 @@ void MenuType::layOut() {
     }
 }
 
-void offerMenuType(int type, MenuTypeSpec spec) {
-    MenuTypes::instance().offer(type, [spec = std::move(spec)] { return ui::make<MenuType>(spec); });
-}
-
 }  // namespace varnelt::editor

@@ -84,7 +84,10 @@ private:
 /// The menu types by number, which features offer from their `register…(facade)`.
 using MenuTypes = Registry<int, std::shared_ptr<MenuType>()>;
 
-/// Offers a type that its `MenuTypeSpec` describes in full.
-void offerMenuType(int type, MenuTypeSpec spec);
+/// Offers a type that its `MenuTypeSpec` describes in full. Each type is made as a class of its own name.
+template <class Type = MenuType>
+void offerMenuType(int type, MenuTypeSpec spec) {
+    MenuTypes::instance().offer(type, [spec = std::move(spec)] { return ui::make<Type>(spec); });
+}
 
 }  // namespace varnelt::editor

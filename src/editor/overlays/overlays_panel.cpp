@@ -65,8 +65,7 @@ VerticalOverlaysList::VerticalOverlaysList(Renderer renderer, double width, doub
 
 void AssetsTab::onLoad() {
     if (grid_) return;
-    grid_ = ui::make<VerticalOverlaysList>(ui::VerticalList::renderer<StampRenderer>(), panelWidth(), panelHeight(),
-                                           overlayTileSide(panelWidth()));
+    grid_ = ui::make<VerticalOverlaysList>(renderer_, panelWidth(), panelHeight(), overlayTileSide(panelWidth()));
     grid_->setSelectCountLimit(0);
     listen(*grid_, ui::VerticalListEvent::SELECT,
            [this](const std::shared_ptr<ui::ListRenderer>& cell) { chosen(cell->getData()); });

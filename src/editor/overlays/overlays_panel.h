@@ -55,6 +55,12 @@ private:
     std::shared_ptr<catalog::AssetItem> asset() const;
 };
 
+/// The tile of one frame, as a stamp's.
+class FramesRenderer final : public StampRenderer {
+public:
+    using StampRenderer::StampRenderer;
+};
+
 /// The paged grid of square asset tiles, five rows to a page, named so that it comes back where it was left. It may
 /// be led by one tile of another kind that has no item, such as the one that makes a new cutout.
 class VerticalOverlaysList : public ui::VerticalList {
@@ -73,8 +79,8 @@ public:
     const std::shared_ptr<VerticalOverlaysList>& grid() const { return grid_; }
 
 protected:
-    AssetsTab(double width, double height, std::string listName)
-        : TabView(width, height), listName_(std::move(listName)) {}
+    AssetsTab(double width, double height, std::string listName, ui::VerticalList::Renderer renderer)
+        : TabView(width, height), listName_(std::move(listName)), renderer_(std::move(renderer)) {}
 
     void setItems(ui::ListModel items) { items_ = std::move(items); }
     /// A tile was tapped. Every tap counts: the grid keeps no selection.
@@ -87,6 +93,7 @@ protected:
 
 private:
     std::string listName_;
+    ui::VerticalList::Renderer renderer_;
     ui::ListModel items_;
     std::shared_ptr<VerticalOverlaysList> grid_;
 };
@@ -96,7 +103,8 @@ class StampsTab : public AssetsTab {
 public:
     static constexpr std::string_view LIST_NAME = "StampsTabList";
 
-    StampsTab(double width, double height) : AssetsTab(width, height, std::string(LIST_NAME)) {}
+    StampsTab(double width, double height)
+        : AssetsTab(width, height, std::string(LIST_NAME), ui::VerticalList::renderer<StampRenderer>()) {}
     /// The list proxy's own models, which the page never changes.
     void setData(const std::vector<std::shared_ptr<catalog::StampModel>>& stamps) { setItems(ui::listModelOf(stamps)); }
 
@@ -109,7 +117,8 @@ class FramesTab : public AssetsTab {
 public:
     static constexpr std::string_view LIST_NAME = "FramesTabList";
 
-    FramesTab(double width, double height) : AssetsTab(width, height, std::string(LIST_NAME)) {}
+    FramesTab(double width, double height)
+        : AssetsTab(width, height, std::string(LIST_NAME), ui::VerticalList::renderer<FramesRenderer>()) {}
     void setData(const std::vector<std::shared_ptr<catalog::FrameModel>>& frames) { setItems(ui::listModelOf(frames)); }
 
 protected:
@@ -153,6 +162,8 @@ protected:
 class OverlaysPanel : public ui::PanelView, public ISecondaryPanel {
 public:
     enum SubPanel : int { NONE = 0, STAMPS = 1, CALLOUTS = 2, FRAMES = 3, CUTOUTS = 4 };
+    /// Declared, and neither sent nor taken: the cutouts tab's own tile makes a new cutout.
+    static constexpr mvc::Notification<> NEW_CUTOUT{"OverlaysPanelNewCutout"};
 
     using PanelView::PanelView;
 

@@ -206,23 +206,23 @@ void shadowGradient(document::Shadow& shadow, const GradientChange& value) {
     writeGradient(shadow.fill, value);
 }
 
-using AlphaCommand = PropertyCommand<double, alpha>;
-using TextAlphaCommand = PropertyCommand<double, textAlpha>;
-using OutlineWidthCommand = PropertyCommand<double, outlineWidth>;
-using OutlineAlphaCommand = PropertyCommand<double, outlineAlpha>;
-using OutlineColorCommand = PropertyCommand<Color, outlineColor>;
-using OutlineGradientCommand = PropertyCommand<GradientChange, outlineGradient>;
-using FillGradientCommand = PropertyCommand<GradientChange, faceGradient>;
-using ShadowAlphaCommand = PropertyCommand<double, shadow<double, shadowAlpha>>;
-using ShadowBlurCommand = PropertyCommand<double, shadow<double, shadowBlur>>;
-using ShadowSpreadCommand = PropertyCommand<double, shadow<double, shadowSpread>>;
-using ShadowPositionCommand =
-    PropertyCommand<Point, shadow<Point, shadowPosition, CanvasNotification::TRANSLATE_SHADOW>>;
-using ShadowColorCommand = PropertyCommand<Color, shadow<Color, shadowColor>>;
-using ShadowGradientCommand = PropertyCommand<GradientChange, shadow<GradientChange, shadowGradient>>;
+class AlphaCommand final : public PropertyCommand<double, alpha> {};
+class TextAlphaCommand final : public PropertyCommand<double, textAlpha> {};
+class OutlineWidthCommand final : public PropertyCommand<double, outlineWidth> {};
+class OutlineAlphaCommand final : public PropertyCommand<double, outlineAlpha> {};
+class OutlineColorCommand final : public PropertyCommand<Color, outlineColor> {};
+class OutlineGradientCommand final : public PropertyCommand<GradientChange, outlineGradient> {};
+class FillGradientCommand final : public PropertyCommand<GradientChange, faceGradient> {};
+class ShadowAlphaCommand final : public PropertyCommand<double, shadow<double, shadowAlpha>> {};
+class ShadowBlurCommand final : public PropertyCommand<double, shadow<double, shadowBlur>> {};
+class ShadowSpreadCommand final : public PropertyCommand<double, shadow<double, shadowSpread>> {};
+class ShadowPositionCommand final
+    : public PropertyCommand<Point, shadow<Point, shadowPosition, CanvasNotification::TRANSLATE_SHADOW>> {};
+class ShadowColorCommand final : public PropertyCommand<Color, shadow<Color, shadowColor>> {};
+class ShadowGradientCommand final : public PropertyCommand<GradientChange, shadow<GradientChange, shadowGradient>> {};
 
 template <class Value>
-using FillColorCommand = PropertyCommand<Value, static_cast<Write<Value>>(fillColor)>;
+class FillColorCommand final : public PropertyCommand<Value, static_cast<Write<Value>>(fillColor)> {};
 
 /// A step of 0.1 in the text's line spacing: down for "minus", up for every other name.
 class FontLeadingCommand : public SelectionCommand {
@@ -258,6 +258,9 @@ private:
         return false;
     }
 };
+
+class FlipXCommand final : public FlipCommand {};
+class FlipYCommand final : public FlipCommand {};
 
 /// Asks, and deletes the layer that was selected when it asked.
 class DeleteCommand : public SelectionCommand {
@@ -313,8 +316,8 @@ void registerLayerProperties(mvc::Facade& facade) {
     }
     for (const PanelActions* panel : {&LAYER_OPTIONS_PANEL, &EDIT_TEXT_PANEL, &EDIT_STAMP_PANEL, &EDIT_CUTOUT_PANEL,
                                       &CALLOUTS_EDIT_PANEL, &EDIT_FRAME_PANEL, &FACE_PANEL}) {
-        facade.registerCommand<FlipCommand>(panel->flipX);
-        if (panel->flipY) facade.registerCommand<FlipCommand>(*panel->flipY);
+        facade.registerCommand<FlipXCommand>(panel->flipX);
+        if (panel->flipY) facade.registerCommand<FlipYCommand>(*panel->flipY);
         if (panel->remove) facade.registerCommand<DeleteCommand>(*panel->remove);
     }
 }

@@ -256,6 +256,18 @@ private:
     }
 };
 
+/// Placing the user's photo in a mask, the first time.
+class PositionMaskType final : public MenuType {
+public:
+    using MenuType::MenuType;
+};
+
+/// Placing the photo again, after a long tap on the canvas.
+class PositionMask2Type final : public MenuType {
+public:
+    using MenuType::MenuType;
+};
+
 }  // namespace
 
 MaskPositioning& MaskPositioning::instance() {
@@ -264,12 +276,12 @@ MaskPositioning& MaskPositioning::instance() {
 
 void registerMenuRouting(mvc::Facade& facade) {
     facade.registerCommand<SelectMenuCommand>(MainMenuView::SELECT);
-    offerMenuType(
+    offerMenuType<PositionMaskType>(
         M::TYPE_POSITION_MASK,
         {.title = "POSITION YOUR IMAGE", .first = {M::GALLERY, "EXIT"}, .second = StepSpec{M::COMMIT_MASK, "NEXT"}});
-    offerMenuType(M::TYPE_POSITION_MASK_2, {.title = "POSITION YOUR IMAGE",
-                                            .first = {M::BACK_MASK, "CANCEL"},
-                                            .second = StepSpec{M::COMMIT_MASK, "DONE"}});
+    offerMenuType<PositionMask2Type>(M::TYPE_POSITION_MASK_2, {.title = "POSITION YOUR IMAGE",
+                                                               .first = {M::BACK_MASK, "CANCEL"},
+                                                               .second = StepSpec{M::COMMIT_MASK, "DONE"}});
 }
 
 }  // namespace varnelt::editor

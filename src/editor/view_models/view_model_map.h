@@ -85,6 +85,9 @@ void offerViewModelBuilder(context::ViewModelKey key) {
     ViewModelBuilders::instance().offer(key, [] { return std::make_unique<B>(); });
 }
 
+/// One entry of the map: a key and the factory of its builder.
+using ViewModelMapItem = ViewModelBuilders::Row;
+
 /// The builders that answer requests: filled when the editor opens and emptied when it closes, so that nobody is
 /// answered while it is closed. Entries are kept in the order of addition; a lookup takes the first that matches.
 class ViewModelMap {
@@ -103,7 +106,7 @@ public:
     std::size_t size() const { return entries_.size(); }
 
 private:
-    std::vector<ViewModelBuilders::Row> entries_;
+    std::vector<ViewModelMapItem> entries_;
 };
 
 /// Answers "ContextRequestIVModel" from the map.

@@ -120,7 +120,8 @@ private:
     void read(Result<Bytes>& package) {
         if (!package || package->empty()) {
             // Nothing is lost: the chooser comes back as it was, with the reason.
-            trace("Template package: " + (package ? std::string("empty") : package.error().message));
+            trace(std::string(layoutName(choice_.type)) +
+                  " package: " + (package ? std::string("empty") : package.error().message));
             ui::ErrorDisplay::showMisc("This template could not be opened.");
             return returnToChooser(facade());
         }

@@ -23,7 +23,7 @@ MemePreviewSlider::MemePreviewSlider(const catalog::MemesAssetsProxy::Models& sa
                      .unloadDistance = 2,
                      .abandonDropped = true},
                     [](const auto& sample, double pageWidth, double pageHeight) {
-                        return ui::make<PreviewPage>(sample, pageWidth, pageHeight);
+                        return ui::make<MemePreviewItem>(sample, pageWidth, pageHeight);
                     }) {}
 
 std::shared_ptr<catalog::MemeModel> MemePreviewSlider::currentSample() const {

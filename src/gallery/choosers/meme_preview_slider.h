@@ -7,6 +7,12 @@
 
 namespace varnelt::gallery {
 
+/// A sample's page: the base's fitted picture.
+class MemePreviewItem final : public PreviewPage {
+public:
+    using PreviewPage::PreviewPage;
+};
+
 /// The samples side by side, opened on the one that was tapped. Only the sample in view and its neighbours hold their
 /// pictures.
 class MemePreviewSlider : public PreviewSlider {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "catalog/content/memes.h"
 #include "mvc/notification.h"
@@ -27,6 +28,16 @@ inline constexpr mvc::Notification<> SELECT_TEMPLATE_BACK{"SelectTemplateViewBac
 
 /// The picture's shape in the template, as the layout chooser names it.
 enum class Layout { PORTRAIT, LANDSCAPE, SQUARE };
+
+/// The name of a layout, misspelling included.
+constexpr std::string_view layoutName(Layout layout) {
+    switch (layout) {
+        case Layout::PORTRAIT: return "TemplateLayoutViewLayoutPOrtait";
+        case Layout::LANDSCAPE: return "TemplateLayoutViewLayoutLandscape";
+        case Layout::SQUARE: break;
+    }
+    return "TemplateLayoutViewLayoutSquare";
+}
 
 struct LayoutChoice {
     Layout type = Layout::SQUARE;

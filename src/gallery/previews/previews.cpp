@@ -56,11 +56,8 @@ void PreviewScreen::onDraw(bool propagate) {
     const double height = panelHeight();
     const double bar = dp(BAR);
     addChild(context::DrawSprite::drawRect({0, 0, width, height}, BACKDROP, 1));
-    slider_ = addView(ui::make<PreviewSlider>(
-        std::vector<std::shared_ptr<catalog::ContentModel>>(items_.begin(), items_.end()), selected_, width,
-        height - 2 * bar, window(), [this](const auto& item, double pageWidth, double pageHeight) {
-            return makePage(item, pageWidth, pageHeight);
-        }));
+    slider_ = addView(makeSlider(std::vector<std::shared_ptr<catalog::ContentModel>>(items_.begin(), items_.end()),
+                                 selected_, width, height - 2 * bar));
     slider_->setY(toInt(bar));
     listen(*slider_, ui::SwipePager::CURRENT, [this] { onCurrent(); });
     addChild(context::DrawSprite::drawRect({0, 0, width, bar}, 0x000000, 1));
@@ -116,13 +113,18 @@ void PreviewScreen::deleteCurrent(const std::shared_ptr<catalog::SavedContentMod
 ZeVevuzPreviewView::ZeVevuzPreviewView(const Pictures& pictures, const std::shared_ptr<catalog::ZeVevuzModel>& picture)
     : PreviewScreen(savedOf(pictures), picture, 3.5, 2.5) {}
 
-PreviewWindow ZeVevuzPreviewView::window() const {
-    return {.gap = dp(PICTURE_GAP), .openingAround = {1, -1}, .afterChange = {-1, 1}, .unloadDistance = 2};
-}
+ZeVevuzPreviewSlider::ZeVevuzPreviewSlider(std::vector<std::shared_ptr<catalog::ContentModel>> pictures,
+                                           std::shared_ptr<catalog::ContentModel> selected, double width, double height)
+    : PreviewSlider(std::move(pictures), std::move(selected), width, height,
+                    {.gap = dp(PICTURE_GAP), .openingAround = {1, -1}, .afterChange = {-1, 1}, .unloadDistance = 2},
+                    [](const auto& item, double pageWidth, double pageHeight) {
+                        return ui::make<ZeVevuzPreviewItem>(item, pageWidth, pageHeight);
+                    }) {}
 
-std::shared_ptr<PreviewPage> ZeVevuzPreviewView::makePage(const std::shared_ptr<catalog::ContentModel>& item,
-                                                          double width, double height) const {
-    return ui::make<ZeVevuzPreviewItem>(item, width, height);
+std::shared_ptr<PreviewSlider> ZeVevuzPreviewView::makeSlider(std::vector<std::shared_ptr<catalog::ContentModel>> items,
+                                                              std::shared_ptr<catalog::ContentModel> selected,
+                                                              double width, double height) const {
+    return ui::make<ZeVevuzPreviewSlider>(std::move(items), std::move(selected), width, height);
 }
 
 std::shared_ptr<catalog::ZeVevuzModel> ZeVevuzPreviewView::picture() const {
@@ -171,13 +173,19 @@ void ZeVevuzPreviewView::onCurrent() {
 CutoutsPreviewView::CutoutsPreviewView(const Cutouts& cutouts, const std::shared_ptr<CutoutModel>& cutout)
     : PreviewScreen(savedOf(cutouts), cutout, 4, 3) {}
 
-PreviewWindow CutoutsPreviewView::window() const {
-    return {.gap = dp(CUTOUT_GAP), .openingFromStart = {0, 1, 2}, .afterChange = {-1, -2, 1, 2}, .unloadDistance = 3};
-}
+CutoutsPreviewSlider::CutoutsPreviewSlider(std::vector<std::shared_ptr<catalog::ContentModel>> cutouts,
+                                           std::shared_ptr<catalog::ContentModel> selected, double width, double height)
+    : PreviewSlider(
+          std::move(cutouts), std::move(selected), width, height,
+          {.gap = dp(CUTOUT_GAP), .openingFromStart = {0, 1, 2}, .afterChange = {-1, -2, 1, 2}, .unloadDistance = 3},
+          [](const auto& item, double pageWidth, double pageHeight) {
+              return ui::make<CutoutsPreviewItem>(item, pageWidth, pageHeight);
+          }) {}
 
-std::shared_ptr<PreviewPage> CutoutsPreviewView::makePage(const std::shared_ptr<catalog::ContentModel>& item,
-                                                          double width, double height) const {
-    return ui::make<PreviewPage>(item, width, height);
+std::shared_ptr<PreviewSlider> CutoutsPreviewView::makeSlider(std::vector<std::shared_ptr<catalog::ContentModel>> items,
+                                                              std::shared_ptr<catalog::ContentModel> selected,
+                                                              double width, double height) const {
+    return ui::make<CutoutsPreviewSlider>(std::move(items), std::move(selected), width, height);
 }
 
 void CutoutsPreviewView::addControls() {

@@ -42,6 +42,26 @@ protected:
     std::shared_ptr<ui::View> makeShown() override;
 };
 
+/// The saved pictures' pager.
+class ZeVevuzPreviewSlider final : public PreviewSlider {
+public:
+    ZeVevuzPreviewSlider(std::vector<std::shared_ptr<catalog::ContentModel>> pictures,
+                         std::shared_ptr<catalog::ContentModel> selected, double width, double height);
+};
+
+/// A saved cutout's page: the base's fitted picture.
+class CutoutsPreviewItem final : public PreviewPage {
+public:
+    using PreviewPage::PreviewPage;
+};
+
+/// The saved cutouts' pager: the pages lie further apart, and the first ones load on opening.
+class CutoutsPreviewSlider final : public PreviewSlider {
+public:
+    CutoutsPreviewSlider(std::vector<std::shared_ptr<catalog::ContentModel>> cutouts,
+                         std::shared_ptr<catalog::ContentModel> selected, double width, double height);
+};
+
 /// What both previews share: the dark frame with its bars, the back arrow and the pager between them.
 class PreviewScreen : public ui::ZoomingPanel {
 public:
@@ -61,9 +81,10 @@ protected:
 
     /// Puts the screen's own controls on top of the frame.
     virtual void addControls() = 0;
-    virtual PreviewWindow window() const = 0;
-    virtual std::shared_ptr<PreviewPage> makePage(const std::shared_ptr<catalog::ContentModel>& item, double width,
-                                                  double height) const = 0;
+    /// The pager between the bars.
+    virtual std::shared_ptr<PreviewSlider> makeSlider(std::vector<std::shared_ptr<catalog::ContentModel>> items,
+                                                      std::shared_ptr<catalog::ContentModel> selected, double width,
+                                                      double height) const = 0;
     /// After every change of the item in view.
     virtual void onCurrent() {}
     virtual const mvc::Notification<>& closeNotification() const = 0;
@@ -89,9 +110,9 @@ public:
 protected:
     void addControls() override;
     void onAdded() override;
-    PreviewWindow window() const override;
-    std::shared_ptr<PreviewPage> makePage(const std::shared_ptr<catalog::ContentModel>& item, double width,
-                                          double height) const override;
+    std::shared_ptr<PreviewSlider> makeSlider(std::vector<std::shared_ptr<catalog::ContentModel>> items,
+                                              std::shared_ptr<catalog::ContentModel> selected, double width,
+                                              double height) const override;
     void onCurrent() override;
     const mvc::Notification<>& closeNotification() const override { return ZE_VEVUZ_PREVIEW_CLOSE; }
 
@@ -109,9 +130,9 @@ public:
 protected:
     void addControls() override;
     void onAdded() override;
-    PreviewWindow window() const override;
-    std::shared_ptr<PreviewPage> makePage(const std::shared_ptr<catalog::ContentModel>& item, double width,
-                                          double height) const override;
+    std::shared_ptr<PreviewSlider> makeSlider(std::vector<std::shared_ptr<catalog::ContentModel>> items,
+                                              std::shared_ptr<catalog::ContentModel> selected, double width,
+                                              double height) const override;
     void onCurrent() override;
     const mvc::Notification<>& closeNotification() const override { return CUTOUTS_PREVIEW_CLOSE; }
 

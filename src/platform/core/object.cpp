@@ -28,20 +28,20 @@ std::size_t Object::liveCallbackCount() {
 
 void Object::unlisten(Object& source, const EventType& event) {
     source.removeListenersIf(
-        [&](const Listener& entry) { return entry.slot->owner() == this && entry.event == event; });
+        [&](const EventListenerPair& entry) { return entry.slot->owner() == this && entry.event == event; });
 }
 
 void Object::unlisten(Object& source) {
-    source.removeListenersIf([&](const Listener& entry) { return entry.slot->owner() == this; });
+    source.removeListenersIf([&](const EventListenerPair& entry) { return entry.slot->owner() == this; });
 }
 
 bool Object::hasEventListener(const EventType& event) const {
-    return std::ranges::any_of(listeners_,
-                               [&](const Listener& entry) { return entry.slot->active() && entry.event == event; });
+    return std::ranges::any_of(
+        listeners_, [&](const EventListenerPair& entry) { return entry.slot->active() && entry.event == event; });
 }
 
 void Object::removeAllEventListeners() {
-    removeListenersIf([](const Listener&) { return true; });
+    removeListenersIf([](const EventListenerPair&) { return true; });
 }
 
 void Object::dispatch(const Event<>& event) {
@@ -51,22 +51,22 @@ void Object::dispatch(const Event<>& event) {
 
 void Object::addListener(const EventType& event, std::shared_ptr<detail::Slot> slot) {
     if (!slot || (oneListenerPerEvent_ && hasEventListener(event))) return;
-    std::erase_if(listeners_, [](const Listener& entry) { return !entry.slot->active(); });
+    std::erase_if(listeners_, [](const EventListenerPair& entry) { return !entry.slot->active(); });
     listeners_.push_back({event, std::move(slot)});
 }
 
 std::vector<std::shared_ptr<detail::Slot>> Object::listenersOf(const EventType& event) const {
     std::vector<std::shared_ptr<detail::Slot>> slots;
-    for (const Listener& entry : listeners_) {
+    for (const EventListenerPair& entry : listeners_) {
         if (entry.event == event) slots.push_back(entry.slot);
     }
     return slots;
 }
 
-void Object::removeListenersIf(const std::function<bool(const Listener&)>& matches) {
+void Object::removeListenersIf(const std::function<bool(const EventListenerPair&)>& matches) {
     // Cancelling releases captures, which may release this object: finish with the list first.
     std::vector<std::shared_ptr<detail::Slot>> removed;
-    std::erase_if(listeners_, [&](const Listener& entry) {
+    std::erase_if(listeners_, [&](const EventListenerPair& entry) {
         if (!matches(entry)) return false;
         removed.push_back(entry.slot);
         return true;

@@ -104,16 +104,17 @@ protected:
     void stayAliveWhilePending() { scope_.setOwner(*this, true); }
 
 private:
-    struct Listener {
+    /// The record of one registered listener.
+    struct EventListenerPair {
         EventType event;
         std::shared_ptr<detail::Slot> slot;
     };
 
     void addListener(const EventType& event, std::shared_ptr<detail::Slot> slot);
     std::vector<std::shared_ptr<detail::Slot>> listenersOf(const EventType& event) const;
-    void removeListenersIf(const std::function<bool(const Listener&)>& matches);
+    void removeListenersIf(const std::function<bool(const EventListenerPair&)>& matches);
 
-    std::vector<Listener> listeners_;
+    std::vector<EventListenerPair> listeners_;
     bool oneListenerPerEvent_ = false;
     Scope scope_;
 };

@@ -32,6 +32,11 @@ void record(std::string_view label) {
     context::TA::event("editor", "callout button", label);
 }
 
+class CalloutIsolationType final : public editor::MenuType {
+public:
+    using MenuType::MenuType;
+};
+
 }  // namespace
 
 std::shared_ptr<document::LayerModel> CalloutsEditPanel::editedLayer() const {
@@ -160,9 +165,10 @@ void offerCalloutPanels() {
     using editor::MainMenuView;
     editor::offerPanel<CalloutsEditPanel>(editor::MenuPanelView::CALLOUTS_EDIT);
     editor::offerPanel<CalloutsModalPanel>(editor::MenuPanelView::CALLOUTS_MODAL);
-    editor::offerMenuType(MainMenuView::TYPE_CALLOUT_ISOLATION,
-                          {.first = {MainMenuView::BACK_CALLOUT_ISOLATION, "BACK"},
-                           .second = editor::StepSpec{MainMenuView::DONE_CALLOUT_ISOLATION, "DONE"}});
+    editor::offerMenuType<CalloutIsolationType>(
+        MainMenuView::TYPE_CALLOUT_ISOLATION,
+        {.first = {MainMenuView::BACK_CALLOUT_ISOLATION, "BACK"},
+         .second = editor::StepSpec{MainMenuView::DONE_CALLOUT_ISOLATION, "DONE"}});
 }
 
 }  // namespace varnelt::tools

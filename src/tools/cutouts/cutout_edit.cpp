@@ -156,16 +156,21 @@ private:
     document::Placement placement_;
 };
 
+class CutoutEditType final : public editor::MenuType {
+public:
+    using MenuType::MenuType;
+};
+
 }  // namespace
 
 void registerCutoutEdit(mvc::Facade& facade) {
     facade.registerCommand<CutoutEditCommand>(EDIT_CUTOUT_PANEL_EDIT);
     facade.registerCommand<CutoutEditSaveCommand>(CUTOUT_EDIT_SAVE_EXEC);
-    editor::offerMenuType(MainMenuView::TYPE_CUTOUT_EDIT,
-                          {.first = {MainMenuView::CANCEL_CUTOUT_EDIT, "CANCEL"},
-                           .second = editor::StepSpec{MainMenuView::SAVE_CUTOUT_EDIT, "DONE"},
-                           .extraButtons = true,
-                           .onlyZoom = true});
+    editor::offerMenuType<CutoutEditType>(MainMenuView::TYPE_CUTOUT_EDIT,
+                                          {.first = {MainMenuView::CANCEL_CUTOUT_EDIT, "CANCEL"},
+                                           .second = editor::StepSpec{MainMenuView::SAVE_CUTOUT_EDIT, "DONE"},
+                                           .extraButtons = true,
+                                           .onlyZoom = true});
 }
 
 }  // namespace varnelt::tools

@@ -33,8 +33,8 @@ void record(std::string_view label) {
 
 const ArtworkKind<CutoutLayerModel> CUTOUT{ErrorDisplay::ERROR_LOADING_CUTOUT, CanvasNotification::ADD_CUTOUT,
                                            "cutout button", true};
-using AddCutoutCommand = AddArtworkCommand<CutoutLayerModel, CUTOUT, CutoutChoice>;
-using CutoutCopyCommand = CopyArtworkCommand<CutoutLayerModel, CUTOUT>;
+class AddCutoutCommand final : public AddArtworkCommand<CutoutLayerModel, CUTOUT, CutoutChoice> {};
+class CutoutCopyCommand final : public CopyArtworkCommand<CutoutLayerModel, CUTOUT> {};
 
 /// The panel's icon: the gallery on its cutouts, with nothing selected. A layer that the template locks stays.
 class CutoutIconTapCommand : public mvc::Command {

@@ -169,6 +169,16 @@ private:
     std::weak_ptr<canvas::CutoutLayer> cutout_;
 };
 
+class CutoutCreateNewType final : public editor::MenuType {
+public:
+    using MenuType::MenuType;
+};
+
+class CutoutDrawType final : public editor::MenuType {
+public:
+    using MenuType::MenuType;
+};
+
 }  // namespace
 
 void placeOverEditor(ui::View& screen) {
@@ -263,15 +273,16 @@ void registerCutoutMaker(mvc::Facade& facade) {
     auto& steps = editor::MenuSteps::instance();
     steps.offer(MainMenuView::BACK_CUTOUT_CROP, [] { openSourceScreen(context::Context::instance().facade()); });
 
-    editor::offerMenuType(MainMenuView::TYPE_CUTOUT_CREATE_NEW, {.title = "CREATE CUTOUT",
-                                                                 .first = {MainMenuView::CANCEL_CUTOUT_CREATE_NEW, ""},
-                                                                 .endCell = 90,
-                                                                 .endCellLandscape = 130});
-    editor::offerMenuType(MainMenuView::TYPE_CUTOUT_DRAW,
-                          {.first = {MainMenuView::CANCEL_CUTOUT_DRAW, "CANCEL"},
-                           .second = editor::StepSpec{MainMenuView::IMPORT_CUTOUT_DRAW, "DONE"},
-                           .extraButtons = true,
-                           .onlyZoom = true});
+    editor::offerMenuType<CutoutCreateNewType>(MainMenuView::TYPE_CUTOUT_CREATE_NEW,
+                                               {.title = "CREATE CUTOUT",
+                                                .first = {MainMenuView::CANCEL_CUTOUT_CREATE_NEW, ""},
+                                                .endCell = 90,
+                                                .endCellLandscape = 130});
+    editor::offerMenuType<CutoutDrawType>(MainMenuView::TYPE_CUTOUT_DRAW,
+                                          {.first = {MainMenuView::CANCEL_CUTOUT_DRAW, "CANCEL"},
+                                           .second = editor::StepSpec{MainMenuView::IMPORT_CUTOUT_DRAW, "DONE"},
+                                           .extraButtons = true,
+                                           .onlyZoom = true});
 }
 
 }  // namespace varnelt::tools

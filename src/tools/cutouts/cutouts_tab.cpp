@@ -44,10 +44,8 @@ int VerticalCutoutsList::columnsFor(double width, int side, int gap) {
 VerticalCutoutsList::VerticalCutoutsList(double width, double height, int side)
     : VerticalList(
           [](const ui::ListItem& item, int index, int cellWidth, int cellHeight) -> std::shared_ptr<ui::ListRenderer> {
-              if (index == CREATE_TILE)
-                  return std::make_shared<FixedCutoutTile>("editor/create-new-cutout", index, cellWidth, cellHeight);
-              if (index == ADD_MORE_TILE)
-                  return std::make_shared<FixedCutoutTile>("editor/add-more-cutout", index, cellWidth, cellHeight);
+              if (index == CREATE_TILE) return std::make_shared<CreateNewCutoutRenderer>(index, cellWidth, cellHeight);
+              if (index == ADD_MORE_TILE) return std::make_shared<AddMoreCutoutRenderer>(index, cellWidth, cellHeight);
               return std::make_shared<CutoutRenderer>(item, index, cellWidth, cellHeight);
           },
           width, height) {

@@ -40,6 +40,20 @@ private:
     std::string picture_;
 };
 
+/// The first tile: a new cutout.
+class CreateNewCutoutRenderer final : public FixedCutoutTile {
+public:
+    CreateNewCutoutRenderer(int index, int width, int height)
+        : FixedCutoutTile("editor/create-new-cutout", index, width, height) {}
+};
+
+/// The second tile: the online cutout gallery.
+class AddMoreCutoutRenderer final : public FixedCutoutTile {
+public:
+    AddMoreCutoutRenderer(int index, int width, int height)
+        : FixedCutoutTile("editor/add-more-cutout", index, width, height) {}
+};
+
 /// The grid of the cutouts tab: `side` square cells, 10 dp apart, as many to a row as fit with at least half of the
 /// last one in view, in pages of five rows.
 class VerticalCutoutsList : public ui::VerticalList {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "editor/layers/layers_panel.h"
 #include "mvc/notification.h"
@@ -44,6 +45,8 @@ inline constexpr mvc::Notification<> RIGHT_PANEL_SHOW{"RightPanelViewShow"};
 /// The fit-canvas toggle on its own coloured strip. A tap turns it over and says which way.
 class FitCanvasView : public ui::PanelView {
 public:
+    /// The layout entry that it is named by, whose "color" this stands for.
+    static constexpr std::string_view VIEW_ID = "rightpanel.fit-canvas";
     static constexpr Color COLOR = 0x2A2A2A;
 
     using PanelView::PanelView;
@@ -63,9 +66,15 @@ private:
 /// notifications.
 class LayerOrderView : public ui::PanelView {
 public:
+    // The layout entries that the panel, its label, its list and the list's rows are named by.
+    static constexpr std::string_view VIEW_ID = "rightpanel.layerorder";
+    static constexpr std::string_view LABEL_ID = "rightpanel.layerorder.label";
+    static constexpr std::string_view LIST_ID = "rightpanel.layerorder.list";
+    static constexpr std::string_view RENDERER_ID = "rightpanel.layerorder.list.renderer";
     static constexpr double LABEL_HEIGHT = 44;  ///< dp
     static constexpr double LABEL_SIZE = 20;    ///< dp
-    /// The rows: the thumbnail's side is their height, and `rowGap` the list's "item_offset".
+    /// The rows: the thumbnail's side is their height and their "preview_size", and `rowGap` the list's
+    /// "item_offset".
     static constexpr editor::LayerListStyle ROWS{195, 100, 8, 100, true, false, false};
 
     using PanelView::PanelView;

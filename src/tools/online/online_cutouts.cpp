@@ -233,6 +233,11 @@ inline constexpr mvc::Notification<> BIG_BACK{"OnlineCutoutBigViewBack"};
 inline constexpr mvc::Notification<> BIG_IMPORT{"OnlineCutoutBigViewImportSave"};
 inline constexpr mvc::Notification<> BIG_CONTINUE{"OnlineCutoutBigViewSaveContinue"};
 
+class CutoutAddMoreType final : public editor::MenuType {
+public:
+    using MenuType::MenuType;
+};
+
 }  // namespace
 
 bool isImportableGid(std::string_view id, const catalog::CutoutListProxy* cutouts) {
@@ -420,12 +425,13 @@ void registerOnlineCutouts(mvc::Facade& facade) {
     facade.registerCommand<OnlineCutoutBigBackCommand>(BIG_BACK);
     facade.registerCommand<OnlineCutoutBigImportCommand>(BIG_IMPORT);
     facade.registerCommand<OnlineCutoutBigContinueCommand>(BIG_CONTINUE);
-    editor::offerMenuType(MainMenuView::TYPE_CUTOUT_ADD_MORE,
-                          {.title = "UGC ONLINE GALLERY",
-                           .first = {MainMenuView::CANCEL_CUTOUT_ADD_MORE, ""},
-                           .second = editor::StepSpec{MainMenuView::SEARCH_CUTOUT_ADD_MORE, "", "editor/search-button"},
-                           .endCell = 90,
-                           .endCellLandscape = 130});
+    editor::offerMenuType<CutoutAddMoreType>(
+        MainMenuView::TYPE_CUTOUT_ADD_MORE,
+        {.title = "UGC ONLINE GALLERY",
+         .first = {MainMenuView::CANCEL_CUTOUT_ADD_MORE, ""},
+         .second = editor::StepSpec{MainMenuView::SEARCH_CUTOUT_ADD_MORE, "", "editor/search-button"},
+         .endCell = 90,
+         .endCellLandscape = 130});
 }
 
 }  // namespace varnelt::tools

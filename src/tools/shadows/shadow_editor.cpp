@@ -21,19 +21,24 @@ using editor::MenuPanelView;
 
 namespace {
 
-template <class ColorView>
-std::shared_ptr<ui::View> makeColorView(double width, double height) {
-    return ui::make<ColorView>(width, height);
+template <class V>
+std::shared_ptr<ui::View> makeView(double width, double height) {
+    return ui::make<V>(width, height);
 }
 
 }  // namespace
 
-const ShadowEditorKind STAMP_SHADOW{
-    editor::STAMP_SHADOW_ANGLE_PANEL,          STAMP_SHADOW_PANEL_CLOSE, InteractiveViewID::STAMPS_SHADOW_INTESITY,
-    InteractiveViewID::STAMPS_SHADOW_POSITION, ShadowPad::STAMPS,        makeColorView<StampShadowColorPanel>};
+const ShadowEditorKind STAMP_SHADOW{editor::STAMP_SHADOW_ANGLE_PANEL,
+                                    STAMP_SHADOW_PANEL_CLOSE,
+                                    InteractiveViewID::STAMPS_SHADOW_INTESITY,
+                                    InteractiveViewID::STAMPS_SHADOW_POSITION,
+                                    ShadowPad::STAMPS,
+                                    makeView<StampShadowColorPanel>,
+                                    makeView<StampShadowAnglePanel>};
 const ShadowEditorKind TEXT_SHADOW{
     editor::TEXT_SHADOW_ANGLE_PANEL,         TEXT_SHADOW_PANEL_CLOSE, InteractiveViewID::TEXT_SHADOW_INTESITY,
-    InteractiveViewID::TEXT_SHADOW_POSITION, ShadowPad::TEXTS,        makeColorView<TextShadowColorPanel>};
+    InteractiveViewID::TEXT_SHADOW_POSITION, ShadowPad::TEXTS,        makeView<TextShadowColorPanel>,
+    makeView<TextShadowAnglePanel>};
 
 void ShadowAnglePanel::onDraw(bool propagate) {
     intensity_ = addView(ui::make<ui::Slider>("SHADOW INTENSITY"));
@@ -178,7 +183,7 @@ void ShadowPanel::showPanel(int id) {
         color_->setVisible(true);
         shadow_->setVisible(false);
         const double width = landscape ? upright.width : upright.width - dp(NARROWER);
-        auto angle = ui::make<ShadowAnglePanel>(width, upright.height, kind_);
+        auto angle = kind_.angleView(width, upright.height);
         angle->assignModel(kind_.position);
         view_ = angle;
     }
@@ -196,16 +201,21 @@ public:
     void execute() { sendNotification(editor::SecondaryMenuMediator::SELECT_PANEL, {Panel}); }
 };
 
+class StampEditShadowCommand final : public SelectPanelCommand<MenuPanelView::EDIT_STAMP_SHADOW> {};
+class StampShadowCloseCommand final : public SelectPanelCommand<MenuPanelView::EDIT_STAMP> {};
+class TextEditShadowCommand final : public SelectPanelCommand<MenuPanelView::EDIT_TEXT_SHADOW> {};
+class TextShadowCloseCommand final : public SelectPanelCommand<MenuPanelView::EDIT_TEXT> {};
+
 }  // namespace
 
 void registerShadowEditors(mvc::Facade& facade) {
     editor::offerPanel<StampShadowPanel>(MenuPanelView::EDIT_STAMP_SHADOW);
     editor::offerPanel<TextShadowPanel>(MenuPanelView::EDIT_TEXT_SHADOW);
     offerShadowViewModels();
-    facade.registerCommand<SelectPanelCommand<MenuPanelView::EDIT_STAMP_SHADOW>>(EDIT_STAMP_PANEL_SHADOW);
-    facade.registerCommand<SelectPanelCommand<MenuPanelView::EDIT_STAMP>>(STAMP_SHADOW_PANEL_CLOSE);
-    facade.registerCommand<SelectPanelCommand<MenuPanelView::EDIT_TEXT_SHADOW>>(EDIT_TEXT_PANEL_SHADOW);
-    facade.registerCommand<SelectPanelCommand<MenuPanelView::EDIT_TEXT>>(TEXT_SHADOW_PANEL_CLOSE);
+    facade.registerCommand<StampEditShadowCommand>(EDIT_STAMP_PANEL_SHADOW);
+    facade.registerCommand<StampShadowCloseCommand>(STAMP_SHADOW_PANEL_CLOSE);
+    facade.registerCommand<TextEditShadowCommand>(EDIT_TEXT_PANEL_SHADOW);
+    facade.registerCommand<TextShadowCloseCommand>(TEXT_SHADOW_PANEL_CLOSE);
 }
 
 }  // namespace varnelt::tools

@@ -31,6 +31,8 @@ struct ShadowEditorKind {
     context::ViewModelKey position;
     ShadowPad::Style pad;
     std::shared_ptr<ui::View> (*colorView)(double width, double height);
+    /// A `ShadowAnglePanel` of this kind.
+    std::shared_ptr<ui::View> (*angleView)(double width, double height);
 };
 extern const ShadowEditorKind STAMP_SHADOW;
 extern const ShadowEditorKind TEXT_SHADOW;
@@ -68,6 +70,18 @@ private:
     std::shared_ptr<ui::Slider> blur_;
     std::shared_ptr<ui::TextView> caption_;
     std::shared_ptr<ShadowPad> pad_;
+};
+
+/// The shadow view of the stamp's shadow editor.
+class StampShadowAnglePanel final : public ShadowAnglePanel {
+public:
+    StampShadowAnglePanel(double width, double height) : ShadowAnglePanel(width, height, STAMP_SHADOW) {}
+};
+
+/// The shadow view of the text's shadow editor.
+class TextShadowAnglePanel final : public ShadowAnglePanel {
+public:
+    TextShadowAnglePanel(double width, double height) : ShadowAnglePanel(width, height, TEXT_SHADOW) {}
 };
 
 /// A shadow editor: the shadow view or the colour view, a toggle between them above the panel, and CLOSE. It opens on

@@ -49,16 +49,22 @@ public:
     }
 };
 
+using document::StampLayerModel;
+using document::TextLayerModel;
+
+class StampShadowPosition final : public ShadowPosition<StampLayerModel> {};
+class StampsPanelShadowView final : public ShadowPosition<StampLayerModel, true> {};
+class TextShadowIntesity final : public ShadowIntensity<TextLayerModel> {};
+class TextShadowPosition final : public ShadowPosition<TextLayerModel> {};
+
 }  // namespace
 
 void offerShadowViewModels() {
     // The stamp panels answer the stamp's shadow intensity.
-    using document::StampLayerModel;
-    using document::TextLayerModel;
-    editor::offerViewModelBuilder<ShadowPosition<StampLayerModel>>(InteractiveViewID::STAMPS_SHADOW_POSITION);
-    editor::offerViewModelBuilder<ShadowPosition<StampLayerModel, true>>(InteractiveViewID::STAMPS_SHADOW_VIEW);
-    editor::offerViewModelBuilder<ShadowIntensity<TextLayerModel>>(InteractiveViewID::TEXT_SHADOW_INTESITY);
-    editor::offerViewModelBuilder<ShadowPosition<TextLayerModel>>(InteractiveViewID::TEXT_SHADOW_POSITION);
+    editor::offerViewModelBuilder<StampShadowPosition>(InteractiveViewID::STAMPS_SHADOW_POSITION);
+    editor::offerViewModelBuilder<StampsPanelShadowView>(InteractiveViewID::STAMPS_SHADOW_VIEW);
+    editor::offerViewModelBuilder<TextShadowIntesity>(InteractiveViewID::TEXT_SHADOW_INTESITY);
+    editor::offerViewModelBuilder<TextShadowPosition>(InteractiveViewID::TEXT_SHADOW_POSITION);
 }
 
 }  // namespace varnelt::tools

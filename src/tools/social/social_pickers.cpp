@@ -133,8 +133,8 @@ FacebookAlbumsList::FacebookAlbumsList(double width, double height)
     setCells(1, toInt(width), toInt(dp(ROW_HEIGHT)), 0);
 }
 
-VerticalPicturesList::VerticalPicturesList(double width, double height, int columns)
-    : VerticalList(renderer<SocialPhotoRenderer>(), width, height) {
+VerticalPicturesList::VerticalPicturesList(Renderer renderer, double width, double height, int columns)
+    : VerticalList(std::move(renderer), width, height) {
     if (context::Context::instance().isLandscape()) columns = LANDSCAPE_COLUMNS;
     const int side = toInt(std::floor(width / columns - dp(CELL_SPARE)));
     const int gap = toInt(std::floor((width - columns * side) / (columns - 1)));
@@ -234,7 +234,7 @@ FacebookPhotosView::FacebookPhotosView(const online::FacebookPhotos& photos)
     : SocialPickerView("SELECT PHOTO", itemsOf(photos)) {}
 
 std::shared_ptr<ui::VerticalList> FacebookPhotosView::makeList(double width, double height) {
-    return ui::make<VerticalPicturesList>(width, height);
+    return ui::make<VerticalPicturesList>(ui::VerticalList::renderer<FacebookPhotoRenderer>(), width, height);
 }
 
 void FacebookPhotosView::picked(const ui::ListItem& item) {
@@ -249,7 +249,7 @@ InstagramPhotosView::InstagramPhotosView(const online::InstagramPhotos& photos)
     : SocialPickerView("SELECT PHOTO", itemsOf(photos)) {}
 
 std::shared_ptr<ui::VerticalList> InstagramPhotosView::makeList(double width, double height) {
-    return ui::make<VerticalPicturesList>(width, height);
+    return ui::make<VerticalPicturesList>(ui::VerticalList::renderer<InstagramPhotoRenderer>(), width, height);
 }
 
 void InstagramPhotosView::picked(const ui::ListItem& item) {

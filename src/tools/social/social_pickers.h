@@ -36,7 +36,7 @@ private:
 };
 
 /// A photo's thumbnail, stretched to the square cell. A cell whose thumbnail failed is empty, and can still be picked.
-class SocialPhotoRenderer final : public ui::ListRenderer {
+class SocialPhotoRenderer : public ui::ListRenderer {
 public:
     SocialPhotoRenderer(ui::ListItem item, int index, int width, int height);
     ui::ListItem getData() const override { return item_; }
@@ -57,15 +57,25 @@ private:
     bool drawn_ = false;
 };
 
+class FacebookPhotoRenderer final : public SocialPhotoRenderer {
+public:
+    using SocialPhotoRenderer::SocialPhotoRenderer;
+};
+
+class InstagramPhotoRenderer final : public SocialPhotoRenderer {
+public:
+    using SocialPhotoRenderer::SocialPhotoRenderer;
+};
+
 class FacebookAlbumsList final : public ui::VerticalList {
 public:
     FacebookAlbumsList(double width, double height);
 };
 
-/// Square cells: `columns` to a row upright, 5 in landscape.
+/// Square cells of `renderer`: `columns` to a row upright, 5 in landscape.
 class VerticalPicturesList final : public ui::VerticalList {
 public:
-    VerticalPicturesList(double width, double height, int columns = 4);
+    VerticalPicturesList(Renderer renderer, double width, double height, int columns = 4);
     /// Selects from code every cell of the photo with this id.
     void select(const std::string& id);
 };

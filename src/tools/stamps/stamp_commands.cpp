@@ -27,8 +27,8 @@ using ui::ErrorDisplay;
 
 const ArtworkKind<StampLayerModel> STAMP{ErrorDisplay::ERROR_LOADING_STAMP, CanvasNotification::ADD_STAMP,
                                          "stamp button"};
-using AddStampCommand = AddArtworkCommand<StampLayerModel, STAMP, editor::StampChoice>;
-using StampCopyCommand = CopyArtworkCommand<StampLayerModel, STAMP>;
+class AddStampCommand final : public AddArtworkCommand<StampLayerModel, STAMP, editor::StampChoice> {};
+class StampCopyCommand final : public CopyArtworkCommand<StampLayerModel, STAMP> {};
 
 /// The frame tapped in the gallery, in its three shapes; it takes the place of the picture's frame, if it has one.
 class AddFrameCommand : public DocumentCommand {

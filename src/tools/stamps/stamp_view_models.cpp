@@ -76,14 +76,19 @@ public:
     }
 };
 
+class StampAlpha final : public StampSlider<opacityOf> {};
+class StampsShadowIntensity final : public StampSlider<shadowIntensityOf> {};
+class StampShadow final : public StampShadowColor<true> {};
+class StampsPanelShadowColor final : public StampShadowColor<false> {};
+
 }  // namespace
 
 void offerStampViewModels() {
-    editor::offerViewModelBuilder<StampSlider<opacityOf>>(InteractiveViewID::STAMPS_ALPHA);
-    editor::offerViewModelBuilder<StampSlider<shadowIntensityOf>>(InteractiveViewID::STAMPS_SHADOW_INTESITY);
+    editor::offerViewModelBuilder<StampAlpha>(InteractiveViewID::STAMPS_ALPHA);
+    editor::offerViewModelBuilder<StampsShadowIntensity>(InteractiveViewID::STAMPS_SHADOW_INTESITY);
     editor::offerViewModelBuilder<FramesAlpha>(InteractiveViewID::FRAMES_ALPHA);
-    editor::offerViewModelBuilder<StampShadowColor<true>>(InteractiveViewID::STAMPS_SHADOW);
-    editor::offerViewModelBuilder<StampShadowColor<false>>(InteractiveViewID::STAMPS_SHADOW_COLOR);
+    editor::offerViewModelBuilder<StampShadow>(InteractiveViewID::STAMPS_SHADOW);
+    editor::offerViewModelBuilder<StampsPanelShadowColor>(InteractiveViewID::STAMPS_SHADOW_COLOR);
     editor::offerViewModelBuilder<StampsPanelHeader>(InteractiveViewID::STAMPS_HEADER);
 }
 

@@ -50,6 +50,11 @@ double bottom(const DisplayObject& object) {
     return object.y() + object.height();
 }
 
+class EditTextType final : public editor::MenuType {
+public:
+    using MenuType::MenuType;
+};
+
 }  // namespace
 
 int utf16Length(std::string_view text) {
@@ -259,9 +264,10 @@ void openTextEntry(mvc::Facade& facade, TextInputComponent::Options options, Tex
 }
 
 void registerTextInput(mvc::Facade&) {
-    editor::offerMenuType(M::TYPE_EDIT_TEXT, {.title = "EDIT TEXT",
-                                              .first = {M::CANCEL_TEXT, "CANCEL"},
-                                              .second = editor::StepSpec{M::OK_TEXT, "DONE", "editor/done-icon"}});
+    editor::offerMenuType<EditTextType>(M::TYPE_EDIT_TEXT,
+                                        {.title = "EDIT TEXT",
+                                         .first = {M::CANCEL_TEXT, "CANCEL"},
+                                         .second = editor::StepSpec{M::OK_TEXT, "DONE", "editor/done-icon"}});
 }
 
 }  // namespace varnelt::tools

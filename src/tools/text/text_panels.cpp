@@ -60,6 +60,11 @@ public:
     void execute() {}
 };
 
+class TextIsolationType final : public editor::MenuType {
+public:
+    using MenuType::MenuType;
+};
+
 }  // namespace
 
 std::shared_ptr<document::LayerModel> EditTextPanel::editedLayer() const {
@@ -156,9 +161,9 @@ void registerTextPanels(mvc::Facade& facade) {
     facade.registerCommand<TextEditStyleCommand>(EDIT_TEXT_PANEL_EDIT_STYLE);
     editor::offerPanel<EditTextPanel>(MenuPanelView::EDIT_TEXT);
     editor::offerPanel<EditTextStylePanel>(MenuPanelView::TEXT_STYLE_MODAL);
-    editor::offerMenuType(MainMenuView::TYPE_TEXT_ISOLATION,
-                          {.first = {MainMenuView::BACK_TEXT_ISOLATION, "BACK"},
-                           .second = editor::StepSpec{MainMenuView::DONE_TEXT_ISOLATION, "DONE"}});
+    editor::offerMenuType<TextIsolationType>(MainMenuView::TYPE_TEXT_ISOLATION,
+                                             {.first = {MainMenuView::BACK_TEXT_ISOLATION, "BACK"},
+                                              .second = editor::StepSpec{MainMenuView::DONE_TEXT_ISOLATION, "DONE"}});
 }
 
 }  // namespace varnelt::tools

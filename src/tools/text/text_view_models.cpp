@@ -109,19 +109,29 @@ public:
     }
 };
 
+class TextFontFace final : public FillBuilder<TextLayerModel, faceOf> {};
+class TextOutline final : public FillBuilder<TextLayerModel, outlineOf> {};
+class TextShadow final : public FillBuilder<TextLayerModel, shadowOf, false> {};
+class CalloutTextFill final : public FillBuilder<CalloutLayerModel, calloutFaceOf> {};
+class TextAlpha final : public SliderBuilder<TextLayerModel, alphaOf> {};
+class TextOutlineSize final : public SliderBuilder<TextLayerModel, outlineSizeOf> {};
+class TextOutlineAlpha final : public SliderBuilder<TextLayerModel, outlineAlphaOf> {};
+class TextFontAlpha final : public SliderBuilder<TextLayerModel, faceAlphaOf> {};
+class TextFontLeadingSlider final : public SliderBuilder<TextLayerModel, leadingOf> {};
+
 }  // namespace
 
 void offerTextViewModels() {
     using editor::offerViewModelBuilder;
-    offerViewModelBuilder<FillBuilder<TextLayerModel, faceOf>>(InteractiveViewID::TEXT_FONT_FACE);
-    offerViewModelBuilder<FillBuilder<TextLayerModel, outlineOf>>(InteractiveViewID::TEXT_OUTLINE);
-    offerViewModelBuilder<FillBuilder<TextLayerModel, shadowOf, false>>(InteractiveViewID::TEXT_SHADOW);
-    offerViewModelBuilder<FillBuilder<CalloutLayerModel, calloutFaceOf>>(InteractiveViewID::CALLOUT_TEXT_FILL);
-    offerViewModelBuilder<SliderBuilder<TextLayerModel, alphaOf>>(InteractiveViewID::TEXT_ALPHA);
-    offerViewModelBuilder<SliderBuilder<TextLayerModel, outlineSizeOf>>(InteractiveViewID::TEXT_OUTLINE_SIZE);
-    offerViewModelBuilder<SliderBuilder<TextLayerModel, outlineAlphaOf>>(InteractiveViewID::TEXT_OUTLINE_ALPHA);
-    offerViewModelBuilder<SliderBuilder<TextLayerModel, faceAlphaOf>>(InteractiveViewID::TEXT_FONT_ALPHA);
-    offerViewModelBuilder<SliderBuilder<TextLayerModel, leadingOf>>(InteractiveViewID::TEXT_FONT_LEADING_SLIDER);
+    offerViewModelBuilder<TextFontFace>(InteractiveViewID::TEXT_FONT_FACE);
+    offerViewModelBuilder<TextOutline>(InteractiveViewID::TEXT_OUTLINE);
+    offerViewModelBuilder<TextShadow>(InteractiveViewID::TEXT_SHADOW);
+    offerViewModelBuilder<CalloutTextFill>(InteractiveViewID::CALLOUT_TEXT_FILL);
+    offerViewModelBuilder<TextAlpha>(InteractiveViewID::TEXT_ALPHA);
+    offerViewModelBuilder<TextOutlineSize>(InteractiveViewID::TEXT_OUTLINE_SIZE);
+    offerViewModelBuilder<TextOutlineAlpha>(InteractiveViewID::TEXT_OUTLINE_ALPHA);
+    offerViewModelBuilder<TextFontAlpha>(InteractiveViewID::TEXT_FONT_ALPHA);
+    offerViewModelBuilder<TextFontLeadingSlider>(InteractiveViewID::TEXT_FONT_LEADING_SLIDER);
     offerViewModelBuilder<CalloutAlpha>(InteractiveViewID::CALLOUT_ALPHA);
     offerViewModelBuilder<TextFontHeader>(InteractiveViewID::TEXT_FONT_HEADER);
     offerViewModelBuilder<TextFontJustify>(InteractiveViewID::TEXT_FONT_JUSTIFY);

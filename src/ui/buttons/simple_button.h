@@ -19,6 +19,8 @@ struct InteractiveViewEvent {
     static constexpr Type SELECT{"InteractiveViewEventSelect"};
     static constexpr Type TOUCH_DOWN{"InteractiveViewEventTouchDown"};
     static constexpr Type TOUCH_UP{"InteractiveViewEventTouchUp"};
+    /// Declared, and never raised.
+    static constexpr Type PRESS{"InteractiveViewEventPress"};
 };
 
 /// The base of every button. It is itself the target of every touch on its content, and it has taken the platform's

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/display/sprite.h"
@@ -29,6 +30,9 @@ using ButtonSpecs = std::vector<std::string>;
 /// caller listens after every `show` and hides the box in its listener.
 class ModalBox : public Sprite {
 public:
+    /// The id of the description that both boxes are named by. Nothing reads the descriptions, so it is not looked up.
+    static constexpr std::string_view VIEW_ID = "modal-loading";
+
     /// May be called at any time, also during the intro and from a listener.
     virtual void hide();
     const std::string& info() const;

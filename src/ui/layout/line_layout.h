@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -7,6 +8,18 @@
 #include "platform/display/display_object.h"
 
 namespace varnelt::ui {
+
+/// What a layout places: anything with a position that it can set, and a displayed size. Layouts are such elements
+/// too, so they nest.
+template <class T>
+concept ILayoutElement = requires(T& element, const T& shown, double at) {
+    { shown.x() } -> std::convertible_to<double>;
+    { shown.y() } -> std::convertible_to<double>;
+    { shown.width() } -> std::convertible_to<double>;
+    { shown.height() } -> std::convertible_to<double>;
+    element.setX(at);
+    element.setY(at);
+};
 
 /// Places elements along one axis, with the free space shared out into equal gaps. It measures them as they are
 /// displayed, not by their bounds, and only when it is asked to: it does not follow their changes.
@@ -62,5 +75,7 @@ class VLayout : public LineLayout {
 public:
     explicit VLayout(double height, bool center = false) : LineLayout(Axis::Vertical, height, center, false) {}
 };
+
+static_assert(ILayoutElement<DisplayObject> && ILayoutElement<LineLayout>);
 
 }  // namespace varnelt::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -207,7 +208,23 @@ private:
 };
 
 /// The only way to make a view: a constructor can neither call `onBuild` nor hand out `shared()`.
-template <class V, class... Args>
+/// What containers and screens may do with a view, whatever its kind.
+template <class V>
+concept IView = requires(V& view, bool flag) {
+    view.added();
+    view.removed(flag);
+    view.removeAllViews();
+    view.build();
+    view.disable();
+    view.enable();
+    view.destroy();
+    view.draw(flag);
+    view.setVisible(flag);
+    { view.getWidth() } -> std::convertible_to<double>;
+    { view.getHeight() } -> std::convertible_to<double>;
+};
+
+template <IView V, class... Args>
 std::shared_ptr<V> make(Args&&... args) {
     auto view = std::make_shared<V>(std::forward<Args>(args)...);
     view->build();

@@ -10,13 +10,18 @@
 
 namespace varnelt::ui {
 
+struct ViewDataEvent {
+    /// With the key that changed.
+    static constexpr Event<std::string> CHANGE{"ViewDataEventChange"};
+};
+
 /// Typed values that a view carries. A key that is absent, or holds the other kind of value, reads as "" or 0.
 class ViewData : public Object {
 public:
     using Value = std::variant<std::string, double>;
 
     /// Raised by every setter, with the key.
-    static constexpr Event<std::string> CHANGE{"ViewDataEventChange"};
+    static constexpr Event<std::string> CHANGE = ViewDataEvent::CHANGE;
 
     /// Stores a description's items, each as its type says, and raises nothing.
     void build(const context::ViewProps::Items& items);

@@ -2,8 +2,8 @@
 // works it from outside with a real mouse and keyboard.
 //
 // The stage is the desktop's, or that of the device named as the argument. A red square lies on a grey root; in
-// landscape the root is turned by -90 degrees and moved down by the stage's height, as the editor is. The first back
-// key turns the stage to landscape.
+// landscape the root is turned by -90 degrees and moved down by the stage's height, as the editor is. The back key
+// turns the stage, to landscape and back.
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -79,7 +79,8 @@ public:
 
         listen(stage(), Stage::BACK_KEY, [] {
             say("back");
-            stage().lockOrientation(Orientation::Landscape);
+            const bool portrait = stage().orientation() == Orientation::Portrait;
+            stage().lockOrientation(portrait ? Orientation::Landscape : Orientation::Portrait);
         });
         listen(stage(), Stage::RESIZE, [this] {
             const bool landscape = stage().orientation() == Orientation::Landscape;

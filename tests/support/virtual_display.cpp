@@ -46,13 +46,17 @@ std::string VirtualDisplay::findWindow(const std::string& pattern) const {
 }
 
 Size VirtualDisplay::windowSize(const std::string& window) const {
+    return windowGeometry(window).size();
+}
+
+Rect VirtualDisplay::windowGeometry(const std::string& window) const {
     std::map<std::string, double> values;
     std::istringstream lines(xdotool({"getwindowgeometry", "--shell", window}));
     for (std::string line; std::getline(lines, line);) {
         const auto equals = line.find('=');
         if (equals != std::string::npos) values[line.substr(0, equals)] = std::atof(line.c_str() + equals + 1);
     }
-    return {values["WIDTH"], values["HEIGHT"]};
+    return {values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]};
 }
 
 }  // namespace varnelt::test

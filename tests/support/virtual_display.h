@@ -26,6 +26,8 @@ public:
     /// The first visible window whose name matches `pattern`, once it shows within a few seconds; empty if none.
     std::string findWindow(const std::string& pattern) const;
     Size windowSize(const std::string& window) const;
+    /// Its place on the screen and its size.
+    Rect windowGeometry(const std::string& window) const;
 
 private:
     std::optional<ChildProcess> server_;

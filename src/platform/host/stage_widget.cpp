@@ -72,7 +72,6 @@ void StageWidget::paintEvent(QPaintEvent*) {
 }
 
 void StageWidget::resizeEvent(QResizeEvent*) {
-    if (size() != requestedSize_) wantedScale_ = scaleToFit(size());
     fitStage();
 }
 
@@ -149,18 +148,22 @@ void StageWidget::setActive(bool active) {
 }
 
 void StageWidget::takeStageShape() {
-    if (!isMaximized() && !isFullScreen()) {
-        const QRect room = screen()->availableGeometry();
-        const double scale = std::min(wantedScale_, scaleToFit(QSizeF(room.size()) * SCREEN_SHARE));
-        requestedSize_ = (stageSize() * scale).toSize();
-        if (isVisible()) {
-            // About its centre, but never over the screen's edge.
-            QRect frame = QRect(QPoint(), requestedSize_ + frameSize() - size());
-            frame.moveCenter(frameGeometry().center());
-            move(std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width())),
-                 std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height())));
-        }
-        resize(requestedSize_);
+    const QSizeF shown = std::exchange(shapeTaken_, stageSize());
+    const QRect room = screen()->availableGeometry();
+    if (!isVisible()) {
+        resize((stageSize() * std::min(1.0, scaleToFit(QSizeF(room.size()) * SCREEN_SHARE))).toSize());
+    } else if (shown != stageSize() && !isMaximized() && !isFullScreen()) {
+        const QRect content = geometry();
+        const QRect frame = frameGeometry();
+        const Rect turned = turns_.turn(
+            Rect{double(content.x()), double(content.y()), double(content.width()), double(content.height())},
+            {.left = double(content.left() - frame.left()),
+             .top = double(content.top() - frame.top()),
+             .right = double(frame.right() - content.right()),
+             .bottom = double(frame.bottom() - content.bottom())},
+            Rect{double(room.x()), double(room.y()), double(room.width()), double(room.height())},
+            Size{shown.width(), shown.height()}, Size{stageSize().width(), stageSize().height()});
+        setGeometry(toInt(turned.x), toInt(turned.y), toInt(turned.width), toInt(turned.height));
     }
     fitStage();
 }

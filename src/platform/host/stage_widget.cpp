@@ -23,6 +23,8 @@ constexpr int MIN_WINDOW_SIDE = 160;
 constexpr int MOUSE_FINGER = -1;
 constexpr double SCALE_PER_NOTCH = 1.1;
 constexpr double DEGREES_PER_NOTCH = 5;
+/// How far a line of the wheel scrolls, in the window's pixels.
+constexpr double PIXELS_PER_LINE = 20;
 
 QSizeF stageSize() {
     return QSizeF(stage().stageWidth(), stage().stageHeight());
@@ -94,15 +96,26 @@ void StageWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void StageWidget::wheelEvent(QWheelEvent* event) {
-    const bool twist = event->modifiers() & Qt::ShiftModifier;
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
     // Some hosts report Shift and the wheel as scrolling sideways.
-    const int angle = event->angleDelta().y() + (twist ? event->angleDelta().x() : 0);
-    if (angle == 0) return;
+    const int angle = event->angleDelta().y() + (shift ? event->angleDelta().x() : 0);
     const double notches = angle / double{QWheelEvent::DefaultDeltasPerStep};
+    const Point drag = wheelDrag(*event);
     tellApp([&] {
-        touchRouter().turnWheel(onStage(event->position()), twist ? 1 : std::pow(SCALE_PER_NOTCH, notches),
-                                twist ? toRadians(DEGREES_PER_NOTCH * notches) : 0);
+        touchRouter().turnWheel(onStage(event->position()), shift ? Point{drag.x + drag.y, 0} : drag,
+                                shift ? 1 : std::pow(SCALE_PER_NOTCH, notches),
+                                shift ? toRadians(DEGREES_PER_NOTCH * notches) : 0);
     });
+}
+
+Point StageWidget::wheelDrag(const QWheelEvent& event) const {
+    // A trackpad says how far it scrolled; a wheel, by how many notches, of so many lines each.
+    const QPointF pixels = event.pixelDelta().isNull()
+                               ? QPointF(event.angleDelta()) / QWheelEvent::DefaultDeltasPerStep *
+                                     QApplication::wheelScrollLines() * PIXELS_PER_LINE
+                               : QPointF(event.pixelDelta());
+    const double scale = scaleToFit(size());
+    return {pixels.x() / scale, pixels.y() / scale};
 }
 
 void StageWidget::keyPressEvent(QKeyEvent* event) {

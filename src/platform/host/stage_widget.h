@@ -12,6 +12,7 @@
 #include "platform/render/renderer.h"
 
 class QTouchEvent;
+class QWheelEvent;
 
 namespace varnelt::inline platform {
 
@@ -34,6 +35,8 @@ private:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    /// How far the wheel would drag the stage.
+    Point wheelDrag(const QWheelEvent& event) const;
     void keyPressEvent(QKeyEvent* event) override;
     void touchEvent(QTouchEvent& event);
 

@@ -9,6 +9,7 @@
 #include "platform/core/trace.h"
 #include "platform/input/touch.h"
 #include "platform/time/tween.h"
+#include "ui/tabs/wheel_swipe.h"
 
 namespace varnelt::ui {
 namespace {
@@ -45,6 +46,25 @@ void MultiTabView::addTab(const std::shared_ptr<TabView>& tab) {
 void MultiTabView::listenForPresses() {
     if (std::exchange(listening_, true)) return;
     listen(*this, PRESS, [this] { press(); });
+    listen(*this, WHEEL, [this](const WheelEvent& wheel) { wheelTurned(wheel); });
+}
+
+void MultiTabView::wheelTurned(const WheelEvent& wheel) {
+    wheel.take();
+    if (!wheelPause_.running()) {
+        Tween::cancel(*this);
+        gesture_.cancel();
+        ticks_.stop();
+        wheelTravel_ = 0;
+    }
+    const double step = wheel.drag.x != 0 ? wheel.drag.x : wheel.drag.y;
+    scrollTo(scrollX_ - step);
+    wheelTravel_ -= step;
+    wheelPause_.start(gesture_.pending([this] {
+        // As a swipe: a turn of a notch or more goes on to the next page.
+        speed_ = wheelSwipe(wheelTravel_, panelWidth());
+        release();
+    }));
 }
 
 void MultiTabView::showTab(int id, bool moveRect) {
@@ -99,6 +119,7 @@ void MultiTabView::track() {
 }
 
 void MultiTabView::release() {
+    wheelPause_.stop();
     ticks_.stop();
     gesture_.cancel();
     const int last = std::max(0, int(pages_.size()) - 1);

@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/input/touch.h"
+#include "platform/input/touch_router.h"
 #include "platform/time/timer.h"
 #include "ui/view/view.h"
 
@@ -32,7 +34,8 @@ protected:
 
 /// Pages side by side, between which the user swipes. A release snaps to the nearest page, with the finger's last
 /// movement added, and only the page on screen and its two neighbours stay loaded. A drag that starts mostly upright
-/// is left to the page. Subclasses add their pages in `onDraw`, before this class's, and then show one.
+/// is left to the page. Either mouse wheel swipes as a finger would, and a pause of the wheel releases; a column on a
+/// page keeps the vertical wheel. Subclasses add their pages in `onDraw`, before this class's, and then show one.
 ///
 ///     void HelpPager::onDraw(bool propagate) {
 ///         for (const auto& name : PAGES) addTab(make<HelpPage>(name, panelWidth(), panelHeight()));
@@ -67,6 +70,7 @@ private:
     void press();
     void track();
     void release();
+    void wheelTurned(const WheelEvent& wheel);
 
     std::vector<std::shared_ptr<TabView>> pages_;
     int currentIndex_ = 0;
@@ -82,6 +86,8 @@ private:
 
     FrameTicker ticks_;
     Scope gesture_{scope()};
+    Timer wheelPause_{TouchRouter::WHEEL_PAUSE, 1};
+    double wheelTravel_ = 0;
 };
 
 }  // namespace varnelt::ui

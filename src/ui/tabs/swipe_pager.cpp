@@ -6,6 +6,7 @@
 #include "platform/display/stage.h"
 #include "platform/input/touch.h"
 #include "platform/time/tween.h"
+#include "ui/tabs/wheel_swipe.h"
 
 namespace varnelt::ui {
 
@@ -18,6 +19,7 @@ void SwipePager::onDraw(bool propagate) {
     layPages();
     scrollTo(currentIndex_ * pitch());
     listen(*this, PRESS, [this] { press(); });
+    listen(*this, WHEEL, [this](const WheelEvent& wheel) { wheelTurned(wheel); });
     PanelView::onDraw(propagate);
 }
 
@@ -88,7 +90,24 @@ void SwipePager::follow() {
     lastX_ = x;
 }
 
+void SwipePager::wheelTurned(const WheelEvent& wheel) {
+    wheel.take();
+    if (!wheelPause_.running()) {
+        Tween::cancel(*this);
+        wheelTravel_ = 0;
+    }
+    const double step = wheel.drag.x != 0 ? wheel.drag.x : wheel.drag.y;
+    scrollTo(scroll_ - step);
+    wheelTravel_ -= step;
+    wheelPause_.start(gesture_.pending([this] {
+        // As a swipe: a turn of a notch or more goes on to the next page.
+        speed_ = wheelSwipe(wheelTravel_, pitch());
+        release();
+    }));
+}
+
 void SwipePager::release() {
+    wheelPause_.stop();
     ticks_.stop();
     gesture_.cancel();
     const int previous = currentIndex_;

@@ -122,6 +122,22 @@ TEST_F(Pagers, TheEndsSpringBackAndAnUprightDragIsLeftToThePage) {
     EXPECT_TRUE(pager->pages()[0]->moved);
 }
 
+TEST_F(Pagers, ANotchOfEitherWheelTurnsOnePage) {
+    const auto pager = showPager(3);
+    const auto turn = [&](Point drag) {
+        driver.wheel(Point{360, 500}, drag);
+        driver.wait(TouchRouter::WHEEL_PAUSE);
+    };
+    turn({-80, 0});
+    EXPECT_EQ(pager->currentIndex(), 1);
+    driver.see("Page 1");
+    turn({0, -80});
+    EXPECT_EQ(pager->currentIndex(), 2);
+    EXPECT_EQ(driver.rectOf("Page 2").x, 100);
+    turn({0, 80});
+    EXPECT_EQ(pager->currentIndex(), 1);
+}
+
 TEST_F(Pagers, APageTakesNoTouchesWhileItIsSwipedAway) {
     const auto pager = showPager(3);
     const auto& pages = pager->pages();

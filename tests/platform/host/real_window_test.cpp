@@ -126,6 +126,14 @@ TEST_F(RealWindow, TakesTheMouseTheWheelAndTheKeys) {
     EXPECT_EQ(next("gesture"), "gesture scale 1.00 degrees -5.00 at 270.00 480.00");
     EXPECT_EQ(next("gesture"), "gesture ended");
 
+    // Over what scrolls, a notch drags it by three lines of 20 window pixels; Shift or the sideways wheel, sideways.
+    xdotool({"mousemove", "--window", window_, "250", "550", "click", "5"});
+    EXPECT_EQ(next("wheel"), "wheel 0.00 -60.00");
+    xdotool({"keydown", "shift", "click", "5", "keyup", "shift"});
+    EXPECT_EQ(next("wheel"), "wheel -60.00 0.00");
+    xdotool({"click", "7"});
+    EXPECT_EQ(next("wheel"), "wheel -60.00 0.00");
+
     clickAt(170, 40);
     xdotool({"type", "--delay", "20", "Hi there"});
     EXPECT_EQ(next("text Hi there"), "text Hi there");

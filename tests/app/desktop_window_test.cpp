@@ -1,0 +1,210 @@
+// The app in a real window on a virtual screen of a laptop's size, worked from outside with xdotool as a user would:
+// the window turns with the editor and comes back to where the user put it, and the wheel scrolls what scrolls.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "catalog/asset_manager_proxy.h"
+#include "catalog/config.h"
+#include "catalog/db/assets_manager.h"
+#include "platform/image/codecs.h"
+#include "platform/storage/file_system.h"
+#include "support/app/app_test.h"
+#include "support/child_process.h"
+#include "support/virtual_display.h"
+
+namespace varnelt::test {
+namespace {
+
+constexpr Size PORTRAIT{540, 960};
+
+/// Pixels of `after` against those of `before` moved by (dx, dy): the mean difference per channel where both overlap.
+double differenceMovedBy(const std::string& before, const std::string& after, int width, int height, int dx, int dy) {
+    if (before.size() != after.size() || before.size() != std::size_t(width * height * 3)) return 255;
+    double sum = 0;
+    long count = 0;
+    for (int y = std::max(0, dy); y < std::min(height, height + dy); ++y) {
+        for (int x = std::max(0, dx); x < std::min(width, width + dx); ++x) {
+            for (int channel = 0; channel < 3; ++channel) {
+                const auto at = [&](const std::string& pixels, int px, int py) {
+                    return double(static_cast<unsigned char>(pixels[std::size_t((py * width + px) * 3 + channel)]));
+                };
+                sum += std::abs(at(after, x, y) - at(before, x - dx, y - dy));
+                ++count;
+            }
+        }
+    }
+    return count ? sum / double(count) : 255;
+}
+
+class RealDesktopWindow : public AppTest {
+protected:
+    void SetUp() override {
+        if (const std::string program = VirtualDisplay::missing(); !program.empty()) {
+            GTEST_SKIP() << program << " is missing; scripts/setup installs it";
+        }
+        options.device = DESKTOP;
+    }
+
+    /// Starts the real program on what the app left in `home()`.
+    void launch() {
+        display_.emplace("1366x768x24");
+        ASSERT_FALSE(display_->environment().empty()) << "Xvfb did not start";
+        auto environment = display_->environment();
+        environment["HOME"] = home().string();
+        for (const char* variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) environment[variable] = "";
+        app_.emplace(std::vector<std::string>{VARNELT_PROGRAM}, ChildProcess::Options{.environment = environment});
+        window_ = display_->findWindow("^Varnelt");
+        ASSERT_FALSE(window_.empty()) << "the app shows no window";
+        std::this_thread::sleep_for(4s);
+    }
+
+    Rect geometry() const { return display_->windowGeometry(window_); }
+    /// Once it is `expected`, or after a few seconds.
+    Rect geometry(const Rect& expected) const {
+        Rect now;
+        for (int tries = 0; tries < 40 && (now = geometry()) != expected; ++tries) std::this_thread::sleep_for(100ms);
+        return now;
+    }
+    /// The window's pixels per stage pixel.
+    double scale() const {
+        const Rect now = geometry();
+        return std::min(now.width, now.height) / PORTRAIT.width;
+    }
+    /// A point of the stage, in the window.
+    std::vector<std::string> at(Point point) const {
+        return {std::to_string(int(point.x * scale())), std::to_string(int(point.y * scale()))};
+    }
+
+    void tap(Point point, Duration settle = 1500ms) {
+        const auto spot = at(point);
+        display_->xdotool({"mousemove", "--window", window_, spot[0], spot[1], "click", "1"});
+        std::this_thread::sleep_for(settle);
+    }
+    /// Notches of the wheel: button 4 up, 5 down.
+    void wheel(Point point, const std::string& button, int notches = 1) {
+        const auto spot = at(point);
+        display_->xdotool({"mousemove", "--window", window_, spot[0], spot[1]});
+        for (int notch = 0; notch < notches; ++notch) display_->xdotool({"click", button});
+        std::this_thread::sleep_for(1500ms);
+    }
+    /// What the window shows of a rectangle of the stage.
+    std::string look(const Rect& onStage) const {
+        return display_->grab(inWindow(onStage).translated(geometry().topLeft()));
+    }
+    Rect inWindow(const Rect& onStage) const {
+        const double s = scale();
+        return {std::round(onStage.x * s), std::round(onStage.y * s), std::round(onStage.width * s),
+                std::round(onStage.height * s)};
+    }
+
+    /// Saved pictures of distinct colours, as the app's saves leave them.
+    void addPictures(int count) {
+        auto& assets = facade().retrieveProxy<catalog::AssetManagerProxy>()->assetManager();
+        for (int index = 0; index < count; ++index) {
+            const std::string gid = std::to_string(index + 1);
+            catalog::ZeVevuz row{.gid = gid,
+                                 .name = "ZeVevuz_" + gid,
+                                 .title = "Picture " + gid,
+                                 .width = 300,
+                                 .height = 300,
+                                 .type = catalog::ZeVevuzType::PHOTO};
+            const Color colour = 0x203040 + Color(index * 0x061107);
+            const auto picture = BitmapData::opaque(300, 300, colour);
+            ASSERT_TRUE(picture);
+            const auto jpeg = encodeJpeg(*picture, 90);
+            ASSERT_TRUE(jpeg);
+            for (const char* ending : {".jpg", "_preview.jpg", "_tn.jpg"}) {
+                const auto file = catalog::Config::resolveMyOstrik(gid, row.name + ending);
+                ASSERT_TRUE(file && files().writeAtomically(*file, *jpeg));
+            }
+            const auto stored =
+                run().await<Result<catalog::ZeVevuz>>([&](auto done) { assets.insertZeVevuz(row, done); });
+            ASSERT_TRUE(stored);
+        }
+    }
+
+    std::optional<VirtualDisplay> display_;
+    std::optional<ChildProcess> app_;
+    std::string window_;
+};
+
+TEST_F(RealDesktopWindow, ALandscapePictureTurnsTheWindowAboutItsCentreAndBackToWhereTheUserPutIt) {
+    start();
+    driver().tap("skip");
+    stop();
+    launch();
+
+    // Put by hand in the middle of the screen at two thirds of the stage's size.
+    const Rect placed{300, 40, 360, 640};
+    display_->xdotool({"windowsize", window_, "360", "640"});
+    display_->xdotool({"windowmove", window_, "300", "40"});
+    ASSERT_EQ(geometry(placed), placed);
+
+    tap({106, 719}, 2s);  // the first sample
+
+    // The template strip scrolls by the wheel, by three lines of 20 pixels a notch, and back.
+    const Rect strip{0, 800, 540, 140};
+    const std::string shown = look(strip);
+    const Rect stripInWindow = inWindow(strip);
+    wheel({270, 870}, "5");
+    const std::string scrolled = look(strip);
+    EXPECT_LT(differenceMovedBy(shown, scrolled, int(stripInWindow.width), int(stripInWindow.height), -60, 0), 2);
+    EXPECT_GT(differenceMovedBy(shown, scrolled, int(stripInWindow.width), int(stripInWindow.height), 0, 0), 10);
+    wheel({270, 870}, "4");
+    EXPECT_LT(differenceMovedBy(shown, look(strip), int(stripInWindow.width), int(stripInWindow.height), 0, 0), 2);
+
+    tap({178, 870}, 2s);  // TOP TEXT
+    tap({268, 830}, 0s);  // LANDSCAPE
+    Rect turned;
+    for (int tries = 0; tries < 50 && (turned = geometry()).width < turned.height; ++tries)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(turned.size(), (Size{640, 360}));
+    EXPECT_NEAR(turned.center().x, placed.center().x, 1);
+    EXPECT_NEAR(turned.center().y, placed.center().y, 1);
+    std::this_thread::sleep_for(3s);
+    EXPECT_EQ(geometry(), turned) << "the window moved after its turn";
+
+    // Over the canvas the wheel still pinches: the picture grows about the pointer.
+    const Rect canvas{200, 100, 600, 340};
+    const Rect canvasInWindow = inWindow(canvas);
+    const std::string before = look(canvas);
+    wheel({500, 270}, "4", 3);
+    EXPECT_GT(differenceMovedBy(before, look(canvas), int(canvasInWindow.width), int(canvasInWindow.height), 0, 0), 5);
+
+    display_->xdotool({"key", "Escape"});
+    std::this_thread::sleep_for(1500ms);
+    tap({542, 330}, 0s);  // OK: the work is dropped, and the gallery comes back upright
+    EXPECT_EQ(geometry(placed), placed);
+}
+
+TEST_F(RealDesktopWindow, TheWheelScrollsMyStuffAndTurnsTheHelpPages) {
+    start();
+    driver().tap("skip");
+    addPictures(30);
+    stop();
+    launch();
+
+    tap({278, 54}, 3s);  // MY STUFF
+    const Rect grid{0, 300, 540, 500};
+    const Rect gridInWindow = inWindow(grid);
+    const std::string shown = look(grid);
+    wheel({270, 550}, "5");
+    const std::string scrolled = look(grid);
+    EXPECT_LT(differenceMovedBy(shown, scrolled, int(gridInWindow.width), int(gridInWindow.height), 0, -60), 2);
+    EXPECT_GT(differenceMovedBy(shown, scrolled, int(gridInWindow.width), int(gridInWindow.height), 0, 0), 5);
+
+    tap({456, 54}, 3s);  // HELP
+    const Rect page{0, 150, 540, 600};
+    const Rect pageInWindow = inWindow(page);
+    const std::string first = look(page);
+    wheel({270, 450}, "5");
+    EXPECT_GT(differenceMovedBy(first, look(page), int(pageInWindow.width), int(pageInWindow.height), 0, 0), 5);
+    wheel({270, 450}, "4");
+    EXPECT_LT(differenceMovedBy(first, look(page), int(pageInWindow.width), int(pageInWindow.height), 0, 0), 2);
+}
+
+}  // namespace
+}  // namespace varnelt::test

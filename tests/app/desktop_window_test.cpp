@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <thread>
 
 #include "catalog/asset_manager_proxy.h"
@@ -48,13 +51,14 @@ protected:
         options.device = DESKTOP;
     }
 
-    /// Starts the real program on what the app left in `home()`.
-    void launch() {
+    /// Starts the real program on what the app left in `home()`, with `changes` to its environment.
+    void launch(const std::map<std::string, std::string>& changes = {}) {
         display_.emplace("1366x768x24");
         ASSERT_FALSE(display_->environment().empty()) << "Xvfb did not start";
         auto environment = display_->environment();
         environment["HOME"] = home().string();
         for (const char* variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) environment[variable] = "";
+        for (const auto& [variable, value] : changes) environment[variable] = value;
         app_.emplace(std::vector<std::string>{VARNELT_PROGRAM}, ChildProcess::Options{.environment = environment});
         window_ = display_->findWindow("^Varnelt");
         ASSERT_FALSE(window_.empty()) << "the app shows no window";
@@ -204,6 +208,100 @@ TEST_F(RealDesktopWindow, TheWheelScrollsMyStuffAndTurnsTheHelpPages) {
     EXPECT_GT(differenceMovedBy(first, look(page), int(pageInWindow.width), int(pageInWindow.height), 0, 0), 5);
     wheel({270, 450}, "4");
     EXPECT_LT(differenceMovedBy(first, look(page), int(pageInWindow.width), int(pageInWindow.height), 0, 0), 2);
+}
+
+/// The files directly in `folder`.
+std::vector<Path> filesIn(const Path& folder) {
+    std::vector<Path> found;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) found.push_back(entry.path());
+    return found;
+}
+
+void write(const Path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+TEST_F(RealDesktopWindow, ASaveAndItsShareGoWhereADesktopKeepsThemAndOntoTheClipboard) {
+    if (!installed("xclip") || !installed("dbus-daemon")) GTEST_SKIP() << "xclip or dbus-daemon is missing";
+    // Folders of their own for everything, and the user's pictures folder under another name.
+    const TemporaryFolder elsewhere;
+    const Path data = elsewhere.path() / "data";
+    const Path cache = elsewhere.path() / "cache";
+    const Path config = elsewhere.path() / "config";
+    write(config / "user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+    // A file manager that says which folder it was asked to show.
+    const Path opened = elsewhere.path() / "opened";
+    const Path programs = elsewhere.path() / "bin";
+    write(programs / "xdg-open", "#!/bin/sh\necho \"$1\" >> '" + opened.string() + "'\n");
+    std::filesystem::permissions(programs / "xdg-open", std::filesystem::perms::owner_all);
+    // A session bus of its own, on which no notification service runs yet.
+    ChildProcess bus({"dbus-daemon", "--session", "--nofork", "--print-address"});
+    const std::string address = bus.lineStartingWith("unix:");
+    ASSERT_FALSE(address.empty()) << "dbus-daemon did not start";
+
+    launch({{"XDG_DATA_HOME", data.string()},
+            {"XDG_CACHE_HOME", cache.string()},
+            {"XDG_CONFIG_HOME", config.string()},
+            {"DBUS_SESSION_BUS_ADDRESS", address},
+            {"PATH", programs.string() + ":" + std::getenv("PATH")}});
+    std::this_thread::sleep_for(3s);  // The first start unpacks the artwork.
+    tap({96, 925});                   // past the news
+    tap({106, 719}, 2s);              // the first sample
+    tap({178, 870}, 2s);              // TOP TEXT
+    tap({104, 830}, 2s);              // PORTRAIT
+    tap({465, 36}, 3s);               // NEXT
+    tap({466, 36}, 2s);               // SAVE
+    tap({332, 513}, 0s);              // OK
+
+    const Path pictures = home() / "Bilder" / "Varnelt";
+    std::vector<Path> copies;
+    for (int tries = 0; tries < 100 && (copies = filesIn(pictures)).empty(); ++tries)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_EQ(copies.size(), 1u) << "no public copy in the pictures folder";
+    EXPECT_EQ(copies[0].extension(), ".jpg");
+    EXPECT_TRUE(std::filesystem::is_directory(data / "varnelt/resources"));
+    std::this_thread::sleep_for(2s);  // for the new picture's preview
+
+    // No notification service: the folder of the public copy opens instead.
+    tap({236, 923}, 2s);  // SHARE
+    std::ifstream openedFile(opened);
+    std::string shown;
+    std::getline(openedFile, shown);
+    EXPECT_NE(shown.find(pictures.string()), std::string::npos) << shown;
+
+    // With one: on the clipboard, as a picture and as the file, and the desktop says so.
+    ChildProcess notices({NOTICE_PROBE}, {.environment = {{"DBUS_SESSION_BUS_ADDRESS", address}}});
+    ASSERT_EQ(notices.lineStartingWith("ready"), "ready");
+    tap({236, 923}, 2s);
+    EXPECT_EQ(notices.lineStartingWith("notice"), "notice Varnelt Copied to the clipboard");
+    const auto clipboard = [&](const std::string& type) {
+        return ChildProcess::run({"xclip", "-selection", "clipboard", "-t", type, "-o"},
+                                 {.environment = display_->environment()})
+            .output;
+    };
+    const std::vector<Path> shared = filesIn(cache / "varnelt/qvtmp");
+    ASSERT_EQ(shared.size(), 1u);
+    EXPECT_EQ(clipboard("text/uri-list").substr(0, 7 + shared[0].string().size()), "file://" + shared[0].string());
+    EXPECT_NE(clipboard("x-special/gnome-copied-files").find("copy\nfile://"), std::string::npos);
+    const std::string png = clipboard("image/png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    const auto bigEndian = [&](std::size_t at) {
+        return (unsigned(static_cast<unsigned char>(png[at])) << 24) |
+               (unsigned(static_cast<unsigned char>(png[at + 1])) << 16) |
+               (unsigned(static_cast<unsigned char>(png[at + 2])) << 8) |
+               unsigned(static_cast<unsigned char>(png[at + 3]));
+    };
+    EXPECT_GT(bigEndian(16), 100u);  // its width and height
+    EXPECT_GT(bigEndian(20), 100u);
+
+    // Nothing of it straight in the home folder; and the folder opened only the once.
+    EXPECT_FALSE(std::filesystem::exists(home() / "Varnelt"));
+    EXPECT_FALSE(std::filesystem::exists(home() / "qvtmp"));
+    std::string second;
+    EXPECT_FALSE(std::getline(openedFile, second)) << second;
 }
 
 }  // namespace

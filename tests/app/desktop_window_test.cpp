@@ -9,12 +9,8 @@
 #include <map>
 #include <thread>
 
-#include "catalog/asset_manager_proxy.h"
-#include "catalog/config.h"
-#include "catalog/db/assets_manager.h"
-#include "platform/image/codecs.h"
-#include "platform/storage/file_system.h"
 #include "support/app/app_test.h"
+#include "support/catalog/test_catalog.h"
 #include "support/child_process.h"
 #include "support/virtual_display.h"
 
@@ -106,27 +102,8 @@ protected:
 
     /// Saved pictures of distinct colours, as the app's saves leave them.
     void addPictures(int count) {
-        auto& assets = facade().retrieveProxy<catalog::AssetManagerProxy>()->assetManager();
         for (int index = 0; index < count; ++index) {
-            const std::string gid = std::to_string(index + 1);
-            catalog::ZeVevuz row{.gid = gid,
-                                 .name = "ZeVevuz_" + gid,
-                                 .title = "Picture " + gid,
-                                 .width = 300,
-                                 .height = 300,
-                                 .type = catalog::ZeVevuzType::PHOTO};
-            const Color colour = 0x203040 + Color(index * 0x061107);
-            const auto picture = BitmapData::opaque(300, 300, colour);
-            ASSERT_TRUE(picture);
-            const auto jpeg = encodeJpeg(*picture, 90);
-            ASSERT_TRUE(jpeg);
-            for (const char* ending : {".jpg", "_preview.jpg", "_tn.jpg"}) {
-                const auto file = catalog::Config::resolveMyOstrik(gid, row.name + ending);
-                ASSERT_TRUE(file && files().writeAtomically(*file, *jpeg));
-            }
-            const auto stored =
-                run().await<Result<catalog::ZeVevuz>>([&](auto done) { assets.insertZeVevuz(row, done); });
-            ASSERT_TRUE(stored);
+            addSavedPicture(run(), facade(), std::to_string(index + 1), 0x203040 + Color(index * 0x061107));
         }
     }
 

@@ -9,7 +9,6 @@
 #include "platform/core/trace.h"
 #include "platform/input/touch.h"
 #include "platform/time/tween.h"
-#include "ui/tabs/wheel_swipe.h"
 
 namespace varnelt::ui {
 namespace {
@@ -50,21 +49,16 @@ void MultiTabView::listenForPresses() {
 }
 
 void MultiTabView::wheelTurned(const WheelEvent& wheel) {
-    wheel.take();
-    if (!wheelPause_.running()) {
+    if (wheel_.resting()) {
         Tween::cancel(*this);
         gesture_.cancel();
         ticks_.stop();
-        wheelTravel_ = 0;
     }
-    const double step = wheel.drag.x != 0 ? wheel.drag.x : wheel.drag.y;
-    scrollTo(scrollX_ - step);
-    wheelTravel_ -= step;
-    wheelPause_.start(gesture_.pending([this] {
-        // As a swipe: a turn of a notch or more goes on to the next page.
-        speed_ = wheelSwipe(wheelTravel_, panelWidth());
+    const double step = wheel_.turn(wheel, gesture_.pending([this] {
+        speed_ = wheel_.speed(panelWidth());
         release();
     }));
+    scrollTo(scrollX_ + step);
 }
 
 void MultiTabView::showTab(int id, bool moveRect) {
@@ -119,7 +113,7 @@ void MultiTabView::track() {
 }
 
 void MultiTabView::release() {
-    wheelPause_.stop();
+    wheel_.stop();
     ticks_.stop();
     gesture_.cancel();
     const int last = std::max(0, int(pages_.size()) - 1);

@@ -3,9 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/input/touch.h"
-#include "platform/input/touch_router.h"
 #include "platform/time/timer.h"
+#include "ui/tabs/wheel_swipe.h"
 #include "ui/view/view.h"
 
 namespace varnelt::ui {
@@ -86,8 +85,7 @@ private:
 
     FrameTicker ticks_;
     Scope gesture_{scope()};
-    Timer wheelPause_{TouchRouter::WHEEL_PAUSE, 1};
-    double wheelTravel_ = 0;
+    WheelSwipe wheel_;
 };
 
 }  // namespace varnelt::ui

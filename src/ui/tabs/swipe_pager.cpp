@@ -6,7 +6,6 @@
 #include "platform/display/stage.h"
 #include "platform/input/touch.h"
 #include "platform/time/tween.h"
-#include "ui/tabs/wheel_swipe.h"
 
 namespace varnelt::ui {
 
@@ -91,23 +90,16 @@ void SwipePager::follow() {
 }
 
 void SwipePager::wheelTurned(const WheelEvent& wheel) {
-    wheel.take();
-    if (!wheelPause_.running()) {
-        Tween::cancel(*this);
-        wheelTravel_ = 0;
-    }
-    const double step = wheel.drag.x != 0 ? wheel.drag.x : wheel.drag.y;
-    scrollTo(scroll_ - step);
-    wheelTravel_ -= step;
-    wheelPause_.start(gesture_.pending([this] {
-        // As a swipe: a turn of a notch or more goes on to the next page.
-        speed_ = wheelSwipe(wheelTravel_, pitch());
+    if (wheel_.resting()) Tween::cancel(*this);
+    const double step = wheel_.turn(wheel, gesture_.pending([this] {
+        speed_ = wheel_.speed(pitch());
         release();
     }));
+    scrollTo(scroll_ + step);
 }
 
 void SwipePager::release() {
-    wheelPause_.stop();
+    wheel_.stop();
     ticks_.stop();
     gesture_.cancel();
     const int previous = currentIndex_;

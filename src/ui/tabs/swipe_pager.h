@@ -3,9 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/input/touch.h"
-#include "platform/input/touch_router.h"
 #include "platform/time/timer.h"
+#include "ui/tabs/wheel_swipe.h"
 #include "ui/view/view.h"
 
 namespace varnelt::ui {
@@ -79,8 +78,7 @@ private:
     int countdown_ = FRAMES_PER_SPEED_SAMPLE;
     FrameTicker ticks_;
     Scope gesture_{scope()};
-    Timer wheelPause_{TouchRouter::WHEEL_PAUSE, 1};
-    double wheelTravel_ = 0;
+    WheelSwipe wheel_;
 };
 
 }  // namespace varnelt::ui

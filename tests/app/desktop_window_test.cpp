@@ -18,6 +18,7 @@ namespace varnelt::test {
 namespace {
 
 constexpr Size PORTRAIT{540, 960};
+constexpr Size LANDSCAPE{960, 540};
 
 /// Pixels of `after` against those of `before` moved by (dx, dy): the mean difference per channel where both overlap.
 double differenceMovedBy(const std::string& before, const std::string& after, int width, int height, int dx, int dy) {
@@ -47,9 +48,10 @@ protected:
         options.device = DESKTOP;
     }
 
-    /// Starts the real program on what the app left in `home()`, with `changes` to its environment.
+    /// Starts the real program on what the app left in `home()`, with `changes` to its environment, on a screen of
+    /// a laptop's size unless the test has started one.
     void launch(const std::map<std::string, std::string>& changes = {}) {
-        display_.emplace("1366x768x24");
+        if (!display_) display_.emplace("1366x768x24");
         ASSERT_FALSE(display_->environment().empty()) << "Xvfb did not start";
         auto environment = display_->environment();
         environment["HOME"] = home().string();
@@ -68,14 +70,16 @@ protected:
         for (int tries = 0; tries < 40 && (now = geometry()) != expected; ++tries) std::this_thread::sleep_for(100ms);
         return now;
     }
-    /// The window's pixels per stage pixel.
-    double scale() const {
+    /// Where the stage shows in the window, between bars where their shapes differ.
+    Matrix stageToWindow() const {
         const Rect now = geometry();
-        return std::min(now.width, now.height) / PORTRAIT.width;
+        const double scale = std::min(now.width / stage_.width, now.height / stage_.height);
+        return Matrix{}.scale(scale).translate((now.width - stage_.width * scale) / 2,
+                                               (now.height - stage_.height * scale) / 2);
     }
-    /// A point of the stage, in the window.
     std::vector<std::string> at(Point point) const {
-        return {std::to_string(int(point.x * scale())), std::to_string(int(point.y * scale()))};
+        const Point spot = stageToWindow().map(point);
+        return {std::to_string(int(spot.x)), std::to_string(int(spot.y))};
     }
 
     void tap(Point point, Duration settle = 1500ms) {
@@ -95,9 +99,17 @@ protected:
         return display_->grab(inWindow(onStage).translated(geometry().topLeft()));
     }
     Rect inWindow(const Rect& onStage) const {
-        const double s = scale();
-        return {std::round(onStage.x * s), std::round(onStage.y * s), std::round(onStage.width * s),
-                std::round(onStage.height * s)};
+        const Point from = stageToWindow().map(onStage.topLeft());
+        const Point to = stageToWindow().map(onStage.bottomRight());
+        return {std::round(from.x), std::round(from.y), std::round(to.x - from.x), std::round(to.y - from.y)};
+    }
+
+    /// Waits for the window to take a shape that is wider than high, or the other way round.
+    Rect turned(bool wide) const {
+        Rect now;
+        for (int tries = 0; tries < 50 && ((now = geometry()).width > now.height) != wide; ++tries)
+            std::this_thread::sleep_for(100ms);
+        return now;
     }
 
     /// Saved pictures of distinct colours, as the app's saves leave them.
@@ -110,6 +122,8 @@ protected:
     std::optional<VirtualDisplay> display_;
     std::optional<ChildProcess> app_;
     std::string window_;
+    /// The stage's size as the app has it now, which the test follows.
+    Size stage_ = PORTRAIT;
 };
 
 TEST_F(RealDesktopWindow, ALandscapePictureTurnsTheWindowAboutItsCentreAndBackToWhereTheUserPutIt) {
@@ -139,14 +153,13 @@ TEST_F(RealDesktopWindow, ALandscapePictureTurnsTheWindowAboutItsCentreAndBackTo
 
     tap({178, 870}, 2s);  // TOP TEXT
     tap({268, 830}, 0s);  // LANDSCAPE
-    Rect turned;
-    for (int tries = 0; tries < 50 && (turned = geometry()).width < turned.height; ++tries)
-        std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(turned.size(), (Size{640, 360}));
-    EXPECT_NEAR(turned.center().x, placed.center().x, 1);
-    EXPECT_NEAR(turned.center().y, placed.center().y, 1);
+    const Rect wide = turned(true);
+    stage_ = LANDSCAPE;
+    EXPECT_EQ(wide.size(), (Size{640, 360}));
+    EXPECT_NEAR(wide.center().x, placed.center().x, 1);
+    EXPECT_NEAR(wide.center().y, placed.center().y, 1);
     std::this_thread::sleep_for(3s);
-    EXPECT_EQ(geometry(), turned) << "the window moved after its turn";
+    EXPECT_EQ(geometry(), wide) << "the window moved after its turn";
 
     // Over the canvas the wheel still pinches: the picture grows about the pointer.
     const Rect canvas{200, 100, 600, 340};
@@ -158,6 +171,63 @@ TEST_F(RealDesktopWindow, ALandscapePictureTurnsTheWindowAboutItsCentreAndBackTo
     display_->xdotool({"key", "Escape"});
     std::this_thread::sleep_for(1500ms);
     tap({542, 330}, 0s);  // OK: the work is dropped, and the gallery comes back upright
+    stage_ = PORTRAIT;
+    EXPECT_EQ(geometry(placed), placed);
+}
+
+// Under a window manager the frame counts, and a maximised window stays so through a turn and back.
+TEST_F(RealDesktopWindow, UnderAWindowManagerTheFrameKeepsItsCentreAndAMaximisedWindowStaysSo) {
+    if (!installed("openbox") || !installed("wmctrl")) GTEST_SKIP() << "openbox or wmctrl is missing";
+    start();
+    driver().tap("skip");
+    stop();
+    display_.emplace("1366x768x24");
+    ChildProcess manager({"openbox"}, {.environment = display_->environment()});
+    std::this_thread::sleep_for(1s);
+    launch();
+
+    display_->xdotool({"windowmove", window_, "300", "40"});
+    std::this_thread::sleep_for(1s);
+    const Rect placed = geometry();
+    const auto openEditor = [&] {
+        tap({106, 719}, 2s);  // the first sample
+        tap({178, 870}, 2s);  // TOP TEXT
+        tap({268, 830}, 0s);  // LANDSCAPE
+    };
+    const auto leaveEditor = [&] {
+        std::this_thread::sleep_for(3s);
+        display_->xdotool({"key", "Escape"});
+        std::this_thread::sleep_for(1500ms);
+        tap({542, 330}, 3s);  // OK
+        stage_ = PORTRAIT;
+        tap({50, 36}, 2s);  // back to the samples
+    };
+
+    openEditor();
+    const Rect wide = turned(true);
+    stage_ = LANDSCAPE;
+    // At the scale of the stage in the window as it opened, which is not quite the stage's shape.
+    const double scale = std::min(placed.width / PORTRAIT.width, placed.height / PORTRAIT.height);
+    EXPECT_EQ(wide.size(), (Size{std::round(LANDSCAPE.width * scale), std::round(LANDSCAPE.height * scale)}));
+    EXPECT_NEAR(wide.center().x, placed.center().x, 1);
+    EXPECT_NEAR(wide.center().y, placed.center().y, 1);
+    leaveEditor();
+    EXPECT_EQ(geometry(placed), placed);
+
+    display_->xdotool({"windowactivate", "--sync", window_});
+    ChildProcess::run({"wmctrl", "-i", "-r", window_, "-b", "add,maximized_vert,maximized_horz"},
+                      {.environment = display_->environment()});
+    std::this_thread::sleep_for(1s);
+    const Rect maximised = geometry();
+    ASSERT_GT(maximised.width, 1300);
+    openEditor();
+    std::this_thread::sleep_for(2s);
+    stage_ = LANDSCAPE;
+    EXPECT_EQ(geometry(), maximised);
+    leaveEditor();
+    EXPECT_EQ(geometry(), maximised);
+    ChildProcess::run({"wmctrl", "-i", "-r", window_, "-b", "remove,maximized_vert,maximized_horz"},
+                      {.environment = display_->environment()});
     EXPECT_EQ(geometry(placed), placed);
 }
 

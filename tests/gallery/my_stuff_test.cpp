@@ -294,7 +294,11 @@ TEST_F(MyStuff, AShareThatFailsSaysSoAndOneThatCannotBeHadShowsThePicturesFolder
          {},
          {},
          "This picture could not be made ready to share."},
-        {"the host refuses it", [] {}, Error{ErrorCode::Invalid, "It is not a picture."}, {}, "It is not a picture."},
+        {"the host refuses it",
+         [] {},
+         Error{ErrorCode::Invalid, "ZeVevuz_1.jpg is not a picture"},
+         {},
+         "This picture could not be shared."},
         {"neither the clipboard nor the folder", [] {}, Error{ErrorCode::Unavailable, "no clipboard"},
          Error{ErrorCode::Unavailable, "no file manager"}, "This picture could not be shared: no clipboard."},
     };

@@ -111,7 +111,8 @@ private:
         if (!launcher) return failed("This device cannot share pictures.", {ErrorCode::Unavailable, "no launcher"});
         const Result<void> shared = launcher->share(copy, "");
         if (shared) return;
-        if (shared.error().code != ErrorCode::Unavailable) return failed(shared.error().message, shared.error());
+        if (shared.error().code != ErrorCode::Unavailable)
+            return failed("This picture could not be shared.", shared.error());
         trace("Share: " + shared.error().message + "; showing the picture's folder");
         // The public copy, unless saving could not make it.
         const Path publicFolder = catalog::Config::publicDir();

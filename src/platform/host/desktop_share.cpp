@@ -51,7 +51,7 @@ std::string pictureFormat(const Path& file) {
 }
 
 Result<void> copyPicture(const Path& file) {
-    if (!hasSharedClipboard()) return Error{ErrorCode::Unavailable, "There is no clipboard"};
+    if (!hasSharedClipboard()) return Error{ErrorCode::Unavailable, "there is no clipboard"};
     const QString path = QFile::decodeName(std::filesystem::absolute(file).c_str());
     const QImage picture = readPicture(path);
     if (picture.isNull()) return Error{ErrorCode::Invalid, file.filename().string() + " cannot be read"};
@@ -64,18 +64,18 @@ Result<void> copyPicture(const Path& file) {
     data->setData("x-special/gnome-copied-files", "copy\n" + address.toEncoded());
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setMimeData(data.release(), QClipboard::Clipboard);
-    if (!clipboard->ownsClipboard()) return Error{ErrorCode::Unavailable, "The clipboard could not be taken"};
+    if (!clipboard->ownsClipboard()) return Error{ErrorCode::Unavailable, "the clipboard could not be taken"};
     return {};
 }
 
 Result<void> notify(const std::string& summary) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     QDBusConnectionInterface* names = bus.isConnected() ? bus.interface() : nullptr;
-    if (!names) return Error{ErrorCode::Unavailable, "There is no session bus"};
+    if (!names) return Error{ErrorCode::Unavailable, "there is no session bus"};
     // A notification service may start only when it is first called.
     const bool running = names->isServiceRegistered(NOTIFICATIONS).value();
     if (!running && !names->activatableServiceNames().value().contains(NOTIFICATIONS))
-        return Error{ErrorCode::Unavailable, "No notification service runs"};
+        return Error{ErrorCode::Unavailable, "no notification service runs"};
 
     QDBusMessage notice =
         QDBusMessage::createMethodCall(NOTIFICATIONS, "/org/freedesktop/Notifications", NOTIFICATIONS, "Notify");
@@ -83,7 +83,7 @@ Result<void> notify(const std::string& summary) {
     notice << QString("Varnelt") << 0u << icon << QString::fromStdString(summary) << QString() << QStringList()
            << QVariantMap() << NOTICE_TIME;
     // Nobody waits for the answer: the notice is the whole of it.
-    if (!bus.send(notice)) return Error{ErrorCode::Unavailable, "The notification could not be sent"};
+    if (!bus.send(notice)) return Error{ErrorCode::Unavailable, "the notification could not be sent"};
     return {};
 }
 

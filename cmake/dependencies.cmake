@@ -1,5 +1,5 @@
 find_package(Threads REQUIRED)
-find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Widgets Svg Network Multimedia)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Widgets Svg Network Multimedia DBus)
 find_package(SQLite3 REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(pugixml REQUIRED)

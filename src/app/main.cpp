@@ -22,7 +22,8 @@ A picture editor for memes.
   --help          show this text
   --version       show the version
 
-The left mouse button is a finger. The wheel pinches, Shift with the wheel twists, and Escape goes back.
+The left mouse button is a finger. The wheel scrolls lists and pages, and elsewhere pinches; Shift with the wheel
+scrolls sideways or twists. Escape goes back.
 )";
 
 int fail(std::string_view problem, int status = EXIT_FAILURE) {

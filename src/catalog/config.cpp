@@ -53,6 +53,12 @@ Path Config::ugcDir() {
 Path Config::cacheDir() {
     return folders().storage / "cache";
 }
+Path Config::publicDir() {
+    return folders().pictures / PUBLIC_FOLDER;
+}
+Path Config::shareTempDir() {
+    return folders().cache / "qvtmp";
+}
 
 Result<Path> Config::resolveAssets(std::string_view path) {
     return below(assetsDir(), path);

@@ -19,12 +19,18 @@ std::string_view stripLeadingSlash(std::string_view path);
 /// Gids and stored paths can come from a server or a package. The resolvers refuse a gid that is not valid, and a
 /// path that is empty or would leave its folder.
 struct Config {
+    static constexpr std::string_view PUBLIC_FOLDER = "Varnelt";
+
     static Path resourcesDir();
     static Path assetsDB();
     static Path ugcDB();
     static Path assetsDir();
     static Path ugcDir();
     static Path cacheDir();
+    /// Where every save puts a plain copy of its picture: "Varnelt" in the user's pictures folder.
+    static Path publicDir();
+    /// Where a picture is copied to be shared; start-up empties it.
+    static Path shareTempDir();
 
     /// `path` is relative to the folder, with or without a leading "/".
     static Result<Path> resolveAssets(std::string_view path);

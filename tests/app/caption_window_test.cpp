@@ -69,7 +69,7 @@ protected:
     /// The saved pictures' public copies, once there is one or after a while.
     std::vector<std::filesystem::path> publicPictures() {
         std::vector<std::filesystem::path> found;
-        const auto folder = home_.path() / "Varnelt";
+        const auto folder = home_.path() / "Pictures/Varnelt";
         for (int tries = 0; tries < 100 && found.empty(); ++tries) {
             std::this_thread::sleep_for(100ms);
             std::error_code ignored;

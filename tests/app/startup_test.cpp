@@ -96,7 +96,7 @@ TEST_F(Startup, ADamagedArchiveIsNamedAndTheBackKeyExits) {
 }
 
 TEST_F(Startup, EmptyingTheTemporaryFolderFollowsNoLink) {
-    const Path temporary = home.path() / "qvtmp";
+    const Path temporary = Folders::underHome(home.path()).cache / "qvtmp";
     const Path precious = home.path() / "photos/precious.jpg";
     {
         Launch launch(options);

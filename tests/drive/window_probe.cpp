@@ -1,9 +1,10 @@
 // Shows a stage in a real window and writes what reaches it to standard output, one line each, for the test that
 // works it from outside with a real mouse and keyboard.
 //
-// The stage is the desktop's, or that of the device named as the argument. A red square lies on a grey root; in
-// landscape the root is turned by -90 degrees and moved down by the stage's height, as the editor is. The first back
-// key turns the stage to landscape.
+// The stage is the desktop's, or that of the device named as the argument. A red square lies on a grey root, and a blue
+// bar that scrolls by the wheel, as a list does, below it; in
+// landscape the root is turned by -90 degrees and moved down by the stage's height, as the editor is. The back key
+// turns the stage, to landscape and back.
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -26,6 +27,7 @@ namespace {
 
 constexpr Rect SQUARE{100, 300, 100, 100};
 constexpr Rect INPUT{20, 20, 300, 40};
+constexpr Rect SCROLLER{100, 500, 300, 100};
 
 void say(const std::string& line) {
     std::printf("%s\n", line.c_str());
@@ -56,6 +58,13 @@ public:
         square_->graphics().drawRect(SQUARE, SolidPaint{0xFF0000});
         square_->setName("square");
         root_->addChild(square_);
+        scroller_->graphics().drawRect(SCROLLER, SolidPaint{0x0000FF});
+        scroller_->setName("scroller");
+        root_->addChild(scroller_);
+        listen(*scroller_, WHEEL, [](const WheelEvent& wheel) {
+            wheel.take();
+            say("wheel " + number(wheel.drag.x) + " " + number(wheel.drag.y));
+        });
         stage().addChild(root_);
         stage().setName("stage");
 
@@ -79,7 +88,8 @@ public:
 
         listen(stage(), Stage::BACK_KEY, [] {
             say("back");
-            stage().lockOrientation(Orientation::Landscape);
+            const bool portrait = stage().orientation() == Orientation::Portrait;
+            stage().lockOrientation(portrait ? Orientation::Landscape : Orientation::Portrait);
         });
         listen(stage(), Stage::RESIZE, [this] {
             const bool landscape = stage().orientation() == Orientation::Landscape;
@@ -92,6 +102,7 @@ public:
 private:
     std::shared_ptr<Sprite> root_ = std::make_shared<Sprite>();
     std::shared_ptr<Sprite> square_ = std::make_shared<Sprite>();
+    std::shared_ptr<Sprite> scroller_ = std::make_shared<Sprite>();
     TransformGesture gesture_{*root_};
     TextInput input_{false};
 };

@@ -293,6 +293,7 @@ TEST_F(MyStuff, AnAnimatedPictureIsSharedAsAStillAndACancelledDeleteChangesNothi
     driver().tap("SHARE");
     const auto& shared = run().fakes().launcher->shared;
     ASSERT_EQ(shared.size(), 1u);
+    EXPECT_EQ(shared[0].file.parent_path(), folders().cache / "qvtmp");
     const BitmapData still = orFail(decodeImage(orFail(files().read(shared[0].file))));
     EXPECT_EQ(still.width(), 64);
 
@@ -300,6 +301,78 @@ TEST_F(MyStuff, AnAnimatedPictureIsSharedAsAStillAndACancelledDeleteChangesNothi
     driver().tap("Cancel");
     EXPECT_TRUE(folderOf("7"));
     driver().see(Target::view("ZeVevuzPreviewView"));
+}
+
+// Every way that a share can fail says so; a host with nowhere to put the picture shows its public copy's folder.
+TEST_F(MyStuff, AShareThatFailsSaysSoAndOneThatCannotBeHadShowsThePicturesFolder) {
+    begin();
+    const catalog::ZeVevuz row = addPicture("1");
+    openMyStuff();
+    auto& launcher = *run().fakes().launcher;
+    const Path picture = orFail(Config::resolveMyOstrik("1", row.name + ".jpg"));
+    const Path temporary = Config::shareTempDir();
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        Result<void> shared;
+        Result<void> folderShown;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"the picture's file is gone",
+         [&] { ASSERT_TRUE(files().remove(picture)); },
+         {},
+         {},
+         "This picture could not be read to share it."},
+        {"the picture is damaged",
+         [&] { ASSERT_TRUE(files().writeAtomically(picture, asBytes("damaged"))); },
+         {},
+         {},
+         "This picture could not be read to share it."},
+        {"its copy cannot be written",
+         [&] { ASSERT_TRUE(files().writeAtomically(temporary, asBytes("file"))); },
+         {},
+         {},
+         "This picture could not be made ready to share."},
+        {"the host refuses it",
+         [] {},
+         Error{ErrorCode::Invalid, "ZeVevuz_1.jpg is not a picture"},
+         {},
+         "This picture could not be shared."},
+        {"neither the clipboard nor the folder", [] {}, Error{ErrorCode::Unavailable, "no clipboard"},
+         Error{ErrorCode::Unavailable, "no file manager"}, "This picture could not be shared: no clipboard."},
+    };
+    const Bytes good = orFail(files().read(picture));
+    for (const Case& example : cases) {
+        SCOPED_TRACE(example.what);
+        example.spoil();
+        launcher.outcome = example.shared;
+        launcher.folderOutcome = example.folderShown;
+        driver().tap("Picture 1");
+        driver().tap("SHARE");
+        driver().see(example.message);
+        driver().tap("Close");
+        driver().back();
+        ASSERT_TRUE(files().writeAtomically(picture, good));
+        if (files().isFile(temporary)) {
+            ASSERT_TRUE(files().remove(temporary));
+        }
+    }
+
+    // On a desktop without a clipboard: the folder of the public copy, or the shared copy's while there is none.
+    launcher.outcome = Error{ErrorCode::Unavailable, "no clipboard"};
+    launcher.folderOutcome = {};
+    launcher.shownFolders.clear();
+    for (const bool publicCopy : {false, true}) {
+        if (publicCopy) {
+            ASSERT_TRUE(files().makeFolders(Config::publicDir()));
+        }
+        driver().tap("Picture 1");
+        driver().tap("SHARE");
+        driver().absent("Close");
+        driver().back();
+    }
+    EXPECT_EQ(launcher.shownFolders, (std::vector<Path>{temporary, Config::publicDir()}));
 }
 
 TEST_F(MyStuff, APreviewOpensOnTheTappedPictureAndFollowsTheSwipe) {

@@ -76,7 +76,7 @@ protected:
     catalog::AssetsManager& assets() { return facade().retrieveProxy<catalog::AssetManagerProxy>()->assetManager(); }
     catalog::VaRidevoAssetsProxy& pictures() { return *facade().retrieveProxy<catalog::VaRidevoAssetsProxy>(); }
     Path folderOf(const std::string& gid) { return orFail(Config::resolveMyOstrikDir(gid)); }
-    Path publicFolder() { return home() / tools::PUBLIC_FOLDER; }
+    Path publicFolder() { return home() / "Pictures" / tools::PUBLIC_FOLDER; }
     std::string newestGid() { return pictures().all().at(0)->gid(); }
 
     std::vector<std::string> storedGids() { return test::storedGids(assets()); }

@@ -101,6 +101,11 @@ void Driver::pinch(Point center, double scale, double degrees) {
     release();
 }
 
+void Driver::wheel(const Target& target, Point drag, double scale) {
+    touchRouter().turnWheel(aimAt(target), drag, scale, 0);
+    finishAction();
+}
+
 void Driver::type(std::string_view text) {
     while (!text.empty()) {
         const std::size_t size = firstCharacterSize(text);

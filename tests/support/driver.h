@@ -44,6 +44,9 @@ public:
     void release();
     /// Two fingers about a point; `degrees` are clockwise.
     void pinch(Point center, double scale, double degrees = 0);
+    /// The wheel over the target, or a trackpad's scrolling: `drag` is how far a finger would drag what lies there.
+    /// What nobody scrolls, `scale` pinches.
+    void wheel(const Target& target, Point drag, double scale = 1);
 
     /// Into the focused input, key by key. "\n" is Enter and "\b" is Backspace.
     void type(std::string_view text);

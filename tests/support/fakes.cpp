@@ -44,6 +44,11 @@ Result<void> FakeLauncher::share(const Path& file, const std::string& text) {
     return outcome;
 }
 
+Result<void> FakeLauncher::showFolder(const Path& folder) {
+    shownFolders.push_back(folder);
+    return folderOutcome;
+}
+
 Result<std::optional<std::string>> FakeKeyring::lookup(const std::string& key) {
     ++calls;
     if (failure) return *failure;

@@ -53,13 +53,17 @@ public:
 
     Result<void> openLink(const std::string& url) override;
     Result<void> share(const Path& file, const std::string& text) override;
+    Result<void> showFolder(const Path& folder) override;
     void announcePicture(const Path& file) override { announced.push_back(file); }
 
     std::vector<std::string> links;
     std::vector<Shared> shared;
     std::vector<Path> announced;
+    std::vector<Path> shownFolders;
     /// What `openLink` and `share` answer.
     Result<void> outcome;
+    /// What `showFolder` answers.
+    Result<void> folderOutcome;
 };
 
 class FakeKeyring final : public Keyring {

@@ -10,18 +10,17 @@
 namespace varnelt::test {
 
 std::string VirtualDisplay::missing() {
-    for (const char* program : {"Xvfb", "xdotool"}) {
+    for (const char* program : {"Xvfb", "xdotool", "import"}) {
         if (!installed(program)) return program;
     }
     return {};
 }
 
-VirtualDisplay::VirtualDisplay() {
+VirtualDisplay::VirtualDisplay(const std::string& screen) {
     int numbers[2];
     if (pipe2(numbers, O_CLOEXEC) != 0) return;
-    server_.emplace(
-        std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "1600x1200x24", "-nolisten", "tcp"},
-        ChildProcess::Options{.descriptor3 = numbers[1]});
+    server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"},
+                    ChildProcess::Options{.descriptor3 = numbers[1]});
     close(numbers[1]);
     std::string display;
     for (char letter; read(numbers[0], &letter, 1) == 1 && letter != '\n';) display += letter;
@@ -46,13 +45,25 @@ std::string VirtualDisplay::findWindow(const std::string& pattern) const {
 }
 
 Size VirtualDisplay::windowSize(const std::string& window) const {
+    return windowGeometry(window).size();
+}
+
+std::string VirtualDisplay::grab(const Rect& area) const {
+    const std::string crop = std::to_string(int(area.width)) + "x" + std::to_string(int(area.height)) + "+" +
+                             std::to_string(int(area.x)) + "+" + std::to_string(int(area.y));
+    return ChildProcess::run({"import", "-window", "root", "-crop", crop, "-depth", "8", "rgb:-"},
+                             {.environment = environment_})
+        .output;
+}
+
+Rect VirtualDisplay::windowGeometry(const std::string& window) const {
     std::map<std::string, double> values;
     std::istringstream lines(xdotool({"getwindowgeometry", "--shell", window}));
     for (std::string line; std::getline(lines, line);) {
         const auto equals = line.find('=');
         if (equals != std::string::npos) values[line.substr(0, equals)] = std::atof(line.c_str() + equals + 1);
     }
-    return {values["WIDTH"], values["HEIGHT"]};
+    return {values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]};
 }
 
 }  // namespace varnelt::test

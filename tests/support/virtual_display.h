@@ -16,8 +16,9 @@ public:
     /// The program that this machine lacks for it, or empty.
     static std::string missing();
 
-    /// Starts the server; `environment()` is empty when it did not start.
-    VirtualDisplay();
+    /// Starts the server, with a screen of `screen` ("WIDTHxHEIGHTxDEPTH"); `environment()` is empty when it did not
+    /// start.
+    explicit VirtualDisplay(const std::string& screen = "1600x1200x24");
 
     /// For a program to open its windows here.
     const std::map<std::string, std::string>& environment() const { return environment_; }
@@ -26,6 +27,10 @@ public:
     /// The first visible window whose name matches `pattern`, once it shows within a few seconds; empty if none.
     std::string findWindow(const std::string& pattern) const;
     Size windowSize(const std::string& window) const;
+    /// Its place on the screen and its size.
+    Rect windowGeometry(const std::string& window) const;
+    /// What the screen shows in `area`, as bytes of red, green and blue, row after row.
+    std::string grab(const Rect& area) const;
 
 private:
     std::optional<ChildProcess> server_;

@@ -103,7 +103,7 @@ private:
 
     /// Deletes the copies that were made for sharing. It follows no link, and leaves sub-folders alone.
     static void emptyTemporaryFolder() {
-        const Path folder = folders().home / "qvtmp";
+        const Path folder = catalog::Config::shareTempDir();
         if (!files().isFolder(folder)) return;
         for (const Path& path : files().list(folder).orEmpty()) {
             if (files().isFolder(path)) continue;

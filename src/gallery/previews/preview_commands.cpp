@@ -1,3 +1,4 @@
+#include "catalog/config.h"
 #include "context/analytics.h"
 #include "document/editor_proxy.h"
 #include "gallery/previews/previews.h"
@@ -75,36 +76,54 @@ private:
     std::shared_ptr<catalog::ZeVevuzModel> picture_;
 };
 
-/// Hands the picture to the host's share sheet, as a still: an animated one gives its first frame.
+/// Hands the picture to the host's share sheet, as a still: an animated one gives its first frame. A host with no
+/// share sheet at hand shows the folder of the picture's public copy instead.
 class VaRidevOhareCommand : public mvc::Command {
 public:
     void execute(const std::shared_ptr<catalog::ZeVevuzModel>& picture) {
         TA::event("zevevuz details", "share");
         picture_ = picture;
         const Result<Path> file = picture->file(picture->animated() ? ".gif" : ".jpg");
-        if (!file) return trace("Share: " + file.error().message);
+        if (!file) return failed(UNREADABLE, file.error());
         files().read(*file, pending([this](Result<Bytes> bytes) {
-            if (!bytes) return trace("Share: " + bytes.error().message);
+            if (!bytes) return failed(UNREADABLE, bytes.error());
             decodeImage(std::move(*bytes), pending([this](const Result<BitmapData>& still) { share(still); }));
         }));
     }
 
 private:
+    static constexpr std::string_view UNREADABLE = "This picture could not be read to share it.";
+    static constexpr std::string_view UNWRITABLE = "This picture could not be made ready to share.";
+
     void share(const Result<BitmapData>& still) {
-        if (!still || !*still) return trace("Share: the picture cannot be decoded");
+        if (!still) return failed(UNREADABLE, still.error());
+        if (!*still) return failed(UNREADABLE, {ErrorCode::Invalid, "the picture is empty"});
         // The host shares files: the still goes into the folder that start-up empties.
-        const Path folder = folders().home / "qvtmp";
+        const Path folder = catalog::Config::shareTempDir();
         const Path copy = folder / (picture_->name() + ".jpg");
         const Result<Bytes> jpeg = encodeJpeg(*still, 90);
-        if (!jpeg) return trace("Share: " + jpeg.error().message);
-        if (const Result<void> made = files().makeFolders(folder); !made)
-            return trace("Share: " + made.error().message);
+        if (!jpeg) return failed(UNWRITABLE, jpeg.error());
+        if (const Result<void> made = files().makeFolders(folder); !made) return failed(UNWRITABLE, made.error());
         if (const Result<void> written = files().writeAtomically(copy, *jpeg); !written) {
-            return trace("Share: " + written.error().message);
+            return failed(UNWRITABLE, written.error());
         }
-        if (!host().launcher) return;
-        if (const Result<void> shared = host().launcher->share(copy, ""); !shared)
-            trace("Share: " + shared.error().message);
+        const auto& launcher = host().launcher;
+        if (!launcher) return failed("This device cannot share pictures.", {ErrorCode::Unavailable, "no launcher"});
+        const Result<void> shared = launcher->share(copy, "");
+        if (shared) return;
+        if (shared.error().code != ErrorCode::Unavailable)
+            return failed("This picture could not be shared.", shared.error());
+        trace("Share: " + shared.error().message + "; showing the picture's folder");
+        // The public copy, unless saving could not make it.
+        const Path publicFolder = catalog::Config::publicDir();
+        const Result<void> shown = launcher->showFolder(files().isFolder(publicFolder) ? publicFolder : folder);
+        if (!shown) failed("This picture could not be shared: " + shared.error().message + ".", shown.error());
+    }
+
+    static void failed(std::string_view message, const Error& error) {
+        trace("Share: " + error.message);
+        if (error.code == ErrorCode::NoSpace) return ui::ErrorDisplay::show(ui::ErrorDisplay::NOT_ENOUGH_FREE_SPACE);
+        ui::ErrorDisplay::showMisc(std::string(message));
     }
 
     std::shared_ptr<catalog::ZeVevuzModel> picture_;

@@ -9,6 +9,7 @@
 
 #include "platform/host/browser_social.h"
 #include "platform/host/browser_web_view.h"
+#include "platform/host/desktop_share.h"
 #include "platform/host/viewfinder.h"
 #include "platform/net/network_http_client.h"
 #include "platform/runtime.h"
@@ -92,24 +93,23 @@ public:
 
     Result<void> share(const Path& file, const std::string&) override {
         if (!files().isFile(file)) return Error{ErrorCode::NotFound, file.string() + ": no such file"};
-        // The default application of a script or a launcher would run it.
-        if (!isPicture(file)) return Error{ErrorCode::Invalid, file.filename().string() + " is not a picture"};
-        const QString path = QFile::decodeName(std::filesystem::absolute(file).c_str());
-        return open(QUrl::fromLocalFile(path), "No application opens " + file.filename().string());
+        if (desktop_share::pictureFormat(file).empty())
+            return Error{ErrorCode::Invalid, file.filename().string() + " is not a picture"};
+        if (auto copied = desktop_share::copyPicture(file); !copied) return copied;
+        return desktop_share::notify("Copied to the clipboard");
+    }
+
+    Result<void> showFolder(const Path& folder) override {
+        // Only a folder: the default application of a script or a launcher would run it.
+        if (!files().isFolder(folder)) return Error{ErrorCode::NotFound, folder.string() + ": no such folder"};
+        const QString path = QFile::decodeName(std::filesystem::absolute(folder).c_str());
+        return open(QUrl::fromLocalFile(path), "No file manager opens " + folder.filename().string());
     }
 
     /// A desktop's picture indexes watch their folders by themselves.
     void announcePicture(const Path&) override {}
 
 private:
-    /// JPEG, PNG or GIF, by what the file holds.
-    static bool isPicture(const Path& file) {
-        QFile opened(QFile::decodeName(file.c_str()));
-        if (!opened.open(QIODevice::ReadOnly)) return false;
-        const QByteArray start = opened.read(8);
-        return start.startsWith("\xFF\xD8\xFF") || start.startsWith("\x89PNG\r\n\x1A\n") || start.startsWith("GIF8");
-    }
-
     static Result<void> open(const QUrl& address, std::string complaint) {
         if (!QDesktopServices::openUrl(address)) return Error{ErrorCode::Unavailable, std::move(complaint)};
         return {};

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 namespace varnelt::inline platform {
 namespace {
@@ -34,6 +36,37 @@ Path homeFolder() {
     return user ? user->pw_dir : "/";
 }
 
+/// The pictures folder that the user's own folder settings name, as the desktop's `xdg-user-dir PICTURES` reads
+/// them: `XDG_PICTURES_DIR="$HOME/Somewhere"` or an absolute path. The home folder itself stands for none.
+std::optional<Path> picturesFolderIn(const Path& settings, const Path& home) {
+    std::ifstream file(settings);
+    constexpr std::string_view KEY = "XDG_PICTURES_DIR=";
+    for (std::string line; std::getline(file, line);) {
+        const auto start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line.compare(start, KEY.size(), KEY) != 0) continue;
+        std::string value = line.substr(start + KEY.size());
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r'))
+            value.pop_back();
+        if (value.size() < 2 || value.front() != '"' || value.back() != '"') return std::nullopt;
+        value = value.substr(1, value.size() - 2);
+        Path folder;
+        if (value.starts_with("$HOME")) {
+            const std::string rest = value.substr(5);
+            if (!rest.empty() && rest.front() != '/') return std::nullopt;
+            folder = home / Path(rest).relative_path();
+        } else if (value.starts_with('/')) {
+            folder = value;
+        } else {
+            return std::nullopt;
+        }
+        folder = folder.lexically_normal();
+        if (!folder.has_filename()) folder = folder.parent_path();
+        if (folder == home.lexically_normal() || folder == "/") return std::nullopt;
+        return folder;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<DeviceProfile> DeviceProfile::named(std::string_view name) {
@@ -48,7 +81,8 @@ Folders Folders::underHome(const Path& home) {
             .home = home,
             .storage = home / ".local/share" / FOLDER_NAME,
             .cache = home / ".cache" / FOLDER_NAME,
-            .config = home / ".config" / FOLDER_NAME};
+            .config = home / ".config" / FOLDER_NAME,
+            .pictures = home / "Pictures"};
 }
 
 Folders Folders::fromEnvironment() {
@@ -56,6 +90,8 @@ Folders Folders::fromEnvironment() {
     if (const auto data = folderFrom("XDG_DATA_HOME")) folders.storage = *data / FOLDER_NAME;
     if (const auto cache = folderFrom("XDG_CACHE_HOME")) folders.cache = *cache / FOLDER_NAME;
     if (const auto config = folderFrom("XDG_CONFIG_HOME")) folders.config = *config / FOLDER_NAME;
+    const Path settings = folders.config.parent_path() / "user-dirs.dirs";
+    if (const auto pictures = picturesFolderIn(settings, folders.home)) folders.pictures = *pictures;
     return folders;
 }
 

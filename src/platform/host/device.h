@@ -33,6 +33,8 @@ struct Folders {
     Path storage;
     Path cache;
     Path config;
+    /// The user's pictures folder, where a desktop's viewers and file managers look for pictures.
+    Path pictures;
 
     /// The usual places under `home`, whatever the environment says.
     static Folders underHome(const Path& home);

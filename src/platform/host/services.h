@@ -40,8 +40,11 @@ public:
     virtual ~Launcher() = default;
     /// Web addresses only.
     virtual Result<void> openLink(const std::string& url) = 0;
-    /// The share sheet; on a desktop, the file's default application.
+    /// The share sheet. On a desktop, the picture goes on the clipboard and a notice says so; `Unavailable` when
+    /// the desktop has no clipboard or no way to say so, and the caller shows the picture's folder instead.
     virtual Result<void> share(const Path& file, const std::string& text) = 0;
+    /// Opens a folder in the desktop's file manager.
+    virtual Result<void> showFolder(const Path& folder) = 0;
     /// Tells the host's picture index about a new file.
     virtual void announcePicture(const Path& file) = 0;
 };

@@ -23,6 +23,8 @@ constexpr int MIN_WINDOW_SIDE = 160;
 constexpr int MOUSE_FINGER = -1;
 constexpr double SCALE_PER_NOTCH = 1.1;
 constexpr double DEGREES_PER_NOTCH = 5;
+/// How far a line of the wheel scrolls, in the window's pixels.
+constexpr double PIXELS_PER_LINE = 20;
 
 QSizeF stageSize() {
     return QSizeF(stage().stageWidth(), stage().stageHeight());
@@ -72,7 +74,6 @@ void StageWidget::paintEvent(QPaintEvent*) {
 }
 
 void StageWidget::resizeEvent(QResizeEvent*) {
-    if (size() != requestedSize_) wantedScale_ = scaleToFit(size());
     fitStage();
 }
 
@@ -95,15 +96,26 @@ void StageWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void StageWidget::wheelEvent(QWheelEvent* event) {
-    const bool twist = event->modifiers() & Qt::ShiftModifier;
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
     // Some hosts report Shift and the wheel as scrolling sideways.
-    const int angle = event->angleDelta().y() + (twist ? event->angleDelta().x() : 0);
-    if (angle == 0) return;
+    const int angle = event->angleDelta().y() + (shift ? event->angleDelta().x() : 0);
     const double notches = angle / double{QWheelEvent::DefaultDeltasPerStep};
+    const Point drag = wheelDrag(*event);
     tellApp([&] {
-        touchRouter().turnWheel(onStage(event->position()), twist ? 1 : std::pow(SCALE_PER_NOTCH, notches),
-                                twist ? toRadians(DEGREES_PER_NOTCH * notches) : 0);
+        touchRouter().turnWheel(onStage(event->position()), shift ? Point{drag.x + drag.y, 0} : drag,
+                                shift ? 1 : std::pow(SCALE_PER_NOTCH, notches),
+                                shift ? toRadians(DEGREES_PER_NOTCH * notches) : 0);
     });
+}
+
+Point StageWidget::wheelDrag(const QWheelEvent& event) const {
+    // A trackpad says how far it scrolled; a wheel, by how many notches, of so many lines each.
+    const QPointF pixels = event.pixelDelta().isNull()
+                               ? QPointF(event.angleDelta()) / QWheelEvent::DefaultDeltasPerStep *
+                                     QApplication::wheelScrollLines() * PIXELS_PER_LINE
+                               : QPointF(event.pixelDelta());
+    const double scale = scaleToFit(size());
+    return {pixels.x() / scale, pixels.y() / scale};
 }
 
 void StageWidget::keyPressEvent(QKeyEvent* event) {
@@ -149,18 +161,22 @@ void StageWidget::setActive(bool active) {
 }
 
 void StageWidget::takeStageShape() {
-    if (!isMaximized() && !isFullScreen()) {
-        const QRect room = screen()->availableGeometry();
-        const double scale = std::min(wantedScale_, scaleToFit(QSizeF(room.size()) * SCREEN_SHARE));
-        requestedSize_ = (stageSize() * scale).toSize();
-        if (isVisible()) {
-            // About its centre, but never over the screen's edge.
-            QRect frame = QRect(QPoint(), requestedSize_ + frameSize() - size());
-            frame.moveCenter(frameGeometry().center());
-            move(std::max(room.left(), std::min(frame.left(), room.right() + 1 - frame.width())),
-                 std::max(room.top(), std::min(frame.top(), room.bottom() + 1 - frame.height())));
-        }
-        resize(requestedSize_);
+    const QSizeF shown = std::exchange(shapeTaken_, stageSize());
+    const QRect room = screen()->availableGeometry();
+    if (!isVisible()) {
+        resize((stageSize() * std::min(1.0, scaleToFit(QSizeF(room.size()) * SCREEN_SHARE))).toSize());
+    } else if (shown != stageSize() && !isMaximized() && !isFullScreen()) {
+        const QRect content = geometry();
+        const QRect frame = frameGeometry();
+        const Rect turned = turns_.turn(
+            Rect{double(content.x()), double(content.y()), double(content.width()), double(content.height())},
+            {.left = double(content.left() - frame.left()),
+             .top = double(content.top() - frame.top()),
+             .right = double(frame.right() - content.right()),
+             .bottom = double(frame.bottom() - content.bottom())},
+            Rect{double(room.x()), double(room.y()), double(room.width()), double(room.height())},
+            Size{shown.width(), shown.height()}, Size{stageSize().width(), stageSize().height()});
+        setGeometry(toInt(turned.x), toInt(turned.y), toInt(turned.width), toInt(turned.height));
     }
     fitStage();
 }

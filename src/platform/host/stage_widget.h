@@ -7,10 +7,12 @@
 #include <optional>
 
 #include "platform/core/scope.h"
+#include "platform/host/window_turns.h"
 #include "platform/input/finger.h"
 #include "platform/render/renderer.h"
 
 class QTouchEvent;
+class QWheelEvent;
 
 namespace varnelt::inline platform {
 
@@ -33,6 +35,8 @@ private:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    /// How far the wheel would drag the stage.
+    Point wheelDrag(const QWheelEvent& event) const;
     void keyPressEvent(QKeyEvent* event) override;
     void touchEvent(QTouchEvent& event);
 
@@ -40,7 +44,8 @@ private:
     void press(const TouchPoint& touch);
     void setActive(bool active);
 
-    /// Asks for the stage's shape, as far as the screen has room.
+    /// Asks for the stage's shape: at first as large as the screen has room for, and after a turn as `WindowTurns`
+    /// says. The window is never moved or resized otherwise, and a maximised or full-screen one stays so.
     void takeStageShape();
     /// Centres the stage in whatever size the window has.
     void fitStage();
@@ -51,9 +56,9 @@ private:
     QImage frame_;
     std::optional<std::uint64_t> frameRevision_;
     Matrix stageToWindow_;
-    /// The scale that the user last chose, which a turn keeps to even after one that had to shrink the window.
-    double wantedScale_ = 1;
-    QSize requestedSize_;
+    WindowTurns turns_;
+    /// The stage's size when the window last took its shape.
+    QSizeF shapeTaken_;
     bool active_ = true;
     std::function<void()> afterInput_;
     Scope scope_;

@@ -76,9 +76,18 @@ void TouchRouter::cancel() {
     endWheelGesture();
 }
 
-void TouchRouter::turnWheel(Point center, double scale, double radians) {
+void TouchRouter::turnWheel(Point center, Point drag, double scale, double radians) {
     if (!fingers_.empty()) return;
     stage().setPointerPosition(center);
+    if (drag.x != 0 || drag.y != 0) {
+        const auto target = touchTargetAt(center);
+        const WheelEvent event{target, center, drag};
+        for (const auto& object : pathOf(target)) {
+            object->dispatch(WHEEL, event);
+            if (event.taken) return endWheelGesture();
+        }
+    }
+    if (scale == 1 && radians == 0) return;
     wheelPause_.start(scope_.pending([this] { gestures_.fingersLifted({}); }));
     gestures_.applyStep(fingerAt({.position = center}), {.scale = scale, .rotation = radians, .center = center});
 }

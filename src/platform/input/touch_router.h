@@ -25,8 +25,9 @@ public:
     void release(const TouchPoint& touch);
     /// The host took the fingers away: they lift where they are, without a click.
     void cancel();
-    /// Pinches and twists about a point without touching anything. Does nothing while a finger is down.
-    void turnWheel(Point center, double scale, double radians);
+    /// The wheel at a point: `WHEEL` offers `drag` to what lies there, and if nothing takes it, it pinches and twists
+    /// the gestures there without touching anything. Does nothing while a finger is down.
+    void turnWheel(Point center, Point drag, double scale, double radians);
 
     // Behind `startDrag`, `stopDrag` and `TransformGesture`.
 

@@ -293,7 +293,7 @@ void SaveCommand::recorded(const catalog::ZeVevuz& row, const Path& folder) {
 }
 
 Result<void> SaveCommand::copyToPublicFolder(const catalog::ZeVevuz& row, const Path& folder) {
-    const Path publicFolder = folders().home / PUBLIC_FOLDER;
+    const Path publicFolder = catalog::Config::publicDir();
     Path from = folder / (row.name + (row.animated ? ".gif" : ".jpg"));
     Path to = publicFolder / (row.name + ".gif");
     if (!row.animated) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "catalog/config.h"
 #include "mvc/actors.h"
 #include "platform/core/bytes.h"
 #include "platform/core/result.h"
@@ -41,8 +42,8 @@ inline constexpr mvc::Notification<SaveRequest> SAVE_DIALOG_PREVIEW_SAVE{"SaveDi
 inline constexpr mvc::Notification<> SAVE_DIALOG_PREVIEW_CANCEL{"SaveDialogPrevieCancel"};
 inline constexpr mvc::Notification<> SAVE_DIALOG_PREVIEW_IMAGE_TAP{"SaveDialogPreviewImageTap"};
 
-/// The public picture folder under the user's home, into which every save copies its picture.
-inline constexpr std::string_view PUBLIC_FOLDER = "Varnelt";
+/// The name of the public picture folder, into which every save copies its picture.
+inline constexpr std::string_view PUBLIC_FOLDER = catalog::Config::PUBLIC_FOLDER;
 
 /// Shows or hides the open editor's layers strip, which goes with the menu bar from the save question to the end of
 /// the save, and comes back with it on a no, a cancel or a failure.

@@ -17,7 +17,19 @@ constexpr double SLOWEST_FLING = 1;
 
 }  // namespace
 
-TouchSimpleList::TouchSimpleList(const Rules& rules) : dragLimit_(dp(DRAG_LIMIT_DP)), rules_(rules) {}
+TouchSimpleList::TouchSimpleList(const Rules& rules) : dragLimit_(dp(DRAG_LIMIT_DP)), rules_(rules) {
+    listen(*this, WHEEL, [this](const WheelEvent& wheel) { wheelTurned(wheel); });
+}
+
+void TouchSimpleList::wheelTurned(const WheelEvent& wheel) {
+    // A sideways wheel over a column is left to what holds it, such as a pager.
+    const double step = rules_.axis == Axis::Vertical ? wheel.drag.y : wheel.drag.x != 0 ? wheel.drag.x : wheel.drag.y;
+    if (step == 0 || isDestroyed()) return;
+    wheel.take();
+    if (!followsTouches()) return;
+    stopFling();
+    wheelBy(step);
+}
 
 void TouchSimpleList::setData(ListModel items) {
     listModel_ = std::move(items);

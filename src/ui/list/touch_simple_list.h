@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/input/touch.h"
 #include "platform/time/timer.h"
 #include "ui/list/list_item.h"
 #include "ui/view/view.h"
@@ -14,7 +15,8 @@ namespace varnelt::ui {
 ///
 ///     press --> (move timer: pressed look after 5 ticks; beyond the drag limit a drag) --> release --> fling
 ///
-/// A list reaches the stage's moves and releases only while a touch that began on it lasts.
+/// A list reaches the stage's moves and releases only while a touch that began on it lasts. The mouse wheel over it
+/// moves the content as a finger's drag would: a column by the vertical wheel, a strip by either.
 class TouchSimpleList : public View {
 public:
     /// The most often a held entry gets its pressed look: once every this many ticks.
@@ -63,6 +65,8 @@ protected:
     virtual void dragBy(double delta) = 0;
     /// The fling moves it by `step` whole pixels. It may stop the fling.
     virtual void flingBy(int step) = 0;
+    /// The wheel moves the content by `delta` pixels along the axis; by default as a finger's drag does.
+    virtual void wheelBy(double delta) { dragBy(delta); }
 
     /// A touch began on an entry, whose press the list has announced already, or on its background.
     void startTouch(const std::shared_ptr<ListEntry>& entry);
@@ -97,6 +101,7 @@ protected:
 private:
     double along(Point point) const { return rules_.axis == Axis::Vertical ? point.y : point.x; }
     double across(Point point) const { return rules_.axis == Axis::Vertical ? point.x : point.y; }
+    void wheelTurned(const WheelEvent& wheel);
     void moveTick();
     void dragStep();
     void endTouch();

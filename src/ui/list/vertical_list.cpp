@@ -272,6 +272,11 @@ void VerticalList::pull(double step) {
     move(listY_);
 }
 
+void VerticalList::wheelBy(double delta) {
+    if (!isScrollable_ || listY_ > 0) return;
+    dragBy(std::min(delta, -listY_));
+}
+
 void VerticalList::flingBy(int step) {
     if (listY_ + step > 0) {
         switch (refreshState_) {

@@ -105,6 +105,8 @@ protected:
     void entryTapped(const std::shared_ptr<ListEntry>& entry) override;
     void dragBy(double delta) override;
     void flingBy(int step) override;
+    /// Never pulls past the top: that is for a finger.
+    void wheelBy(double delta) override;
     void unselect(ListEntry& entry) override;
 
     /// Places the pages from `offset` on, and updates the loading window, the scroll fraction and the status strip.

@@ -45,6 +45,20 @@ void MultiTabView::addTab(const std::shared_ptr<TabView>& tab) {
 void MultiTabView::listenForPresses() {
     if (std::exchange(listening_, true)) return;
     listen(*this, PRESS, [this] { press(); });
+    listen(*this, WHEEL, [this](const WheelEvent& wheel) { wheelTurned(wheel); });
+}
+
+void MultiTabView::wheelTurned(const WheelEvent& wheel) {
+    if (wheel_.resting()) {
+        Tween::cancel(*this);
+        gesture_.cancel();
+        ticks_.stop();
+    }
+    const double step = wheel_.turn(wheel, gesture_.pending([this] {
+        speed_ = wheel_.speed(panelWidth());
+        release();
+    }));
+    scrollTo(scrollX_ + step);
 }
 
 void MultiTabView::showTab(int id, bool moveRect) {
@@ -99,6 +113,7 @@ void MultiTabView::track() {
 }
 
 void MultiTabView::release() {
+    wheel_.stop();
     ticks_.stop();
     gesture_.cancel();
     const int last = std::max(0, int(pages_.size()) - 1);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/time/timer.h"
+#include "ui/tabs/wheel_swipe.h"
 #include "ui/view/view.h"
 
 namespace varnelt::ui {
@@ -32,7 +33,8 @@ protected:
 
 /// Pages side by side, between which the user swipes. A release snaps to the nearest page, with the finger's last
 /// movement added, and only the page on screen and its two neighbours stay loaded. A drag that starts mostly upright
-/// is left to the page. Subclasses add their pages in `onDraw`, before this class's, and then show one.
+/// is left to the page. Either mouse wheel swipes as a finger would, and a pause of the wheel releases; a column on a
+/// page keeps the vertical wheel. Subclasses add their pages in `onDraw`, before this class's, and then show one.
 ///
 ///     void HelpPager::onDraw(bool propagate) {
 ///         for (const auto& name : PAGES) addTab(make<HelpPage>(name, panelWidth(), panelHeight()));
@@ -67,6 +69,7 @@ private:
     void press();
     void track();
     void release();
+    void wheelTurned(const WheelEvent& wheel);
 
     std::vector<std::shared_ptr<TabView>> pages_;
     int currentIndex_ = 0;
@@ -82,6 +85,7 @@ private:
 
     FrameTicker ticks_;
     Scope gesture_{scope()};
+    WheelSwipe wheel_;
 };
 
 }  // namespace varnelt::ui

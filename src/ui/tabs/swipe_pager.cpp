@@ -18,6 +18,7 @@ void SwipePager::onDraw(bool propagate) {
     layPages();
     scrollTo(currentIndex_ * pitch());
     listen(*this, PRESS, [this] { press(); });
+    listen(*this, WHEEL, [this](const WheelEvent& wheel) { wheelTurned(wheel); });
     PanelView::onDraw(propagate);
 }
 
@@ -88,7 +89,17 @@ void SwipePager::follow() {
     lastX_ = x;
 }
 
+void SwipePager::wheelTurned(const WheelEvent& wheel) {
+    if (wheel_.resting()) Tween::cancel(*this);
+    const double step = wheel_.turn(wheel, gesture_.pending([this] {
+        speed_ = wheel_.speed(pitch());
+        release();
+    }));
+    scrollTo(scroll_ + step);
+}
+
 void SwipePager::release() {
+    wheel_.stop();
     ticks_.stop();
     gesture_.cancel();
     const int previous = currentIndex_;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/time/timer.h"
+#include "ui/tabs/wheel_swipe.h"
 #include "ui/view/view.h"
 
 namespace varnelt::ui {
@@ -14,6 +15,7 @@ enum class Swipe { NONE, LEFT, RIGHT };
 /// Full pages side by side at a fixed pitch, one of which shows through a clip of the pager's width. The pages follow
 /// the finger; on release they turn by one when the drag, with the finger's speed of the last few frames, went beyond
 /// a quarter of the width, and otherwise spring back. A tap turns nothing: the speed starts from rest at every press.
+/// Either mouse wheel moves the pages as a finger would, and a pause of the wheel releases them.
 ///
 ///     class HelpView : public SwipePager {
 ///         void onDraw(bool propagate) override { for (...) addPage(make<HelpPage>(...));
@@ -59,6 +61,7 @@ private:
     void press();
     void follow();
     void release();
+    void wheelTurned(const WheelEvent& wheel);
     void scrollTo(double position);
     void layPages();
 
@@ -75,6 +78,7 @@ private:
     int countdown_ = FRAMES_PER_SPEED_SAMPLE;
     FrameTicker ticks_;
     Scope gesture_{scope()};
+    WheelSwipe wheel_;
 };
 
 }  // namespace varnelt::ui

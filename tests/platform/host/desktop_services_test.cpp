@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/image/codecs.h"
 #include "platform/storage/file_system.h"
 #include "support/test_runtime.h"
 
@@ -24,7 +25,23 @@ TEST(DesktopLauncher, HandsTheDesktopNothingButWebAddressesAndFiles) {
         const auto shared = launcher->share(file, "");
         ASSERT_FALSE(shared) << name;
         EXPECT_EQ(shared.error().code, ErrorCode::Invalid) << name;
+        // Nor does a file go to the file manager.
+        EXPECT_EQ(launcher->showFolder(file).error().code, ErrorCode::NotFound) << name;
     }
+}
+
+// Off screen there is no clipboard that another program could read: the caller is told to show the folder instead.
+TEST(DesktopLauncher, SharesNothingWhereThereIsNoClipboard) {
+    const TestRuntime run;
+    const Path photo = folders().home / "photo.jpg";
+    const Result<BitmapData> red = BitmapData::opaque(8, 8, 0xFF0000);
+    ASSERT_TRUE(red);
+    const Result<Bytes> jpeg = encodeJpeg(*red, 90);
+    ASSERT_TRUE(jpeg);
+    ASSERT_TRUE(files().writeAtomically(photo, *jpeg));
+    const auto shared = makeDesktopServices().launcher->share(photo, "");
+    ASSERT_FALSE(shared);
+    EXPECT_EQ(shared.error().code, ErrorCode::Unavailable);
 }
 
 }  // namespace

@@ -75,6 +75,19 @@ protected:
 
     Size windowSize() { return display_->windowSize(window_); }
 
+    /// Once its size has become `size`, or after a few seconds.
+    Rect geometryOnceSized(Size size) {
+        windowSize(size);
+        return display_->windowGeometry(window_);
+    }
+
+    /// Turns the stage with the back key, and waits for the window to take `size`.
+    Rect turn(const std::string& resize, Size size) {
+        xdotool({"key", "Escape"});
+        EXPECT_EQ(next("resize"), resize);
+        return geometryOnceSized(size);
+    }
+
     /// The probe's next line that starts with `prefix`.
     std::string next(std::string_view prefix) {
         const std::string line = probe_->lineStartingWith(prefix);
@@ -113,6 +126,14 @@ TEST_F(RealWindow, TakesTheMouseTheWheelAndTheKeys) {
     EXPECT_EQ(next("gesture"), "gesture scale 1.00 degrees -5.00 at 270.00 480.00");
     EXPECT_EQ(next("gesture"), "gesture ended");
 
+    // Over what scrolls, a notch drags it by three lines of 20 window pixels; Shift or the sideways wheel, sideways.
+    xdotool({"mousemove", "--window", window_, "250", "550", "click", "5"});
+    EXPECT_EQ(next("wheel"), "wheel 0.00 -60.00");
+    xdotool({"keydown", "shift", "click", "5", "keyup", "shift"});
+    EXPECT_EQ(next("wheel"), "wheel -60.00 0.00");
+    xdotool({"click", "7"});
+    EXPECT_EQ(next("wheel"), "wheel -60.00 0.00");
+
     clickAt(170, 40);
     xdotool({"type", "--delay", "20", "Hi there"});
     EXPECT_EQ(next("text Hi there"), "text Hi there");
@@ -140,19 +161,41 @@ TEST_F(RealWindow, ScalesWithTheWindowAndTurnsWithTheAspectLock) {
     EXPECT_EQ(pressAt(30, 135, bar), bar);
 }
 
+TEST_F(RealWindow, TurnsAboutItsCentreAndBackToTheVeryPlaceWhereverTheUserPutIt) {
+    const auto centre = [](const Rect& rect) { return rect.center(); };
+    // Where it opened, at the top left; turned, it moves only as far as the screen's edge makes it.
+    const Rect opened = geometryOnceSized({540, 960});
+    EXPECT_EQ(opened.topLeft(), (Point{0, 0}));
+    const Rect turned = turn("resize 960 540", {960, 540});
+    EXPECT_EQ(turned, (Rect{0, 210, 960, 540}));
+    EXPECT_EQ(turn("resize 540 960", {540, 960}), opened);
+
+    // Moved and resized by hand, it keeps that place and size through a turn and back.
+    xdotool({"windowsize", window_, "300", "533"});
+    xdotool({"windowmove", window_, "400", "200"});
+    Rect placed;
+    for (int tries = 0; tries < 30 && (placed = display_->windowGeometry(window_)) != Rect{400, 200, 300, 533}; ++tries)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_EQ(placed, (Rect{400, 200, 300, 533}));
+    const Rect placedTurned = turn("resize 960 540", {533, 300});
+    EXPECT_NEAR(centre(placedTurned).x, centre(placed).x, 1);
+    EXPECT_NEAR(centre(placedTurned).y, centre(placed).y, 1);
+    EXPECT_EQ(turn("resize 540 960", {300, 533}), placed);
+}
+
 class RealTabletWindow : public RealWindow {
 protected:
     void SetUp() override { start("tablet"); }
 };
 
-// The screen is 1600 × 1200, of which the window takes at most 92 %.
-TEST_F(RealTabletWindow, OpensAndTurnsNoLargerThanTheScreen) {
+// The screen is 1600 × 1200, of which the window opens on at most 92 %; a turn keeps the scale at which it opened.
+TEST_F(RealTabletWindow, OpensNoLargerThanTheScreenAndTurnsAtTheSameScale) {
     EXPECT_EQ(windowSize({690, 1104}), (Size{690, 1104}));
     clickAt(86, 201);
     EXPECT_THAT(next("press"), testing::EndsWith("square ff0000"));
     xdotool({"key", "Escape"});
     EXPECT_EQ(next("resize"), "resize 1920 1200");
-    EXPECT_EQ(windowSize({1472, 920}), (Size{1472, 920}));
+    EXPECT_EQ(windowSize({1104, 690}), (Size{1104, 690}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/input/transform_gesture.h"
 
 #include "platform/core/arithmetic.h"
+#include "platform/input/touch.h"
 #include "platform/input/touch_fixture.h"
 #include "platform/input/touch_router.h"
 
@@ -100,7 +101,7 @@ TEST_F(Gestures, TheInnermostEnabledGestureTakesTheStroke) {
 TEST_F(Gestures, TheWheelsNotchesAreOneGestureThatTouchesNothing) {
     record(*layer, {PRESS});
     for (int notch = 0; notch < 3; ++notch) {
-        touchRouter().turnWheel({200, 200}, 2, 0);
+        touchRouter().turnWheel({200, 200}, {}, 2, 0);
         driver.wait(TouchRouter::WHEEL_PAUSE - 50ms);
     }
     EXPECT_THAT(heard, ElementsAre("began"));
@@ -109,9 +110,32 @@ TEST_F(Gestures, TheWheelsNotchesAreOneGestureThatTouchesNothing) {
     EXPECT_THAT(heard, ElementsAre("began", "ended"));
 
     heard.clear();
-    touchRouter().turnWheel({200, 200}, 1, 0.1);
+    touchRouter().turnWheel({200, 200}, {}, 1, 0.1);
     driver.press({200, 200});
     EXPECT_THAT(heard, ElementsAre("began", "ended", "press@layer"));
+}
+
+// What scrolls takes the wheel from the gestures behind it; what lets it pass, or lies beside it, leaves it to them.
+TEST_F(Gestures, TheWheelScrollsWhatTakesItAndPinchesWhereNothingDoes) {
+    const auto list = box(*layer, "list", {100, 100, 100, 100});
+    std::vector<std::string> wheels;
+    bool takes = true;
+    list->addEventListener(WHEEL, run.pending([&](const WheelEvent& wheel) {
+        wheels.push_back(wheel.target->name() + " " + std::to_string(int(wheel.drag.y)));
+        if (takes) wheel.take();
+    }));
+    touchRouter().turnWheel({250, 250}, {0, -60}, 1.1, 0);
+    EXPECT_THAT(wheels, ElementsAre("list -60"));
+    driver.wait(TouchRouter::WHEEL_PAUSE + FRAME_PERIOD);
+    EXPECT_TRUE(heard.empty());
+
+    takes = false;
+    touchRouter().turnWheel({250, 250}, {0, -60}, 1.1, 0);
+    touchRouter().turnWheel({450, 450}, {0, -60}, 1.1, 0);
+    EXPECT_EQ(wheels.size(), 2u);
+    driver.wait(TouchRouter::WHEEL_PAUSE + FRAME_PERIOD);
+    EXPECT_THAT(heard, ElementsAre("began", "ended"));
+    EXPECT_NEAR(total.scale, 1.21, 1e-9);
 }
 
 }  // namespace

@@ -71,6 +71,10 @@ AssetsManager& loadCatalog(TestContext& run) {
 }
 
 ZeVevuz addSavedPicture(TestContext& run, const std::string& gid, Color color) {
+    return addSavedPicture(run, run.facade(), gid, color);
+}
+
+ZeVevuz addSavedPicture(TestRuntime& run, mvc::Facade& facade, const std::string& gid, Color color) {
     ZeVevuz row{.gid = gid,
                 .name = "ZeVevuz_" + gid,
                 .title = "Picture " + gid,
@@ -81,8 +85,9 @@ ZeVevuz addSavedPicture(TestContext& run, const std::string& gid, Color color) {
     for (const char* ending : {".jpg", "_preview.jpg", "_tn.jpg"}) {
         row.size += writeQuickly(orThrow(Config::resolveMyOstrik(gid, row.name + ending)), jpeg);
     }
-    row = orThrow(run.await<Result<ZeVevuz>>([&](auto done) { assetManagerOf(run).insertZeVevuz(row, done); }));
-    run.facade().retrieveProxy<VaRidevoAssetsProxy>()->add(row);
+    AssetsManager& assets = facade.retrieveProxy<AssetManagerProxy>()->assetManager();
+    row = orThrow(run.await<Result<ZeVevuz>>([&](auto done) { assets.insertZeVevuz(row, done); }));
+    facade.retrieveProxy<VaRidevoAssetsProxy>()->add(row);
     return row;
 }
 

@@ -30,6 +30,8 @@ catalog::AssetsManager& connectCatalog(TestContext& run);
 
 /// Stores and lists a still picture in one colour, with its preview and thumbnail but no package.
 catalog::ZeVevuz addSavedPicture(TestContext& run, const std::string& gid, Color color = 0x3366CC);
+/// The same in a run of the whole app.
+catalog::ZeVevuz addSavedPicture(TestRuntime& run, mvc::Facade& facade, const std::string& gid, Color color);
 /// Stores a cutout in one colour, and puts it into the gallery's list.
 catalog::Cutout addUserCutout(TestContext& run, const std::string& gid, Color color = 0xCC6633);
 

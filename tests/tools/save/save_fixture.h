@@ -54,7 +54,7 @@ protected:
     catalog::AssetsManager& assets() { return facade().retrieveProxy<catalog::AssetManagerProxy>()->assetManager(); }
     catalog::VaRidevoAssetsProxy& pictures() { return *facade().retrieveProxy<catalog::VaRidevoAssetsProxy>(); }
     Path pictureFolder(const std::string& gid) { return *catalog::Config::resolveMyOstrikDir(gid); }
-    Path publicFolder() { return folders().home / PUBLIC_FOLDER; }
+    Path publicFolder() { return folders().pictures / PUBLIC_FOLDER; }
 
     /// A blank canvas on a photo of one colour.
     void openPhoto(int width, int height, Color color = 0x3366CC) {

@@ -151,6 +151,20 @@ TEST_F(SimpleLists, AStripFollowsOnlySidewaysMovesAndFlingsFromThem) {
     EXPECT_FALSE(row(*strip, 0).getViewObject()->visible());
 }
 
+TEST_F(SimpleLists, AStripTakesEitherWheelAndStopsAtItsEnds) {
+    const auto strip = make<HorizontalSimpleList>(SimpleList::renderer<TagRow>(), 300, 60);
+    strip->setPosition(0, 100);
+    strip->setData(fixture::tags(10));
+    shell.show(strip)->load();
+    driver.wheel(Point{150, 130}, {0, -120});
+    EXPECT_EQ(strip->offset(), -120);
+    driver.wheel(Point{150, 130}, {-1000, 0});
+    EXPECT_EQ(strip->offset(), 300 - 600);
+    EXPECT_TRUE(row(*strip, 9).getViewObject()->visible());
+    driver.wheel(Point{150, 130}, {0, 1000});
+    EXPECT_EQ(strip->offset(), 0);
+}
+
 TEST_F(SimpleLists, AColumnDropsRowsWhoseItemLeftAndAStripThoseWhoseItemMoved) {
     const auto column = make<VerticalSimpleList2>(SimpleList::renderer<TagRow>(), 300, 300);
     const auto strip = make<HorizontalSimpleList>(SimpleList::renderer<TagRow>(), 300, 60);

@@ -107,6 +107,25 @@ TEST_F(VerticalLists, AWobbleSelectsADragScrollsAndAFlingStopsExactlyAtTheEnd) {
     EXPECT_EQ(grid->speed(), 0);
 }
 
+TEST_F(VerticalLists, TheWheelScrollsAsADragWithinTheEndsAndLeavesASidewaysTurnAlone) {
+    const auto grid = showGrid(100);
+    grid->setRefreshable(true);
+    driver.wheel(Point{360, 600}, {0, -3700});
+    EXPECT_EQ(grid->listY(), -3700);
+    EXPECT_EQ(grid->pages()[0]->loadState(), ListPage::STATE_UNLOADED);
+    EXPECT_EQ(grid->pages()[1]->loadState(), ListPage::STATE_LOADED);
+    driver.wheel(Point{360, 600}, {-200, 0});
+    EXPECT_EQ(grid->listY(), -3700);
+
+    // Past the top it stops, where a finger would pull for a refresh.
+    driver.wheel(Point{360, 600}, {0, 5000});
+    EXPECT_EQ(grid->listY(), 0);
+    EXPECT_EQ(grid->refreshState(), VerticalList::REFRESH_DONE);
+    driver.wheel(Point{360, 600}, {0, -1e6});
+    EXPECT_EQ(grid->listY(), LIST_HEIGHT - 34 * SIDE);
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(VerticalLists, AHeldCellLooksPressedUntilTheFingerDriftsSideways) {
     const auto grid = showGrid(40);
     const auto cell = grid->cell(0, 1);

@@ -6,6 +6,7 @@
 #include "context/drawing/draw.h"
 #include "support/driver.h"
 #include "support/ui/test_shell.h"
+#include "ui/list/list_cells.h"
 #include "ui/view/text_view.h"
 
 namespace varnelt::ui {
@@ -57,6 +58,29 @@ protected:
 private:
     std::vector<std::string> names_;
     std::string* log_;
+};
+
+/// Two pages, each a column of cells, as the overlays' galleries are.
+class ColumnPager : public MultiTabView {
+public:
+    using MultiTabView::MultiTabView;
+
+    std::vector<std::shared_ptr<fixture::Grid>> columns;
+
+protected:
+    void onDraw(bool propagate) override {
+        for (int index = 0; index < 2; ++index) {
+            auto page = make<TabView>(panelWidth(), panelHeight());
+            auto column =
+                make<fixture::Grid>(VerticalList::renderer<fixture::TagCell>(), panelWidth(), panelHeight(), 3, 240);
+            column->setData(fixture::tags(40));
+            page->addView(column);
+            columns.push_back(column);
+            addTab(page);
+        }
+        MultiTabView::onDraw(propagate);
+        showTab(0);
+    }
 };
 
 class Pagers : public testing::Test {
@@ -120,6 +144,34 @@ TEST_F(Pagers, TheEndsSpringBackAndAnUprightDragIsLeftToThePage) {
     EXPECT_EQ(pager->currentIndex(), 0);
     EXPECT_EQ(driver.rectOf("Page 0").x, 100);
     EXPECT_TRUE(pager->pages()[0]->moved);
+}
+
+TEST_F(Pagers, ANotchOfEitherWheelTurnsOnePage) {
+    const auto pager = showPager(3);
+    const auto turn = [&](Point drag) {
+        driver.wheel(Point{360, 500}, drag);
+        driver.wait(TouchRouter::WHEEL_PAUSE);
+    };
+    turn({-80, 0});
+    EXPECT_EQ(pager->currentIndex(), 1);
+    driver.see("Page 1");
+    turn({0, -80});
+    EXPECT_EQ(pager->currentIndex(), 2);
+    EXPECT_EQ(driver.rectOf("Page 2").x, 100);
+    turn({0, 80});
+    EXPECT_EQ(pager->currentIndex(), 1);
+}
+
+TEST_F(Pagers, AColumnOnAPageKeepsTheVerticalWheelAndLeavesTheSidewaysOneToThePager) {
+    const auto pager = shell.show(make<ColumnPager>(WIDTH, HEIGHT));
+    driver.wheel(Point{360, 500}, {0, -300});
+    driver.wait(TouchRouter::WHEEL_PAUSE);
+    EXPECT_EQ(pager->columns[0]->listY(), -300);
+    EXPECT_EQ(pager->currentIndex(), 0);
+    driver.wheel(Point{360, 500}, {-80, 0});
+    driver.wait(TouchRouter::WHEEL_PAUSE);
+    EXPECT_EQ(pager->currentIndex(), 1);
+    EXPECT_EQ(pager->columns[0]->listY(), -300);
 }
 
 TEST_F(Pagers, APageTakesNoTouchesWhileItIsSwipedAway) {

@@ -70,5 +70,29 @@ TEST_F(Swiping, TheEndsHold) {
     EXPECT_EQ(pager->scrollPosition(), WIDTH);
 }
 
+TEST_F(Swiping, ANotchOfEitherWheelTurnsAPageAndATouchOfItSpringsBack) {
+    const auto pager = showPager(3, 30);
+    const auto turn = [&](Point drag) {
+        driver.wheel(Point{360, 500}, drag);
+        driver.wait(TouchRouter::WHEEL_PAUSE);
+    };
+    turn({0, -80});
+    EXPECT_EQ(pager->currentIndex(), 1);
+    EXPECT_EQ(pager->scrollPosition(), 750);
+    turn({-3, 0});
+    EXPECT_EQ(pager->scrollPosition(), 750);
+
+    // Notches in a row are one swipe, which the pages follow until the wheel rests.
+    driver.wheel(Point{360, 500}, {0, -80});
+    driver.wheel(Point{360, 500}, {0, -80});
+    EXPECT_EQ(pager->scrollPosition(), 910);
+    driver.wait(TouchRouter::WHEEL_PAUSE);
+    EXPECT_EQ(pager->currentIndex(), 2);
+    EXPECT_EQ(pager->scrollPosition(), 1500);
+    turn({80, 0});
+    EXPECT_EQ(pager->currentIndex(), 1);
+    EXPECT_EQ(releases, 4);
+}
+
 }  // namespace
 }  // namespace varnelt::ui

@@ -1,0 +1,355 @@
+// The app in a real window on a virtual screen of a laptop's size, worked from outside with xdotool as a user would:
+// the window turns with the editor and comes back to where the user put it, and the wheel scrolls what scrolls.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <thread>
+
+#include "support/app/app_test.h"
+#include "support/catalog/test_catalog.h"
+#include "support/child_process.h"
+#include "support/virtual_display.h"
+
+namespace varnelt::test {
+namespace {
+
+constexpr Size PORTRAIT{540, 960};
+constexpr Size LANDSCAPE{960, 540};
+
+/// Pixels of `after` against those of `before` moved by (dx, dy): the mean difference per channel where both overlap.
+double differenceMovedBy(const std::string& before, const std::string& after, int width, int height, int dx, int dy) {
+    if (before.size() != after.size() || before.size() != std::size_t(width * height * 3)) return 255;
+    double sum = 0;
+    long count = 0;
+    for (int y = std::max(0, dy); y < std::min(height, height + dy); ++y) {
+        for (int x = std::max(0, dx); x < std::min(width, width + dx); ++x) {
+            for (int channel = 0; channel < 3; ++channel) {
+                const auto at = [&](const std::string& pixels, int px, int py) {
+                    return double(static_cast<unsigned char>(pixels[std::size_t((py * width + px) * 3 + channel)]));
+                };
+                sum += std::abs(at(after, x, y) - at(before, x - dx, y - dy));
+                ++count;
+            }
+        }
+    }
+    return count ? sum / double(count) : 255;
+}
+
+class RealDesktopWindow : public AppTest {
+protected:
+    void SetUp() override {
+        if (const std::string program = VirtualDisplay::missing(); !program.empty()) {
+            GTEST_SKIP() << program << " is missing; scripts/setup installs it";
+        }
+        options.device = DESKTOP;
+    }
+
+    /// Starts the real program on what the app left in `home()`, with `changes` to its environment, on a screen of
+    /// a laptop's size unless the test has started one.
+    void launch(const std::map<std::string, std::string>& changes = {}) {
+        if (!display_) display_.emplace("1366x768x24");
+        ASSERT_FALSE(display_->environment().empty()) << "Xvfb did not start";
+        auto environment = display_->environment();
+        environment["HOME"] = home().string();
+        for (const char* variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) environment[variable] = "";
+        for (const auto& [variable, value] : changes) environment[variable] = value;
+        app_.emplace(std::vector<std::string>{VARNELT_PROGRAM}, ChildProcess::Options{.environment = environment});
+        window_ = display_->findWindow("^Varnelt");
+        ASSERT_FALSE(window_.empty()) << "the app shows no window";
+        std::this_thread::sleep_for(4s);
+    }
+
+    Rect geometry() const { return display_->windowGeometry(window_); }
+    /// Once it is `expected`, or after a few seconds.
+    Rect geometry(const Rect& expected) const {
+        Rect now;
+        for (int tries = 0; tries < 40 && (now = geometry()) != expected; ++tries) std::this_thread::sleep_for(100ms);
+        return now;
+    }
+    /// Where the stage shows in the window, between bars where their shapes differ.
+    Matrix stageToWindow() const {
+        const Rect now = geometry();
+        const double scale = std::min(now.width / stage_.width, now.height / stage_.height);
+        return Matrix{}.scale(scale).translate((now.width - stage_.width * scale) / 2,
+                                               (now.height - stage_.height * scale) / 2);
+    }
+    std::vector<std::string> at(Point point) const {
+        const Point spot = stageToWindow().map(point);
+        return {std::to_string(int(spot.x)), std::to_string(int(spot.y))};
+    }
+
+    void tap(Point point, Duration settle = 1500ms) {
+        const auto spot = at(point);
+        display_->xdotool({"mousemove", "--window", window_, spot[0], spot[1], "click", "1"});
+        std::this_thread::sleep_for(settle);
+    }
+    /// Notches of the wheel: button 4 up, 5 down.
+    void wheel(Point point, const std::string& button, int notches = 1) {
+        const auto spot = at(point);
+        display_->xdotool({"mousemove", "--window", window_, spot[0], spot[1]});
+        for (int notch = 0; notch < notches; ++notch) display_->xdotool({"click", button});
+        std::this_thread::sleep_for(1500ms);
+    }
+    /// What the window shows of a rectangle of the stage.
+    std::string look(const Rect& onStage) const {
+        return display_->grab(inWindow(onStage).translated(geometry().topLeft()));
+    }
+    Rect inWindow(const Rect& onStage) const {
+        const Point from = stageToWindow().map(onStage.topLeft());
+        const Point to = stageToWindow().map(onStage.bottomRight());
+        return {std::round(from.x), std::round(from.y), std::round(to.x - from.x), std::round(to.y - from.y)};
+    }
+
+    /// Waits for the window to take a shape that is wider than high, or the other way round.
+    Rect turned(bool wide) const {
+        Rect now;
+        for (int tries = 0; tries < 50 && ((now = geometry()).width > now.height) != wide; ++tries)
+            std::this_thread::sleep_for(100ms);
+        return now;
+    }
+
+    /// Saved pictures of distinct colours, as the app's saves leave them.
+    void addPictures(int count) {
+        for (int index = 0; index < count; ++index) {
+            addSavedPicture(run(), facade(), std::to_string(index + 1), 0x203040 + Color(index * 0x061107));
+        }
+    }
+
+    std::optional<VirtualDisplay> display_;
+    std::optional<ChildProcess> app_;
+    std::string window_;
+    /// The stage's size as the app has it now, which the test follows.
+    Size stage_ = PORTRAIT;
+};
+
+TEST_F(RealDesktopWindow, ALandscapePictureTurnsTheWindowAboutItsCentreAndBackToWhereTheUserPutIt) {
+    start();
+    driver().tap("skip");
+    stop();
+    launch();
+
+    // Put by hand in the middle of the screen at two thirds of the stage's size.
+    const Rect placed{300, 40, 360, 640};
+    display_->xdotool({"windowsize", window_, "360", "640"});
+    display_->xdotool({"windowmove", window_, "300", "40"});
+    ASSERT_EQ(geometry(placed), placed);
+
+    tap({106, 719}, 2s);  // the first sample
+
+    // The template strip scrolls by the wheel, by three lines of 20 pixels a notch, and back.
+    const Rect strip{0, 800, 540, 140};
+    const std::string shown = look(strip);
+    const Rect stripInWindow = inWindow(strip);
+    wheel({270, 870}, "5");
+    const std::string scrolled = look(strip);
+    EXPECT_LT(differenceMovedBy(shown, scrolled, int(stripInWindow.width), int(stripInWindow.height), -60, 0), 2);
+    EXPECT_GT(differenceMovedBy(shown, scrolled, int(stripInWindow.width), int(stripInWindow.height), 0, 0), 10);
+    wheel({270, 870}, "4");
+    EXPECT_LT(differenceMovedBy(shown, look(strip), int(stripInWindow.width), int(stripInWindow.height), 0, 0), 2);
+
+    tap({178, 870}, 2s);  // TOP TEXT
+    tap({268, 830}, 0s);  // LANDSCAPE
+    const Rect wide = turned(true);
+    stage_ = LANDSCAPE;
+    EXPECT_EQ(wide.size(), (Size{640, 360}));
+    EXPECT_NEAR(wide.center().x, placed.center().x, 1);
+    EXPECT_NEAR(wide.center().y, placed.center().y, 1);
+    std::this_thread::sleep_for(3s);
+    EXPECT_EQ(geometry(), wide) << "the window moved after its turn";
+
+    // Over the canvas the wheel still pinches: the picture grows about the pointer.
+    const Rect canvas{200, 100, 600, 340};
+    const Rect canvasInWindow = inWindow(canvas);
+    const std::string before = look(canvas);
+    wheel({500, 270}, "4", 3);
+    EXPECT_GT(differenceMovedBy(before, look(canvas), int(canvasInWindow.width), int(canvasInWindow.height), 0, 0), 5);
+
+    display_->xdotool({"key", "Escape"});
+    std::this_thread::sleep_for(1500ms);
+    tap({542, 330}, 0s);  // OK: the work is dropped, and the gallery comes back upright
+    stage_ = PORTRAIT;
+    EXPECT_EQ(geometry(placed), placed);
+}
+
+// Under a window manager the frame counts, and a maximised window stays so through a turn and back.
+TEST_F(RealDesktopWindow, UnderAWindowManagerTheFrameKeepsItsCentreAndAMaximisedWindowStaysSo) {
+    if (!installed("openbox") || !installed("wmctrl")) GTEST_SKIP() << "openbox or wmctrl is missing";
+    start();
+    driver().tap("skip");
+    stop();
+    display_.emplace("1366x768x24");
+    ChildProcess manager({"openbox"}, {.environment = display_->environment()});
+    std::this_thread::sleep_for(1s);
+    launch();
+
+    display_->xdotool({"windowmove", window_, "300", "40"});
+    std::this_thread::sleep_for(1s);
+    const Rect placed = geometry();
+    const auto openEditor = [&] {
+        tap({106, 719}, 2s);  // the first sample
+        tap({178, 870}, 2s);  // TOP TEXT
+        tap({268, 830}, 0s);  // LANDSCAPE
+    };
+    const auto leaveEditor = [&] {
+        std::this_thread::sleep_for(3s);
+        display_->xdotool({"key", "Escape"});
+        std::this_thread::sleep_for(1500ms);
+        tap({542, 330}, 3s);  // OK
+        stage_ = PORTRAIT;
+        tap({50, 36}, 2s);  // back to the samples
+    };
+
+    openEditor();
+    const Rect wide = turned(true);
+    stage_ = LANDSCAPE;
+    // At the scale of the stage in the window as it opened, which is not quite the stage's shape.
+    const double scale = std::min(placed.width / PORTRAIT.width, placed.height / PORTRAIT.height);
+    EXPECT_EQ(wide.size(), (Size{std::round(LANDSCAPE.width * scale), std::round(LANDSCAPE.height * scale)}));
+    EXPECT_NEAR(wide.center().x, placed.center().x, 1);
+    EXPECT_NEAR(wide.center().y, placed.center().y, 1);
+    leaveEditor();
+    EXPECT_EQ(geometry(placed), placed);
+
+    display_->xdotool({"windowactivate", "--sync", window_});
+    ChildProcess::run({"wmctrl", "-i", "-r", window_, "-b", "add,maximized_vert,maximized_horz"},
+                      {.environment = display_->environment()});
+    std::this_thread::sleep_for(1s);
+    const Rect maximised = geometry();
+    ASSERT_GT(maximised.width, 1300);
+    openEditor();
+    std::this_thread::sleep_for(2s);
+    stage_ = LANDSCAPE;
+    EXPECT_EQ(geometry(), maximised);
+    leaveEditor();
+    EXPECT_EQ(geometry(), maximised);
+    ChildProcess::run({"wmctrl", "-i", "-r", window_, "-b", "remove,maximized_vert,maximized_horz"},
+                      {.environment = display_->environment()});
+    EXPECT_EQ(geometry(placed), placed);
+}
+
+TEST_F(RealDesktopWindow, TheWheelScrollsMyStuffAndTurnsTheHelpPages) {
+    start();
+    driver().tap("skip");
+    addPictures(30);
+    stop();
+    launch();
+
+    tap({278, 54}, 3s);  // MY STUFF
+    const Rect grid{0, 300, 540, 500};
+    const Rect gridInWindow = inWindow(grid);
+    const std::string shown = look(grid);
+    wheel({270, 550}, "5");
+    const std::string scrolled = look(grid);
+    EXPECT_LT(differenceMovedBy(shown, scrolled, int(gridInWindow.width), int(gridInWindow.height), 0, -60), 2);
+    EXPECT_GT(differenceMovedBy(shown, scrolled, int(gridInWindow.width), int(gridInWindow.height), 0, 0), 5);
+
+    tap({456, 54}, 3s);  // HELP
+    const Rect page{0, 150, 540, 600};
+    const Rect pageInWindow = inWindow(page);
+    const std::string first = look(page);
+    wheel({270, 450}, "5");
+    EXPECT_GT(differenceMovedBy(first, look(page), int(pageInWindow.width), int(pageInWindow.height), 0, 0), 5);
+    wheel({270, 450}, "4");
+    EXPECT_LT(differenceMovedBy(first, look(page), int(pageInWindow.width), int(pageInWindow.height), 0, 0), 2);
+}
+
+/// The files directly in `folder`.
+std::vector<Path> filesIn(const Path& folder) {
+    std::vector<Path> found;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) found.push_back(entry.path());
+    return found;
+}
+
+void write(const Path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+TEST_F(RealDesktopWindow, ASaveAndItsShareGoWhereADesktopKeepsThemAndOntoTheClipboard) {
+    if (!installed("xclip") || !installed("dbus-daemon")) GTEST_SKIP() << "xclip or dbus-daemon is missing";
+    // Folders of their own for everything, and the user's pictures folder under another name.
+    const TemporaryFolder elsewhere;
+    const Path data = elsewhere.path() / "data";
+    const Path cache = elsewhere.path() / "cache";
+    const Path config = elsewhere.path() / "config";
+    write(config / "user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+    // A file manager that says which folder it was asked to show.
+    const Path opened = elsewhere.path() / "opened";
+    const Path programs = elsewhere.path() / "bin";
+    write(programs / "xdg-open", "#!/bin/sh\necho \"$1\" >> '" + opened.string() + "'\n");
+    std::filesystem::permissions(programs / "xdg-open", std::filesystem::perms::owner_all);
+    // A session bus of its own, on which no notification service runs yet.
+    ChildProcess bus({"dbus-daemon", "--session", "--nofork", "--print-address"});
+    const std::string address = bus.lineStartingWith("unix:");
+    ASSERT_FALSE(address.empty()) << "dbus-daemon did not start";
+
+    launch({{"XDG_DATA_HOME", data.string()},
+            {"XDG_CACHE_HOME", cache.string()},
+            {"XDG_CONFIG_HOME", config.string()},
+            {"DBUS_SESSION_BUS_ADDRESS", address},
+            {"PATH", programs.string() + ":" + std::getenv("PATH")}});
+    std::this_thread::sleep_for(3s);  // The first start unpacks the artwork.
+    tap({96, 925});                   // past the news
+    tap({106, 719}, 2s);              // the first sample
+    tap({178, 870}, 2s);              // TOP TEXT
+    tap({104, 830}, 2s);              // PORTRAIT
+    tap({465, 36}, 3s);               // NEXT
+    tap({466, 36}, 2s);               // SAVE
+    tap({332, 513}, 0s);              // OK
+
+    const Path pictures = home() / "Bilder" / "Varnelt";
+    std::vector<Path> copies;
+    for (int tries = 0; tries < 100 && (copies = filesIn(pictures)).empty(); ++tries)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_EQ(copies.size(), 1u) << "no public copy in the pictures folder";
+    EXPECT_EQ(copies[0].extension(), ".jpg");
+    EXPECT_TRUE(std::filesystem::is_directory(data / "varnelt/resources"));
+    std::this_thread::sleep_for(2s);  // for the new picture's preview
+
+    // No notification service: the folder of the public copy opens instead.
+    tap({236, 923}, 2s);  // SHARE
+    std::ifstream openedFile(opened);
+    std::string shown;
+    std::getline(openedFile, shown);
+    EXPECT_NE(shown.find(pictures.string()), std::string::npos) << shown;
+
+    // With one: on the clipboard, as a picture and as the file, and the desktop says so.
+    ChildProcess notices({NOTICE_PROBE}, {.environment = {{"DBUS_SESSION_BUS_ADDRESS", address}}});
+    ASSERT_EQ(notices.lineStartingWith("ready"), "ready");
+    tap({236, 923}, 2s);
+    EXPECT_EQ(notices.lineStartingWith("notice"), "notice Varnelt Copied to the clipboard");
+    const auto clipboard = [&](const std::string& type) {
+        return ChildProcess::run({"xclip", "-selection", "clipboard", "-t", type, "-o"},
+                                 {.environment = display_->environment()})
+            .output;
+    };
+    const std::vector<Path> shared = filesIn(cache / "varnelt/qvtmp");
+    ASSERT_EQ(shared.size(), 1u);
+    EXPECT_EQ(clipboard("text/uri-list").substr(0, 7 + shared[0].string().size()), "file://" + shared[0].string());
+    EXPECT_NE(clipboard("x-special/gnome-copied-files").find("copy\nfile://"), std::string::npos);
+    const std::string png = clipboard("image/png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    const auto bigEndian = [&](std::size_t at) {
+        return (unsigned(static_cast<unsigned char>(png[at])) << 24) |
+               (unsigned(static_cast<unsigned char>(png[at + 1])) << 16) |
+               (unsigned(static_cast<unsigned char>(png[at + 2])) << 8) |
+               unsigned(static_cast<unsigned char>(png[at + 3]));
+    };
+    EXPECT_GT(bigEndian(16), 100u);  // its width and height
+    EXPECT_GT(bigEndian(20), 100u);
+
+    // Nothing of it straight in the home folder; and the folder opened only the once.
+    EXPECT_FALSE(std::filesystem::exists(home() / "Varnelt"));
+    EXPECT_FALSE(std::filesystem::exists(home() / "qvtmp"));
+    std::string second;
+    EXPECT_FALSE(std::getline(openedFile, second)) << second;
+}
+
+}  // namespace
+}  // namespace varnelt::test

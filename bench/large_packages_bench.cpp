@@ -39,21 +39,8 @@ void resetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-/// Template 4000's "theme.xml", with the layer of kind `name` (its first) repeated `count` times.
-std::string repeated(const std::string& theme, const std::string& name, int count) {
-    const std::size_t start = theme.find("<layer name=\"" + name + "\"");
-    const std::size_t end = theme.find("</layer>", start) + std::string("</layer>").size();
-    const std::string layer = theme.substr(start, end - start) + "\n";
-    std::string layers;
-    layers.reserve(layer.size() * count);
-    for (int i = 0; i < count; ++i) layers += layer;
-    const std::size_t layoutStart = theme.find("<layout>") + std::string("<layout>").size();
-    const std::size_t layoutEnd = theme.find("</layout>");
-    return theme.substr(0, layoutStart) + "\n" + layers + theme.substr(layoutEnd);
-}
-
 std::string shippedTheme() {
-    return std::string(asText(*ZipArchive::open(test::shippedTemplate("4000"))->read("theme.xml")));
+    return test::shippedTheme("4000");
 }
 
 Bytes withTheme(const std::string& theme) {
@@ -61,11 +48,11 @@ Bytes withTheme(const std::string& theme) {
 }
 
 Bytes masks(int count) {
-    return withTheme(repeated(shippedTheme(), "com.ostrik.graphics::Overlay", count));
+    return withTheme(test::withLayerRepeated(shippedTheme(), "com.ostrik.graphics::Overlay", count));
 }
 
 Bytes callouts(int count) {
-    return withTheme(repeated(shippedTheme(), "com.ostrik.graphics::Callout", count));
+    return withTheme(test::withLayerRepeated(shippedTheme(), "com.ostrik.graphics::Callout", count));
 }
 
 /// A package stamp, a small picture, `count` times.

@@ -94,7 +94,8 @@ void open(benchmark::State& state, const Bytes& package) {
         facade.sendNotification(document::INIT_EDITOR, {.templateBytes = package});
         run.driver.settle();
         const double opening = secondsSince(start);
-        const bool opened = facade.hasMediator("MainMenuMediator");
+        // A refused package may leave the editor's frame behind its dialog until the dialog is closed.
+        const bool opened = facade.hasMediator("MainMenuMediator") && !run.driver.sees("Close");
         state.counters["open_s"] = opening;
         state.counters["opened"] = opened;
         state.SetIterationTime(opening);
@@ -132,19 +133,19 @@ BENCHMARK(Callouts)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Arg(10000)->Apply
 void Stamps(benchmark::State& state) {
     open(state, stamps(int(state.range(0))));
 }
-BENCHMARK(Stamps)->Arg(300)->Arg(1000)->Arg(3000)->Arg(10000)->Apply(once);
+BENCHMARK(Stamps)->Arg(300)->Arg(400)->Arg(3000)->Arg(10000)->Apply(once);
 
 /// The top caption in words of five letters.
 void Caption(benchmark::State& state) {
     open(state, caption(std::size_t(state.range(0)), false));
 }
-BENCHMARK(Caption)->Arg(100'000)->Arg(1 << 20)->Apply(once);
+BENCHMARK(Caption)->Arg(1500)->Arg(100'000)->Arg(1 << 20)->Apply(once);
 
 /// The top caption as one word.
 void Word(benchmark::State& state) {
     open(state, caption(std::size_t(state.range(0)), true));
 }
-BENCHMARK(Word)->Arg(200'000)->Apply(once);
+BENCHMARK(Word)->Arg(1500)->Arg(200'000)->Apply(once);
 
 }  // namespace
 }  // namespace varnelt

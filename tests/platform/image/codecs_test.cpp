@@ -2,6 +2,10 @@
 
 #include <zlib.h>
 
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+
 #include "platform/image/sketches.h"
 #include "support/test_runtime.h"
 
@@ -84,6 +88,54 @@ TEST(Codecs, AFileThatBreaksOffAnywhereIsAnErrorButTrailingBytesAreNot) {
         }
     }
     EXPECT_EQ(sketchOf(*decodeImage(asBytes(GIF))), Sketch{"RB"});
+}
+
+/// Squares of 8 pixels in colours that change from one to the next, so that every block has bytes of its own.
+BitmapData tiles(int width, int height) {
+    BitmapData picture = *BitmapData::opaque(width, height);
+    for (int y = 0; y < height; y += 8) {
+        for (int x = 0; x < width; x += 8)
+            picture.fillRect({double(x), double(y), 8, 8}, Argb(0xFF000000 | (x * 7919 + y * 104729)));
+    }
+    return picture;
+}
+
+std::string progressiveJpegOf(const BitmapData& picture) {
+    const std::string baseline = jpegOf(picture);
+    QImage image = QImage::fromData(reinterpret_cast<const uchar*>(baseline.data()), int(baseline.size()));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(image);
+    return buffer.data().toStdString();
+}
+
+bool samePixels(const BitmapData& one, const BitmapData& other) {
+    if (one.size() != other.size()) return false;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) {
+            if (one.pixel(x, y) != other.pixel(x, y)) return false;
+        }
+    }
+    return true;
+}
+
+TEST(Codecs, AJpegThatLacksOnlyItsEndMarkerIsTakenButOneThatLacksDataIsNot) {
+    const std::string progressive = progressiveJpegOf(tiles(96, 80));
+    ASSERT_NE(progressive.find("\xFF\xC2"), std::string::npos);
+    for (const std::string& whole : {jpegOf(tiles(96, 80)), progressive}) {
+        const BitmapData picture = *decodeImage(asBytes(whole));
+        ASSERT_TRUE(whole.ends_with("\xFF\xD9"));
+        for (const std::size_t missing : {1, 2}) {
+            const auto cut = decodeImage(asBytes(whole).first(whole.size() - missing));
+            ASSERT_TRUE(cut) << cut.error().message;
+            EXPECT_TRUE(samePixels(*cut, picture));
+        }
+        EXPECT_FALSE(decodeImage(asBytes(whole).first(whole.size() - 12)));
+    }
+    // Stopped before its last scan, a progressive picture has every block, but not all of each.
+    EXPECT_FALSE(decodeImage(asBytes(progressive).first(progressive.rfind("\xFF\xDA"))));
 }
 
 std::string bigEndian(std::uint32_t value) {

@@ -116,18 +116,25 @@ TEST(Bounds, ARefusedPackageEndsInTheBuildErrorBeforeAnythingIsDecoded) {
     EXPECT_TRUE(run.open(packageOf(caption(PackageBounds::MAX_TEXT))));
 }
 
-TEST(Bounds, ArtworkStretchedPastTheBoundStopsTheBuildBeforeItReachesTheCanvas) {
-    // Drawn at a thousand times its size, each bubble would take the most that a view draws of a layer.
-    std::string theme = callouts(6);
-    for (std::size_t at = 0; (at = theme.find("<sX>1</sX>", at)) != std::string::npos;) {
-        theme.replace(at, 10, "<sX>1000</sX><sY>1000</sY>");
+TEST(Bounds, LayersStretchedPastTheBoundStopTheBuildBeforeTheyReachTheCanvas) {
+    // Drawn at a thousand times its size, each layer would take the most that a view draws of one.
+    std::string bubbles = callouts(6);
+    for (std::size_t at = 0; (at = bubbles.find("<sX>1</sX>", at)) != std::string::npos;) {
+        bubbles.replace(at, 10, "<sX>1000</sX><sY>1000</sY>");
     }
-    test::DocumentRun run;
-    EXPECT_FALSE(run.open(packageOf(theme)));
+    const std::string text = R"(<layer type="layer.text"><text>HELLO</text><sX>1000</sX><sY>1000</sY></layer>)";
+    std::string texts = test::shippedTheme("4000");
+    for (int i = 0; i < 6; ++i) texts.replace(texts.find("</layout>"), 9, text + "</layout>");
+
     const auto stretched = std::size_t(PackageBounds::MAX_PIXELS / PackageBounds::MAX_DRAWN_PIXELS);
-    EXPECT_EQ(std::ranges::count(run.heard(), "CanvasNotificationAddCallout"), stretched);
-    EXPECT_EQ(run.heard().back(), "TemplateProxyErrorBuild");
-    EXPECT_THAT(run.errors(), ElementsAre(EditorErrorMessage::TOO_LARGE));
+    test::DocumentRun run;
+    for (const auto& [theme, announced] :
+         {std::pair{bubbles, "CanvasNotificationAddCallout"}, std::pair{texts, "CanvasNotificationAddText"}}) {
+        EXPECT_FALSE(run.open(packageOf(theme)));
+        EXPECT_EQ(std::ranges::count(run.heard(), announced), stretched) << announced;
+        EXPECT_EQ(run.heard().back(), "TemplateProxyErrorBuild") << announced;
+        EXPECT_THAT(run.errors(), ElementsAre(EditorErrorMessage::TOO_LARGE)) << announced;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "context/errors.h"
 #include "document/layers/mask_layer_model.h"
 #include "document/layers/stamp_layer_model.h"
+#include "document/layers/text_layer_model.h"
 #include "document/package/theme.h"
 #include "document/package/values.h"
 #include "platform/core/trace.h"
@@ -72,13 +73,25 @@ Result<double> checkPackage(const Theme& theme, const ZipArchive& package) {
     return pixels;
 }
 
+namespace {
+
+/// An area of unstretched pixels, stretched by the placement's scale, and no more than a view draws.
+double drawn(double area, const Placement& placement) {
+    const double pixels = std::abs(area * placement.scaleX * placement.scaleY);
+    return std::isfinite(pixels) ? std::min(pixels, PackageBounds::MAX_DRAWN_PIXELS) : PackageBounds::MAX_DRAWN_PIXELS;
+}
+
+}  // namespace
+
 double builtPixels(const LayerModel& layer) {
+    if (const auto* text = dynamic_cast<const TextLayerModel*>(&layer)) {
+        // Before its layout, a text is taken to need a square of its font's size for each character.
+        return drawn(double(charactersIn(text->text)) * text->fontSize * text->fontSize, text->placement);
+    }
     const auto* artwork = dynamic_cast<const ArtworkLayerModel*>(&layer);
     if (!artwork) return 0;
     const Size size = artwork->instanceSize();
-    const double drawn = std::abs(size.width * artwork->placement.scaleX * size.height * artwork->placement.scaleY);
-    double pixels =
-        std::isfinite(drawn) ? std::min(drawn, PackageBounds::MAX_DRAWN_PIXELS) : PackageBounds::MAX_DRAWN_PIXELS;
+    double pixels = drawn(size.width * size.height, artwork->placement);
     if (const auto* stamp = dynamic_cast<const StampLayerModel*>(&layer)) {
         const BitmapData picture = stamp->picture();
         pixels += double(picture.width()) * picture.height();

@@ -33,7 +33,7 @@ struct PackageBounds {
 Result<double> checkPackage(const Theme& theme, const ZipArchive& package);
 
 /// The pixels that a layer takes once built, beyond those `checkPackage` counted: the picture of a stamp or a
-/// cutout, and the artwork of either or of a callout as drawn at the layer's scale.
+/// cutout, and the artwork of either or of a callout, or a free text, as drawn at the layer's scale.
 double builtPixels(const LayerModel& layer);
 
 }  // namespace varnelt::document

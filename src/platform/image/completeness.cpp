@@ -89,19 +89,39 @@ bool isCompleteJpeg(ByteView file) {
     // Each scan costs a pass over the whole picture, however few bytes it has. Real files have about ten.
     constexpr int MAX_SCANS = 100;
 
+    // Frames are C0 to CF but for the tables C4 and CC and the reserved C8. A progressive one's two low bits are 10.
+    constexpr auto isFrame = [](int marker) {
+        return marker >= FIRST_SEGMENT && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    };
+
     int scans = 0;
+    // A sequential picture may give each component a scan of its own, and is not whole before every one has come.
+    int frameComponents = 0, scannedComponents = 0;
+    bool progressive = false;
     for (Cursor cursor(file, 2); !cursor.overran() && scans <= MAX_SCANS;) {
         cursor.skipPast('\xFF');
         int marker = cursor.next();
         while (marker == PADDING) marker = cursor.next();
         if (marker == END_OF_IMAGE) return scans > 0;
         if (marker < FIRST_SEGMENT || (marker >= FIRST_RESTART && marker <= START_OF_IMAGE)) continue;
-        if (marker == START_OF_SCAN) ++scans;
         const int high = cursor.next();
-        cursor.skip((high << 8 | cursor.next()) - 2);
+        int unread = (high << 8 | cursor.next()) - 2;
+        if (marker == START_OF_SCAN) {
+            ++scans;
+            scannedComponents += cursor.next();
+            --unread;
+        } else if (isFrame(marker) && frameComponents == 0) {
+            constexpr int PRECISION_AND_SIZE = 5;
+            cursor.skip(PRECISION_AND_SIZE);
+            frameComponents = cursor.next();
+            progressive = (marker & 3) == 2;
+            unread -= PRECISION_AND_SIZE + 1;
+        }
+        cursor.skip(unread);
     }
     // Other programs take a photo that lacks only its end marker, and so do we.
-    return scans > 0 && scans <= MAX_SCANS && decodesWholeWithoutItsEnd(file);
+    const bool everyComponent = progressive || scannedComponents >= frameComponents;
+    return scans > 0 && scans <= MAX_SCANS && everyComponent && decodesWholeWithoutItsEnd(file);
 }
 
 bool isCompleteGif(ByteView file) {

@@ -45,6 +45,7 @@ struct EditorErrorMessage {
     static constexpr const char* STAMP_LOAD = "There was an error while loading a stamp!";
     static constexpr const char* FRAME_LOAD = "There was an error while loading a frame!";
     static constexpr const char* COMPOUND_LOAD = "There was na error while loading a compound overlay!";
+    static constexpr const char* TOO_LARGE = "This template is too large to open.";
 };
 
 }  // namespace varnelt::context

@@ -3,6 +3,7 @@
 #include "catalog/lists/list_proxies.h"
 #include "context/errors.h"
 #include "document/notifications.h"
+#include "document/package/package_bounds.h"
 #include "document/package/theme.h"
 #include "platform/core/trace.h"
 #include "platform/storage/zip_archive.h"
@@ -15,7 +16,9 @@ void TemplateLoaderProxy::loadBytes(Bytes bytes) {
     loop().post(pending([this, bytes = std::move(bytes)]() mutable {
         if (const Result<void> opened = open(std::move(bytes)); !opened) {
             trace("Template: " + opened.error().message);
-            return sendNotification(TEMPLATE_ERROR_BUILD, {context::EditorErrorMessage::BACKGROUND_LOAD});
+            const bool tooLarge = opened.error().code == ErrorCode::TooLarge;
+            return sendNotification(TEMPLATE_ERROR_BUILD, {tooLarge ? context::EditorErrorMessage::TOO_LARGE
+                                                                    : context::EditorErrorMessage::BACKGROUND_LOAD});
         }
         sendNotification(TEMPLATE_LOAD_COMPLETE);
     }));
@@ -29,8 +32,11 @@ Result<void> TemplateLoaderProxy::open(Bytes bytes) {
     if (!text) return text.error();
     auto theme = Theme::parse(asText(*text));
     if (!theme) return theme.error();
+    const Result<double> pixels = checkPackage(**theme, *package);
+    if (!pixels) return pixels.error();
     package_ = package;
     theme_ = std::move(*theme);
+    picturePixels_ = *pixels;
     return {};
 }
 

@@ -12,9 +12,11 @@
 #include "document/layers/stamp_layer_model.h"
 #include "document/layers/text_layer_model.h"
 #include "document/package/builders.h"
+#include "document/package/package_bounds.h"
 #include "document/package/theme.h"
 #include "document/package/values.h"
 #include "document/template_loader_proxy.h"
+#include "platform/core/trace.h"
 #include "platform/time/event_loop.h"
 
 namespace varnelt::document {
@@ -65,11 +67,8 @@ void TemplateProxy::buildBackground(const std::shared_ptr<const Theme>& theme) {
     template_->id = theme->id();
     template_->hasLayout = !theme->layers().empty();
 
-    const pugi::xml_node element = theme->background();
-    const std::string folder = element.attribute("resource_path").value();
-    const std::string fileName = element.attribute("background_file_name").value();
-    const std::string entry(catalog::stripLeadingSlash(folder + "/" + fileName));
-    background->buildFromPackage(catalog::AssetFile(package_, entry), fileName,
+    const std::string fileName = theme->background().attribute("background_file_name").value();
+    background->buildFromPackage(catalog::AssetFile(package_, theme->backgroundEntry()), fileName,
                                  theme->animated() ? std::optional(frameSheetOf(*theme)) : std::nullopt);
 }
 
@@ -81,6 +80,8 @@ void TemplateProxy::build(std::shared_ptr<const Theme> theme) {
     maskCount_ = static_cast<int>(
         std::ranges::count_if(queue_, [](const auto& layer) { return kindOf(layer) == LayerModelType::MASK; }));
     nextMask_ = 0;
+    const auto loader = proxy<TemplateLoaderProxy>();
+    pixels_ = loader ? loader->picturePixels() : 0;
     takeCrop();
     // Whoever asked builds the menus after this call; the end of the build must not come before them.
     loop().post(building_.pending([this] { buildLayer(0); }));
@@ -116,6 +117,13 @@ void TemplateProxy::buildLayer(std::size_t index) {
         return builder_->build(building_.pending([this, index](Result<std::shared_ptr<LayerModel>> built) {
             builder_.reset();
             if (!built) return fail({built.error().message});
+            // What only loading tells: stretched artwork, and the package's own stamps and cutouts.
+            pixels_ += builtPixels(**built);
+            if (pixels_ > PackageBounds::MAX_PIXELS) {
+                trace("Template: the layers up to layer " + std::to_string(index) + " hold too many pixels");
+                (*built)->destroy();
+                return fail({context::EditorErrorMessage::TOO_LARGE});
+            }
             addBuilt(*built);
             // One layer a turn keeps the stack flat, however many layers load nothing.
             loop().post(building_.pending([this, index] { buildLayer(index + 1); }));

@@ -85,6 +85,8 @@ private:
     int nextMask_ = 0;
     /// Only one build error is told, for it ends the document.
     bool failed_ = false;
+    /// What the pictures and layers take so far, against `PackageBounds::MAX_PIXELS`.
+    double pixels_ = 0;
     Scope building_{scope()};
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "canvas/events/canvas_events.h"
 #include "canvas/layers/background_layer.h"
@@ -101,12 +102,14 @@ void Canvas::removeLayer(const Layer& layer) {
 }
 
 void Canvas::rearrangeLayers(const std::vector<std::shared_ptr<document::LayerModel>>& models) {
+    std::unordered_map<const document::LayerModel*, std::shared_ptr<Layer>> viewOf;
+    for (const auto& layer : layers_) viewOf.try_emplace(layer->model().get(), layer);
     std::vector<std::shared_ptr<Layer>> ordered;
     for (const auto& model : models) {
-        const auto found = std::ranges::find_if(layers_, [&](const auto& layer) { return layer->model() == model; });
-        if (found == layers_.end()) continue;
-        container_->addChild(*found);
-        ordered.push_back(*found);
+        const auto found = viewOf.find(model.get());
+        if (found == viewOf.end()) continue;
+        container_->addChild(found->second);
+        ordered.push_back(found->second);
     }
     layers_ = std::move(ordered);
 }

@@ -174,9 +174,7 @@ public:
         const pugi::xml_node overlay = theme().findOverlay("Mask", layer_->overlayID);
         if (!overlay) return fail(done, "No mask has the id " + std::to_string(layer_->overlayID));
 
-        const std::string folder = overlay.attribute("resource_path").value();
-        const std::string source = overlay.attribute("source").value();
-        layer_->maskFilename = std::string(catalog::stripLeadingSlash(folder.empty() ? source : folder + "/" + source));
+        layer_->maskFilename = maskEntryOf(overlay);
         catalog::AssetFile(package(), layer_->maskFilename).loadPicture(pending([this, done](Result<BitmapData> mask) {
             if (!mask) return fail(done, mask.error().message);
             layer_->mask = *mask;

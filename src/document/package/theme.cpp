@@ -1,5 +1,6 @@
 #include "document/package/theme.h"
 
+#include "catalog/config.h"
 #include "document/package/values.h"
 
 namespace varnelt::document {
@@ -65,6 +66,12 @@ pugi::xml_node Theme::background() const {
     return root().child("backgrounds").child("background");
 }
 
+std::string Theme::backgroundEntry() const {
+    const std::string folder = background().attribute("resource_path").value();
+    return std::string(
+        catalog::stripLeadingSlash(folder + "/" + background().attribute("background_file_name").value()));
+}
+
 std::vector<pugi::xml_node> Theme::callouts() const {
     std::vector<pugi::xml_node> callouts;
     for (const pugi::xml_node group : root().children("callouts")) {
@@ -84,6 +91,12 @@ pugi::xml_node Theme::findOverlay(std::string_view group, int id) const {
         }
     }
     return {};
+}
+
+std::string maskEntryOf(const pugi::xml_node& overlay) {
+    const std::string folder = overlay.attribute("resource_path").value();
+    const std::string source = overlay.attribute("source").value();
+    return std::string(catalog::stripLeadingSlash(folder.empty() ? source : folder + "/" + source));
 }
 
 std::optional<LayerModelType> kindOf(const pugi::xml_node& layer) {

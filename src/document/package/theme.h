@@ -28,6 +28,8 @@ public:
     /// None when the layout has no crop with children.
     pugi::xml_node crop() const;
     pugi::xml_node background() const;
+    /// The name of the background picture's entry.
+    std::string backgroundEntry() const;
     std::vector<pugi::xml_node> callouts() const;
 
     /// The first `overlay` of that id in the `overlays` group of that type, and else in any group.
@@ -41,6 +43,9 @@ private:
 
 /// The kind that a layer element stands for: its `type`, or else its legacy `name`. None for a kind that is not built.
 std::optional<LayerModelType> kindOf(const pugi::xml_node& layer);
+
+/// The name of the entry that holds a mask resource's picture.
+std::string maskEntryOf(const pugi::xml_node& overlay);
 
 /// Whether the element was written by a save, rather than shipped.
 inline bool inSavedForm(const pugi::xml_node& layer) {

@@ -125,7 +125,7 @@ public:
     /// that item takes it, in its place.
     void addLayer(const std::shared_ptr<L>& layer) {
         layers_.push_back(layer);
-        if (const auto frame = frameItem(); frame && isFrame(*layer)) {
+        if (const auto frame = isFrame(*layer) ? frameItem() : nullptr) {
             frame->setLayer(layer);
             frame->update();
         } else {

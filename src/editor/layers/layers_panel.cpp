@@ -1,6 +1,7 @@
 #include "editor/layers/layers_panel.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "context/analytics.h"
 #include "context/drawing/draw.h"
@@ -228,24 +229,24 @@ void LayerOrderListView::onModelAvailable() {
 void LayerOrderListView::rearrange() {
     if (!container_) return;
     const auto& current = items();
+    // Looked up rather than searched, so that a rearrange costs in step with the rows, however many there are.
+    std::vector<std::shared_ptr<LayerRenderer>> made;
     for (const auto& item : current) {
-        if (std::ranges::any_of(rows_, [&](const auto& row) { return row->dataItem() == item; })) continue;
+        if (!shown_.insert(item.get()).second) continue;
         const auto row = container_->addView(ui::make<LayerRenderer>(item, style_));
         for (const auto* type : {&LayerItemEvent::SELECT, &LayerItemEvent::DOUBLE_TAP, &LayerItemEvent::MOVE_UP,
                                  &LayerItemEvent::MOVE_DOWN, &LayerItemEvent::LOCK_ON, &LayerItemEvent::LOCK_OFF,
                                  &LayerItemEvent::VISIBLE_ON, &LayerItemEvent::VISIBLE_OFF, &LayerItemEvent::DELETE}) {
             listen(*row, *type, [this, type](const std::shared_ptr<LayerItem>& item) { dispatch(*type, item); });
         }
-        rows_.insert(rows_.begin(), row);
+        made.push_back(row);
     }
-    std::erase_if(rows_, [&](const std::shared_ptr<LayerRenderer>& row) {
-        if (std::ranges::find(current, row->dataItem()) != current.end()) return false;
-        if (current_ == row) current_.reset();
-        unlisten(*row);
-        container_->removeView(*row);
-        return true;
-    });
-    std::ranges::stable_sort(rows_, std::greater{}, [](const auto& row) { return row->dataItem()->order; });
+    // Each new row goes in front of those made before it.
+    rows_.insert(rows_.begin(), made.rbegin(), made.rend());
+    // Every item has its row now, so any rows beyond their number are those of items that went.
+    if (rows_.size() > current.size()) dropRowsOfGoneItems(current);
+    const auto order = [](const auto& row) { return row->dataItem()->order; };
+    if (!std::ranges::is_sorted(rows_, std::greater{}, order)) std::ranges::stable_sort(rows_, std::greater{}, order);
     const double step = dp(style_.rowHeight) + dp(style_.rowGap);
     for (std::size_t index = 0; index < rows_.size(); ++index) {
         rows_[index]->setY(double(index) * step);
@@ -259,7 +260,21 @@ void LayerOrderListView::rearrange() {
     } else {
         container_->setY(0);
     }
-    refreshModel();
+    // The list's own model only: its rows have none, and walking them all would cost as much again.
+    assignModel(InteractiveViewID::LAYER_ORDER_LIST);
+}
+
+void LayerOrderListView::dropRowsOfGoneItems(const std::vector<std::shared_ptr<LayerItem>>& current) {
+    std::unordered_set<const LayerItem*> listed;
+    for (const auto& item : current) listed.insert(item.get());
+    std::erase_if(rows_, [&](const std::shared_ptr<LayerRenderer>& row) {
+        if (listed.contains(row->dataItem().get())) return false;
+        if (current_ == row) current_.reset();
+        shown_.erase(row->dataItem().get());
+        unlisten(*row);
+        container_->removeView(*row);
+        return true;
+    });
 }
 
 void LayerOrderListView::sendActions(const LayerListActions& actions) {
@@ -394,6 +409,7 @@ void LayerOrderListView::onDestroy() {
     stroke_.cancel();
     for (const auto& row : rows_) unlisten(*row);
     rows_.clear();
+    shown_.clear();
     current_.reset();
     container_.reset();
     TouchSimpleList::onDestroy();

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "canvas/layers/layer.h"
@@ -163,6 +164,7 @@ protected:
 private:
     const std::vector<std::shared_ptr<LayerItem>>& items() const;
     void selectRow(const std::shared_ptr<LayerRenderer>& row);
+    void dropRowsOfGoneItems(const std::vector<std::shared_ptr<LayerItem>>& current);
     /// Moves the content to `y`, kept within the window; says whether it had to be held back.
     bool scrollTo(double y);
 
@@ -177,6 +179,8 @@ private:
     LayerListStyle style_;
     std::shared_ptr<ui::View> container_;
     std::vector<std::shared_ptr<LayerRenderer>> rows_;
+    /// The items that have a row. A row holds its item, so no other item can come at the same address meanwhile.
+    std::unordered_set<const LayerItem*> shown_;
     std::shared_ptr<LayerRenderer> current_;
     double listHeight_ = 0;
     Scope stroke_{scope()};

@@ -71,6 +71,19 @@ std::optional<ImageFormat> imageFormatOf(ByteView bytes) {
     return std::nullopt;
 }
 
+std::optional<std::int64_t> storedPixels(ByteView bytes) {
+    const std::optional<ImageFormat> format = imageFormatOf(bytes);
+    if (!format) return std::nullopt;
+    QBuffer buffer;
+    buffer.setData(QByteArray::fromRawData(asText(bytes).data(), std::ssize(bytes)));
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, qtNameOf(*format));
+    reader.setAutoDetectImageFormat(false);
+    const QSize stored = reader.size();
+    if (stored.isEmpty()) return std::nullopt;
+    return areaOf(stored);
+}
+
 Result<BitmapData> decodeImage(ByteView bytes, const DecodeOptions& options) {
     const std::optional<ImageFormat> format = imageFormatOf(bytes);
     if (!format) return Error{ErrorCode::Invalid, "the file is not a JPEG, PNG or GIF picture"};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/core/bytes.h"
@@ -13,6 +14,9 @@ enum class ImageFormat { Jpeg, Png, Gif };
 
 /// Judges by the first bytes alone.
 std::optional<ImageFormat> imageFormatOf(ByteView bytes);
+
+/// The pixels that a JPEG, a PNG or a GIF says it holds, read from its header alone. None for anything else.
+std::optional<std::int64_t> storedPixels(ByteView bytes);
 
 struct DecodeOptions {
     /// A picture with a longer side arrives reduced to this, which for a JPEG is also much faster.

@@ -1,6 +1,18 @@
 #include "platform/image/codecs.h"
 
+// clang-format off: libjpeg's header needs the standard ones before it.
+#include <jpeglib.h>
+
+#include <cstdio>
+// clang-format on
 #include <zlib.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+#include <array>
+#include <cstdlib>
+#include <vector>
 
 #include "platform/image/sketches.h"
 #include "support/test_runtime.h"
@@ -84,6 +96,93 @@ TEST(Codecs, AFileThatBreaksOffAnywhereIsAnErrorButTrailingBytesAreNot) {
         }
     }
     EXPECT_EQ(sketchOf(*decodeImage(asBytes(GIF))), Sketch{"RB"});
+}
+
+/// Squares of 8 pixels in colours that change from one to the next, so that every block has bytes of its own.
+BitmapData tiles(int width, int height) {
+    BitmapData picture = *BitmapData::opaque(width, height);
+    for (int y = 0; y < height; y += 8) {
+        for (int x = 0; x < width; x += 8)
+            picture.fillRect({double(x), double(y), 8, 8}, Argb(0xFF000000 | (x * 7919 + y * 104729)));
+    }
+    return picture;
+}
+
+std::string progressiveJpegOf(const BitmapData& picture) {
+    const std::string baseline = jpegOf(picture);
+    QImage image = QImage::fromData(reinterpret_cast<const uchar*>(baseline.data()), int(baseline.size()));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(image);
+    return buffer.data().toStdString();
+}
+
+/// A sequential JPEG that gives each of its three components a scan of its own.
+std::string scanPerComponentJpegOf(const BitmapData& picture) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* written = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &written, &size);
+    info.image_width = JDIMENSION(picture.width());
+    info.image_height = JDIMENSION(picture.height());
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    const std::array<jpeg_scan_info, 3> scans{{{1, {0}, 0, 63, 0, 0}, {1, {1}, 0, 63, 0, 0}, {1, {2}, 0, 63, 0, 0}}};
+    info.scan_info = scans.data();
+    info.num_scans = int(scans.size());
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(std::size_t(picture.width()) * 3);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const Argb pixel = picture.pixel(x, y);
+            for (int channel = 0; channel < 3; ++channel) row[x * 3 + channel] = JSAMPLE(pixel >> (16 - 8 * channel));
+        }
+        JSAMPROW rows = row.data();
+        jpeg_write_scanlines(&info, &rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::string file(reinterpret_cast<const char*>(written), size);
+    jpeg_destroy_compress(&info);
+    std::free(written);
+    return file;
+}
+
+bool samePixels(const BitmapData& one, const BitmapData& other) {
+    if (one.size() != other.size()) return false;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) {
+            if (one.pixel(x, y) != other.pixel(x, y)) return false;
+        }
+    }
+    return true;
+}
+
+TEST(Codecs, AJpegThatLacksOnlyItsEndMarkerIsTakenButOneThatLacksDataIsNot) {
+    const std::string progressive = progressiveJpegOf(tiles(96, 80));
+    ASSERT_NE(progressive.find("\xFF\xC2"), std::string::npos);
+    for (const std::string& whole : {jpegOf(tiles(96, 80)), progressive}) {
+        const BitmapData picture = *decodeImage(asBytes(whole));
+        ASSERT_TRUE(whole.ends_with("\xFF\xD9"));
+        for (const std::size_t missing : {1, 2}) {
+            const auto cut = decodeImage(asBytes(whole).first(whole.size() - missing));
+            ASSERT_TRUE(cut) << cut.error().message;
+            EXPECT_TRUE(samePixels(*cut, picture));
+        }
+        EXPECT_FALSE(decodeImage(asBytes(whole).first(whole.size() - 12)));
+    }
+    // Stopped before its last scan, a progressive picture has every block but not all of each, and a sequential one
+    // of a scan for each component lacks a component.
+    const std::string scanPerComponent = scanPerComponentJpegOf(tiles(96, 80));
+    ASSERT_TRUE(decodeImage(asBytes(scanPerComponent).first(scanPerComponent.size() - 2)));
+    for (const std::string& whole : {progressive, scanPerComponent}) {
+        EXPECT_FALSE(decodeImage(asBytes(whole).first(whole.rfind("\xFF\xDA"))));
+    }
 }
 
 std::string bigEndian(std::uint32_t value) {

@@ -45,6 +45,21 @@ Bytes shippedTemplate(const std::string& file) {
     return *bytes;
 }
 
+std::string shippedTheme(const std::string& file) {
+    return std::string(asText(*ZipArchive::open(shippedTemplate(file))->read("theme.xml")));
+}
+
+std::string withLayerRepeated(const std::string& theme, const std::string& name, std::size_t count) {
+    const std::size_t start = theme.find("<layer name=\"" + name + "\"");
+    if (start == std::string::npos) throw std::runtime_error("theme.xml has no layer " + name);
+    const std::size_t end = theme.find("</layer>", start) + std::string_view("</layer>").size();
+    const std::string layer = theme.substr(start, end - start);
+    std::string layers;
+    layers.reserve(layer.size() * count);
+    for (std::size_t i = 0; i < count; ++i) layers += layer;
+    return theme.substr(0, start) + layers + theme.substr(end);
+}
+
 Bytes withEntry(const Bytes& package, const std::string& name, std::optional<Bytes> bytes) {
     auto archive = ZipArchive::open(package);
     if (!archive) throw std::runtime_error(archive.error().message);
@@ -57,14 +72,13 @@ Bytes withEntry(const Bytes& package, const std::string& name, std::optional<Byt
 }
 
 Bytes withTheme(const std::string& file, const std::vector<std::pair<std::string, std::string>>& replacements) {
-    const Bytes package = shippedTemplate(file);
-    std::string theme(asText(*ZipArchive::open(package)->read("theme.xml")));
+    std::string theme = shippedTheme(file);
     for (const auto& [from, to] : replacements) {
         const auto at = theme.find(from);
         if (at == std::string::npos) throw std::runtime_error("theme.xml has no " + from);
         theme.replace(at, from.size(), to);
     }
-    return withEntry(package, "theme.xml", toBytes(theme));
+    return withEntry(shippedTemplate(file), "theme.xml", toBytes(theme));
 }
 
 std::vector<std::string> shippedTemplates() {

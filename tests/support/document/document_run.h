@@ -26,6 +26,10 @@ namespace varnelt::test {
 Bytes shippedTemplate(const std::string& file);
 /// That package with its "theme.xml" changed: each `from` replaced by its `to`, which must be found.
 Bytes withTheme(const std::string& file, const std::vector<std::pair<std::string, std::string>>& replacements);
+/// A shipped package's "theme.xml".
+std::string shippedTheme(const std::string& file);
+/// The theme with its first layer named `name` (the shipped form's kind) standing `count` times in its place.
+std::string withLayerRepeated(const std::string& theme, const std::string& name, std::size_t count);
 /// The package with one entry replaced, or taken out when `bytes` is none.
 Bytes withEntry(const Bytes& package, const std::string& name, std::optional<Bytes> bytes);
 /// The names of every package that the catalogue ships.

@@ -1,0 +1,151 @@
+// The goal: a hostile template package, however many layers or however long a caption it holds, is refused or opened
+// within 3 s, and the process stays under 500 MB. Each row opens one package in the app, from the layout's tap to the
+// editor shown or the error's dialog, and saves it when it opened; peak_mb is the peak of that row alone.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+
+#include "context/notifications.h"
+#include "document/editor_proxy.h"
+#include "platform/storage/zip_archive.h"
+#include "support/app/app_run.h"
+#include "support/document/document_run.h"
+#include "support/test_runtime.h"
+#include "ui/dialogs/dialogs.h"
+
+namespace varnelt {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+/// The process's resident peak since the last reset, in MB.
+double peakMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) / 1024;
+    }
+    return 0;
+}
+
+/// From here on the peak counts again from what is resident now.
+void resetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+std::string shippedTheme() {
+    return test::shippedTheme("4000");
+}
+
+Bytes withTheme(const std::string& theme) {
+    return test::withEntry(test::shippedTemplate("4000"), "theme.xml", toBytes(theme));
+}
+
+Bytes masks(int count) {
+    return withTheme(test::withLayerRepeated(shippedTheme(), "com.ostrik.graphics::Overlay", count));
+}
+
+Bytes callouts(int count) {
+    return withTheme(test::withLayerRepeated(shippedTheme(), "com.ostrik.graphics::Callout", count));
+}
+
+/// A package stamp, a small picture, `count` times.
+Bytes stamps(int count) {
+    const std::string layer =
+        "<layer type=\"layer.stamp\"><overlay><overlay_id>101</overlay_id></overlay>"
+        "<sX>1</sX><sY>1</sY><x>100</x><y>100</y></layer>\n";
+    std::string layers;
+    for (int i = 0; i < count; ++i) layers += layer;
+    std::string theme = shippedTheme();
+    theme.replace(theme.find("<layout>"), std::string("<layout>").size(), "<layout>" + layers);
+    theme.replace(theme.find("</theme>"), std::string("</theme>").size(),
+                  "<overlays type=\"Stamp\"><overlay id=\"101\" source=\"stamp.png\" icon=\"stamp.png\"/>"
+                  "</overlays></theme>");
+    const Bytes package = withTheme(theme);
+    const Bytes picture = *ZipArchive::open(package)->read("masks/400001/icon.png");
+    return test::withEntry(package, "stamps/101/stamp.png", picture);
+}
+
+/// The top caption made `length` characters long: words of five letters, or a single word.
+Bytes caption(std::size_t length, bool oneWord) {
+    std::string text;
+    text.reserve(length);
+    while (text.size() < length) text += oneWord ? "W" : (text.size() % 6 == 5 ? " " : "W");
+    std::string theme = shippedTheme();
+    const std::string top = "TOP TEXT";
+    theme.replace(theme.find(top), top.size(), text);
+    return withTheme(theme);
+}
+
+void open(benchmark::State& state, const Bytes& package) {
+    test::TemporaryFolder home;
+    test::AppRun run({.home = home.path()});
+    if (run.driver.sees("skip")) run.driver.tap("skip");
+    mvc::Facade& facade = run.application.facade();
+    for (auto _ : state) {
+        resetPeak();
+        const auto start = Clock::now();
+        facade.sendNotification(document::INIT_EDITOR, {.templateBytes = package});
+        run.driver.settle();
+        const double opening = secondsSince(start);
+        // A refused package may leave the editor's frame behind its dialog until the dialog is closed.
+        const bool opened = facade.hasMediator("MainMenuMediator") && !run.driver.sees("Close");
+        state.counters["open_s"] = opening;
+        state.counters["opened"] = opened;
+        state.SetIterationTime(opening);
+        if (opened) {
+            const auto saving = Clock::now();
+            run.driver.tap("SAVE");
+            run.driver.tap("OK");
+            while (ui::loadingBox().visible()) run.driver.wait(std::chrono::milliseconds(100));
+            run.driver.settle();
+            state.counters["save_s"] = secondsSince(saving);
+        } else if (run.driver.sees("Close")) {
+            run.driver.tap("Close");
+        }
+        if (facade.hasMediator("MainMenuMediator")) facade.sendNotification(context::EDITOR_TO_GALLERY, {});
+        run.driver.settle();
+        state.counters["peak_mb"] = peakMegabytes();
+    }
+}
+
+/// A row is one run: it opens a whole app of its own.
+void once(benchmark::internal::Benchmark* row) {
+    row->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+
+void Masks(benchmark::State& state) {
+    open(state, masks(int(state.range(0))));
+}
+BENCHMARK(Masks)->Arg(20)->Arg(200)->Arg(1000)->Apply(once);
+
+void Callouts(benchmark::State& state) {
+    open(state, callouts(int(state.range(0))));
+}
+BENCHMARK(Callouts)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Arg(10000)->Apply(once);
+
+void Stamps(benchmark::State& state) {
+    open(state, stamps(int(state.range(0))));
+}
+BENCHMARK(Stamps)->Arg(300)->Arg(400)->Arg(3000)->Arg(10000)->Apply(once);
+
+/// The top caption in words of five letters.
+void Caption(benchmark::State& state) {
+    open(state, caption(std::size_t(state.range(0)), false));
+}
+BENCHMARK(Caption)->Arg(1500)->Arg(100'000)->Arg(1 << 20)->Apply(once);
+
+/// The top caption as one word.
+void Word(benchmark::State& state) {
+    open(state, caption(std::size_t(state.range(0)), true));
+}
+BENCHMARK(Word)->Arg(1500)->Arg(200'000)->Apply(once);
+
+}  // namespace
+}  // namespace varnelt

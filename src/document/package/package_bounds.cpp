@@ -1,0 +1,102 @@
+#include "document/package/package_bounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+#include "context/errors.h"
+#include "document/layers/mask_layer_model.h"
+#include "document/layers/stamp_layer_model.h"
+#include "document/layers/text_layer_model.h"
+#include "document/package/theme.h"
+#include "document/package/values.h"
+#include "platform/core/trace.h"
+#include "platform/image/codecs.h"
+#include "platform/storage/zip_archive.h"
+
+namespace varnelt::document {
+namespace {
+
+Error refusal(const std::string& cause) {
+    trace("Template: " + cause);
+    return {ErrorCode::TooLarge, context::EditorErrorMessage::TOO_LARGE};
+}
+
+std::size_t charactersIn(std::string_view text) {
+    return std::ranges::count_if(text, [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; });
+}
+
+/// The pixels of each picture that the package holds, read once however many layers use it.
+class PictureSizes {
+public:
+    explicit PictureSizes(const ZipArchive& package) : package_(package) {}
+
+    /// None for an entry that is missing or no picture: its loading fails, and costs nothing.
+    double of(const std::string& entry) {
+        const auto [known, added] = sizes_.try_emplace(entry, 0);
+        if (added && package_.contains(entry)) {
+            if (const Result<Bytes> bytes = package_.read(entry))
+                known->second = double(storedPixels(*bytes).value_or(0));
+        }
+        return known->second;
+    }
+
+private:
+    const ZipArchive& package_;
+    std::unordered_map<std::string, double> sizes_;
+};
+
+}  // namespace
+
+Result<double> checkPackage(const Theme& theme, const ZipArchive& package) {
+    // Layers of a kind that is not built are passed over, and cost nothing.
+    std::vector<pugi::xml_node> layers = theme.layers();
+    std::erase_if(layers, [](const pugi::xml_node& layer) { return !kindOf(layer); });
+    if (layers.size() > PackageBounds::MAX_LAYERS) {
+        return refusal("the package has " + std::to_string(layers.size()) + " layers");
+    }
+    PictureSizes pictures(package);
+    double pixels = pictures.of(theme.backgroundEntry());
+    for (const pugi::xml_node& layer : layers) {
+        if (const std::size_t length = charactersIn(xml::textOf(layer.child("text")));
+            length > PackageBounds::MAX_TEXT) {
+            return refusal("a text of " + std::to_string(length) + " characters");
+        }
+        if (kindOf(layer) != LayerModelType::MASK) continue;
+        const int id = xml::integer(layer.child("overlay"), "overlay_id").value_or(0);
+        if (const pugi::xml_node overlay = theme.findOverlay("Mask", id)) pixels += pictures.of(maskEntryOf(overlay));
+        if (const pugi::xml_node photo = layer.child("photo"))
+            pixels += pictures.of(xml::textOf(photo.child("fileName")));
+        if (pixels > PackageBounds::MAX_PIXELS) return refusal("the masks' pictures hold too many pixels");
+    }
+    return pixels;
+}
+
+namespace {
+
+/// An area of unstretched pixels, stretched by the placement's scale, and no more than a view draws.
+double drawn(double area, const Placement& placement) {
+    const double pixels = std::abs(area * placement.scaleX * placement.scaleY);
+    return std::isfinite(pixels) ? std::min(pixels, PackageBounds::MAX_DRAWN_PIXELS) : PackageBounds::MAX_DRAWN_PIXELS;
+}
+
+}  // namespace
+
+double builtPixels(const LayerModel& layer) {
+    if (const auto* text = dynamic_cast<const TextLayerModel*>(&layer)) {
+        // Before its layout, a text is taken to need a square of its font's size for each character.
+        return drawn(double(charactersIn(text->text)) * text->fontSize * text->fontSize, text->placement);
+    }
+    const auto* artwork = dynamic_cast<const ArtworkLayerModel*>(&layer);
+    if (!artwork) return 0;
+    const Size size = artwork->instanceSize();
+    double pixels = drawn(size.width * size.height, artwork->placement);
+    if (const auto* stamp = dynamic_cast<const StampLayerModel*>(&layer)) {
+        const BitmapData picture = stamp->picture();
+        pixels += double(picture.width()) * picture.height();
+    }
+    return pixels;
+}
+
+}  // namespace varnelt::document

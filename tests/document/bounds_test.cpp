@@ -1,0 +1,141 @@
+#include <gmock/gmock.h>
+
+#include <array>
+#include <cstdint>
+
+#include "context/errors.h"
+#include "document/package/package_bounds.h"
+#include "document/package/theme.h"
+#include "platform/image/codecs.h"
+#include "platform/storage/zip_archive.h"
+#include "support/document/document_run.h"
+
+namespace varnelt::document {
+namespace {
+
+using context::EditorErrorMessage;
+using testing::ElementsAre;
+
+constexpr const char* MASK = "com.ostrik.graphics::Overlay";
+constexpr const char* CALLOUT = "com.ostrik.graphics::Callout";
+
+/// Template 4000 with that many of its mask layer, of 1200² pixels each.
+std::string masks(std::size_t count) {
+    return test::withLayerRepeated(test::shippedTheme("4000"), MASK, count);
+}
+
+std::string callouts(std::size_t count) {
+    return test::withLayerRepeated(test::shippedTheme("4000"), CALLOUT, count);
+}
+
+/// Template 4000 with its top caption `length` characters long, each of two bytes.
+std::string caption(std::size_t length) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) text += "\u00E9";
+    std::string theme = test::shippedTheme("4000");
+    theme.replace(theme.find("TOP TEXT"), 8, text);
+    return theme;
+}
+
+Bytes packageOf(const std::string& theme) {
+    return test::withEntry(test::shippedTemplate("4000"), "theme.xml", toBytes(theme));
+}
+
+std::uint32_t crc32Of(std::string_view bytes) {
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (const char byte : bytes) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+/// A small PNG whose header claims `width` × `height`: a picture that would decode to far more than its bytes.
+Bytes pngClaiming(std::uint32_t width, std::uint32_t height) {
+    std::string png(asText(*encodePng(*BitmapData::opaque(1, 1, 0))));
+    const auto put = [&](std::size_t at, std::uint32_t value) {
+        for (int shift = 24, i = 0; shift >= 0; shift -= 8, ++i) png[at + i] = char(value >> shift & 0xFF);
+    };
+    constexpr std::size_t IHDR_TYPE = 12, IHDR_CRC = 29;
+    put(16, width);
+    put(20, height);
+    put(IHDR_CRC, crc32Of(std::string_view(png).substr(IHDR_TYPE, IHDR_CRC - IHDR_TYPE)));
+    return toBytes(png);
+}
+
+/// A package whose only mask holds a photo of that picture.
+Bytes maskPhoto(const Bytes& photo) {
+    std::string theme = test::shippedTheme("4000");
+    theme.replace(theme.find("<visible>true</visible>"), 23,
+                  "<visible>true</visible><photo><fileName>photos/1.png</fileName></photo>");
+    return test::withEntry(packageOf(theme), "photos/1.png", photo);
+}
+
+Result<double> checked(const Bytes& package) {
+    const auto archive = ZipArchive::open(package);
+    const auto theme = Theme::parse(asText(*archive->read("theme.xml")));
+    return checkPackage(**theme, *archive);
+}
+
+struct Bound {
+    std::string what;
+    std::function<Bytes()> within;
+    std::function<Bytes()> past;
+};
+
+TEST(Bounds, APackageJustPastABoundIsRefusedAndOneJustWithinIsNot) {
+    // The background and each mask are 1200² pixels: 1.44 M.
+    const std::vector<Bound> bounds{
+        {"masks", [] { return packageOf(masks(43)); }, [] { return packageOf(masks(44)); }},
+        // Besides the repeated one, the mask and the other callout.
+        {"layers", [] { return packageOf(callouts(PackageBounds::MAX_LAYERS - 2)); },
+         [] { return packageOf(callouts(PackageBounds::MAX_LAYERS - 1)); }},
+        {"characters, not bytes", [] { return packageOf(caption(PackageBounds::MAX_TEXT)); },
+         [] { return packageOf(caption(PackageBounds::MAX_TEXT + 1)); }},
+        {"a photo by its header", [] { return maskPhoto(pngClaiming(6000, 10'000)); },
+         [] { return maskPhoto(pngClaiming(7000, 10'000)); }},
+    };
+    for (const auto& [what, within, past] : bounds) {
+        EXPECT_TRUE(checked(within())) << what;
+        const Result<double> refused = checked(past());
+        ASSERT_FALSE(refused) << what;
+        EXPECT_EQ(refused.error().message, EditorErrorMessage::TOO_LARGE) << what;
+    }
+    EXPECT_DOUBLE_EQ(*checked(packageOf(masks(2))), 3 * 1200 * 1200);
+}
+
+TEST(Bounds, ARefusedPackageEndsInTheBuildErrorBeforeAnythingIsDecoded) {
+    // What once took all memory: each mask costs its picture to open and twice that to save.
+    test::DocumentRun run;
+    for (const auto& package : {packageOf(masks(1000)), maskPhoto(pngClaiming(30'000, 30'000))}) {
+        EXPECT_FALSE(run.open(package));
+        EXPECT_THAT(run.heard(), ElementsAre("TemplateProxyErrorBuild"));
+        EXPECT_THAT(run.errors(), ElementsAre(EditorErrorMessage::TOO_LARGE));
+    }
+    // The editor is whole for the next package.
+    EXPECT_TRUE(run.open(packageOf(caption(PackageBounds::MAX_TEXT))));
+}
+
+TEST(Bounds, LayersStretchedPastTheBoundStopTheBuildBeforeTheyReachTheCanvas) {
+    // Drawn at a thousand times its size, each layer would take the most that a view draws of one.
+    std::string bubbles = callouts(6);
+    for (std::size_t at = 0; (at = bubbles.find("<sX>1</sX>", at)) != std::string::npos;) {
+        bubbles.replace(at, 10, "<sX>1000</sX><sY>1000</sY>");
+    }
+    const std::string text = R"(<layer type="layer.text"><text>HELLO</text><sX>1000</sX><sY>1000</sY></layer>)";
+    std::string texts = test::shippedTheme("4000");
+    for (int i = 0; i < 6; ++i) texts.replace(texts.find("</layout>"), 9, text + "</layout>");
+
+    const auto stretched = std::size_t(PackageBounds::MAX_PIXELS / PackageBounds::MAX_DRAWN_PIXELS);
+    test::DocumentRun run;
+    for (const auto& [theme, announced] :
+         {std::pair{bubbles, "CanvasNotificationAddCallout"}, std::pair{texts, "CanvasNotificationAddText"}}) {
+        EXPECT_FALSE(run.open(packageOf(theme)));
+        EXPECT_EQ(std::ranges::count(run.heard(), announced), stretched) << announced;
+        EXPECT_EQ(run.heard().back(), "TemplateProxyErrorBuild") << announced;
+        EXPECT_THAT(run.errors(), ElementsAre(EditorErrorMessage::TOO_LARGE)) << announced;
+    }
+}
+
+}  // namespace
+}  // namespace varnelt::document

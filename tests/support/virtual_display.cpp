@@ -35,8 +35,9 @@ std::string VirtualDisplay::xdotool(std::vector<std::string> arguments) const {
 }
 
 std::string VirtualDisplay::findWindow(const std::string& pattern) const {
+    // A program built with the sanitizers, on a busy machine, can take many seconds to show its first window.
     std::string window;
-    for (int tries = 0; window.empty() && tries < 100; ++tries) {
+    for (int tries = 0; window.empty() && tries < 300; ++tries) {
         std::this_thread::sleep_for(100ms);
         window = xdotool({"search", "--onlyvisible", "--name", pattern});
         window = window.substr(0, window.find('\n'));

@@ -1,4 +1,5 @@
 #include "context/analytics.h"
+#include "context/resources/loader_context.h"
 #include "document/editor_proxy.h"
 #include "gallery/previews/previews.h"
 #include "platform/core/trace.h"
@@ -85,7 +86,8 @@ public:
         if (!file) return trace("Share: " + file.error().message);
         files().read(*file, pending([this](Result<Bytes> bytes) {
             if (!bytes) return trace("Share: " + bytes.error().message);
-            decodeImage(std::move(*bytes), pending([this](const Result<BitmapData>& still) { share(still); }));
+            decodeImage(std::move(*bytes), pending([this](const Result<BitmapData>& still) { share(still); }),
+                        context::GlobalLoaderContext::imageContext());
         }));
     }
 

@@ -3,6 +3,7 @@
 #include "catalog/content/saved_pictures.h"
 #include "context/analytics.h"
 #include "context/context.h"
+#include "context/drawing/stween.h"
 #include "context/notifications.h"
 #include "editor/editor_view.h"
 #include "editor/opening/opening.h"
@@ -110,14 +111,14 @@ private:
     void shrinkAway(const std::shared_ptr<Bitmap>& picture) {
         // Above whatever the teardown put on the overlay.
         context::Context::instance().overlay().addChild(picture);
-        Tween::to(*picture, SHRINK_TIME,
-                  {.x = picture->width() / 2, .y = picture->height() / 2, .scaleX = 0, .scaleY = 0},
-                  {.ease = Ease::QuintOut, .onComplete = pending([picture] {
-                                               picture->removeFromParent();
-                                               picture->bitmapData().dispose();
-                                               // The editor's pictures go with it.
-                                               runtime().reclaimMemory();
-                                           })});
+        context::STween::go(*picture, SHRINK_TIME,
+                            {.x = picture->width() / 2, .y = picture->height() / 2, .scaleX = 0, .scaleY = 0},
+                            {.ease = Ease::QuintOut, .onComplete = pending([picture] {
+                                                         picture->removeFromParent();
+                                                         picture->bitmapData().dispose();
+                                                         // The editor's pictures go with it.
+                                                         runtime().reclaimMemory();
+                                                     })});
     }
 
     context::EditorExit exit_;

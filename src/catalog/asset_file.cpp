@@ -1,6 +1,7 @@
 #include "catalog/asset_file.h"
 
 #include "catalog/config.h"
+#include "context/resources/loader_context.h"
 #include "platform/image/codecs.h"
 #include "platform/movie/movie.h"
 #include "platform/runtime.h"
@@ -43,8 +44,9 @@ void AssetFile::read(Callback<Result<Bytes>> done) const {
 }
 
 void AssetFile::loadPicture(Callback<Result<BitmapData>> done) const {
-    readAndDecode(*this, std::move(done),
-                  [](Bytes bytes, const auto& decoded) { decodeImage(std::move(bytes), decoded); });
+    readAndDecode(*this, std::move(done), [](Bytes bytes, const auto& decoded) {
+        decodeImage(std::move(bytes), decoded, context::GlobalLoaderContext::swfContext());
+    });
 }
 
 void AssetFile::loadMovie(Callback<Result<std::shared_ptr<Movie>>> done) const {

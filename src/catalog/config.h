@@ -14,6 +14,11 @@ bool isValidGid(std::string_view gid);
 /// `path` without one leading "/": how a stored path becomes the name of a package's entry.
 std::string_view stripLeadingSlash(std::string_view path);
 
+/// The same, for a caller that names the helper by its class.
+struct StripSlash {
+    static std::string_view stripLeadingSlash(std::string_view path) { return catalog::stripLeadingSlash(path); }
+};
+
 /// The layout of the storage folder and of template packages.
 ///
 /// Gids and stored paths can come from a server or a package. The resolvers refuse a gid that is not valid, and a

@@ -88,9 +88,9 @@ LZWEncoder::LZWEncoder(int width, int height, std::span<const std::uint8_t> pixe
       initCodeSize_(std::max(2, colorDepth)) {}
 
 void LZWEncoder::encode(Stream& stream) const {
-    const int clearCode = 1 << initCodeSize_;
-    const int endCode = clearCode + 1;
-    int freeCode = endCode + 1;
+    const int ClearCode = 1 << initCodeSize_;
+    const int EOFCode = ClearCode + 1;
+    int freeCode = EOFCode + 1;
     int width = initCodeSize_ + 1;
     StringTable table;
     CodeWriter writer(stream);
@@ -102,7 +102,7 @@ void LZWEncoder::encode(Stream& stream) const {
     };
 
     stream.push_back(static_cast<std::byte>(initCodeSize_));
-    writer.write(clearCode, width);
+    writer.write(ClearCode, width);
     int prefix = pixels_.front();
     for (const int pixel : pixels_.subspan(1)) {
         StringTable::Slot& slot = table.find(prefix, pixel);
@@ -116,14 +116,14 @@ void LZWEncoder::encode(Stream& stream) const {
         if (freeCode < CODE_LIMIT) {
             slot = {key, freeCode++};
         } else {
-            writer.write(clearCode, width);
+            writer.write(ClearCode, width);
             table.clear();
-            freeCode = endCode + 1;
+            freeCode = EOFCode + 1;
             width = initCodeSize_ + 1;
         }
     }
     writeString(prefix);
-    writer.write(endCode, width);
+    writer.write(EOFCode, width);
     writer.finish();
     stream.push_back(std::byte{0});
 }

@@ -4,6 +4,7 @@
 #include "app/application.h"
 #include "context/context.h"
 #include "context/notifications.h"
+#include "context/resources/loader_context.h"
 #include "context/stores/shared_storage.h"
 #include "mvc/facade.h"
 #include "support/context/app_folder.h"
@@ -70,6 +71,7 @@ TEST_F(Startup, OnlyTheFirstRunInstallsTheAssets) {
          {"ServerProxy", "RateBoxProxy", "SystemProxy", "AssetManagerProxy", "OnlineListsProxy", "GalleryFilesProxy"}) {
         EXPECT_TRUE(second.app.facade().hasProxy(proxy)) << proxy;
     }
+    EXPECT_TRUE(context::GlobalLoaderContext::initialised());
 }
 
 TEST_F(Startup, AFullDiskIsReportedAndTheNextStartWorks) {

@@ -10,6 +10,7 @@
 #include "catalog/rate_box_proxy.h"
 #include "context/config.h"
 #include "context/notifications.h"
+#include "context/resources/loader_context.h"
 #include "context/resources/resources.h"
 #include "context/stores/shared_storage.h"
 #include "online/cache/gallery_files.h"
@@ -117,6 +118,7 @@ private:
 class StartupCommand : public mvc::Command {
 public:
     void execute(const std::shared_ptr<Sprite>& mainRoot) {
+        context::GlobalLoaderContext::init();
         ui::buildRootLayers(*mainRoot);
         facade().runCommand<AssetInstallCommand>();
     }

@@ -132,8 +132,8 @@ void CalloutLayer::fitOnAdd() {
         placement.scaleX = std::copysign(scale, placement.scaleX);
         placement.scaleY = std::copysign(scale, placement.scaleY);
     } else if (calloutModel_->centerOnZoom) {
-        const Rect room =
-            calculateLargestProportionalRect(window.width * FIT_SHARE, window.height * FIT_SHARE, placement.rotation);
+        const Rect room = MathUtils::calculateLargestProportionalRect(window.width * FIT_SHARE,
+                                                                      window.height * FIT_SHARE, placement.rotation);
         const double scale = std::min(room.width / instance.width, room.height / instance.height);
         placement.scaleX = std::copysign(scale, placement.scaleX);
         placement.scaleY = std::copysign(scale, placement.scaleY);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,12 @@ class LayerModel;
 namespace varnelt::canvas {
 
 class Canvas;
+class Layer;
 class TransformGestureDecorator;
+
+/// A layer view of any kind, as `Layer::make` makes it and the canvas shows it.
+template <class L>
+concept ILayer = std::derived_from<L, Layer>;
 
 /// The side of a layer's thumbnail, in dp.
 inline constexpr double SNAPSHOT_SIZE = 130;
@@ -31,7 +37,7 @@ class Layer : public Sprite {
 public:
     ~Layer() override;
 
-    template <class V, class... Args>
+    template <ILayer V, class... Args>
     static std::shared_ptr<V> make(Args&&... args) {
         auto view = std::make_shared<V>(std::forward<Args>(args)...);
         view->build();

@@ -158,8 +158,8 @@ void TextLayer::onDraw() {
         centerContainer();
         placement.setPosition(fillContainer_->position() * (1 / zoom()));
     } else if (model_->centerOnZoom) {
-        const Rect room = calculateLargestProportionalRect(canvasSize().width * FIT_SHARE,
-                                                           canvasSize().height * FIT_SHARE, placement.rotation);
+        const Rect room = MathUtils::calculateLargestProportionalRect(
+            canvasSize().width * FIT_SHARE, canvasSize().height * FIT_SHARE, placement.rotation);
         const double width = block_->realWidth() / block_->innerScaleX();
         const double height = block_->realHeight() / block_->innerScaleY();
         double scale = room.width / width;

@@ -28,6 +28,13 @@ private:
 /// The largest rectangle of the box's shape, at the origin, that still fits the box when turned by `degrees`.
 Rect calculateLargestProportionalRect(double width, double height, double degrees);
 
+/// The geometry that the text and the callout views fit themselves with.
+struct MathUtils {
+    static Rect calculateLargestProportionalRect(double width, double height, double degrees) {
+        return canvas::calculateLargestProportionalRect(width, height, degrees);
+    }
+};
+
 /// A free text, rendered by its own block at its scale times the zoom, so that it is sharp at every zoom and in a
 /// saved picture, over its soft shadow. A text whose font cannot draw it is reported, and `renderFailed()` tells
 /// the save.

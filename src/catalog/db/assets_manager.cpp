@@ -109,16 +109,17 @@ void AssetsManager::insertZeVevuz(ZeVevuz row, const Callback<Result<ZeVevuz>>& 
 
 void AssetsManager::insertCutout(std::string gid, int size, const Callback<Result<Cutout>>& done) {
     const Cutout row{.gid = std::move(gid), .size = size};
-    managers_.cutouts->insertRow(
-        row, pending([row, done](const Result<void>& stored) { done(stored ? Result<Cutout>(row) : stored.error()); }));
+    CutoutInsert::insert(*managers_.cutouts, row, pending([row, done](const Result<void>& stored) {
+        done(stored ? Result<Cutout>(row) : stored.error());
+    }));
 }
 
 void AssetsManager::deleteVaRidevo(const std::vector<std::string>& gids, const Callback<Result<void>>& done) {
-    managers_.vaRidevo->deleteRows(gids, announcing(AssetManagerEvent::ZUMBOS_DELETE, done));
+    ZeVevuzDelete::deleteZumbos(*managers_.vaRidevo, gids, announcing(AssetManagerEvent::ZUMBOS_DELETE, done));
 }
 
 void AssetsManager::deleteCutouts(const std::vector<std::string>& gids, const Callback<Result<void>>& done) {
-    managers_.cutouts->deleteRows(gids, announcing(AssetManagerEvent::CUTOUTS_DELETE, done));
+    CutoutDelete::deleteCutouts(*managers_.cutouts, gids, announcing(AssetManagerEvent::CUTOUTS_DELETE, done));
 }
 
 Callback<Result<void>> AssetsManager::announcing(const Event<>& success, const Callback<Result<void>>& done) {

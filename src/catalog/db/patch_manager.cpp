@@ -14,10 +14,14 @@ struct Patch {
     const char* change;
 };
 
-constexpr Patch UGC_PATCH_2{2, "SELECT 1 FROM pragma_table_info('my_zumbo') WHERE name = 'title'",
-                            "ALTER TABLE my_zumbo ADD COLUMN title VARCHAR(255) DEFAULT 'My Image Zumbo'"};
+/// Saved pictures get a title.
+struct UgcPatch2 : Patch {
+    constexpr UgcPatch2()
+        : Patch{2, "SELECT 1 FROM pragma_table_info('my_zumbo') WHERE name = 'title'",
+                "ALTER TABLE my_zumbo ADD COLUMN title VARCHAR(255) DEFAULT 'My Image Zumbo'"} {}
+};
 
-constexpr std::array PATCHES{UGC_PATCH_2};
+constexpr std::array<Patch, 1> PATCHES{UgcPatch2{}};
 
 }  // namespace
 

@@ -220,7 +220,7 @@ template <class Row>
 Row buildFromSql(const SqlRow& stored) {
     Row row;
     describe(row, [&]<class Member>(const Field& field, Member& member) {
-        if constexpr (std::is_same_v<Member, std::string>) {
+        if constexpr (std::is_same_v<Member, String>) {
             member = stored.text(field.column);
         } else {
             member = numberAs<Member>(stored.integer(field.column));
@@ -230,14 +230,14 @@ Row buildFromSql(const SqlRow& stored) {
     return row;
 }
 
-template <class Row>
+template <IEntry Row>
 SqlParameters insertParams(const Row& record) {
     SqlParameters parameters;
     Row row = record;
     describe(row, [&]<class Member>(const Field& field, Member& member) {
         if (!field.inserted) return;
         SqlValue& value = parameters[std::string(":") + field.column];
-        if constexpr (std::is_same_v<Member, std::string>) {
+        if constexpr (std::is_same_v<Member, String>) {
             value = std::move(member);
         } else {
             value = static_cast<std::int64_t>(member);
@@ -252,7 +252,7 @@ Row buildFromXML(const pugi::xml_node& element) {
     describe(row, [&]<class Member>(const Field& field, Member& member) {
         if (!field.attribute) return;
         const char* text = element.attribute(field.attribute).value();
-        if constexpr (std::is_same_v<Member, std::string>) {
+        if constexpr (std::is_same_v<Member, String>) {
             member = text;
         } else {
             member = numberAs<Member>(toId(text));
@@ -268,7 +268,7 @@ std::string traceLine(const Row& record) {
     Row row = record;
     describe(row, [&]<class Member>(const Field& field, Member& member) {
         line.append(line.empty() ? "" : " ").append(field.column).append("=");
-        if constexpr (std::is_same_v<Member, std::string>) {
+        if constexpr (std::is_same_v<Member, String>) {
             line.append(member);
         } else {
             line.append(std::to_string(static_cast<std::int64_t>(member)));

@@ -14,7 +14,7 @@ template <class Row>
 Row buildFromSql(const SqlRow& row);
 
 /// The named parameters of the record's insert statement: ":" and the column's name.
-template <class Row>
+template <IEntry Row>
 SqlParameters insertParams(const Row& row);
 
 /// Fills a record from an element of a template or an asset package. What is missing reads as 0 or empty.

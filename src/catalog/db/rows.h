@@ -1,10 +1,14 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <string>
 
 /// One record for each table. Paths are relative to the assets folder, or name a file of a template package.
 namespace varnelt::catalog {
+
+/// The field of a text column. Numbers are `int`, read as 32 bits, and dates milliseconds since 1970.
+using String = std::string;
 
 /// Which table a package's link points into. The numbers are stored.
 enum class AssetType { FRAME = 1, STAMP, FONT, PATTERN, PRESET, TEMPLATE, CALLOUT };
@@ -144,5 +148,13 @@ struct ZeVevuz {
     int framerate = 0;
     std::int64_t date = 0;  ///< Milliseconds since 1970.
 };
+
+/// A record of one of the tables above, which the mapping functions read and store.
+template <class Row>
+concept IEntry = std::same_as<Row, Package> || std::same_as<Row, AssetPackage> || std::same_as<Row, Category> ||
+    std::same_as<Row, CategoryLink> || std::same_as<Row, Stamp> || std::same_as<Row, Frame> ||
+    std::same_as<Row, Font> || std::same_as<Row, Pattern> || std::same_as<Row, Preset> || std::same_as<Row, Callout> ||
+    std::same_as<Row, Template> || std::same_as<Row, TemplateMeme> || std::same_as<Row, Meme> ||
+    std::same_as<Row, Cutout> || std::same_as<Row, ZeVevuz>;
 
 }  // namespace varnelt::catalog

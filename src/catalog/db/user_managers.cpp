@@ -82,11 +82,11 @@ void VaRidevoManager::insert(ZeVevuz row, const Callback<Result<ZeVevuz>>& done)
     row.id = lists && !rows_.empty() ? rows_.back().id + 1 : 0;
     row.date = loop().clock().epochMilliseconds();
     if (lists) add(row);
-    insertRow(row, pending([this, row, lists, done](const Result<void>& stored) {
-                  if (stored) return done(row);
-                  if (lists) remove(row.id, row.gid);
-                  done(stored.error());
-              }));
+    ZeVevuzInsert::insert(*this, row, pending([this, row, lists, done](const Result<void>& stored) {
+        if (stored) return done(row);
+        if (lists) remove(row.id, row.gid);
+        done(stored.error());
+    }));
 }
 
 VaRidevoManager::VaRidevoManager(const Connection& ugc) : UserTableManager(ugc, "my_zumbo", INSERT_ZE_VEVUZ) {}

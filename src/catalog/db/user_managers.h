@@ -43,6 +43,9 @@ public:
     /// Gives `row` its date and its id, lists it and stores it. When that fails, it is no longer listed.
     /// A gid that is listed already is stored a second time, but not listed again.
     void insert(ZeVevuz row, const Callback<Result<ZeVevuz>>& done);
+
+private:
+    friend struct ZeVevuzInsert;
 };
 
 class CutoutsManager : public UserTableManager<Cutout> {
@@ -53,12 +56,39 @@ public:
     /// The shipped cutouts, which nothing changes.
     const std::vector<Cutout>& cutoutsAssets() const { return cutoutsAssets_; }
 
-    using UserTableManager::insertRow;
-
 private:
+    friend struct CutoutInsert;
     void onBuilt() override;
 
     std::vector<Cutout> cutoutsAssets_;
+};
+
+/// The statements on the user's tables. An insert writes the table alone and leaves the list to the manager; a delete
+/// takes the rows off the manager's list as well, and puts them back when the table refuses.
+struct ZeVevuzInsert {
+    static void insert(VaRidevoManager& table, const ZeVevuz& row, const Callback<Result<void>>& done) {
+        table.insertRow(row, done);
+    }
+};
+
+struct CutoutInsert {
+    static void insert(CutoutsManager& table, const Cutout& row, const Callback<Result<void>>& done) {
+        table.insertRow(row, done);
+    }
+};
+
+struct ZeVevuzDelete {
+    static void deleteZumbos(VaRidevoManager& table, const std::vector<std::string>& gids,
+                             const Callback<Result<void>>& done) {
+        table.deleteRows(gids, done);
+    }
+};
+
+struct CutoutDelete {
+    static void deleteCutouts(CutoutsManager& table, const std::vector<std::string>& gids,
+                              const Callback<Result<void>>& done) {
+        table.deleteRows(gids, done);
+    }
 };
 
 }  // namespace varnelt::catalog

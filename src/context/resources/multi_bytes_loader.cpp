@@ -1,5 +1,6 @@
 #include "context/resources/multi_bytes_loader.h"
 
+#include "context/resources/loader_context.h"
 #include "platform/image/codecs.h"
 #include "platform/time/event_loop.h"
 
@@ -15,7 +16,8 @@ void MultiBytesLoader::fillSlots() {
         auto item = waiting_.extract(waiting_.begin());
         decodeImage(std::move(item.mapped()), pending([this, name = item.key()](Result<BitmapData> picture) {
                         decoded(name, std::move(picture));
-                    }));
+                    }),
+                    GlobalLoaderContext::imageContext());
     }
     if (decoding_ == 0) std::exchange(done_, {})(std::exchange(pictures_, {}));
 }

@@ -11,6 +11,8 @@
 namespace varnelt::context {
 
 using NamedPictures = std::map<std::string, BitmapData, std::less<>>;
+/// A picture's bytes waiting for a decode slot, under the picture's name.
+using MultiBytesLoaderItem = std::map<std::string, Bytes>::value_type;
 
 /// Decodes a batch of pictures, a few at a time, and lets go of each one's bytes as it goes.
 class MultiBytesLoader : public Object {

@@ -4,6 +4,7 @@
 #include "catalog/lists/list_proxies.h"
 #include "context/context.h"
 #include "context/errors.h"
+#include "context/resources/loader_context.h"
 #include "document/layers/callout_layer_model.h"
 #include "document/layers/frame_layer_model.h"
 #include "document/layers/mask_layer_model.h"
@@ -193,7 +194,8 @@ private:
                 if (!picture) return fail(done, name + ": " + picture.error().message);
                 layer_->setSavedPhoto(*picture, name, std::move(bytes));
                 done(std::shared_ptr<LayerModel>(layer_));
-            }));
+            }),
+                        context::GlobalLoaderContext::swfContext());
         }));
     }
 

@@ -5,6 +5,7 @@
 #include "context/analytics.h"
 #include "context/context.h"
 #include "context/drawing/draw.h"
+#include "context/drawing/stween.h"
 #include "editor/editor_view.h"
 #include "editor/menu/main_menu_mediator.h"
 #include "platform/core/arithmetic.h"
@@ -207,13 +208,13 @@ void ContextHelpView::onReleased(int previous, ui::Swipe) {
 void ContextHelpView::onAdded() {
     SwipePager::onAdded();
     const auto& picture = cloneInSnapshot();
-    Tween::from(*picture, OPEN_TIME,
-                {.x = picture->x() + OPEN_SHIFT,
-                 .y = picture->y() + OPEN_SHIFT,
-                 .width = picture->width() - 2 * OPEN_SHIFT,
-                 .height = picture->height() - 2 * OPEN_SHIFT,
-                 .alpha = 0},
-                {.ease = Ease::QuintOut, .onComplete = pending([this] { restoreFromSnapshot(); })});
+    context::STween::goFrom(*picture, OPEN_TIME,
+                            {.x = picture->x() + OPEN_SHIFT,
+                             .y = picture->y() + OPEN_SHIFT,
+                             .width = picture->width() - 2 * OPEN_SHIFT,
+                             .height = picture->height() - 2 * OPEN_SHIFT,
+                             .alpha = 0},
+                            {.ease = Ease::QuintOut, .onComplete = pending([this] { restoreFromSnapshot(); })});
 }
 
 void ContextHelpView::hide() {

@@ -1,6 +1,7 @@
 #include "gallery/online/online_memes.h"
 
 #include "context/analytics.h"
+#include "context/resources/loader_context.h"
 #include "context/stores/static_vars.h"
 #include "gallery/choosers/select_template.h"
 #include "gallery/create/home_view.h"
@@ -77,7 +78,8 @@ private:
         decodeImage(bytes, work_.pending([this](Result<BitmapData> picture) {
             if (!picture || !*picture) return failed();
             decoded(std::move(*picture));
-        }));
+        }),
+                    context::GlobalLoaderContext::swfContext());
     }
 
     void decoded(BitmapData picture) {

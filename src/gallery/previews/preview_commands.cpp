@@ -1,5 +1,6 @@
 #include "catalog/config.h"
 #include "context/analytics.h"
+#include "context/resources/loader_context.h"
 #include "document/editor_proxy.h"
 #include "gallery/previews/previews.h"
 #include "platform/core/trace.h"
@@ -87,7 +88,8 @@ public:
         if (!file) return failed(UNREADABLE, file.error());
         files().read(*file, pending([this](Result<Bytes> bytes) {
             if (!bytes) return failed(UNREADABLE, bytes.error());
-            decodeImage(std::move(*bytes), pending([this](const Result<BitmapData>& still) { share(still); }));
+            decodeImage(std::move(*bytes), pending([this](const Result<BitmapData>& still) { share(still); }),
+                        context::GlobalLoaderContext::imageContext());
         }));
     }
 

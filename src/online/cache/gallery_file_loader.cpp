@@ -1,5 +1,6 @@
 #include "online/cache/gallery_file_loader.h"
 
+#include "context/resources/loader_context.h"
 #include "online/api/offline.h"
 #include "online/api/responses.h"
 #include "online/cache/gallery_files.h"
@@ -121,7 +122,8 @@ void GalleryFileLoader::decode(Bytes bytes, bool fromCache) {
         if (!fromCache) keep();
         data_.clear();
         complete();
-    }));
+    }),
+                context::GlobalLoaderContext::swfContext());
 }
 
 /// A failed write costs only the next download: what came still reaches the listener.

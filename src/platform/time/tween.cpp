@@ -118,7 +118,7 @@ Runs& runs() {
     return runtime().instanceOf<Runs>();
 }
 
-void start(Object& target, Duration duration, std::vector<Track> tracks, TweenOptions options) {
+Callback<> start(Object& target, Duration duration, std::vector<Track> tracks, TweenOptions options) {
     const auto replaced = [&](const Track& old) { return std::ranges::count(tracks, old.property, &Track::property); };
     for (const auto& earlier : runs().of(&target)) {
         if (std::erase_if(earlier->tracks, replaced) > 0 && earlier->tracks.empty()) earlier->onFrame.cancel();
@@ -129,6 +129,7 @@ void start(Object& target, Duration duration, std::vector<Track> tracks, TweenOp
     run->onFrame = target.pending([run] { run->step(); });
     runs().add(run);
     loop().everyFrame(run->onFrame);
+    return run->onFrame;
 }
 
 std::vector<Track> tracksOf(DisplayObject& target, const TweenValues& values, std::optional<double> Track::*givenEnd) {
@@ -160,12 +161,12 @@ double ease(Ease curve, double progress) {
     return progress;
 }
 
-void Tween::to(DisplayObject& target, Duration duration, const TweenValues& values, TweenOptions options) {
-    start(target, duration, tracksOf(target, values, &Track::to), std::move(options));
+TweenHandle Tween::to(DisplayObject& target, Duration duration, const TweenValues& values, TweenOptions options) {
+    return TweenHandle(start(target, duration, tracksOf(target, values, &Track::to), std::move(options)));
 }
 
-void Tween::from(DisplayObject& target, Duration duration, const TweenValues& values, TweenOptions options) {
-    start(target, duration, tracksOf(target, values, &Track::from), std::move(options));
+TweenHandle Tween::from(DisplayObject& target, Duration duration, const TweenValues& values, TweenOptions options) {
+    return TweenHandle(start(target, duration, tracksOf(target, values, &Track::from), std::move(options)));
 }
 
 void Tween::number(Object& owner, Duration duration, double from, double to, Callback<double> apply,

@@ -33,6 +33,20 @@ struct TweenOptions {
     Callback<> onComplete;
 };
 
+/// One tween, to stop it alone. Copies share it; an empty one stands for none.
+class TweenHandle {
+public:
+    TweenHandle() = default;
+    /// Stops the tween where it is; one that has not started changes nothing.
+    void cancel() const { frame_.cancel(); }
+    bool active() const { return frame_.active(); }
+
+private:
+    friend class Tween;
+    explicit TweenHandle(Callback<> frame) : frame_(std::move(frame)) {}
+    Callback<> frame_;
+};
+
 /// Animation of display properties.
 ///
 ///     Tween::to(*panel, 0.4s, {.y = 0, .alpha = 1}, {.onComplete = pending([this] { opened(); })});
@@ -44,9 +58,11 @@ class Tween {
 public:
     static constexpr int FOREVER = -1;
 
-    static void to(DisplayObject& target, Duration duration, const TweenValues& values, TweenOptions options = {});
+    static TweenHandle to(DisplayObject& target, Duration duration, const TweenValues& values,
+                          TweenOptions options = {});
     /// From `values` to where the object is when the tween starts.
-    static void from(DisplayObject& target, Duration duration, const TweenValues& values, TweenOptions options = {});
+    static TweenHandle from(DisplayObject& target, Duration duration, const TweenValues& values,
+                            TweenOptions options = {});
     /// Animates any other number, handing each step to `apply`. It replaces `owner`'s earlier tween of this kind.
     static void number(Object& owner, Duration duration, double from, double to, Callback<double> apply,
                        TweenOptions options = {});

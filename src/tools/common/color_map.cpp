@@ -35,7 +35,7 @@ struct HueAndLightness {
     double lightness;
 };
 
-HueAndLightness hueAndLightnessOf(Color color) {
+HueAndLightness RGBtoHSL(Color color) {
     const double r = ColorUtils::extractRed(color) / 255.0;
     const double g = ColorUtils::extractGreen(color) / 255.0;
     const double b = ColorUtils::extractBlue(color) / 255.0;
@@ -65,7 +65,7 @@ BitmapData generateMap(int width, int height) {
     const int columns = width / 2;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
-            const Color color = hslToRgb(c * 360.0 / columns, 1, 1 - double(r) / rows);
+            const Color color = HSLtoRGB(c * 360.0 / columns, 1, 1 - double(r) / rows);
             map.fillRect({2.0 * c, 2.0 * r, 2, 2}, opaqueArgb(color));
         }
     }
@@ -78,7 +78,7 @@ BitmapData generateStrip(int width, int height) {
     BitmapData strip = *made;
     const int rows = height / 2;
     for (int r = 0; r < rows; ++r) {
-        strip.fillRect({0, 2.0 * r, double(width), 2}, opaqueArgb(hslToRgb(1, 0, 1 - double(r) / rows)));
+        strip.fillRect({0, 2.0 * r, double(width), 2}, opaqueArgb(HSLtoRGB(1, 0, 1 - double(r) / rows)));
     }
     return strip;
 }
@@ -102,7 +102,7 @@ std::shared_ptr<Bitmap> sharedPicture(std::string_view id, int width, int height
 
 }  // namespace
 
-Color hslToRgb(double hue, double saturation, double lightness) {
+Color HSLtoRGB(double hue, double saturation, double lightness) {
     saturation = std::clamp(saturation, 0.0, 1.0);
     lightness = std::clamp(lightness, 0.0, 1.0);
     hue = std::fmod(hue, 360);
@@ -181,8 +181,8 @@ void HSLColorMapView::onDraw(bool propagate) {
 Color HSLColorMapView::colorAt(Point point) const {
     const int x = toInt(point.x);
     const int y = toInt(point.y);
-    if (x > mapWidth_) return hslToRgb(1, 0, 1 - double(y) / height_);
-    return hslToRgb(double(x) / mapWidth_ * 360, 1, 1 - double(y) / height_);
+    if (x > mapWidth_) return HSLtoRGB(1, 0, 1 - double(y) / height_);
+    return HSLtoRGB(double(x) / mapWidth_ * 360, 1, 1 - double(y) / height_);
 }
 
 void HSLColorMapView::setColor(Color color) {
@@ -191,7 +191,7 @@ void HSLColorMapView::setColor(Color color) {
     if (ColorUtils::isMonochrome(color)) {
         picker_->setPosition(mapWidth_ + (stripWidth_ >> 1), (1 - ColorUtils::extractBlue(color) / 255.0) * height_);
     } else {
-        const auto [hue, lightness] = hueAndLightnessOf(color);
+        const auto [hue, lightness] = RGBtoHSL(color);
         picker_->setPosition(hue / 360 * mapWidth_, (1 - lightness) * height_);
     }
     picker_->setColor(color);

@@ -8,7 +8,7 @@
 namespace varnelt::tools {
 
 /// The colour at a hue in degrees, a saturation and a lightness, each channel cut to a whole number.
-Color hslToRgb(double hue, double saturation, double lightness);
+Color HSLtoRGB(double hue, double saturation, double lightness);
 
 /// What the colour map raises, each with the colour under the picker.
 struct ColorMapEvent {

@@ -6,6 +6,7 @@
 #include "catalog/config.h"
 #include "context/analytics.h"
 #include "context/drawing/draw.h"
+#include "context/resources/loader_context.h"
 #include "document/layers/stamp_layer_model.h"
 #include "document/template_proxy.h"
 #include "editor/editor_view.h"
@@ -115,7 +116,8 @@ public:
             decodeImage(std::move(answer->body), work_.pending([this](Result<BitmapData> picture) {
                 if (!picture || !*picture) return failed();
                 opened(std::move(*picture));
-            }));
+            }),
+                        context::GlobalLoaderContext::swfContext());
         });
         if (!host().http) return loop().post(done, Result<HttpResponse>(Error{ErrorCode::Unavailable, "No network"}));
         host().http->send({.method = HttpMethod::Get, .url = entry->previewURL}, done);
@@ -179,7 +181,8 @@ private:
         decodeImage(answer->bytes, work_.pending([this](Result<BitmapData> picture) {
             if (!picture || !*picture) return failed("The cutout is not a picture");
             store(*picture);
-        }));
+        }),
+                    context::GlobalLoaderContext::swfContext());
     }
 
     void store(const BitmapData& picture) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "context/drawing/stween.h"
 #include "context/drawing/textfield_factory.h"
 #include "platform/core/arithmetic.h"
 #include "platform/time/tween.h"
@@ -112,8 +113,8 @@ void ModalBox::startIntro() {
     snapshot_->setAlpha(INTRO_ALPHA);
     snapshot_->setY(rest.y + INTRO_INSET);
     snapshot_->setHeight(std::max(rest.height - 2 * INTRO_INSET, 1.0));
-    Tween::to(*snapshot_, INTRO_DURATION, {.y = rest.y, .scaleY = 1, .alpha = 1},
-              {.ease = Ease::QuintOut, .onComplete = pending([this] { settle(); })});
+    context::STween::go(*snapshot_, INTRO_DURATION, {.y = rest.y, .scaleY = 1, .alpha = 1},
+                        {.ease = Ease::QuintOut, .onComplete = pending([this] { settle(); })});
 }
 
 void ModalBox::endIntro() {

@@ -1,5 +1,6 @@
 #include "ui/view/zooming_panel.h"
 
+#include "context/drawing/stween.h"
 #include "platform/time/tween.h"
 
 namespace varnelt::ui {
@@ -22,14 +23,15 @@ void ZoomingPanel::zoomIn() {
     opening_ = true;
     const std::weak_ptr<ZoomingPanel> panel = shared<ZoomingPanel>();
     // Bound to the picture: the panel may be closed before it has opened.
-    Tween::to(*picture, zoom_.time, to, {.ease = Ease::QuintOut, .onComplete = picture->pending([panel, picture] {
-                                             if (const auto open = panel.lock(); open && !open->isDestroyed()) {
-                                                 open->opening_ = false;
-                                                 return open->restoreFromSnapshot();
-                                             }
-                                             picture->removeFromParent();
-                                             picture->bitmapData().dispose();
-                                         })});
+    context::STween::go(*picture, zoom_.time, to,
+                        {.ease = Ease::QuintOut, .onComplete = picture->pending([panel, picture] {
+                             if (const auto open = panel.lock(); open && !open->isDestroyed()) {
+                                 open->opening_ = false;
+                                 return open->restoreFromSnapshot();
+                             }
+                             picture->removeFromParent();
+                             picture->bitmapData().dispose();
+                         })});
 }
 
 void ZoomingPanel::zoomOutAndClose() {

@@ -18,7 +18,7 @@ TEST(HslToRgb, TruncatesEachChannelAndWrapsTheHue) {
     for (const Case& each : {Case{0, 1, 0.5, 0xFF0000}, Case{360, 1, 0.5, 0xFF0000}, Case{30, 1, 0.75, 0xFFBF7F},
                              Case{1, 0, 0.5, 0x7F7F7F}, Case{0, 1, 1, 0xFFFFFF}, Case{-120, 1, 0.5, 0x0000FF},
                              Case{120, 2, 0.5, 0x00FF00}, Case{180, 1, 0, 0x000000}}) {
-        EXPECT_EQ(hslToRgb(each.hue, each.saturation, each.lightness), each.expected)
+        EXPECT_EQ(HSLtoRGB(each.hue, each.saturation, each.lightness), each.expected)
             << each.hue << " " << each.saturation << " " << each.lightness;
     }
 }

@@ -30,6 +30,7 @@
 #include "platform/host/device.h"
 #include "platform/host/services.h"
 #include "platform/runtime.h"
+#include "platform/storage/file_lock.h"
 #include "platform/storage/file_system.h"
 #include "platform/time/event_loop.h"
 #include "tools/save/generators.h"
@@ -83,11 +84,14 @@ Path SaveCommand::stagingFolder(const Path& pictureFolder) {
 }
 
 void SaveCommand::clearStagingFolders(const Path& pictures) {
-    // One save runs at a time, so a staging folder that is there is what a kill left: new files that never took their
-    // folder's place, or the old files of an overwrite that did. Neither is anyone's picture.
+    // A running save holds the lock on its staging folder, in this copy of the app or in another. One that nobody
+    // holds is what a kill left: new files that never took their folder's place, or the old files of an overwrite
+    // that did. Neither is anyone's picture.
     for (const Path& path : files().list(pictures).orEmpty()) {
         const std::string name = path.filename().string();
         if (!name.starts_with('.') || !name.ends_with(STAGING_ENDING)) continue;
+        const Result<FileLock> unowned = FileLock::take(path);
+        if (!unowned) continue;
         if (auto removed = files().remove(path); !removed) trace("Save: " + removed.error().message);
     }
 }
@@ -257,9 +261,16 @@ Result<Path> SaveCommand::writeFolder(const PictureFiles& files) {
     if (!folder) return folder.error();
     const Path staging = stagingFolder(*folder);
     FileSystem& disk = varnelt::files();
+    // Held until the staging folder is gone, so that no other save takes it for a kill's leftovers.
+    std::optional<FileLock> owned;
+    bool another = false;
     const auto written = [&]() -> Result<void> {
         clearStagingFolders(folder->parent_path());
         if (auto made = disk.makeFolders(staging); !made) return made;
+        Result<FileLock> lock = FileLock::take(staging);
+        another = !lock && lock.error().code == ErrorCode::Unavailable;
+        if (!lock) return Error{lock.error().code, "Another save is writing " + folder->string()};
+        owned.emplace(std::move(*lock));
         for (const auto& [name, bytes] : files.files) {
             if (auto file = disk.writeAtomically(staging / name, bytes); !file) return file;
         }
@@ -269,8 +280,10 @@ Result<Path> SaveCommand::writeFolder(const PictureFiles& files) {
         // its row. That is a finished picture, so it stays, and this save does not take its place.
         return Error{ErrorCode::Invalid, folder->string() + " is there already"};
     }();
-    // After an exchange it holds the old files; after a failure, the partial new ones.
-    if (auto removed = disk.remove(staging); !removed) trace("Save: " + removed.error().message);
+    // After an exchange it holds the old files; after a failure, the partial new ones. Unless another save owns it.
+    if (!another) {
+        if (auto removed = disk.remove(staging); !removed) trace("Save: " + removed.error().message);
+    }
     if (!written) return written.error();
     return *folder;
 }

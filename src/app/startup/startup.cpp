@@ -20,6 +20,7 @@
 #include "platform/core/trace.h"
 #include "platform/host/device.h"
 #include "platform/storage/file_system.h"
+#include "ui/dialogs/error_display.h"
 #include "ui/layers/root_layers.h"
 
 namespace varnelt::app {
@@ -31,6 +32,8 @@ using context::Context;
 
 constexpr std::string_view DB_VERSION_KEY = "dbVersion";
 constexpr std::string_view UGC_DB_VERSION_KEY = "ugcDbVersion";
+constexpr std::string_view USER_LIST_REBUILT =
+    "The list of your pictures and cutouts could not be read. It has been made again from the pictures themselves.";
 /// From the bottom of the screen to the banner's top.
 constexpr double BANNER_RISE = 130;
 
@@ -56,6 +59,9 @@ private:
         const auto serverDomain = context::Resources::instance().constants().getString("serverDomain");
         online::startGalleryFiles(facade(), serverDomain.value_or(""));
         sendNotification(context::INIT_GALLERY);
+        if (proxy<AssetManagerProxy>()->assetManager().userListRebuilt()) {
+            ui::ErrorDisplay::showMisc(std::string(USER_LIST_REBUILT));
+        }
         Preloader::dismiss();
         if (const auto banner = installBanner()) banner->removeFromParent();
     }

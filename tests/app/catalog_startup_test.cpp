@@ -118,6 +118,21 @@ TEST_F(CatalogStartupTest, AFirstStartThatIsCutShortAtAnyStepIsMadeGoodByTheNext
     }
 }
 
+TEST_F(CatalogStartupTest, ArtworkThatWasDeletedOrCutShortIsUnpackedAgain) {
+    shrinkTheAssetArchive();
+    ASSERT_TRUE(start());
+    const Path artwork = *Config::resolveAssets("one.svg");
+    const std::vector<std::function<void()>> spoils{
+        [] { ASSERT_TRUE(files().remove(Config::assetsDir())); },
+        [&] { ASSERT_TRUE(files().writeAtomically(artwork, asBytes("<sv"))); },
+    };
+    for (const auto& spoil : spoils) {
+        spoil();
+        ASSERT_TRUE(start());
+        EXPECT_EQ(asText(*files().read(artwork)), "<svg/>");
+    }
+}
+
 /// Ways in which a database file is found spoilt, each applied to a sound one.
 struct Damage {
     const char* name;

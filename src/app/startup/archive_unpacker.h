@@ -16,6 +16,9 @@ class ArchiveUnpacker : public Object {
 public:
     /// Stops at the first failure; unpacking again completes the work.
     void unpack(const Path& archive, Path folder, Callback<Result<void>> done);
+    /// Answers whether every file of the archive lies in the folder at its full size, as unpacking left it. The
+    /// databases, which the app changes as it runs, are not compared; their own checks are the catalogue's.
+    void checkUnpacked(const Path& archive, Path folder, Callback<Result<bool>> done);
 
 private:
     struct Entry {
@@ -24,6 +27,7 @@ private:
     };
 
     Result<void> open(Result<Bytes> bytes);
+    bool isUnpacked() const;
     void writeNext();
     void finish(Result<void> outcome);
 

@@ -73,13 +73,24 @@ private:
 class AssetInstallCommand : public mvc::Command {
 public:
     void execute() {
-        if (Context::instance().storage().readInt(DB_VERSION_KEY, 0) >= Config::DB_VERSION) return startServices();
-        showBanner();
-        unpacker_->unpack(folders().app / "assets/assets.zip", catalog::Config::resourcesDir(),
-                          pending([this](const Result<void>& outcome) { unpacked(outcome); }));
+        if (Context::instance().storage().readInt(DB_VERSION_KEY, 0) < Config::DB_VERSION) return install();
+        // Artwork that was deleted or cut short since is put back as a first run puts it there.
+        unpacker_->checkUnpacked(archive(), catalog::Config::resourcesDir(), pending([this](const Result<bool>& whole) {
+                                     if (!whole) trace("Cannot check the artwork: " + whole.error().message);
+                                     !whole || *whole ? startServices() : install();
+                                 }));
     }
 
 private:
+    static Path archive() { return folders().app / "assets/assets.zip"; }
+
+    void install() {
+        showBanner();
+        unpacker_ = std::make_shared<ArchiveUnpacker>();
+        unpacker_->unpack(archive(), catalog::Config::resourcesDir(),
+                          pending([this](const Result<void>& outcome) { unpacked(outcome); }));
+    }
+
     static void showBanner() {
         const auto banner = installBanner();
         if (!banner) return;

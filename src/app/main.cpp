@@ -6,6 +6,7 @@
 #include "app/launch_options.h"
 #include "platform/core/trace.h"
 #include "platform/host/desktop_services.h"
+#include "platform/host/quit_signals.h"
 #include "platform/host/single_instance.h"
 #include "platform/host/window.h"
 #include "platform/runtime.h"
@@ -55,6 +56,7 @@ int launch(const std::vector<std::string_view>& arguments) {
     const Runtime runtime({.device = options->device, .folders = folders, .services = makeDesktopServices()});
     Window window("Varnelt", folders.app / "icon.png");
     const Application application;
+    const QuitSignals quitSignals;
     const int status = window.run();
     return application.startupFailed() ? EXIT_FAILURE : status;
 }

@@ -79,6 +79,15 @@ void showLayersStrip(bool shown) {
     if (const auto strip = editor::LayersPanelView::instance()) strip->setVisible(shown);
 }
 
+/// The one save that runs, while it runs.
+struct SaveUnderWay {
+    std::weak_ptr<SaveCommand> save;
+};
+
+std::shared_ptr<SaveCommand> SaveCommand::underWay() {
+    return runtime().instanceOf<SaveUnderWay>().save.lock();
+}
+
 Path SaveCommand::stagingFolder(const Path& pictureFolder) {
     return pictureFolder.parent_path() / ("." + pictureFolder.filename().string() + STAGING_ENDING);
 }
@@ -115,6 +124,7 @@ void SaveCommand::execute(const SaveRequest& request) {
         return fail({ErrorCode::Invalid, request.gid + " is another picture's"});
     }
 
+    runtime().instanceOf<SaveUnderWay>().save = weak<SaveCommand>();
     showLayersStrip(false);
     context::TA::event("editor save", "saving");
     startTime_ = loop().now();
@@ -296,6 +306,7 @@ void SaveCommand::recorded(const catalog::ZeVevuz& row, const Path& folder) {
     const auto copied = copyToPublicFolder(row, folder);
 
     releaseGenerators();
+    runtime().instanceOf<SaveUnderWay>().save.reset();
     sendNotification(context::EDITOR_TO_GALLERY, {row.gid});
     ui::loadingBox().hide();
     if (!copied) {
@@ -342,6 +353,7 @@ void SaveCommand::backToEditor() {
     releaseGenerators();
     setEditorTouches(true);
     if (viewport_) viewport_->restore();
+    runtime().instanceOf<SaveUnderWay>().save.reset();
     // Nothing of this save is left to answer.
     scope().cancel();
 }

@@ -1,5 +1,6 @@
-// Two copies of the app on one home, in real windows on a virtual X server: the second start hands over to the first,
-// whose window comes forward, and the lock goes with the first copy however it ends.
+// The real program in real windows on a virtual X server: two copies on one home, where the second start hands over to
+// the first, whose window comes forward, and the lock goes with the first copy however it ends; and the signals with
+// which a session ends it.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,7 +16,7 @@
 namespace varnelt::test {
 namespace {
 
-class RealWindowSecondCopy : public testing::Test {
+class RealWindowLifetime : public testing::Test {
 protected:
     void SetUp() override {
         if (const std::string program = installed("xwininfo") ? VirtualDisplay::missing() : "xwininfo";
@@ -78,7 +79,7 @@ protected:
     std::optional<VirtualDisplay> display_;
 };
 
-TEST_F(RealWindowSecondCopy, HandsOverToTheFirstWhoseWindowComesForward) {
+TEST_F(RealWindowLifetime, HandsOverToTheFirstWhoseWindowComesForward) {
     const auto first = start(home_);
     const std::string firstWindow = windowOf(*first);
     ASSERT_FALSE(firstWindow.empty()) << first->seen();
@@ -102,7 +103,7 @@ TEST_F(RealWindowSecondCopy, HandsOverToTheFirstWhoseWindowComesForward) {
     EXPECT_FALSE(windowOf(*next).empty()) << next->seen();
 }
 
-TEST_F(RealWindowSecondCopy, SaysSoWhenTheCopyThatHoldsTheFolderDoesNotAnswer) {
+TEST_F(RealWindowLifetime, SaysSoWhenTheCopyThatHoldsTheFolderDoesNotAnswer) {
     const Path storage = home_.path() / ".local/share/varnelt";
     std::filesystem::create_directories(storage);
     // Held as a copy would hold it that hangs before it listens.
@@ -112,6 +113,18 @@ TEST_F(RealWindowSecondCopy, SaysSoWhenTheCopyThatHoldsTheFolderDoesNotAnswer) {
     const auto second = ChildProcess::run({"timeout", "20", VARNELT_PROGRAM}, on(home_));
     EXPECT_EQ(second.status, 1);
     EXPECT_NE(second.errors.find("Varnelt is already running"), std::string::npos) << second.errors;
+}
+
+TEST_F(RealWindowLifetime, TheSignalsOfALogoutOrAnInterruptEndItWithStatusZero) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        const auto copy = start(home_);
+        ASSERT_FALSE(windowOf(*copy).empty()) << copy->seen();
+        ::kill(copy->pid(), signal);
+        const auto outcome = copy->finish();
+        EXPECT_EQ(outcome.status, 0) << outcome.errors;
+        EXPECT_NE(outcome.errors.find("Asked to end"), std::string::npos) << outcome.errors;
+    }
 }
 
 }  // namespace

@@ -49,6 +49,8 @@ protected:
         }
         ZipArchive archive;
         archive.put("assets/one.svg", toBytes("<svg/>"));
+        // As the shipped archive holds it.
+        archive.put("ugc.db3", *files().read(folders().app / "ugc.db3"));
         ASSERT_TRUE(files().writeAtomically(*appFolder / "assets/assets.zip", *archive.serialize()));
     }
 
@@ -294,7 +296,9 @@ TEST_F(DamagedDatabaseTest, ALostUserDatabaseIsListedAgainFromTheFilesThemselves
     shrinkTheAssetArchive();
     ASSERT_TRUE(start());
     saveSomePictures();
+    // With the settings, so that the asset archive is unpacked again first.
     ASSERT_TRUE(files().remove(Config::ugcDB()));
+    ASSERT_TRUE(files().remove(folders().storage / "settingsValues.json"));
     ASSERT_TRUE(start());
     const auto& rows = manager().managers().vaRidevo->varidevo();
     ASSERT_EQ(rows.size(), 2u);

@@ -68,7 +68,8 @@ void ArchiveUnpacker::writeNext() {
     while (!entries_.empty()) {
         const auto [name, target] = std::move(entries_.front());
         entries_.pop_front();
-        if (files().isFolder(target) || (target.filename() == USER_DATABASE && files().exists(target))) continue;
+        // The user's database is the catalogue's to make: a missing one is listed again from the user's folders.
+        if (files().isFolder(target) || target.filename() == USER_DATABASE) continue;
 
         if (namesFolder(name) && !files().isFile(target)) {
             if (const Result<void> made = files().makeFolders(target); !made) return finish(made);

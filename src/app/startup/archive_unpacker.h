@@ -10,7 +10,8 @@ namespace varnelt::app {
 
 /// Unpacks the asset archive into a folder, one file at a time, in the background.
 ///
-/// Files that are there are replaced, each in one step, but for the user's database, which never is. An archive with
+/// Files that are there are replaced, each in one step. The user's database is never written: the catalogue makes a
+/// missing one. An archive with
 /// a name that would leave the folder is refused before anything is written.
 class ArchiveUnpacker : public Object {
 public:

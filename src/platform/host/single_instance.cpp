@@ -90,7 +90,8 @@ struct SingleInstance::State {
             while (QLocalSocket* socket = server->nextPendingConnection()) {
                 QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
                 QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] {
-                    if (!socket->canReadLine()) return;
+                    // Anything longer than the one request is no later start of ours.
+                    if (!socket->canReadLine() && socket->bytesAvailable() <= REQUEST.size()) return;
                     if (socket->readLine() == REQUEST) {
                         trace("Another start of the app hands over to this one");
                         bringWindowsForward();

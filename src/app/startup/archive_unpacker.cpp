@@ -27,7 +27,7 @@ void ArchiveUnpacker::unpack(const Path& archive, Path folder, Callback<Result<v
                  }));
 }
 
-void ArchiveUnpacker::checkUnpacked(const Path& archive, Path folder, Callback<Result<bool>> done) {
+void ArchiveUnpacker::checkUnpacked(const Path& archive, Path folder, const Callback<Result<bool>>& done) {
     file_ = archive;
     folder_ = std::move(folder);
     files().read(file_, pending([this, done](Result<Bytes> bytes) {

@@ -19,7 +19,7 @@ public:
     void unpack(const Path& archive, Path folder, Callback<Result<void>> done);
     /// Answers whether every file of the archive lies in the folder at its full size, as unpacking left it. The
     /// databases, which the app changes as it runs, are not compared; their own checks are the catalogue's.
-    void checkUnpacked(const Path& archive, Path folder, Callback<Result<bool>> done);
+    void checkUnpacked(const Path& archive, Path folder, const Callback<Result<bool>>& done);
 
 private:
     struct Entry {

@@ -37,7 +37,7 @@ void CheckedOpening::open(bool afresh) {
                    }));
 }
 
-void CheckedOpening::check(Connection connection, bool afresh) {
+void CheckedOpening::check(const Connection& connection, bool afresh) {
     // Reads every page, so that a file that was cut short or overwritten shows here rather than in a later statement.
     connection->execute("PRAGMA quick_check", {}, pending([this, connection, afresh](const Result<SqlResult>& checked) {
                             if (!checked) return damaged(checked.error(), afresh);

@@ -36,7 +36,7 @@ public:
 
 private:
     void open(bool afresh);
-    void check(Connection connection, bool afresh);
+    void check(const Connection& connection, bool afresh);
     /// Damage that a fresh database shows too is not the old file's fault.
     void damaged(const Error& error, bool afresh);
     void setAside();

@@ -1,6 +1,6 @@
 // The real program in real windows on a virtual X server: two copies on one home, where the second start hands over to
 // the first, whose window comes forward, and the lock goes with the first copy however it ends; and the signals with
-// which a session ends it.
+// which a logout or an interrupt ends it.
 
 #include <gtest/gtest.h>
 #include <signal.h>

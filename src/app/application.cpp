@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/application_facade.h"
+#include "app/quit_requests.h"
 #include "app/startup/preloader.h"
 #include "app/startup/startup_failure.h"
 #include "context/context.h"
@@ -18,6 +19,8 @@ Application::Application() : facade_(std::make_shared<ApplicationFacade>()) {
     stage().addChild(std::make_shared<Preloader>());
     context_ = std::make_unique<context::Context>(*facade_);
     facade_->startup(stage().addChild(std::make_shared<Main>()));
+    quitRequests_ = std::make_shared<QuitRequests>();
+    quitRequests_->install();
 }
 
 Application::~Application() = default;

@@ -12,6 +12,7 @@ class Context;
 namespace varnelt::app {
 
 class ApplicationFacade;
+class QuitRequests;
 
 /// The whole app. Make it after the `Runtime` and destroy it just before: it shows the splash at once, and start-up
 /// goes on as the loop turns. The app asks to end through `Runtime::exit`.
@@ -30,6 +31,7 @@ private:
     // In this order, so that the context outlasts every proxy and mediator.
     std::unique_ptr<context::Context> context_;
     std::shared_ptr<ApplicationFacade> facade_;
+    std::shared_ptr<QuitRequests> quitRequests_;
 };
 
 }  // namespace varnelt::app

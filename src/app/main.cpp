@@ -6,6 +6,8 @@
 #include "app/launch_options.h"
 #include "platform/core/trace.h"
 #include "platform/host/desktop_services.h"
+#include "platform/host/quit_signals.h"
+#include "platform/host/single_instance.h"
 #include "platform/host/window.h"
 #include "platform/runtime.h"
 
@@ -43,10 +45,19 @@ int launch(const std::vector<std::string_view>& arguments) {
     const Folders folders = Folders::fromEnvironment();
     if (const auto present = checkAppFolder(folders); !present) return fail(present.error().message);
     connectToDisplay("varnelt: cannot open a display; run it in a graphical session, or check $DISPLAY");
+    const SingleInstance instance(folders.storage);
+    if (instance.role() == SingleInstance::Role::HandedOver) {
+        std::cout << "Varnelt is already running; its window is brought forward.\n";
+        return EXIT_SUCCESS;
+    }
+    if (instance.role() == SingleInstance::Role::Refused) {
+        return fail("Varnelt is already running, but does not answer: " + instance.reason());
+    }
 
     const Runtime runtime({.device = options->device, .folders = folders, .services = makeDesktopServices()});
     Window window("Varnelt", folders.app / "icon.png");
     const Application application;
+    const QuitSignals quitSignals;
     const int status = window.run();
     return application.startupFailed() ? EXIT_FAILURE : status;
 }

@@ -31,6 +31,7 @@ struct Runtime::State {
     std::shared_ptr<Stage> stage;
     std::vector<Instance> instances;
     std::optional<int> exitStatus;
+    Callback<> quitHandler;
     Scope scope;
 };
 
@@ -91,6 +92,15 @@ void Runtime::reclaimMemory() {
 void Runtime::exit(int status) {
     if (!state_->exitStatus) state_->exitStatus = status;
     state_->loop.post(state_->scope.pending([] {}));  // Wakes whoever turns the loop.
+}
+
+void Runtime::requestQuit() {
+    if (state_->quitHandler.active()) return state_->quitHandler();
+    exit(0);
+}
+
+void Runtime::onQuitRequest(Callback<> handler) {
+    state_->quitHandler = std::move(handler);
 }
 
 std::optional<int> Runtime::exitStatus() const {

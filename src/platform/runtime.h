@@ -48,6 +48,12 @@ public:
     void exit(int status = 0);
     std::optional<int> exitStatus() const;
 
+    /// Asks the app to end, as the host does at logout or on an interrupt. The app's handler decides when, and then
+    /// calls `exit`; without one, the run exits at once with status 0. On the app's thread.
+    void requestQuit();
+    /// Replaces the handler.
+    void onQuitRequest(Callback<> handler);
+
     /// This run's one `T`, made on first use: the place for class-wide state. The last one made is the first dropped.
     template <class T>
     T& instanceOf() {

@@ -57,7 +57,8 @@ TEST_F(Unpacking, WhicheverStepFailsTheNextAttemptCompletes) {
             ASSERT_TRUE(unpack()) << step;
         }
         EXPECT_TRUE(files().isFolder(target / "folder")) << step;
-        EXPECT_EQ(contentOf("a/b.txt") + contentOf("ugc.db3"), "newnew") << step;
+        EXPECT_EQ(contentOf("a/b.txt"), "new") << step;
+        EXPECT_FALSE(files().exists(target / "ugc.db3")) << step;
         if (!fired) break;
     }
 }

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <random>
+
 #include "app/application.h"
 #include "app/startup/startup_failure.h"
 #include "catalog/asset_manager_proxy.h"
@@ -8,8 +10,11 @@
 #include "context/context.h"
 #include "context/notifications.h"
 #include "context/stores/shared_storage.h"
+#include "platform/image/codecs.h"
+#include "platform/storage/database.h"
 #include "platform/storage/zip_archive.h"
 #include "support/test_runtime.h"
+#include "ui/dialogs/dialogs.h"
 
 namespace varnelt::app {
 namespace {
@@ -44,6 +49,8 @@ protected:
         }
         ZipArchive archive;
         archive.put("assets/one.svg", toBytes("<svg/>"));
+        // As the shipped archive holds it.
+        archive.put("ugc.db3", *files().read(folders().app / "ugc.db3"));
         ASSERT_TRUE(files().writeAtomically(*appFolder / "assets/assets.zip", *archive.serialize()));
     }
 
@@ -113,16 +120,205 @@ TEST_F(CatalogStartupTest, AFirstStartThatIsCutShortAtAnyStepIsMadeGoodByTheNext
     }
 }
 
-TEST_F(CatalogStartupTest, ADamagedDatabaseIsReportedAndLeftAsItIs) {
+TEST_F(CatalogStartupTest, ArtworkThatWasDeletedOrCutShortIsUnpackedAgain) {
     shrinkTheAssetArchive();
     ASSERT_TRUE(start());
-    for (const Path& database : {Config::assetsDB(), Config::ugcDB()}) {
-        const Bytes sound = *files().read(database);
-        ASSERT_TRUE(files().writeAtomically(database, asBytes("damaged")));
-        EXPECT_FALSE(start());
-        EXPECT_EQ(asText(*files().read(database)), "damaged");
-        ASSERT_TRUE(files().writeAtomically(database, sound));
+    const Path artwork = *Config::resolveAssets("one.svg");
+    const std::vector<std::function<void()>> spoils{
+        [] { ASSERT_TRUE(files().remove(Config::assetsDir())); },
+        [&] { ASSERT_TRUE(files().writeAtomically(artwork, asBytes("<sv"))); },
+    };
+    for (const auto& spoil : spoils) {
+        spoil();
+        ASSERT_TRUE(start());
+        EXPECT_EQ(asText(*files().read(artwork)), "<svg/>");
     }
+}
+
+/// Ways in which a database file is found spoilt, each applied to a sound one.
+struct Damage {
+    const char* name;
+    std::function<void(const Path&)> spoil;
+};
+
+void overwrite(const Path& file, const Bytes& bytes) {
+    ASSERT_TRUE(files().writeAtomically(file, bytes));
+}
+
+const std::vector<Damage> DAMAGES{
+    {"zero bytes", [](const Path& file) { overwrite(file, {}); }},
+    {"truncated",
+     [](const Path& file) {
+         Bytes bytes = *files().read(file);
+         bytes.resize(bytes.size() / 2);
+         overwrite(file, bytes);
+     }},
+    {"random",
+     [](const Path& file) {
+         Bytes bytes = *files().read(file);
+         std::mt19937 random(7);
+         for (std::byte& b : bytes) b = std::byte(random());
+         overwrite(file, bytes);
+     }},
+    {"headerless",
+     [](const Path& file) {
+         Bytes bytes = *files().read(file);
+         std::fill_n(bytes.begin(), 100, std::byte{0});
+         overwrite(file, bytes);
+     }},
+    {"text", [](const Path& file) { overwrite(file, toBytes(std::string(3000, 'x') + "\nnot a database\n")); }},
+    {"a folder",
+     [](const Path& file) {
+         ASSERT_TRUE(files().remove(file));
+         ASSERT_TRUE(files().writeAtomically(file / "inside", asBytes("x")));
+     }},
+    {"a dropped table",
+     [](const Path& file) {
+         const auto database = Database::open(file);
+         ASSERT_TRUE(database);
+         const bool user = file.filename() == "ugc.db3";
+         ASSERT_TRUE((*database)->execute(user ? "DROP TABLE my_zumbo" : "DROP TABLE stamp"));
+     }},
+};
+
+class DamagedDatabaseTest : public CatalogStartupTest {
+protected:
+    static constexpr const char* STILL = "1600000000000";
+    static constexpr const char* ANIMATED = "1600000000001";
+    static constexpr const char* CUTOUT = "1600000000002";
+
+    Bytes jpeg(int width, int height) { return *encodeJpeg(*BitmapData::opaque(width, height), 80); }
+
+    /// Whole folders of a still and an animated picture and a cutout, as saves leave them, with their rows; and a
+    /// picture folder that lost its pictures, which has no row.
+    void saveSomePictures() {
+        const Path folder = *Config::resolveMyOstrikDir(STILL);
+        ZipArchive package;
+        package.put("theme.xml", toBytes("<theme><id>1</id><name>Kept title</name></theme>"));
+        const std::vector<std::pair<std::string, Bytes>> still{{"ZeVevuz_1.jpg", jpeg(64, 48)},
+                                                               {"ZeVevuz_1_preview.jpg", jpeg(32, 24)},
+                                                               {"ZeVevuz_1_tn.jpg", jpeg(20, 20)},
+                                                               {"ZeVevuz_1.zip", *package.serialize()}};
+        for (const auto& [name, bytes] : still) overwrite(folder / name, bytes);
+
+        // 5 by 3, two frames of a tenth of a second each.
+        const std::string frame = std::string("\x21\xF9\x04\x00\x0A\x00\x00\x00", 8) +
+                                  std::string("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00", 15);
+        const std::string gif = std::string("GIF89a\x05\x00\x03\x00\x80\x00\x00", 13) +
+                                std::string("\x00\x00\x00\xFF\xFF\xFF", 6) + frame + frame + "\x3B";
+        const Path animated = *Config::resolveMyOstrikDir(ANIMATED);
+        overwrite(animated / "ZeVevuz_2.gif", toBytes(gif));
+        overwrite(animated / "ZeVevuz_2.jpg", jpeg(50, 3));
+        overwrite(animated / "ZeVevuz_2_preview.jpg", jpeg(50, 3));
+        overwrite(animated / "ZeVevuz_2_tn.jpg", jpeg(20, 20));
+
+        overwrite(*Config::resolveCutout(CUTOUT), *encodePng(*BitmapData::transparent(8, 8)));
+        overwrite(*Config::resolveCutoutIcon(CUTOUT), *encodePng(*BitmapData::transparent(4, 4)));
+
+        // Only its package is left.
+        overwrite(*Config::resolveMyOstrikDir("1600000000003") / "ZeVevuz_3.zip", *package.serialize());
+
+        const auto& user = manager().connectionUGC();
+        ASSERT_TRUE(user->execute("DELETE FROM my_zumbo"));
+        ASSERT_TRUE(user->execute("DELETE FROM cutout"));
+        for (const char* gid : {STILL, ANIMATED}) {
+            ASSERT_TRUE(run->await<Result<catalog::ZeVevuz>>(
+                [&](auto done) { manager().insertZeVevuz({.gid = gid, .title = "Kept title"}, done); }));
+        }
+        ASSERT_TRUE(run->await<Result<catalog::Cutout>>([&](auto done) { manager().insertCutout(CUTOUT, 1, done); }));
+    }
+
+    std::vector<std::string> listedPictures() {
+        std::vector<std::string> gids;
+        for (const auto& row : manager().managers().vaRidevo->varidevo()) gids.push_back(row.gid + " " + row.title);
+        return gids;
+    }
+
+    std::vector<std::string> listedCutouts() {
+        std::vector<std::string> gids;
+        for (const auto& row : manager().managers().cutouts->cutoutsUGC()) gids.push_back(row.gid);
+        return gids;
+    }
+
+    /// The text of the error popup on show, or none.
+    std::string popupShown() {
+        for (const auto& child : context::Context::instance().overlay().displayChildren()) {
+            const auto box = std::dynamic_pointer_cast<ui::ModalDialogView>(child);
+            if (box && box->visible() && box.get() != &ui::dialog()) return box->info();
+        }
+        return {};
+    }
+
+    /// The files that lie beside the database under another name.
+    std::vector<Path> setAside(const Path& database) {
+        std::vector<Path> found;
+        for (const Path& path : *files().list(database.parent_path())) {
+            if (path.filename().string().starts_with(database.filename().string() + ".damaged-")) found.push_back(path);
+        }
+        return found;
+    }
+};
+
+TEST_F(DamagedDatabaseTest, ADamagedDatabaseIsSetAsideAndEveryWholePictureIsListedAgain) {
+    shrinkTheAssetArchive();
+    ASSERT_TRUE(start());
+    saveSomePictures();
+    for (const Damage& damage : DAMAGES) {
+        for (const Path& database : {Config::assetsDB(), Config::ugcDB()}) {
+            SCOPED_TRACE(std::string(damage.name) + " " + database.filename().string());
+            const bool user = database == Config::ugcDB();
+            const std::size_t asideBefore = setAside(database).size();
+            const std::vector<std::string> before = listedPictures();
+            damage.spoil(database);
+
+            ASSERT_TRUE(start());
+            // The user's list is made again from the files, which give no title to an animated picture; the assets
+            // database alone leaves it as it was.
+            if (user) {
+                EXPECT_THAT(listedPictures(), testing::ElementsAre(std::string(STILL) + " Kept title",
+                                                                   std::string(ANIMATED) + " My Zumbo Image"));
+            } else {
+                EXPECT_EQ(listedPictures(), before);
+            }
+            EXPECT_THAT(listedCutouts(), testing::ElementsAre(CUTOUT));
+            EXPECT_EQ(setAside(database).size(), asideBefore + 1);
+            EXPECT_EQ(popupShown().empty(), !user) << popupShown();
+
+            // Told once: the next start finds a sound list, and says nothing.
+            ASSERT_TRUE(start());
+            EXPECT_EQ(listedPictures().size(), 2u);
+            EXPECT_EQ(popupShown(), "");
+        }
+    }
+}
+
+TEST_F(DamagedDatabaseTest, ALostUserDatabaseIsListedAgainFromTheFilesThemselves) {
+    shrinkTheAssetArchive();
+    ASSERT_TRUE(start());
+    saveSomePictures();
+    // With the settings, so that the asset archive is unpacked again first.
+    ASSERT_TRUE(files().remove(Config::ugcDB()));
+    ASSERT_TRUE(files().remove(folders().storage / "settingsValues.json"));
+    ASSERT_TRUE(start());
+    const auto& rows = manager().managers().vaRidevo->varidevo();
+    ASSERT_EQ(rows.size(), 2u);
+    const catalog::ZeVevuz& still = rows[0];
+    EXPECT_EQ(still.name, "ZeVevuz_1");
+    EXPECT_EQ(std::tie(still.width, still.height, still.animated, still.frames), std::tuple(64, 48, false, 0));
+    EXPECT_EQ(still.size, std::ssize(*files().read(*Config::resolveMyOstrik(STILL, "ZeVevuz_1.jpg"))) +
+                              std::ssize(*files().read(*Config::resolveMyOstrik(STILL, "ZeVevuz_1_preview.jpg"))) +
+                              std::ssize(*files().read(*Config::resolveMyOstrik(STILL, "ZeVevuz_1_tn.jpg"))));
+    EXPECT_GT(still.date, 0);
+    const catalog::ZeVevuz& animated = rows[1];
+    EXPECT_EQ(std::tie(animated.width, animated.height, animated.animated, animated.frames, animated.framerate),
+              std::tuple(5, 3, true, 2, 10));
+    EXPECT_NE(popupShown(), "");
+
+    // A first start, with nothing to find, says nothing.
+    std::filesystem::remove_all(folders().storage);
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(listedPictures().empty());
+    EXPECT_EQ(popupShown(), "");
 }
 
 }  // namespace

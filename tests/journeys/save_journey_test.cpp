@@ -244,6 +244,36 @@ TEST_F(SaveJourney, TheLayersStripGoesWithTheQuestionAndComesBackOnCancel) {
     driver().see("SAVE");
 }
 
+TEST_F(SaveJourney, ALostListOfPicturesIsMadeAgainFromWhatTheSavesLeft) {
+    openTemplate("4004");
+    save();
+    openTemplate("4002");
+    save();
+    const std::vector<catalog::ZeVevuz> saved = assets().managers().vaRidevo->varidevo();
+    ASSERT_EQ(saved.size(), 2u);
+
+    stop();
+    std::filesystem::remove(storage() / "resources/ugc.db3");
+    start();
+    const std::vector<catalog::ZeVevuz>& listed = assets().managers().vaRidevo->varidevo();
+    ASSERT_EQ(listed.size(), 2u);
+    for (std::size_t index = 0; index < saved.size(); ++index) {
+        const catalog::ZeVevuz& was = saved[index];
+        const catalog::ZeVevuz& is = listed[index];
+        SCOPED_TRACE(was.gid);
+        // All that the files tell; the type of the editor's opening is not among it, nor an animated one's title.
+        EXPECT_EQ(
+            std::tie(is.gid, is.name, is.width, is.height, is.size, is.animated, is.frames, is.framerate),
+            std::tie(was.gid, was.name, was.width, was.height, was.size, was.animated, was.frames, was.framerate));
+        if (!was.animated) {
+            EXPECT_EQ(is.title, was.title);
+        }
+    }
+    driver().tap("Close");
+    driver().tap("MY STUFF");
+    driver().see(Target("My Zumbo Image", 1));
+}
+
 TEST_F(SaveJourney, TheAnimatedTemplateGivesAGifThatOtherReadersPlayWholeAtTenFramesASecondForEver) {
     openTemplate("4002");
     save();

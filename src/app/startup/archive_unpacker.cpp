@@ -6,6 +6,7 @@ namespace varnelt::app {
 namespace {
 
 constexpr std::string_view USER_DATABASE = "ugc.db3";
+constexpr std::string_view DATABASE_ENDING = ".db3";
 
 /// Not every archiver ends a folder's name with "/", so a name without a dot is one too. A "package" is the exception.
 bool namesFolder(std::string_view name) {
@@ -26,6 +27,29 @@ void ArchiveUnpacker::unpack(const Path& archive, Path folder, Callback<Result<v
                  }));
 }
 
+void ArchiveUnpacker::checkUnpacked(const Path& archive, Path folder, const Callback<Result<bool>>& done) {
+    file_ = archive;
+    folder_ = std::move(folder);
+    files().read(file_, pending([this, done](Result<Bytes> bytes) {
+                     const Result<void> opened = open(std::move(bytes));
+                     if (!opened) return done(opened.error());
+                     done(isUnpacked());
+                 }));
+}
+
+bool ArchiveUnpacker::isUnpacked() const {
+    for (const auto& [name, target] : entries_) {
+        if (namesFolder(name)) {
+            if (!files().isFolder(target) && !files().isFile(target)) return false;
+            continue;
+        }
+        if (target.extension() == DATABASE_ENDING) continue;
+        const Result<std::uint64_t> size = files().isFile(target) ? files().size(target) : Result<std::uint64_t>(0);
+        if (!size || *size != archive_.claimedSize(name)) return false;
+    }
+    return true;
+}
+
 Result<void> ArchiveUnpacker::open(Result<Bytes> bytes) {
     if (!bytes) return bytes.error();
     Result<ZipArchive> archive = ZipArchive::open(std::move(*bytes));
@@ -44,7 +68,8 @@ void ArchiveUnpacker::writeNext() {
     while (!entries_.empty()) {
         const auto [name, target] = std::move(entries_.front());
         entries_.pop_front();
-        if (files().isFolder(target) || (target.filename() == USER_DATABASE && files().exists(target))) continue;
+        // The user's database is the catalogue's to make: a missing one is listed again from the user's folders.
+        if (files().isFolder(target) || target.filename() == USER_DATABASE) continue;
 
         if (namesFolder(name) && !files().isFile(target)) {
             if (const Result<void> made = files().makeFolders(target); !made) return finish(made);

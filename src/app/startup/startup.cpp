@@ -21,6 +21,7 @@
 #include "platform/core/trace.h"
 #include "platform/host/device.h"
 #include "platform/storage/file_system.h"
+#include "ui/dialogs/error_display.h"
 #include "ui/layers/root_layers.h"
 
 namespace varnelt::app {
@@ -32,6 +33,8 @@ using context::Context;
 
 constexpr std::string_view DB_VERSION_KEY = "dbVersion";
 constexpr std::string_view UGC_DB_VERSION_KEY = "ugcDbVersion";
+constexpr std::string_view USER_LIST_REBUILT =
+    "The list of your pictures and cutouts could not be read. It has been made again from the pictures themselves.";
 /// From the bottom of the screen to the banner's top.
 constexpr double BANNER_RISE = 130;
 
@@ -57,6 +60,9 @@ private:
         const auto serverDomain = context::Resources::instance().constants().getString("serverDomain");
         online::startGalleryFiles(facade(), serverDomain.value_or(""));
         sendNotification(context::INIT_GALLERY);
+        if (proxy<AssetManagerProxy>()->assetManager().userListRebuilt()) {
+            ui::ErrorDisplay::showMisc(std::string(USER_LIST_REBUILT));
+        }
         Preloader::dismiss();
         if (const auto banner = installBanner()) banner->removeFromParent();
     }
@@ -68,13 +74,24 @@ private:
 class AssetInstallCommand : public mvc::Command {
 public:
     void execute() {
-        if (Context::instance().storage().readInt(DB_VERSION_KEY, 0) >= Config::DB_VERSION) return startServices();
-        showBanner();
-        unpacker_->unpack(folders().app / "assets/assets.zip", catalog::Config::resourcesDir(),
-                          pending([this](const Result<void>& outcome) { unpacked(outcome); }));
+        if (Context::instance().storage().readInt(DB_VERSION_KEY, 0) < Config::DB_VERSION) return install();
+        // Artwork that was deleted or cut short since is put back as a first run puts it there.
+        unpacker_->checkUnpacked(archive(), catalog::Config::resourcesDir(), pending([this](const Result<bool>& whole) {
+                                     if (!whole) trace("Cannot check the artwork: " + whole.error().message);
+                                     !whole || *whole ? startServices() : install();
+                                 }));
     }
 
 private:
+    static Path archive() { return folders().app / "assets/assets.zip"; }
+
+    void install() {
+        showBanner();
+        unpacker_ = std::make_shared<ArchiveUnpacker>();
+        unpacker_->unpack(archive(), catalog::Config::resourcesDir(),
+                          pending([this](const Result<void>& outcome) { unpacked(outcome); }));
+    }
+
     static void showBanner() {
         const auto banner = installBanner();
         if (!banner) return;

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "catalog/config.h"
+#include "catalog/db/checked_opening.h"
+#include "catalog/db/user_list_rebuild.h"
 #include "catalog/packages/packages.h"
 #include "platform/host/device.h"
 #include "platform/storage/file_system.h"
@@ -10,40 +12,55 @@
 
 namespace varnelt::catalog {
 
+namespace {
+
+/// What the managers read. A database without one of them is damaged.
+const std::vector<std::string_view> ASSET_TABLES{
+    "stamp",      "frame",          "font",       "pattern",       "preset",        "callout",      "template_meme",
+    "meme",       "cutout",         "template",   "package",       "asset_package", "cat_packages", "package_category",
+    "cat_stamps", "stamp_category", "cat_frames", "frame_category"};
+const std::vector<std::string_view> USER_TABLES{"my_zumbo", "cutout"};
+
+}  // namespace
+
 void AssetsManager::connect() {
     firstRun_ = false;
-    open(Config::assetsDB(), assets_, starting_.pending([this] {
-        packages_ = std::make_shared<Packages>(*this, assets_, [this](const Callback<>& reloaded) {
-            const Managers& all = managers_;
-            buildInTurn({all.packages, all.templates, all.stamps, all.callouts, all.frames, all.fonts, all.presets,
-                         all.patterns},
-                        reloaded);
-        });
-        open(Config::ugcDB(), ugc_, starting_.pending([this] { onConnected(); }));
-    }));
+    userListRebuilt_ = false;
+    const auto copyShipped = [this](const Callback<Result<int>>& done) {
+        CheckedOpening::copyShipped(
+            Config::assetsDB().filename().string(), Config::assetsDB(), starting_,
+            starting_.pending([done](const Result<void>& copied) { done(copied ? Result<int>(0) : copied.error()); }));
+    };
+    open(std::make_shared<CheckedOpening>(Config::assetsDB(), ASSET_TABLES, copyShipped), assets_,
+         starting_.pending([this] {
+             packages_ = std::make_shared<Packages>(*this, assets_, [this](const Callback<>& reloaded) {
+                 const Managers& all = managers_;
+                 buildInTurn({all.packages, all.templates, all.stamps, all.callouts, all.frames, all.fonts, all.presets,
+                              all.patterns},
+                             reloaded);
+             });
+             const auto rebuild = [this](const Callback<Result<int>>& done) {
+                 const auto rebuilding = std::make_shared<UserListRebuild>();
+                 rebuilding->run(Config::ugcDB(),
+                                 starting_.pending([rebuilding, done](const Result<int>& listed) { done(listed); }));
+             };
+             open(std::make_shared<CheckedOpening>(Config::ugcDB(), USER_TABLES, rebuild), ugc_,
+                  starting_.pending([this] { onConnected(); }));
+         }));
 }
 
-void AssetsManager::open(const Path& file, Connection& connection, const Callback<>& opened) {
-    const auto fail = [this](const Error& error) {
-        starting_.cancel();
-        dispatch(AssetManagerEvent::ERROR, error);
-    };
-    const auto openFile = [=, this, &connection] {
-        Database::open(file, starting_.pending([=, &connection](Result<Connection> database) {
-            if (!database) return fail(database.error());
-            connection = *database;
-            opened();
-        }));
-    };
-    if (files().exists(file)) return openFile();
-
-    firstRun_ = true;
-    // SQLite would play the journal of a lost database back into the fresh one.
-    files().remove(file.string() + "-journal", starting_.pending([=, this](const Result<void>& removed) {
-        if (!removed) return fail(removed.error());
-        files().copy(folders().app / file.filename(), file, starting_.pending([=](const Result<void>& copied) {
-            copied ? openFile() : fail(copied.error());
-        }));
+void AssetsManager::open(const std::shared_ptr<CheckedOpening>& opening, Connection& connection,
+                         const Callback<>& opened) {
+    opening->start(starting_.pending([this, opening, &connection, opened](Result<CheckedDatabase> database) {
+        if (!database) {
+            starting_.cancel();
+            return dispatch(AssetManagerEvent::ERROR, database.error());
+        }
+        connection = database->connection;
+        firstRun_ = firstRun_ || database->madeAfresh;
+        // The user hears of it when the list was damaged, or when a lost one held pictures that are back now.
+        if (&connection == &ugc_) userListRebuilt_ = database->setAside || database->recovered > 0;
+        opened();
     }));
 }
 

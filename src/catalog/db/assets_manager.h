@@ -9,6 +9,7 @@ class xml_node;
 
 namespace varnelt::catalog {
 
+class CheckedOpening;
 class Packages;
 
 /// The zip of a package that has just been installed, when more are to follow.
@@ -56,8 +57,9 @@ struct Managers {
 /// Owns both databases and their managers.
 class AssetsManager : public Object {
 public:
-    /// Opens the assets database and then the user's, and raises `CONNECT` or `ERROR`. One that is missing is first
-    /// copied from the application folder; one that is there is never replaced, whatever its state.
+    /// Opens the assets database and then the user's, and raises `CONNECT` or `ERROR`. One that is damaged is set
+    /// aside, never deleted, and made afresh as a missing one is: the assets database is copied from the application
+    /// folder, and the user's is listed again from the picture and cutout folders. A sound one is never replaced.
     void connect();
     /// Reads every table into its manager, one statement at a time, and raises `BUILD_GALLERY_COMPLETE`.
     void buildGallery();
@@ -66,6 +68,8 @@ public:
 
     /// Whether `connect` had to copy a database.
     bool firstRun() const { return firstRun_; }
+    /// Whether `connect` listed the user's pictures and cutouts again, which the user is to be told.
+    bool userListRebuilt() const { return userListRebuilt_; }
     /// All null until `CONNECT`.
     const Managers& managers() const { return managers_; }
     const Connection& connectionAssets() const { return assets_; }
@@ -91,7 +95,7 @@ public:
 
 private:
     /// `opened` runs with `connection` set; a failure raises `ERROR` instead.
-    void open(const Path& file, Connection& connection, const Callback<>& opened);
+    void open(const std::shared_ptr<CheckedOpening>& opening, Connection& connection, const Callback<>& opened);
     void onConnected();
     void buildInTurn(std::vector<std::shared_ptr<Manager>> chain, const Callback<>& done);
     Callback<Result<void>> announcing(const Event<>& success, const Callback<Result<void>>& done);
@@ -101,6 +105,7 @@ private:
     Managers managers_;
     std::shared_ptr<Packages> packages_;
     bool firstRun_ = false;
+    bool userListRebuilt_ = false;
     Scope starting_{scope()};
 };
 

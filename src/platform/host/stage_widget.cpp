@@ -77,9 +77,10 @@ void StageWidget::resizeEvent(QResizeEvent*) {
     fitStage();
 }
 
-void StageWidget::closeEvent(QCloseEvent*) {
-    setActive(false);
-    runtime().exit();
+void StageWidget::closeEvent(QCloseEvent* event) {
+    // The app ends when it is ready: a save under way may finish first.
+    event->ignore();
+    tellApp([] { runtime().requestQuit(); });
 }
 
 void StageWidget::mousePressEvent(QMouseEvent* event) {

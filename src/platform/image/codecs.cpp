@@ -45,6 +45,20 @@ QSize holdable(QSize size) {
     return size;
 }
 
+/// Reads bytes of the format that their first bytes say, turned upright.
+struct PictureReader {
+    PictureReader(ByteView bytes, ImageFormat format) : reader(&buffer, qtNameOf(format)) {
+        buffer.setData(QByteArray::fromRawData(asText(bytes).data(), std::ssize(bytes)));
+        buffer.open(QIODevice::ReadOnly);
+        // Left to guess, Qt offers the bytes to every plug-in, and its SVG reader is not safe with strangers' files.
+        reader.setAutoDetectImageFormat(false);
+        reader.setAutoTransform(true);
+    }
+
+    QBuffer buffer;
+    QImageReader reader;
+};
+
 Result<Bytes> encode(const BitmapData& bitmap, ImageFormat format, int quality) {
     if (!bitmap) return Error{ErrorCode::Invalid, "there is no picture to encode"};
     // Only the pixels: the comments and the profile of a photo that they came from stay behind.
@@ -89,14 +103,8 @@ Result<BitmapData> decodeImage(ByteView bytes, const DecodeOptions& options) {
     if (!format) return Error{ErrorCode::Invalid, "the file is not a JPEG, PNG or GIF picture"};
     const Error damaged{ErrorCode::Invalid, "the picture is damaged"};
 
-    QBuffer buffer;
-    buffer.setData(QByteArray::fromRawData(asText(bytes).data(), std::ssize(bytes)));
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, qtNameOf(*format));
-    // Left to guess, Qt offers the bytes to every plug-in, and its SVG reader is not safe with strangers' files.
-    reader.setAutoDetectImageFormat(false);
-    reader.setAutoTransform(true);
-
+    PictureReader reading(bytes, *format);
+    QImageReader& reader = reading.reader;
     const QSize stored = reader.size();
     if (stored.isEmpty()) return damaged;
     if (areaOf(stored) > MAX_STORED_PIXELS) return Error{ErrorCode::TooLarge, "the picture is too large"};
@@ -118,6 +126,19 @@ Result<BitmapData> decodeImage(ByteView bytes, const DecodeOptions& options) {
 void decodeImage(Bytes bytes, Callback<Result<BitmapData>> done, const DecodeOptions& options) {
     loop().work(
         Work::Compute, [bytes = std::move(bytes), options] { return decodeImage(bytes, options); }, std::move(done));
+}
+
+Result<Size> storedImageSize(ByteView bytes) {
+    const std::optional<ImageFormat> format = imageFormatOf(bytes);
+    if (!format) return Error{ErrorCode::Invalid, "the file is not a JPEG, PNG or GIF picture"};
+    PictureReader reading(bytes, *format);
+    QImageReader& reader = reading.reader;
+    // Turned upright, as the decoded picture will be.
+    QSize stored = reader.size();
+    if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)) stored.transpose();
+    if (stored.isEmpty() || !isComplete(bytes, *format)) return Error{ErrorCode::Invalid, "the picture is damaged"};
+    if (areaOf(stored) > MAX_STORED_PIXELS) return Error{ErrorCode::TooLarge, "the picture is too large"};
+    return Size{double(stored.width()), double(stored.height())};
 }
 
 Result<Bytes> encodeJpeg(const BitmapData& image, int quality) {

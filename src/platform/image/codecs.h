@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/core/bytes.h"
+#include "platform/core/geometry.h"
 #include "platform/core/result.h"
 #include "platform/core/scope.h"
 #include "platform/image/bitmap_data.h"
@@ -28,6 +29,10 @@ struct DecodeOptions {
 Result<BitmapData> decodeImage(ByteView bytes, const DecodeOptions& options = {});
 /// The same on a worker.
 void decodeImage(Bytes bytes, Callback<Result<BitmapData>> done, const DecodeOptions& options = {});
+
+/// The stored size of a picture that `decodeImage` would take, as its header gives it, without decoding the picture.
+/// Anything that `decodeImage` refuses before it decodes is an error here too.
+Result<Size> storedImageSize(ByteView bytes);
 
 /// `quality` runs from 1 to 100. Alpha is not kept: translucent pixels are laid over white.
 Result<Bytes> encodeJpeg(const BitmapData& image, int quality);

@@ -47,8 +47,11 @@ Error refusal(const Connection& connection, ErrorCode code, const std::string& r
 
 Error lastError(const Connection& connection) {
     sqlite3* handle = connection.handle.get();
-    const bool full = sqlite3_errcode(handle) == SQLITE_FULL;
-    return refusal(connection, full ? ErrorCode::NoSpace : ErrorCode::Sql, sqlite3_errmsg(handle));
+    const int status = sqlite3_errcode(handle);
+    ErrorCode code = ErrorCode::Sql;
+    if (status == SQLITE_FULL) code = ErrorCode::NoSpace;
+    if (status == SQLITE_NOTADB || status == SQLITE_CORRUPT) code = ErrorCode::Invalid;
+    return refusal(connection, code, sqlite3_errmsg(handle));
 }
 
 int bindValue(sqlite3_stmt* statement, int index, const SqlValue& value) {
@@ -140,7 +143,7 @@ Result<std::shared_ptr<Database>> openExisting(const FileSystem& system, const P
     const auto size = system.size(path);
     if (!size) return size.error();
     // SQLite would take an empty file for a database without tables.
-    if (*size == 0) return Error{ErrorCode::Sql, path.string() + ": file is not a database"};
+    if (*size == 0) return Error{ErrorCode::Invalid, path.string() + ": file is not a database"};
 
     const auto connection = connect(path, SQLITE_OPEN_READWRITE);
     if (!connection) return connection.error();

@@ -44,7 +44,8 @@ struct SqlResult {
 /// callbacks are cancelled or the connection is dropped meanwhile.
 class Database {
 public:
-    /// Never creates the file. Fails for one that is not a database.
+    /// Never creates the file. Fails for one that is not a database. Here and in statements, a file that is not a
+    /// database or is damaged fails with `Invalid`.
     static void open(const Path& path, Callback<Result<std::shared_ptr<Database>>> done);
 
     void execute(std::string sql, SqlParameters parameters, Callback<Result<SqlResult>> done);

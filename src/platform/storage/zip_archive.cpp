@@ -162,6 +162,13 @@ Result<Bytes> ZipArchive::read(std::string_view name) const {
     return inflateEntry(state_->zip.get(), std::get<PackedEntry>(entry->second), name);
 }
 
+std::optional<std::uint64_t> ZipArchive::claimedSize(std::string_view name) const {
+    const auto entry = state_->entries.find(name);
+    if (entry == state_->entries.end()) return std::nullopt;
+    if (const auto* bytes = std::get_if<Bytes>(&entry->second)) return bytes->size();
+    return std::get<PackedEntry>(entry->second).claimedSize;
+}
+
 void ZipArchive::put(std::string name, Bytes bytes) {
     if (state_->entries.insert_or_assign(name, std::move(bytes)).second) state_->order.push_back(std::move(name));
 }

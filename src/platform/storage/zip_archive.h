@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,9 @@ public:
     bool contains(std::string_view name) const;
     /// Fails for an entry that is missing, damaged, or larger than it claims.
     Result<Bytes> read(std::string_view name) const;
+
+    /// The size that an entry's header claims for it, before it is read; none for a missing entry.
+    std::optional<std::uint64_t> claimedSize(std::string_view name) const;
 
     /// Appends the entry, or replaces the one of that name in its place.
     void put(std::string name, Bytes bytes);

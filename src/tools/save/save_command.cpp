@@ -30,6 +30,7 @@
 #include "platform/host/device.h"
 #include "platform/host/services.h"
 #include "platform/runtime.h"
+#include "platform/storage/file_lock.h"
 #include "platform/storage/file_system.h"
 #include "platform/time/event_loop.h"
 #include "tools/save/generators.h"
@@ -78,16 +79,28 @@ void showLayersStrip(bool shown) {
     if (const auto strip = editor::LayersPanelView::instance()) strip->setVisible(shown);
 }
 
+/// The one save that runs, while it runs.
+struct SaveUnderWay {
+    std::weak_ptr<SaveCommand> save;
+};
+
+std::shared_ptr<SaveCommand> SaveCommand::underWay() {
+    return runtime().instanceOf<SaveUnderWay>().save.lock();
+}
+
 Path SaveCommand::stagingFolder(const Path& pictureFolder) {
     return pictureFolder.parent_path() / ("." + pictureFolder.filename().string() + STAGING_ENDING);
 }
 
 void SaveCommand::clearStagingFolders(const Path& pictures) {
-    // One save runs at a time, so a staging folder that is there is what a kill left: new files that never took their
-    // folder's place, or the old files of an overwrite that did. Neither is anyone's picture.
+    // A running save holds the lock on its staging folder, in this copy of the app or in another. One that nobody
+    // holds is what a kill left: new files that never took their folder's place, or the old files of an overwrite
+    // that did. Neither is anyone's picture.
     for (const Path& path : files().list(pictures).orEmpty()) {
         const std::string name = path.filename().string();
         if (!name.starts_with('.') || !name.ends_with(STAGING_ENDING)) continue;
+        const Result<FileLock> unowned = FileLock::take(path);
+        if (!unowned) continue;
         if (auto removed = files().remove(path); !removed) trace("Save: " + removed.error().message);
     }
 }
@@ -111,6 +124,7 @@ void SaveCommand::execute(const SaveRequest& request) {
         return fail({ErrorCode::Invalid, request.gid + " is another picture's"});
     }
 
+    runtime().instanceOf<SaveUnderWay>().save = weak<SaveCommand>();
     showLayersStrip(false);
     context::TA::event("editor save", "saving");
     startTime_ = loop().now();
@@ -257,9 +271,16 @@ Result<Path> SaveCommand::writeFolder(const PictureFiles& files) {
     if (!folder) return folder.error();
     const Path staging = stagingFolder(*folder);
     FileSystem& disk = varnelt::files();
+    // Held until the staging folder is gone, so that no other save takes it for a kill's leftovers.
+    std::optional<FileLock> owned;
+    bool another = false;
     const auto written = [&]() -> Result<void> {
         clearStagingFolders(folder->parent_path());
         if (auto made = disk.makeFolders(staging); !made) return made;
+        Result<FileLock> lock = FileLock::take(staging);
+        another = !lock && lock.error().code == ErrorCode::Unavailable;
+        if (!lock) return Error{lock.error().code, "Another save is writing " + folder->string()};
+        owned.emplace(std::move(*lock));
         for (const auto& [name, bytes] : files.files) {
             if (auto file = disk.writeAtomically(staging / name, bytes); !file) return file;
         }
@@ -269,8 +290,10 @@ Result<Path> SaveCommand::writeFolder(const PictureFiles& files) {
         // its row. That is a finished picture, so it stays, and this save does not take its place.
         return Error{ErrorCode::Invalid, folder->string() + " is there already"};
     }();
-    // After an exchange it holds the old files; after a failure, the partial new ones.
-    if (auto removed = disk.remove(staging); !removed) trace("Save: " + removed.error().message);
+    // After an exchange it holds the old files; after a failure, the partial new ones. Unless another save owns it.
+    if (!another) {
+        if (auto removed = disk.remove(staging); !removed) trace("Save: " + removed.error().message);
+    }
     if (!written) return written.error();
     return *folder;
 }
@@ -283,6 +306,7 @@ void SaveCommand::recorded(const catalog::ZeVevuz& row, const Path& folder) {
     const auto copied = copyToPublicFolder(row, folder);
 
     releaseGenerators();
+    runtime().instanceOf<SaveUnderWay>().save.reset();
     sendNotification(context::EDITOR_TO_GALLERY, {row.gid});
     ui::loadingBox().hide();
     if (!copied) {
@@ -329,6 +353,7 @@ void SaveCommand::backToEditor() {
     releaseGenerators();
     setEditorTouches(true);
     if (viewport_) viewport_->restore();
+    runtime().instanceOf<SaveUnderWay>().save.reset();
     // Nothing of this save is left to answer.
     scope().cancel();
 }

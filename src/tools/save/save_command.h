@@ -60,6 +60,13 @@ class SaveCommand : public mvc::Command {
 public:
     void execute(const SaveRequest& request);
 
+    /// The save under way, if any.
+    static std::shared_ptr<SaveCommand> underWay();
+    /// Whether it has come too far to be cancelled: its files are taking their place.
+    bool committing() const { return committing_; }
+    /// Ends it as the user's Cancel does, unless it is committing.
+    void cancelNow() { cancel(); }
+
     /// Where a save of `gid` gathers its files before they take the folder's place. Left behind only by a kill.
     static Path stagingFolder(const Path& pictureFolder);
     /// Deletes what kills left in the staging folders below `pictures`, the folder of all picture folders.

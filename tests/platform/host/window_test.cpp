@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QWidget>
+
 #include "platform/display/stage.h"
 #include "platform/runtime.h"
 #include "platform/text/text_input.h"
@@ -27,6 +30,23 @@ TEST(Window, TurnsTheLoopThroughWorkTimersAndFramesUntilTheAppExits) {
     EXPECT_EQ(window.run(), 7);
     EXPECT_EQ(sprite->x(), 100);
     EXPECT_EQ(stage().orientation(), Orientation::Landscape);
+}
+
+TEST(Window, ClosingItAsksTheAppToEndWhenItIsReady) {
+    Runtime runtime({.folders = Folders::underHome("/nowhere")});
+    Scope& scope = runtime.scope();
+    Window window("Test", {});
+    bool asked = false;
+    runtime.onQuitRequest(scope.pending([&] {
+        asked = true;
+        loop().after(20ms, scope.pending([&] { runtime.exit(5); }));
+    }));
+    loop().after(20ms, scope.pending([] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) widget->close();
+    }));
+
+    EXPECT_EQ(window.run(), 5);
+    EXPECT_TRUE(asked);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "catalog/items/item_models.h"
 #include "context/context.h"
 #include "document/layers/stamp_layer_model.h"
+#include "platform/storage/file_lock.h"
 #include "save_fixture.h"
 #include "support/catalog/test_catalog.h"
 #include "ui/dialogs/error_display.h"
@@ -160,6 +161,35 @@ TEST_F(SaveFailureTest, APictureThatAKillLeftWithoutItsRowIsNeverTakenForRubbish
     save("7");
     expectWholePicture("7");
     EXPECT_FALSE(files().exists(staging));
+}
+
+TEST_F(SaveFailureTest, AStagingFolderThatAnotherSaveIsWritingIsLeftToIt) {
+    // Side by side: one that a kill left, and one that a running save holds, as another copy of the app would.
+    const Path left = SaveCommand::stagingFolder(pictureFolder("4"));
+    const Path held = SaveCommand::stagingFolder(pictureFolder("5"));
+    for (const Path& staging : {left, held})
+        ASSERT_TRUE(files().writeAtomically(staging / "ZeVevuz.jpg", asBytes("x")));
+    std::optional<FileLock> running(*FileLock::take(held));
+
+    openPhoto(640, 480);
+    save("6");
+    expectWholePicture("6");
+    EXPECT_FALSE(files().exists(left));
+    EXPECT_EQ(asText(*files().read(held / "ZeVevuz.jpg")), "x");
+
+    // A save of the very picture that the other is writing fails, and leaves the other's files alone.
+    openPhoto(640, 480);
+    save("5");
+    EXPECT_EQ(errorShown(), "Error saving...");
+    EXPECT_TRUE(files().isFile(held / "ZeVevuz.jpg"));
+    EXPECT_FALSE(files().exists(pictureFolder("5")));
+    ui::ErrorDisplay::hide();
+
+    // Once its save has ended, what it left is a kill's leftovers.
+    running.reset();
+    save("7");
+    expectWholePicture("7");
+    EXPECT_FALSE(files().exists(held));
 }
 
 TEST_F(SaveFailureTest, OnlyThePictureThatWasOpenedAgainCanBeOverwritten) {

@@ -1,0 +1,101 @@
+#include "catalog/db/checked_opening.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/core/trace.h"
+#include "platform/host/device.h"
+#include "platform/storage/file_system.h"
+#include "platform/time/event_loop.h"
+
+namespace varnelt::catalog {
+
+CheckedOpening::CheckedOpening(Path file, std::vector<std::string_view> tables, MakeAfresh makeAfresh)
+    : file_(std::move(file)), tables_(std::move(tables)), makeAfresh_(std::move(makeAfresh)) {}
+
+void CheckedOpening::start(Callback<Result<CheckedDatabase>> done) {
+    done_ = std::move(done);
+    if (!files().exists(file_)) return makeAfresh();
+    if (!files().isFile(file_)) return damaged({ErrorCode::Invalid, file_.string() + " is not a file"}, false);
+    open(false);
+}
+
+void CheckedOpening::copyShipped(std::string_view name, const Path& to, Scope& scope,
+                                 const Callback<Result<void>>& done) {
+    // SQLite would play the journal of a lost database back into the fresh one.
+    files().remove(to.string() + "-journal",
+                   scope.pending([from = folders().app / name, to, done](const Result<void>& removed) {
+                       if (!removed) return done(removed);
+                       files().copy(from, to, done);
+                   }));
+}
+
+void CheckedOpening::open(bool afresh) {
+    Database::open(file_, pending([this, afresh](Result<Connection> database) {
+                       if (!database) return damaged(database.error(), afresh);
+                       check(*database, afresh);
+                   }));
+}
+
+void CheckedOpening::check(const Connection& connection, bool afresh) {
+    // Reads every page, so that a file that was cut short or overwritten shows here rather than in a later statement.
+    connection->execute("PRAGMA quick_check", {}, pending([this, connection, afresh](const Result<SqlResult>& checked) {
+                            if (!checked) return damaged(checked.error(), afresh);
+                            if (checked->rows.empty() || checked->rows.front().text("quick_check") != "ok") {
+                                return damaged({ErrorCode::Invalid, file_.string() + " is damaged"}, afresh);
+                            }
+                            connection->execute(
+                                "SELECT name FROM sqlite_master WHERE type = 'table'", {},
+                                pending([this, connection, afresh](const Result<SqlResult>& listed) {
+                                    if (!listed) return damaged(listed.error(), afresh);
+                                    for (const std::string_view table : tables_) {
+                                        const bool there = std::ranges::any_of(
+                                            listed->rows, [&](const SqlRow& row) { return row.text("name") == table; });
+                                        if (!there) {
+                                            return damaged(
+                                                {ErrorCode::Invalid, file_.string() + " lacks " + std::string(table)},
+                                                afresh);
+                                        }
+                                    }
+                                    outcome_.connection = connection;
+                                    std::exchange(done_, {})(std::move(outcome_));
+                                }));
+                        }));
+}
+
+void CheckedOpening::damaged(const Error& error, bool afresh) {
+    if (error.code != ErrorCode::Invalid || afresh) return fail(error);
+    trace("Setting aside a damaged database: " + error.message);
+    setAside();
+}
+
+void CheckedOpening::setAside() {
+    const std::string stamp = std::to_string(loop().clock().epochMilliseconds() / 1000);
+    Path aside = file_.string() + ".damaged-" + stamp;
+    for (int count = 2; files().exists(aside); ++count)
+        aside = file_.string() + ".damaged-" + stamp + "-" + std::to_string(count);
+    // Its journal belongs to it, and would spoil the fresh one.
+    for (const char* ending : {"-journal", "-wal"}) {
+        const Path companion = file_.string() + ending;
+        if (!files().exists(companion)) continue;
+        if (auto moved = files().rename(companion, aside.string() + ending); !moved) return fail(moved.error());
+    }
+    if (auto moved = files().rename(file_, aside); !moved) return fail(moved.error());
+    outcome_.setAside = true;
+    makeAfresh();
+}
+
+void CheckedOpening::makeAfresh() {
+    outcome_.madeAfresh = true;
+    makeAfresh_(pending([this](const Result<int>& made) {
+        if (!made) return fail(made.error());
+        outcome_.recovered = *made;
+        open(true);
+    }));
+}
+
+void CheckedOpening::fail(const Error& error) {
+    std::exchange(done_, {})(error);
+}
+
+}  // namespace varnelt::catalog

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "catalog/db/manager.h"
+
+namespace varnelt::catalog {
+
+/// How a database of the storage folder came to be open.
+struct CheckedDatabase {
+    Connection connection;
+    /// It was missing or damaged, and was made afresh.
+    bool madeAfresh = false;
+    /// It was damaged, and lies beside under another name.
+    bool setAside = false;
+    /// What making it afresh recovered.
+    int recovered = 0;
+};
+
+/// Opens a database of the storage folder and checks that it is whole and holds `tables`. One that is missing is made
+/// afresh by `makeAfresh`; one that is damaged (not a database, cut short, a folder, lacking a table) is first set
+/// aside under a name of its own, never deleted. A failure of the disk is not damage: it fails, and leaves the file.
+class CheckedOpening : public Object {
+public:
+    /// Puts a sound database at the path it is given, and answers with what it recovered.
+    using MakeAfresh = std::function<void(const Callback<Result<int>>&)>;
+
+    CheckedOpening(Path file, std::vector<std::string_view> tables, MakeAfresh makeAfresh);
+    void start(Callback<Result<CheckedDatabase>> done);
+
+    /// The shipped database of that name copied to `to`, with no journal of an earlier file to play back into it.
+    /// The steps between belong to `scope`.
+    static void copyShipped(std::string_view name, const Path& to, Scope& scope, const Callback<Result<void>>& done);
+
+private:
+    void open(bool afresh);
+    void check(const Connection& connection, bool afresh);
+    /// Damage that a fresh database shows too is not the old file's fault.
+    void damaged(const Error& error, bool afresh);
+    void setAside();
+    void makeAfresh();
+    void fail(const Error& error);
+
+    Path file_;
+    std::vector<std::string_view> tables_;
+    MakeAfresh makeAfresh_;
+    CheckedDatabase outcome_;
+    Callback<Result<CheckedDatabase>> done_;
+};
+
+}  // namespace varnelt::catalog

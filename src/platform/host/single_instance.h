@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/storage/path.h"
+
+namespace varnelt::inline platform {
+
+/// Lets one copy of the app run on a storage folder. The first to start holds the folder's lock, which the host lets go
+/// of however that copy ends, and listens for later starts; a later start asks it to bring its windows forward.
+///
+/// Qt must have been started (`connectToDisplay`).
+class SingleInstance {
+public:
+    enum class Role {
+        /// This copy holds the lock, and is to go on.
+        First,
+        /// Another copy holds it, and has brought its window forward.
+        HandedOver,
+        /// Another copy holds it, and did not answer.
+        Refused,
+    };
+
+    explicit SingleInstance(const Path& storage);
+    ~SingleInstance();
+
+    Role role() const;
+    /// Why a start was refused.
+    const std::string& reason() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace varnelt::inline platform

@@ -1,0 +1,131 @@
+// The real program in real windows on a virtual X server: two copies on one home, where the second start hands over to
+// the first, whose window comes forward, and the lock goes with the first copy however it ends; and the signals with
+// which a logout or an interrupt ends it.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <sstream>
+#include <thread>
+
+#include "platform/storage/file_lock.h"
+#include "support/child_process.h"
+#include "support/test_runtime.h"
+#include "support/virtual_display.h"
+
+namespace varnelt::test {
+namespace {
+
+class RealWindowLifetime : public testing::Test {
+protected:
+    void SetUp() override {
+        if (const std::string program = installed("xwininfo") ? VirtualDisplay::missing() : "xwininfo";
+            !program.empty()) {
+            GTEST_SKIP() << program << " is missing; scripts/setup installs it";
+        }
+        display_.emplace();
+        ASSERT_FALSE(display_->environment().empty()) << "Xvfb did not start";
+    }
+
+    ChildProcess::Options on(const TemporaryFolder& home) const {
+        auto environment = display_->environment();
+        environment["HOME"] = home.path().string();
+        environment["XDG_DATA_HOME"] = "";
+        environment["XDG_CACHE_HOME"] = "";
+        return {.environment = environment};
+    }
+
+    std::unique_ptr<ChildProcess> start(const TemporaryFolder& home) const {
+        return std::make_unique<ChildProcess>(std::vector<std::string>{VARNELT_PROGRAM, "--trace"}, on(home));
+    }
+
+    /// The window of one copy, once it shows.
+    std::string windowOf(const ChildProcess& copy) const {
+        std::string window;
+        for (int tries = 0; window.empty() && tries < 100; ++tries) {
+            std::this_thread::sleep_for(100ms);
+            window = display_->xdotool(
+                {"search", "--all", "--onlyvisible", "--pid", std::to_string(copy.pid()), "--name", "^Varnelt"});
+            window = window.substr(0, window.find('\n'));
+        }
+        return window;
+    }
+
+    /// The topmost of the screen's windows that are shown, by their ids as xdotool gives them.
+    std::string topmost() const {
+        const std::string tree =
+            ChildProcess::run({"xwininfo", "-root", "-children"}, {.environment = display_->environment()}).output;
+        std::istringstream lines(tree);
+        // The query lists them from the top down.
+        for (std::string line; std::getline(lines, line);) {
+            const auto at = line.find("0x");
+            if (at == std::string::npos || line.find("\"Varnelt") == std::string::npos) continue;
+            return std::to_string(std::stoul(line.substr(at), nullptr, 16));
+        }
+        return {};
+    }
+
+    /// Whether `window` lies on top within a few seconds.
+    bool comesOnTop(const std::string& window) const {
+        for (int tries = 0; tries < 50; ++tries) {
+            if (topmost() == window) return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
+    TemporaryFolder home_;
+    TemporaryFolder otherHome_;
+    std::optional<VirtualDisplay> display_;
+};
+
+TEST_F(RealWindowLifetime, HandsOverToTheFirstWhoseWindowComesForward) {
+    const auto first = start(home_);
+    const std::string firstWindow = windowOf(*first);
+    ASSERT_FALSE(firstWindow.empty()) << first->seen();
+    // A copy on another home runs beside it, and lies over it.
+    const auto other = start(otherHome_);
+    const std::string otherWindow = windowOf(*other);
+    ASSERT_FALSE(otherWindow.empty());
+    display_->xdotool({"windowraise", otherWindow});
+    ASSERT_TRUE(comesOnTop(otherWindow));
+
+    const auto second = ChildProcess::run({"timeout", "20", VARNELT_PROGRAM}, on(home_));
+    EXPECT_EQ(second.status, 0) << second.errors;
+    EXPECT_NE(second.output.find("Varnelt is already running"), std::string::npos) << second.output;
+    EXPECT_TRUE(comesOnTop(firstWindow));
+    EXPECT_EQ(::kill(first->pid(), 0), 0) << "the first copy has gone";
+
+    // A kill lets go of the lock: the next start runs.
+    ::kill(first->pid(), SIGKILL);
+    first->finish();
+    const auto next = start(home_);
+    EXPECT_FALSE(windowOf(*next).empty()) << next->seen();
+}
+
+TEST_F(RealWindowLifetime, SaysSoWhenTheCopyThatHoldsTheFolderDoesNotAnswer) {
+    const Path storage = home_.path() / ".local/share/varnelt";
+    std::filesystem::create_directories(storage);
+    // Held as a copy would hold it that hangs before it listens.
+    const auto held = FileLock::take(storage / ".lock");
+    ASSERT_TRUE(held);
+
+    const auto second = ChildProcess::run({"timeout", "20", VARNELT_PROGRAM}, on(home_));
+    EXPECT_EQ(second.status, 1);
+    EXPECT_NE(second.errors.find("Varnelt is already running"), std::string::npos) << second.errors;
+}
+
+TEST_F(RealWindowLifetime, TheSignalsOfALogoutOrAnInterruptEndItWithStatusZero) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        const auto copy = start(home_);
+        ASSERT_FALSE(windowOf(*copy).empty()) << copy->seen();
+        ::kill(copy->pid(), signal);
+        const auto outcome = copy->finish();
+        EXPECT_EQ(outcome.status, 0) << outcome.errors;
+        EXPECT_NE(outcome.errors.find("Asked to end"), std::string::npos) << outcome.errors;
+    }
+}
+
+}  // namespace
+}  // namespace varnelt::test

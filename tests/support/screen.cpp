@@ -45,28 +45,48 @@ Rect stageRect() {
     return {0, 0, double(stage().stageWidth()), double(stage().stageHeight())};
 }
 
-/// Appends what shows of `object`, and returns the rectangle around it.
-Rect survey(DisplayObject& object, Rect clip, int depth, std::vector<Sighting>& sightings) {
+struct Shown {
+    Rect onStage;
+    Rect reach;
+};
+
+void include(Rect& shown, const Rect& part) {
+    if (!part.empty()) shown = shown.empty() ? part : shown.united(part);
+}
+
+Rect clipped(const std::optional<Rect>& clip, const Rect& rect) {
+    return clip ? clip->intersected(rect) : rect;
+}
+
+/// Appends what shows of `object` (without a clip, to the edges of the world), and returns the rectangles around it.
+Shown survey(DisplayObject& object, std::optional<Rect> clip, int depth, std::vector<Sighting>& sightings) {
     if (!object.visible() || object.alpha() == 0 || object.isMask()) return {};
     const Matrix toStage = object.globalMatrix();
-    if (object.scrollRect()) clip = clip.intersected(toStage.map(*object.scrollRect()));
-    if (object.mask()) clip = clip.intersected(object.maskMatrix().then(toStage).map(object.mask()->localBounds()));
+    if (object.scrollRect()) clip = clipped(clip, toStage.map(*object.scrollRect()));
+    if (object.mask()) clip = clipped(clip, object.maskMatrix().then(toStage).map(object.mask()->localBounds()));
 
     const std::size_t place = sightings.size();
     sightings.push_back({object.shared_from_this(), classNameOf(object), withSingleSpaces(object.label()),
-                         imageNameOf(object), Rect{}, depth});
-    Rect shown;
-    const auto include = [&](const Rect& part) {
-        if (!part.empty()) shown = shown.empty() ? part : shown.united(part);
+                         imageNameOf(object), Rect{}, Rect{}, Rect{}, depth});
+    Shown shown;
+    const auto add = [&](const Rect& part) {
+        include(shown.reach, part);
+        include(shown.onStage, stageRect().intersected(part));
+        sightings[place].drawn = part;
     };
     if (auto* container = dynamic_cast<Sprite*>(&object)) {
-        if (const auto drawing = container->graphics().bounds()) include(clip.intersected(toStage.map(*drawing)));
-        for (const auto& child : container->displayChildren()) include(survey(*child, clip, depth + 1, sightings));
+        if (const auto drawing = container->graphics().bounds()) add(clipped(clip, toStage.map(*drawing)));
+        for (const auto& child : container->displayChildren()) {
+            const Shown part = survey(*child, clip, depth + 1, sightings);
+            include(shown.reach, part.reach);
+            include(shown.onStage, part.onStage);
+        }
     } else {
-        include(object.scrollRect() ? clip : clip.intersected(toStage.map(object.localBounds())));
+        add(object.scrollRect() ? *clip : clipped(clip, toStage.map(object.localBounds())));
     }
-    sightings[place].rect = shown;
-    if (shown.empty()) sightings.resize(place);
+    sightings[place].rect = shown.onStage;
+    sightings[place].reach = shown.reach;
+    if (shown.onStage.empty()) sightings.resize(place);
     return shown;
 }
 
@@ -120,13 +140,19 @@ bool worthListing(const Sighting& sighting) {
 
 std::vector<Sighting> surveyScreen() {
     std::vector<Sighting> sightings;
-    for (const auto& child : stage().displayChildren()) survey(*child, stageRect(), 0, sightings);
+    for (const auto& child : stage().displayChildren()) survey(*child, std::nullopt, 0, sightings);
     for (TextInput* input : textOverlay().showing()) {
         // An input need not be held by a shared pointer, so this one owns nothing.
         const std::shared_ptr<Object> borrowed(std::shared_ptr<Object>(), input);
         const Rect rect = stageRect().intersected(input->viewport());
         if (!rect.empty())
-            sightings.push_back({borrowed, classNameOf(*input), withSingleSpaces(input->text()), {}, rect});
+            sightings.push_back({borrowed,
+                                 classNameOf(*input),
+                                 withSingleSpaces(input->text()),
+                                 {},
+                                 rect,
+                                 input->viewport(),
+                                 input->viewport()});
     }
     return sightings;
 }
@@ -148,15 +174,21 @@ std::string describeScreen() {
     for (const Sighting& sighting : surveyScreen()) {
         while (!listedDepths.empty() && listedDepths.back() >= sighting.depth) listedDepths.pop_back();
         if (!worthListing(sighting)) continue;
-        lines << std::string(2 * listedDepths.size(), ' ') << withoutNamespaces(sighting.className);
-        if (!sighting.label.empty()) lines << " \"" << sighting.label << '"';
-        if (!sighting.image.empty()) lines << " @" << sighting.image;
-        const Rect& rect = sighting.rect;
-        lines << ' ' << roundHalfUp(rect.x) << ',' << roundHalfUp(rect.y) << ' ' << roundHalfUp(rect.width) << 'x'
-              << roundHalfUp(rect.height) << '\n';
+        lines << std::string(2 * listedDepths.size(), ' ') << describeSighting(sighting) << '\n';
         listedDepths.push_back(sighting.depth);
     }
     return lines.str();
+}
+
+std::string describeSighting(const Sighting& sighting) {
+    std::ostringstream line;
+    line << withoutNamespaces(sighting.className);
+    if (!sighting.label.empty()) line << " \"" << sighting.label << '"';
+    if (!sighting.image.empty()) line << " @" << sighting.image;
+    const Rect& rect = sighting.rect;
+    line << ' ' << roundHalfUp(rect.x) << ',' << roundHalfUp(rect.y) << ' ' << roundHalfUp(rect.width) << 'x'
+         << roundHalfUp(rect.height);
+    return line.str();
 }
 
 std::vector<Sighting> Target::matches() const {

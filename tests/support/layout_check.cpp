@@ -122,7 +122,8 @@ void findOverlaps(const Survey& screen, const LayoutRules& rules, std::vector<La
             if (otherText ? b < a : !(rules.isControl && object && rules.isControl(*object))) continue;
             // A text belongs to the controls that hold it.
             if (!otherText && text && object && inside(*text, *object)) continue;
-            const auto common = overlap(screen[a].rect, other.rect);
+            const Rect& area = otherText ? other.drawn.intersected(other.rect) : other.rect;
+            const auto common = overlap(screen[a].drawn.intersected(screen[a].rect), area);
             if (!common) continue;
             const bool covered = a < b ? screen.hidden(a, b, *common) : screen.hidden(b, a, *common);
             if (covered) continue;
@@ -156,7 +157,7 @@ void findOverreach(const Survey& screen, const LayoutRules& rules, std::vector<L
         if (sighting.drawn.empty() || !object) continue;
         if (!within(sighting.drawn, stageRect)) faults.push_back({LayoutFault::Kind::OutsideStage, sighting, {}, {}});
         if (const auto holder = holderOf(screen, rules, *object); holder && !within(sighting.drawn, holder->second)) {
-            faults.push_back({LayoutFault::Kind::OutsideHolder, sighting, screen[holder->first], {}});
+            faults.push_back({LayoutFault::Kind::OutsideHolder, sighting, screen[holder->first], holder->second});
         }
     }
 }
@@ -176,7 +177,7 @@ void findScaledPictures(const Survey& screen, const LayoutRules& rules, std::vec
         const bool turned = std::abs(std::sin(toStage.rotation())) > 0.5;
         const Size drawn = turned ? Size{height, width} : Size{width, height};
         if (std::abs(drawn.width - own->width) > SLACK / 2 || std::abs(drawn.height - own->height) > SLACK / 2) {
-            faults.push_back({LayoutFault::Kind::ScaledPicture, screen[i], {}, *own});
+            faults.push_back({LayoutFault::Kind::ScaledPicture, screen[i], {}, {0, 0, own->width, own->height}});
         }
     }
 }
@@ -190,8 +191,8 @@ std::string LayoutFault::describe() const {
     switch (kind) {
         case Kind::TextOverText:
         case Kind::TextOverControl: text << " lies on " << describeSighting(*other); break;
-        case Kind::OutsideHolder: text << " in " << describeSighting(*other); break;
-        case Kind::ScaledPicture: text << " is " << ownSize.width << 'x' << ownSize.height << " itself"; break;
+        case Kind::OutsideHolder: text << " in " << describeSighting(*other) << " of box " << describeRect(box); break;
+        case Kind::ScaledPicture: text << " is " << box.width << 'x' << box.height << " itself"; break;
         case Kind::OutsideStage: break;
     }
     return text.str();

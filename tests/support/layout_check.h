@@ -24,8 +24,8 @@ struct LayoutFault {
     Sighting view;
     /// The other text, the control, or the panel or pop-up; none for the stage and for a picture.
     std::optional<Sighting> other;
-    /// Where a picture is concerned, its own size.
-    Size ownSize;
+    /// The panel's or pop-up's box, or the picture's own size, on the stage.
+    Rect box;
 
     std::string describe() const;
 };

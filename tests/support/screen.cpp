@@ -11,6 +11,7 @@
 #include "platform/display/bitmap.h"
 #include "platform/display/stage.h"
 #include "platform/input/hit_test.h"
+#include "platform/text/text_field.h"
 #include "platform/text/text_input.h"
 #include "platform/text/text_overlay.h"
 
@@ -58,6 +59,59 @@ Rect clipped(const std::optional<Rect>& clip, const Rect& rect) {
     return clip ? clip->intersected(rect) : rect;
 }
 
+bool shows(const Paint& paint) {
+    if (const auto* solid = std::get_if<SolidPaint>(&paint)) return solid->alpha > 0;
+    if (const auto* gradient = std::get_if<GradientPaint>(&paint)) {
+        return std::ranges::any_of(gradient->stops, [](const GradientStop& stop) { return stop.alpha > 0; });
+    }
+    return std::holds_alternative<BitmapPaint>(paint);
+}
+
+/// Around the figures that show, strokes included; a fill of alpha 0 only takes touches.
+std::optional<Rect> visibleDrawing(const Graphics& graphics) {
+    std::optional<Rect> around;
+    for (const Figure& figure : graphics.figures()) {
+        const bool stroked = figure.stroke && figure.stroke->alpha > 0;
+        if (!stroked && !shows(figure.paint)) continue;
+        const double half = stroked ? figure.stroke->width / 2 : 0;
+        Rect box = figure.box.inflated(half, half);
+        if (figure.kind == Figure::Kind::Polygon || figure.kind == Figure::Kind::Polyline) {
+            std::optional<Rect> points;
+            for (const Point& point : figure.points) {
+                const Rect dot{point.x, point.y, 0, 0};
+                points = points ? points->united(dot) : dot;
+            }
+            if (points) box = points->inflated(half, half);
+        }
+        around = around ? around->united(box) : box;
+    }
+    return around;
+}
+
+/// Around the lines' glyphs, which may reach beyond a field that does not size itself.
+Rect inkOf(const TextField& field) {
+    Rect ink;
+    for (const TextLine& line : field.lines()) {
+        if (line.width > 0) include(ink, {line.x, line.y, line.width, line.height});
+    }
+    return ink;
+}
+
+/// A small picture without a pixel that shows, which only takes touches. Larger ones are not looked at.
+bool transparent(const DisplayObject& object) {
+    constexpr int MOST_PIXELS = 256 * 256;
+    const auto* bitmap = dynamic_cast<const Bitmap*>(&object);
+    if (!bitmap) return false;
+    const BitmapData pixels = bitmap->bitmapData();
+    return pixels && pixels.width() * pixels.height() <= MOST_PIXELS && !pixels.visibleBounds();
+}
+
+Graphics* graphicsOf(DisplayObject& object) {
+    if (auto* sprite = dynamic_cast<Sprite*>(&object)) return &sprite->graphics();
+    if (auto* shape = dynamic_cast<Shape*>(&object)) return &shape->graphics();
+    return nullptr;
+}
+
 /// Appends what shows of `object` (without a clip, to the edges of the world), and returns the rectangles around it.
 Shown survey(DisplayObject& object, std::optional<Rect> clip, int depth, std::vector<Sighting>& sightings) {
     if (!object.visible() || object.alpha() == 0 || object.isMask()) return {};
@@ -72,8 +126,15 @@ Shown survey(DisplayObject& object, std::optional<Rect> clip, int depth, std::ve
     const auto add = [&](const Rect& part) {
         include(shown.reach, part);
         include(shown.onStage, stageRect().intersected(part));
-        sightings[place].drawn = part;
     };
+    if (const auto* field = dynamic_cast<const TextField*>(&object)) {
+        if (const Rect ink = inkOf(*field); !ink.empty()) sightings[place].drawn = clipped(clip, toStage.map(ink));
+    } else if (const Graphics* graphics = graphicsOf(object)) {
+        if (const auto drawing = visibleDrawing(*graphics))
+            sightings[place].drawn = clipped(clip, toStage.map(*drawing));
+    } else if (!transparent(object)) {
+        sightings[place].drawn = object.scrollRect() ? *clip : clipped(clip, toStage.map(object.localBounds()));
+    }
     if (auto* container = dynamic_cast<Sprite*>(&object)) {
         if (const auto drawing = container->graphics().bounds()) add(clipped(clip, toStage.map(*drawing)));
         for (const auto& child : container->displayChildren()) {

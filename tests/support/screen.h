@@ -22,7 +22,8 @@ struct Sighting {
     Rect rect;
     /// The same, but for the stage's edges: where it lies beyond them, it is cut off.
     Rect reach;
-    /// What it draws itself, without its children and the stage's edges; empty for a plain container.
+    /// What it draws itself, without its children and the stage's edges; empty for a plain container. For a text field,
+    /// around its glyphs.
     Rect drawn;
     int depth = 0;
 };

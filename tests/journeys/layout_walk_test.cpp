@@ -51,28 +51,88 @@ protected:
         look("editor, " + orientation);
     }
 
+    /// A press outside a pop-up closes it.
+    void closePopUp() { driver().tap(Target::view("Canvas")); }
+
     void walkEditor(const std::string& orientation) {
+        const auto in = [&](const std::string& screen) { look(screen + ", " + orientation); };
         driver().tap(Target::image("editor/gallery-button"));
         for (const char* tab : {"STAMPS", "FRAMES", "CUTOUTS", "TEXT"}) {
             if (driver().sees(tab)) driver().tap(tab);
-            look(std::string("overlays, ") + tab + ", " + orientation);
+            in(std::string("overlays, ") + tab);
         }
+
+        // A callout, with its text entry, panel and pop-ups.
+        driver().tap(Target::image("editor/stamp-background"));
+        in("text entry of a callout");
+        driver().tap("DONE");
+        in("callout panel");
+        driver().tap("EDIT COLOR");
+        in("callout colour pop-up, TEXT");
+        driver().tap("BASE");
+        in("callout colour pop-up, BASE");
+        closePopUp();
+        driver().tap("OPACITY");
+        in("callout opacity pop-up");
+        closePopUp();
+        driver().tap("DELETE");
+        in("delete question");
+        driver().tap("OK");
+
+        // A text of its own.
+        driver().tap(Target::image("editor/gallery-button"));
+        if (driver().sees("TEXT")) driver().tap("TEXT");
+        driver().tap(Target::image("editor/add-new-text"));
+        driver().type("Hello world");
+        in("text entry");
+        driver().tap("DONE");
+        in("text panel");
+        driver().tap("OPACITY");
+        in("text opacity pop-up");
+        closePopUp();
+        driver().tap("DELETE");
+        driver().tap("OK");
+
+        // A stamp.
+        driver().tap(Target::image("editor/gallery-button"));
+        driver().tap("STAMPS");
+        driver().tap(Target::image("editor/stamp-background", 1));
+        in("stamp panel");
+        for (const char* button : {"COLOR", "OPACITY", "SHADOW"}) {
+            if (!driver().sees(button)) continue;
+            driver().tap(button);
+            in(std::string("stamp panel, ") + button);
+            closePopUp();
+        }
+
         driver().tap(Target::image("editor/layer-button"));
-        look("layers strip, " + orientation);
+        in("layers strip");
         driver().tap(Target::image("editor/layer-button"));
         driver().tap("SAVE");
-        look("save question, " + orientation);
+        in("save question");
         driver().tap("Cancel");
         driver().tap("EXIT");
-        look("leave question, " + orientation);
+        in("leave question");
         driver().tap("Cancel");
     }
+
+    void walk();
 
     std::string faults_;
     std::vector<std::string> looked_;
 };
 
 TEST_P(LayoutWalk, EveryScreenPassesTheLayoutCheck) {
+    try {
+        walk();
+    } catch (const std::exception& failure) {
+        ADD_FAILURE() << "the walk stopped after " << (looked_.empty() ? "nothing" : looked_.back()) << ": "
+                      << failure.what();
+    }
+    EXPECT_EQ(faults_, "") << "after looking at " << looked_.size() << " screens";
+}
+
+void LayoutWalk::walk() {
     look("what's new");
     driver().tap("skip");
     look("create");
@@ -90,8 +150,12 @@ TEST_P(LayoutWalk, EveryScreenPassesTheLayoutCheck) {
     for (int wait = 0; wait < 100 && ui::loadingBox().visible(); ++wait) driver().wait(100ms);
     driver().settle();
     look("preview of the new picture");
+    driver().back();
+    look("my stuff, one picture");
+    driver().tap("CREATE");
 
-    EXPECT_EQ(faults_, "") << "after looking at " << looked_.size() << " screens";
+    openPhoto(writePhoto("wide.png", 800, 600), "landscape");
+    walkEditor("landscape");
 }
 
 INSTANTIATE_TEST_SUITE_P(, LayoutWalk, testing::Values(PHONE, TABLET, DESKTOP),

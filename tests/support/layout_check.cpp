@@ -142,9 +142,13 @@ std::optional<std::pair<std::size_t, Rect>> holderOf(const Survey& screen, const
     for (const Sprite* parent = object.parent(); parent; parent = parent->parent()) {
         const auto frame = rules.frameOf(*parent);
         if (!frame) continue;
+        // A panel turned a quarter lays its content out along the turned editor, not along its own box, so that box
+        // says nothing.
+        const Matrix toStage = parent->globalMatrix();
+        if (std::abs(std::sin(toStage.rotation())) > 0.5) return std::nullopt;
         const auto place = screen.placeOf(*parent);
         if (!place) return std::nullopt;
-        return std::pair{*place, parent->globalMatrix().map(*frame)};
+        return std::pair{*place, toStage.map(*frame)};
     }
     return std::nullopt;
 }
@@ -171,11 +175,8 @@ void findScaledPictures(const Survey& screen, const LayoutRules& rules, std::vec
         if (!own) continue;
         const Matrix toStage = bitmap->globalMatrix();
         const Rect bounds = bitmap->localBounds();
-        const double width = bounds.width * toStage.scaleX();
-        const double height = bounds.height * toStage.scaleY();
-        // Turned a quarter, its width stands upright.
-        const bool turned = std::abs(std::sin(toStage.rotation())) > 0.5;
-        const Size drawn = turned ? Size{height, width} : Size{width, height};
+        // The lengths of its axes on the stage, whichever way it is turned.
+        const Size drawn{bounds.width * toStage.scaleX(), bounds.height * toStage.scaleY()};
         if (std::abs(drawn.width - own->width) > SLACK / 2 || std::abs(drawn.height - own->height) > SLACK / 2) {
             faults.push_back({LayoutFault::Kind::ScaledPicture, screen[i], {}, {0, 0, own->width, own->height}});
         }

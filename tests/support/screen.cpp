@@ -18,13 +18,6 @@
 namespace varnelt::test {
 namespace {
 
-std::string classNameOf(const Object& object) {
-    const std::unique_ptr<char, decltype(&std::free)> name(
-        abi::__cxa_demangle(typeid(object).name(), nullptr, nullptr, nullptr), std::free);
-    const std::string full = name ? name.get() : typeid(object).name();
-    return full.substr(0, full.find('<'));
-}
-
 std::string withoutNamespaces(const std::string& className) {
     return className.substr(className.rfind(':') + 1);
 }
@@ -198,6 +191,13 @@ bool worthListing(const Sighting& sighting) {
 }
 
 }  // namespace
+
+std::string classNameOf(const Object& object) {
+    const std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(typeid(object).name(), nullptr, nullptr, nullptr), std::free);
+    const std::string full = name ? name.get() : typeid(object).name();
+    return full.substr(0, full.find('<'));
+}
 
 std::vector<Sighting> surveyScreen() {
     std::vector<Sighting> sightings;

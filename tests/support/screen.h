@@ -63,6 +63,8 @@ private:
     const Object* object_ = nullptr;
 };
 
+/// With its namespaces, without template arguments.
+std::string classNameOf(const Object& object);
 /// Everything on screen in the order of painting, each container before what it holds.
 std::vector<Sighting> surveyScreen();
 /// `sightings` in the order in which a target's index counts.

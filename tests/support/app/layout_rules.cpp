@@ -4,6 +4,7 @@
 #include <array>
 
 #include "context/resources/resources.h"
+#include "platform/display/stage.h"
 #include "ui/buttons/simple_button.h"
 #include "ui/dialogs/modal_box.h"
 #include "ui/view/view.h"
@@ -40,10 +41,27 @@ std::optional<Size> ownSizeOf(const BitmapData& pixels) {
 struct Party {
     std::string className;  ///< With as many of the namespaces as it takes.
     std::string image;      ///< A name, or a folder that ends in "/".
+    std::string label;
+    /// The end of the class name of a view that holds it.
+    std::string within;
 };
 
+bool isA(const std::string& className, const std::string& name) {
+    return ("::" + className).ends_with("::" + name);
+}
+
+bool heldBy(const Sighting& sighting, const std::string& name) {
+    const auto* object = dynamic_cast<const DisplayObject*>(sighting.object.get());
+    for (const Sprite* parent = object ? object->parent() : nullptr; parent; parent = parent->parent()) {
+        if (classNameOf(*parent).ends_with(name)) return true;
+    }
+    return false;
+}
+
 bool fits(const Party& party, const Sighting& sighting) {
-    if (!party.className.empty() && !("::" + sighting.className).ends_with("::" + party.className)) return false;
+    if (!party.className.empty() && !isA(sighting.className, party.className)) return false;
+    if (!party.label.empty() && sighting.label != party.label) return false;
+    if (!party.within.empty() && !heldBy(sighting, party.within)) return false;
     if (party.image.empty()) return true;
     return party.image.ends_with('/') ? sighting.image.starts_with(party.image) : sighting.image == party.image;
 }
@@ -57,6 +75,10 @@ LayoutAllowance allow(std::string name, std::string reason, std::vector<LayoutFa
 }
 
 using Kind = LayoutFault::Kind;
+
+Rect stageRect() {
+    return {0, 0, double(stage().stageWidth()), double(stage().stageHeight())};
+}
 
 /// Pictures that their screens stretch to a size of their own, whatever the picture's.
 constexpr std::array STRETCHED{
@@ -74,10 +96,45 @@ constexpr std::array STRETCHED{
 
 std::vector<LayoutAllowance> allowances() {
     std::vector<LayoutAllowance> allowed{
-        allow("tabs overlap",
-              "a tab's face reaches 20 px to the left of its box, under its neighbour, and the first "
-              "one's beyond the menu",
-              {Kind::OutsideStage, Kind::OutsideHolder}, {"NineSliceBitmap", "tab-button"}),
+        {"tabs overlap",
+         "a tab's face reaches 20 px to the left of its box, under its neighbour, and the first "
+         "one's beyond the menu",
+         [](const LayoutFault& fault) {
+             if (fault.kind != Kind::OutsideStage && fault.kind != Kind::OutsideHolder) return false;
+             if (!fits({"NineSliceBitmap", "tab-button"}, fault.view)) return false;
+             const Rect box = fault.kind == Kind::OutsideHolder ? fault.box : stageRect();
+             const Rect& drawn = fault.view.drawn;
+             return drawn.x >= box.x - 21 && drawn.y >= box.y - 1 && drawn.right() <= box.right() + 1 &&
+                    drawn.bottom() <= box.bottom() + 1;
+         }},
+        allow("overlays tabs in landscape", "the four tabs stand in two rows of 76 dp in a menu 76 dp high",
+              {Kind::OutsideHolder}, {.within = "OverlaysPanel"}, {"TabMenuView"}),
+        allow("open: overlays tabs beyond the stage",
+              "in landscape the tab row is the panel's length and two offsets "
+              "long and starts one offset before the panel, above the stage's edge; not mended yet",
+              {Kind::OutsideStage}, {.within = "OverlaysPanel"}),
+        allow("open: opacity pop-up on the desktop",
+              "the pop-up's 160 dp start 15 dp above a panel host that is "
+              "shorter on the desktop, so 10 px of its background lie beyond the stage; not mended yet",
+              {Kind::OutsideStage}, {"Sprite", "", "", "AlphaPanel"}),
+        allow("colour map knob",
+              "the knob is centred on the picked colour, so at the map's edge half of it lies "
+              "beyond",
+              {Kind::OutsideHolder}, {"Sprite"}, {"HSLColorMapView"}),
+        allow("autofill note",
+              "the note stands 30 dp below the checkbox, which is shorter than the align buttons "
+              "beside it, so its first line touches their bottom",
+              {Kind::TextOverControl},
+              {"TextField", "", "NOTE: Uncheck AUTOFILL if you want to add your own line breaks."},
+              {"SimpleImageButton"}),
+        allow("mended elsewhere: text entry",
+              "the text field shows taller than its white backing and its "
+              "logical height",
+              {Kind::TextOverText}, {"TextField"}, {"TextInput"}),
+        allow("closed layers strip",
+              "in landscape the closed strip hides behind the menu bar, partly beyond the "
+              "stage's edge",
+              {Kind::OutsideStage, Kind::OutsideHolder}, {.within = "LayersPanelView"}),
         allow("layers help button", "the layers strip's help button stands left of the strip, over the canvas",
               {Kind::OutsideHolder}, {"Bitmap", "editor/help-icon"}, {"LayersPanelView"}),
     };

@@ -98,8 +98,7 @@ protected:
         driver().tap("STAMPS");
         driver().tap(Target::image("editor/stamp-background", 1));
         in("stamp panel");
-        for (const char* button : {"COLOR", "OPACITY", "SHADOW"}) {
-            if (!driver().sees(button)) continue;
+        for (const char* button : {"EDIT COLOR", "OPACITY"}) {
             driver().tap(button);
             in(std::string("stamp panel, ") + button);
             closePopUp();

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <fstream>
 
+#include "context/context.h"
+#include "context/stores/shared_storage.h"
 #include "platform/image/codecs.h"
 #include "support/app/app_test.h"
 #include "support/layout_check.h"
+#include "support/online/gallery_server.h"
+#include "support/online/online_world.h"
 #include "ui/dialogs/dialogs.h"
 
 // Every screen and pop-up that a user can reach, on every device and in both orientations of the editor, through the
@@ -25,6 +30,20 @@ Bytes photo(int width, int height) {
 class LayoutWalk : public AppTest, public testing::WithParamInterface<DeviceProfile> {
 protected:
     LayoutWalk() { options.device = GetParam(); }
+
+    void SetUp() override {
+        // The online gallery and the social sources on a test server, over the real network.
+        pointAt(server_, home(), options);
+        options.fakes.social->graph = [this](const FakeSocial::GraphRequest& request) -> Result<std::string> {
+            httplib::Client client(server_.root());
+            const httplib::Params parameters(request.parameters.begin(), request.parameters.end());
+            const auto answer = client.Get(request.path, parameters,
+                                           {{"Authorization", std::string("Bearer ") + GalleryServer::FACEBOOK_TOKEN}},
+                                           httplib::Progress());
+            if (!answer || answer->status != 200) return Error{ErrorCode::Network, "The Graph refused"};
+            return answer->body;
+        };
+    }
 
     /// Runs the check on what is on screen, and keeps what it finds for the end of the walk.
     void look(const std::string& screen) {
@@ -49,6 +68,69 @@ protected:
         look("crop, " + orientation);
         driver().tap("NEXT");
         look("editor, " + orientation);
+    }
+
+    /// Follows the login page's redirect, as the browser would.
+    void logIn() {
+        const auto page = options.fakes.webViews->opened.back().lock();
+        ASSERT_TRUE(page);
+        httplib::Client client(server_.root());
+        const auto answer = client.Get(page->loads.back().substr(server_.root().size()));
+        page->arrive(answer ? answer->get_header_value("Location") : std::string());
+        driver().settle();
+    }
+
+    void walkOnline() {
+        driver().tap("UGC MEME GALLERY");
+        look("online gallery");
+        driver().tap(Target::image("search-icon"));
+        look("online search");
+        driver().tap("search this gallery...");
+        driver().type("c");
+        look("online search, suggestions");
+        driver().back();
+        driver().tap("Asset 2000");
+        look("template chooser of an online meme");
+        driver().back();
+        driver().tap("LOAD OWN IMAGE");
+
+        driver().tap("INSTAGRAM PICTURES");
+        look("instagram login");
+        // A desktop logs in in the user's browser, and has no Facebook login, which it says.
+        if (device().isDesktop()) {
+            driver().back();
+            driver().tap("FACEBOOK ALBUMS");
+            look("facebook failure");
+            driver().tap("OK");
+            return;
+        }
+        logIn();
+        look("instagram photos");
+        driver().back();
+        driver().tap("FACEBOOK ALBUMS");
+        look("facebook albums");
+        driver().tap("COVER PHOTOS (2)");
+        look("facebook photos");
+        driver().back();
+        driver().back();
+    }
+
+    /// Out of the editor and back to the create screen.
+    void leaveEditor() {
+        driver().tap("EXIT");
+        driver().tap("OK");
+        // The template chooser, whose top menu is hidden, or MY STUFF, under the preview of a picture.
+        if (!driver().sees("CREATE")) driver().back();
+        if (driver().sees("CREATE")) driver().tap("CREATE");
+    }
+
+    void saveAndWait() {
+        driver().setAutoSettle(false);
+        driver().tap("OK");
+        if (ui::loadingBox().visible()) look("loading box");
+        driver().setAutoSettle(true);
+        for (int wait = 0; wait < 100 && ui::loadingBox().visible(); ++wait) driver().wait(100ms);
+        driver().settle();
     }
 
     /// A press outside a pop-up closes it.
@@ -104,6 +186,19 @@ protected:
             closePopUp();
         }
 
+        // The cutout maker, from its sources through the crop to the brush.
+        driver().tap(Target::image("editor/gallery-button"));
+        driver().tap("CUTOUTS");
+        driver().tap(Target::image("editor/create-new-cutout"));
+        in("cutout sources");
+        driver().tap("MY PHOTO GALLERY");
+        driver().pick(home() / "tall.png");
+        in("cutout crop");
+        driver().tap("NEXT");
+        in("cutout brush");
+        driver().tap("CANCEL");
+        driver().tap(Target::view("ArrowButton"));
+
         driver().tap(Target::image("editor/layer-button"));
         in("layers strip");
         driver().tap(Target::image("editor/layer-button"));
@@ -117,6 +212,7 @@ protected:
 
     void walk();
 
+    GalleryServer server_;
     std::string faults_;
     std::vector<std::string> looked_;
 };
@@ -142,19 +238,40 @@ void LayoutWalk::walk() {
     look("my stuff, empty");
     driver().tap("CREATE");
 
+    walkOnline();
+
     openPhoto(writePhoto("tall.png", 600, 800), "portrait");
     walkEditor("portrait");
+    // The fifth save brings the rate box.
+    context::Context::instance().storage().put("rateBoxLimit", 1);
     driver().tap("SAVE");
-    driver().tap("OK");
-    for (int wait = 0; wait < 100 && ui::loadingBox().visible(); ++wait) driver().wait(100ms);
-    driver().settle();
+    saveAndWait();
+    look("rate box");
+    driver().tap("LATER");
     look("preview of the new picture");
-    driver().back();
+    driver().tap("VIZUVER");
+    driver().tap("SAVE");
+    look("save prompt of a picture opened again");
+    driver().tap("Cancel");
+    leaveEditor();
+    driver().tap("MY STUFF");
     look("my stuff, one picture");
     driver().tap("CREATE");
 
     openPhoto(writePhoto("wide.png", 800, 600), "landscape");
     walkEditor("landscape");
+    leaveEditor();
+
+    // A template around the photo, which the user positions.
+    driver().tap("MY PHOTO GALLERY");
+    driver().pick(home() / "tall.png");
+    driver().tap("Template 4000");
+    look("layout chooser");
+    driver().tap(Target::image("gallery/template-portrait"));
+    look("positioning");
+    driver().tap("NEXT");
+    look("editor of a template");
+    leaveEditor();
 }
 
 INSTANTIATE_TEST_SUITE_P(, LayoutWalk, testing::Values(PHONE, TABLET, DESKTOP),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "context/resources/resources.h"
 #include "platform/display/stage.h"
@@ -92,6 +93,8 @@ constexpr std::array STRETCHED{
     "gallery/asset-background-border",  //
     "gallery/my-zumbos-mark-delete",    // over a cell that is marked for deleting
     "help/",                            // help and news pages, fitted to the screen
+    "background",                       // behind the social pickers
+    "gallery/album-background",         // to the width of an album's row
 };
 
 std::vector<LayoutAllowance> allowances() {
@@ -117,6 +120,11 @@ std::vector<LayoutAllowance> allowances() {
               "the pop-up's 160 dp start 15 dp above a panel host that is "
               "shorter on the desktop, so 10 px of its background lie beyond the stage; not mended yet",
               {Kind::OutsideStage}, {"Sprite", "", "", "AlphaPanel"}),
+        {"filter bar separators", "the online gallery's filter labels are parted by separators 1 px wide",
+         [](const LayoutFault& fault) {
+             return fault.kind == Kind::ScaledPicture && fits({"Bitmap", "step-menu-separator"}, fault.view) &&
+                    std::abs(fault.view.drawn.width - 1) < 0.5;
+         }},
         allow("colour map knob",
               "the knob is centred on the picked colour, so at the map's edge half of it lies "
               "beyond",
@@ -135,6 +143,8 @@ std::vector<LayoutAllowance> allowances() {
               "in landscape the closed strip hides behind the menu bar, partly beyond the "
               "stage's edge",
               {Kind::OutsideStage, Kind::OutsideHolder}, {.within = "LayersPanelView"}),
+        allow("mended elsewhere: rate box on the desktop", "its picture is drawn larger than it is placed",
+              {Kind::ScaledPicture}, {"Bitmap", "gallery/ratebox-image"}),
         allow("layers help button", "the layers strip's help button stands left of the strip, over the canvas",
               {Kind::OutsideHolder}, {"Bitmap", "editor/help-icon"}, {"LayersPanelView"}),
     };

@@ -41,7 +41,7 @@ std::optional<Size> ownSizeOf(const BitmapData& pixels) {
 /// One side of a fault. What is left empty fits anything.
 struct Party {
     std::string className;  ///< With as many of the namespaces as it takes.
-    std::string image;      ///< A name, or a folder that ends in "/".
+    std::string image;      ///< A name; with "*" at its end, the start of one.
     std::string label;
     /// The end of the class name of a view that holds it.
     std::string within;
@@ -64,7 +64,8 @@ bool fits(const Party& party, const Sighting& sighting) {
     if (!party.label.empty() && sighting.label != party.label) return false;
     if (!party.within.empty() && !heldBy(sighting, party.within)) return false;
     if (party.image.empty()) return true;
-    return party.image.ends_with('/') ? sighting.image.starts_with(party.image) : sighting.image == party.image;
+    if (!party.image.ends_with('*')) return sighting.image == party.image;
+    return sighting.image.starts_with(std::string_view(party.image).substr(0, party.image.size() - 1));
 }
 
 LayoutAllowance allow(std::string name, std::string reason, std::vector<LayoutFault::Kind> kinds, Party view,
@@ -83,18 +84,20 @@ Rect stageRect() {
 
 /// Pictures that their screens stretch to a size of their own, whatever the picture's.
 constexpr std::array STRETCHED{
-    "gallery/menu-background",          // to the stage's width by the menu's height
-    "editor/stamp-background",          // to a grid cell, and tiled behind the canvas
-    "editor/stamp-background-border",   // to a grid cell
-    "editor/add-new-text",              // to the first cell of the callouts' grid
-    "editor/create-new-cutout",         // to the first two cells of the cutouts' grid
-    "editor/add-more-cutout",           //
-    "gallery/asset-background",         // to a cell of MY STUFF's cutouts
-    "gallery/asset-background-border",  //
-    "gallery/my-zumbos-mark-delete",    // over a cell that is marked for deleting
-    "help/",                            // help and news pages, fitted to the screen
-    "background",                       // behind the social pickers
-    "gallery/album-background",         // to the width of an album's row
+    "gallery/menu-background",                  // to the stage's width by the menu's height
+    "editor/stamp-background",                  // to a grid cell, and tiled behind the canvas
+    "editor/stamp-background-border",           // to a grid cell
+    "editor/add-new-text",                      // to the first cell of the callouts' grid
+    "editor/create-new-cutout",                 // to the first two cells of the cutouts' grid
+    "editor/add-more-cutout",                   //
+    "gallery/asset-background",                 // to a cell of MY STUFF's cutouts
+    "gallery/asset-background-border",          //
+    "gallery/my-zumbos-mark-delete",            // over a cell that is marked for deleting
+    "help/*",                                   // help and news pages, fitted to the screen
+    "background",                               // behind the social pickers
+    "editor/font-list-item-background",         // to the width of a font's row
+    "editor/font-list-item-background-active",  //
+    "gallery/album-background",                 // to the width of an album's row
 };
 
 std::vector<LayoutAllowance> allowances() {
@@ -145,6 +148,10 @@ std::vector<LayoutAllowance> allowances() {
               {Kind::OutsideStage, Kind::OutsideHolder}, {.within = "LayersPanelView"}),
         allow("mended elsewhere: rate box on the desktop", "its picture is drawn larger than it is placed",
               {Kind::ScaledPicture}, {"Bitmap", "gallery/ratebox-image"}),
+        allow("flip buttons shrunk",
+              "on the turned screen the text options' flip buttons shrink to the room that "
+              "the spacing control and EDIT TEXT leave",
+              {Kind::ScaledPicture}, {"Bitmap", "editor/flip-*", "", "LayerOptionsPanel"}),
         allow("layers help button", "the layers strip's help button stands left of the strip, over the canvas",
               {Kind::OutsideHolder}, {"Bitmap", "editor/help-icon"}, {"LayersPanelView"}),
     };

@@ -9,6 +9,7 @@
 #include "editor/editor_view.h"
 #include "editor/panels/secondary_menu_view.h"
 #include "editor_fixture.h"
+#include "support/layout_check.h"
 #include "tools/colour/gradient_bar/gradient_map_view.h"
 #include "tools/colour/gradient_types/gradient_type_view.h"
 #include "tools/colour/patterns/pattern_panel.h"
@@ -58,6 +59,14 @@ protected:
         return panel;
     }
     void takeAway(const std::shared_ptr<ui::View>& panel) { host().removeView(*panel); }
+
+    /// Nothing of the panel overlaps or reaches where it should not.
+    void expectLaidOut(const ui::View& panel) {
+        for (const varnelt::test::LayoutFault& fault : varnelt::test::unallowedLayoutFaults()) {
+            const auto* view = dynamic_cast<const DisplayObject*>(fault.view.object.get());
+            if (view && panel.contains(*view)) ADD_FAILURE() << fault.describe();
+        }
+    }
 
     /// Drags the slider's knob to its start, holding it there for a while before the finger lifts.
     void dragToStart(const ui::Slider& slider) {
@@ -358,6 +367,7 @@ TEST_F(TextPanels, OnTheTurnedScreenThePanelsStandUprightInTheHostsArea) {
     {
         const auto options = put<LayerOptionsPanel>();
         shot("layer-options-landscape");
+        expectLaidOut(*options);
         for (const DisplayObject* part :
              {static_cast<DisplayObject*>(options->spacing().get()),
               static_cast<DisplayObject*>(options->opacity().get()), static_cast<DisplayObject*>(options->edit().get()),
@@ -373,6 +383,7 @@ TEST_F(TextPanels, OnTheTurnedScreenThePanelsStandUprightInTheHostsArea) {
     {
         const auto face = put<FontFacePanel>();
         shot("face-panel-landscape");
+        expectLaidOut(*face);
         ASSERT_EQ(face->shownPanel(), FillPanel::SINGLE_COLOR);
         for (const auto& button : face->buttons()) EXPECT_TRUE(inArea(*button));
         EXPECT_TRUE(inArea(*face->editor()));
@@ -412,6 +423,7 @@ TEST_F(TextPanels, OnTheTurnedScreenThePanelsStandUprightInTheHostsArea) {
 
     const auto fontsPanel = put<FontsPanel>();
     shot("font-picker-landscape");
+    expectLaidOut(*fontsPanel);
     ASSERT_FALSE(fontsPanel->list()->getItems().empty());
     EXPECT_TRUE(inArea(*fontsPanel->list()->getItems().front()->getViewObject()));
 }

@@ -94,6 +94,16 @@ public:
         return found->second;
     }
 
+    /// Around what shows of a view and its content: without the transparent areas that only take touches.
+    Rect visiblePart(std::size_t i) const {
+        Rect part;
+        for (std::size_t inner = i; inner < end(i); ++inner) {
+            const Rect shown = sightings_[inner].drawn.intersected(sightings_[inner].rect);
+            if (!shown.empty()) part = part.empty() ? shown : part.united(shown);
+        }
+        return part;
+    }
+
     /// Whether something that is painted after all of `first` and before `second` hides `area` of `first`.
     bool hidden(std::size_t first, std::size_t second, const Rect& area) const {
         for (std::size_t between = end(first); between < second; ++between) {
@@ -122,7 +132,7 @@ void findOverlaps(const Survey& screen, const LayoutRules& rules, std::vector<La
             if (otherText ? b < a : !(rules.isControl && object && rules.isControl(*object))) continue;
             // A text belongs to the controls that hold it.
             if (!otherText && text && object && inside(*text, *object)) continue;
-            const Rect& area = otherText ? other.drawn.intersected(other.rect) : other.rect;
+            const Rect area = otherText ? other.drawn.intersected(other.rect) : screen.visiblePart(b);
             const auto common = overlap(screen[a].drawn.intersected(screen[a].rect), area);
             if (!common) continue;
             const bool covered = a < b ? screen.hidden(a, b, *common) : screen.hidden(b, a, *common);

@@ -129,9 +129,9 @@ std::vector<LayoutAllowance> allowances() {
                     std::abs(fault.view.drawn.width - 1) < 0.5;
          }},
         allow("colour map knob",
-              "the knob is centred on the picked colour, so at the map's edge half of it lies "
-              "beyond",
-              {Kind::OutsideHolder}, {"Sprite"}, {"HSLColorMapView"}),
+              "the knob is centred on the picked colour, so at the map's edge half of it lies beyond, also beyond "
+              "the stage where the map lies near its edge",
+              {Kind::OutsideHolder, Kind::OutsideStage}, {"Sprite", "", "", "HSLColorMapView"}),
         allow("autofill note",
               "the note stands 30 dp below the checkbox, which is shorter than the align buttons "
               "beside it, so its first line touches their bottom",
@@ -152,6 +152,8 @@ std::vector<LayoutAllowance> allowances() {
               "on the turned screen the text options' flip buttons shrink to the room that "
               "the spacing control and EDIT TEXT leave",
               {Kind::ScaledPicture}, {"Bitmap", "editor/flip-*", "", "LayerOptionsPanel"}),
+        allow("shadow editor buttons", "COLOR, SHADOW and CLOSE stand 30 dp above the shadow editor's top edge",
+              {Kind::OutsideHolder}, {.within = "ShadowPanel"}, {"ShadowPanel"}),
         allow("layers help button", "the layers strip's help button stands left of the strip, over the canvas",
               {Kind::OutsideHolder}, {"Bitmap", "editor/help-icon"}, {"LayersPanelView"}),
     };

@@ -9,7 +9,6 @@
 #include "editor/editor_view.h"
 #include "editor/panels/secondary_menu_view.h"
 #include "editor_fixture.h"
-#include "support/layout_check.h"
 #include "tools/colour/gradient_bar/gradient_map_view.h"
 #include "tools/colour/gradient_types/gradient_type_view.h"
 #include "tools/colour/patterns/pattern_panel.h"
@@ -59,14 +58,6 @@ protected:
         return panel;
     }
     void takeAway(const std::shared_ptr<ui::View>& panel) { host().removeView(*panel); }
-
-    /// Nothing of the panel overlaps or reaches where it should not.
-    void expectLaidOut(const ui::View& panel) {
-        for (const varnelt::test::LayoutFault& fault : varnelt::test::unallowedLayoutFaults()) {
-            const auto* view = dynamic_cast<const DisplayObject*>(fault.view.object.get());
-            if (view && panel.contains(*view)) ADD_FAILURE() << fault.describe();
-        }
-    }
 
     /// Drags the slider's knob to its start, holding it there for a while before the finger lifts.
     void dragToStart(const ui::Slider& slider) {

@@ -119,10 +119,6 @@ std::vector<LayoutAllowance> allowances() {
               "in landscape the tab row is the panel's length and two offsets "
               "long and starts one offset before the panel, above the stage's edge; not mended yet",
               {Kind::OutsideStage}, {.within = "OverlaysPanel"}),
-        allow("open: opacity pop-up on the desktop",
-              "the pop-up's 160 dp start 15 dp above a panel host that is "
-              "shorter on the desktop, so 10 px of its background lie beyond the stage; not mended yet",
-              {Kind::OutsideStage}, {"Sprite", "", "", "AlphaPanel"}),
         {"filter bar separators", "the online gallery's filter labels are parted by separators 1 px wide",
          [](const LayoutFault& fault) {
              return fault.kind == Kind::ScaledPicture && fits({"Bitmap", "step-menu-separator"}, fault.view) &&

@@ -115,10 +115,6 @@ std::vector<LayoutAllowance> allowances() {
          }},
         allow("overlays tabs in landscape", "the four tabs stand in two rows of 76 dp in a menu 76 dp high",
               {Kind::OutsideHolder}, {.within = "OverlaysPanel"}, {"TabMenuView"}),
-        allow("open: overlays tabs beyond the stage",
-              "in landscape the tab row is the panel's length and two offsets "
-              "long and starts one offset before the panel, above the stage's edge; not mended yet",
-              {Kind::OutsideStage}, {.within = "OverlaysPanel"}),
         {"filter bar separators", "the online gallery's filter labels are parted by separators 1 px wide",
          [](const LayoutFault& fault) {
              return fault.kind == Kind::ScaledPicture && fits({"Bitmap", "step-menu-separator"}, fault.view) &&

@@ -89,6 +89,12 @@ protected:
         driver().type("c");
         look("online search, suggestions");
         driver().back();
+        // A download ends within the driver's step, so its box is shown as the gallery shows it.
+        ui::loadingBox().show("Downloading...", {"Cancel"});
+        driver().settle();
+        look("download box");
+        ui::loadingBox().hide();
+        driver().settle();
         driver().tap("Asset 2000");
         look("template chooser of an online meme");
         driver().back();
@@ -149,6 +155,9 @@ protected:
         in("text entry of a callout");
         driver().tap("DONE");
         in("callout panel");
+        driver().tap(Target::view("CalloutStyleButton"));
+        in("callout replacements");
+        driver().tap("BACK");
         driver().tap("EDIT COLOR");
         in("callout colour pop-up, TEXT");
         driver().tap("BASE");
@@ -169,6 +178,9 @@ protected:
         in("text entry");
         driver().tap("DONE");
         in("text panel");
+        driver().tap(Target::view("CalloutStyleButton"));
+        in("text styles");
+        driver().tap("BACK");
         driver().tap("OPACITY");
         in("text opacity pop-up");
         closePopUp();

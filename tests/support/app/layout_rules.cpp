@@ -146,6 +146,10 @@ std::vector<LayoutAllowance> allowances() {
               {Kind::ScaledPicture}, {"Bitmap", "editor/flip-*", "", "LayerOptionsPanel"}),
         allow("shadow editor buttons", "COLOR, SHADOW and CLOSE stand 30 dp above the shadow editor's top edge",
               {Kind::OutsideHolder}, {.within = "ShadowPanel"}, {"ShadowPanel"}),
+        allow("tablet style grid",
+              "on a tablet the text styles' grid is as wide as the screen less 30 dp, wider than "
+              "the panel host that holds it, and is centred on the screen",
+              {Kind::OutsideHolder}, {}, {"EditTextStylePanel"}),
         allow("layers help button", "the layers strip's help button stands left of the strip, over the canvas",
               {Kind::OutsideHolder}, {"Bitmap", "editor/help-icon"}, {"LayersPanelView"}),
     };

@@ -133,19 +133,21 @@ std::vector<LayoutAllowance> allowances() {
         allow("mended elsewhere: text entry",
               "the text field shows taller than its white backing and its "
               "logical height",
-              {Kind::TextOverText}, {"TextField"}, {"TextInput"}),
+              {Kind::TextOverText}, {"TextField", "", "", "TextInputComponent"}, {"TextInput"}),
         allow("closed layers strip",
               "in landscape the closed strip hides behind the menu bar, partly beyond the "
               "stage's edge",
-              {Kind::OutsideStage, Kind::OutsideHolder}, {.within = "LayersPanelView"}),
+              {Kind::OutsideStage}, {.within = "LayersPanelView"}),
+        allow("layer row highlight",
+              "a layer row's highlight frame stands 5 dp out from the row, and its arrows "
+              "above and below it",
+              {Kind::OutsideHolder}, {"Bitmap", "editor/layer-order-*"}, {"LayerRenderer"}),
         allow("mended elsewhere: rate box on the desktop", "its picture is drawn larger than it is placed",
               {Kind::ScaledPicture}, {"Bitmap", "gallery/ratebox-image"}),
         allow("flip buttons shrunk",
               "on the turned screen the text options' flip buttons shrink to the room that "
               "the spacing control and EDIT TEXT leave",
               {Kind::ScaledPicture}, {"Bitmap", "editor/flip-*", "", "LayerOptionsPanel"}),
-        allow("shadow editor buttons", "COLOR, SHADOW and CLOSE stand 30 dp above the shadow editor's top edge",
-              {Kind::OutsideHolder}, {.within = "ShadowPanel"}, {"ShadowPanel"}),
         allow("tablet style grid",
               "on a tablet the text styles' grid is as wide as the screen less 30 dp, wider than "
               "the panel host that holds it, and is centred on the screen",

@@ -1,5 +1,6 @@
 #include "support/layout_check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>

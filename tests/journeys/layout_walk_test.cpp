@@ -139,6 +139,13 @@ protected:
         driver().settle();
     }
 
+    /// To the next page of a pager, across the middle of the screen.
+    void flick() {
+        const double width = stage().stageWidth();
+        const double middle = stage().stageHeight() / 2.0;
+        driver().drag(Point{width * 0.8, middle}, {width * 0.1, middle}, 80ms);
+    }
+
     /// A press outside a pop-up closes it.
     void closePopUp() { driver().tap(Target::view("Canvas")); }
 
@@ -240,14 +247,23 @@ TEST_P(LayoutWalk, EveryScreenPassesTheLayoutCheck) {
 }
 
 void LayoutWalk::walk() {
-    look("what's new");
-    driver().tap("skip");
+    for (int page = 1; page <= 6; ++page) {
+        look("what's new, page " + std::to_string(page));
+        if (page < 6) flick();
+    }
+    // The last page closes with a button of its own.
+    driver().tap(driver().sees("skip") ? "skip" : "OK GOT IT...");
     look("create");
     driver().tap("HELP");
-    look("help");
+    for (int page = 1; page <= 11; ++page) {
+        look("help, page " + std::to_string(page));
+        if (page < 11) flick();
+    }
     driver().tap(Target::image("gallery/close_help_button"));
     driver().tap("MY STUFF");
     look("my stuff, empty");
+    driver().tap("CUTOUTS");
+    look("my stuff, cutouts");
     driver().tap("CREATE");
 
     walkOnline();

@@ -9,6 +9,7 @@
 #include "platform/render/renderer.h"
 #include "platform/text/text_input.h"
 #include "platform/text/text_overlay.h"
+#include "support/layout_check.h"
 
 namespace varnelt::test {
 namespace {
@@ -143,6 +144,14 @@ void Driver::see(const Target& target) const {
 
 void Driver::absent(const Target& target) const {
     if (sees(target)) failOnScreen(target.describe() + " is on screen");
+}
+
+void Driver::check() const {
+    const std::vector<LayoutFault> faults = unallowedLayoutFaults();
+    if (faults.empty()) return;
+    std::string list = std::to_string(faults.size()) + (faults.size() == 1 ? " fault" : " faults") + " of layout:";
+    for (const LayoutFault& fault : faults) list += "\n  " + fault.describe();
+    failOnScreen(list);
 }
 
 bool Driver::canReach(const Target& target) const {

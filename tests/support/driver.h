@@ -61,6 +61,10 @@ public:
 
     void see(const Target& target) const;
     void absent(const Target& target) const;
+    /// Fails if the screen's layout has a fault that the layout rules do not allow: texts over one another or over
+    /// another's control, views cut off by the stage or reaching beyond their panel, interface pictures drawn at
+    /// another size than their own.
+    void check() const;
     bool sees(const Target& target) const { return target.find().has_value(); }
     /// Whether it is on screen and nothing keeps a tap from it.
     bool canReach(const Target& target) const;

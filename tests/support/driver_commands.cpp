@@ -24,6 +24,8 @@ const std::string_view DRIVER_COMMANDS_HELP = R"(Commands, one a line:
   settle                         runs until no load or finite tween is left, as every action does
   hurry                          later actions no longer settle after themselves, until the next settle
   see TARGET, absent TARGET      fails unless the target is on screen; unless it is not
+  check                          fails if texts lie on one another or on another's control, a view is cut off
+                                 by the stage or its panel, or an interface picture is not drawn at its size
   shot "FILE"                    writes a PNG of the stage
   tree                           lists the visible views with class, label and stage rectangle
 
@@ -152,6 +154,7 @@ void runCommand(Driver& driver, Words words, std::ostream& output) {
         {"hurry", [&] { driver.setAutoSettle(false); }},
         {"see", [&] { driver.see(words.target()); }},
         {"absent", [&] { driver.absent(words.target()); }},
+        {"check", [&] { driver.check(); }},
         {"shot", [&] { driver.shot(words.text()); }},
         {"tree", [&] { output << driver.tree() << std::flush; }},
     };

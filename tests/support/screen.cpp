@@ -11,18 +11,12 @@
 #include "platform/display/bitmap.h"
 #include "platform/display/stage.h"
 #include "platform/input/hit_test.h"
+#include "platform/text/text_field.h"
 #include "platform/text/text_input.h"
 #include "platform/text/text_overlay.h"
 
 namespace varnelt::test {
 namespace {
-
-std::string classNameOf(const Object& object) {
-    const std::unique_ptr<char, decltype(&std::free)> name(
-        abi::__cxa_demangle(typeid(object).name(), nullptr, nullptr, nullptr), std::free);
-    const std::string full = name ? name.get() : typeid(object).name();
-    return full.substr(0, full.find('<'));
-}
 
 std::string withoutNamespaces(const std::string& className) {
     return className.substr(className.rfind(':') + 1);
@@ -45,28 +39,108 @@ Rect stageRect() {
     return {0, 0, double(stage().stageWidth()), double(stage().stageHeight())};
 }
 
-/// Appends what shows of `object`, and returns the rectangle around it.
-Rect survey(DisplayObject& object, Rect clip, int depth, std::vector<Sighting>& sightings) {
+struct Shown {
+    Rect onStage;
+    Rect reach;
+};
+
+void include(Rect& shown, const Rect& part) {
+    if (!part.empty()) shown = shown.empty() ? part : shown.united(part);
+}
+
+Rect clipped(const std::optional<Rect>& clip, const Rect& rect) {
+    return clip ? clip->intersected(rect) : rect;
+}
+
+bool shows(const Paint& paint) {
+    if (const auto* solid = std::get_if<SolidPaint>(&paint)) return solid->alpha > 0;
+    if (const auto* gradient = std::get_if<GradientPaint>(&paint)) {
+        return std::ranges::any_of(gradient->stops, [](const GradientStop& stop) { return stop.alpha > 0; });
+    }
+    return std::holds_alternative<BitmapPaint>(paint);
+}
+
+/// Around the figures that show, strokes included; a fill of alpha 0 only takes touches.
+std::optional<Rect> visibleDrawing(const Graphics& graphics) {
+    std::optional<Rect> around;
+    for (const Figure& figure : graphics.figures()) {
+        const bool stroked = figure.stroke && figure.stroke->alpha > 0;
+        if (!stroked && !shows(figure.paint)) continue;
+        const double half = stroked ? figure.stroke->width / 2 : 0;
+        Rect box = figure.box.inflated(half, half);
+        if (figure.kind == Figure::Kind::Polygon || figure.kind == Figure::Kind::Polyline) {
+            std::optional<Rect> points;
+            for (const Point& point : figure.points) {
+                const Rect dot{point.x, point.y, 0, 0};
+                points = points ? points->united(dot) : dot;
+            }
+            if (points) box = points->inflated(half, half);
+        }
+        around = around ? around->united(box) : box;
+    }
+    return around;
+}
+
+/// Around the lines' glyphs, which may reach beyond a field that does not size itself.
+Rect inkOf(const TextField& field) {
+    Rect ink;
+    for (const TextLine& line : field.lines()) {
+        if (line.width > 0) include(ink, {line.x, line.y, line.width, line.height});
+    }
+    return ink;
+}
+
+/// A small picture without a pixel that shows, which only takes touches. Larger ones are not looked at.
+bool transparent(const DisplayObject& object) {
+    constexpr int MOST_PIXELS = 256 * 256;
+    const auto* bitmap = dynamic_cast<const Bitmap*>(&object);
+    if (!bitmap) return false;
+    const BitmapData pixels = bitmap->bitmapData();
+    return pixels && pixels.width() * pixels.height() <= MOST_PIXELS && !pixels.visibleBounds();
+}
+
+Graphics* graphicsOf(DisplayObject& object) {
+    if (auto* sprite = dynamic_cast<Sprite*>(&object)) return &sprite->graphics();
+    if (auto* shape = dynamic_cast<Shape*>(&object)) return &shape->graphics();
+    return nullptr;
+}
+
+/// Appends what shows of `object` (without a clip, to the edges of the world), and returns the rectangles around it.
+Shown survey(DisplayObject& object, std::optional<Rect> clip, int depth, std::vector<Sighting>& sightings) {
     if (!object.visible() || object.alpha() == 0 || object.isMask()) return {};
     const Matrix toStage = object.globalMatrix();
-    if (object.scrollRect()) clip = clip.intersected(toStage.map(*object.scrollRect()));
-    if (object.mask()) clip = clip.intersected(object.maskMatrix().then(toStage).map(object.mask()->localBounds()));
+    if (object.scrollRect()) clip = clipped(clip, toStage.map(*object.scrollRect()));
+    if (object.mask()) clip = clipped(clip, object.maskMatrix().then(toStage).map(object.mask()->localBounds()));
 
     const std::size_t place = sightings.size();
     sightings.push_back({object.shared_from_this(), classNameOf(object), withSingleSpaces(object.label()),
-                         imageNameOf(object), Rect{}, depth});
-    Rect shown;
-    const auto include = [&](const Rect& part) {
-        if (!part.empty()) shown = shown.empty() ? part : shown.united(part);
+                         imageNameOf(object), Rect{}, Rect{}, Rect{}, depth});
+    Shown shown;
+    const auto add = [&](const Rect& part) {
+        include(shown.reach, part);
+        include(shown.onStage, stageRect().intersected(part));
     };
-    if (auto* container = dynamic_cast<Sprite*>(&object)) {
-        if (const auto drawing = container->graphics().bounds()) include(clip.intersected(toStage.map(*drawing)));
-        for (const auto& child : container->displayChildren()) include(survey(*child, clip, depth + 1, sightings));
-    } else {
-        include(object.scrollRect() ? clip : clip.intersected(toStage.map(object.localBounds())));
+    if (const auto* field = dynamic_cast<const TextField*>(&object)) {
+        if (const Rect ink = inkOf(*field); !ink.empty()) sightings[place].drawn = clipped(clip, toStage.map(ink));
+    } else if (const Graphics* graphics = graphicsOf(object)) {
+        if (const auto drawing = visibleDrawing(*graphics))
+            sightings[place].drawn = clipped(clip, toStage.map(*drawing));
+    } else if (!transparent(object)) {
+        sightings[place].drawn = object.scrollRect() ? *clip : clipped(clip, toStage.map(object.localBounds()));
     }
-    sightings[place].rect = shown;
-    if (shown.empty()) sightings.resize(place);
+    if (auto* container = dynamic_cast<Sprite*>(&object)) {
+        if (const auto drawing = container->graphics().bounds()) add(clipped(clip, toStage.map(*drawing)));
+        for (const auto& child : container->displayChildren()) {
+            const Shown part = survey(*child, clip, depth + 1, sightings);
+            include(shown.reach, part.reach);
+            include(shown.onStage, part.onStage);
+        }
+    } else {
+        add(object.scrollRect() ? *clip : clipped(clip, toStage.map(object.localBounds())));
+    }
+    sightings[place].rect = shown.onStage;
+    sightings[place].reach = shown.reach;
+    if (shown.onStage.empty()) sightings.resize(place);
     return shown;
 }
 
@@ -118,15 +192,28 @@ bool worthListing(const Sighting& sighting) {
 
 }  // namespace
 
+std::string classNameOf(const Object& object) {
+    const std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(typeid(object).name(), nullptr, nullptr, nullptr), std::free);
+    const std::string full = name ? name.get() : typeid(object).name();
+    return full.substr(0, full.find('<'));
+}
+
 std::vector<Sighting> surveyScreen() {
     std::vector<Sighting> sightings;
-    for (const auto& child : stage().displayChildren()) survey(*child, stageRect(), 0, sightings);
+    for (const auto& child : stage().displayChildren()) survey(*child, std::nullopt, 0, sightings);
     for (TextInput* input : textOverlay().showing()) {
         // An input need not be held by a shared pointer, so this one owns nothing.
         const std::shared_ptr<Object> borrowed(std::shared_ptr<Object>(), input);
         const Rect rect = stageRect().intersected(input->viewport());
         if (!rect.empty())
-            sightings.push_back({borrowed, classNameOf(*input), withSingleSpaces(input->text()), {}, rect});
+            sightings.push_back({borrowed,
+                                 classNameOf(*input),
+                                 withSingleSpaces(input->text()),
+                                 {},
+                                 rect,
+                                 input->viewport(),
+                                 input->viewport()});
     }
     return sightings;
 }
@@ -148,15 +235,21 @@ std::string describeScreen() {
     for (const Sighting& sighting : surveyScreen()) {
         while (!listedDepths.empty() && listedDepths.back() >= sighting.depth) listedDepths.pop_back();
         if (!worthListing(sighting)) continue;
-        lines << std::string(2 * listedDepths.size(), ' ') << withoutNamespaces(sighting.className);
-        if (!sighting.label.empty()) lines << " \"" << sighting.label << '"';
-        if (!sighting.image.empty()) lines << " @" << sighting.image;
-        const Rect& rect = sighting.rect;
-        lines << ' ' << roundHalfUp(rect.x) << ',' << roundHalfUp(rect.y) << ' ' << roundHalfUp(rect.width) << 'x'
-              << roundHalfUp(rect.height) << '\n';
+        lines << std::string(2 * listedDepths.size(), ' ') << describeSighting(sighting) << '\n';
         listedDepths.push_back(sighting.depth);
     }
     return lines.str();
+}
+
+std::string describeSighting(const Sighting& sighting) {
+    std::ostringstream line;
+    line << withoutNamespaces(sighting.className);
+    if (!sighting.label.empty()) line << " \"" << sighting.label << '"';
+    if (!sighting.image.empty()) line << " @" << sighting.image;
+    const Rect& rect = sighting.rect;
+    line << ' ' << roundHalfUp(rect.x) << ',' << roundHalfUp(rect.y) << ' ' << roundHalfUp(rect.width) << 'x'
+         << roundHalfUp(rect.height);
+    return line.str();
 }
 
 std::vector<Sighting> Target::matches() const {

@@ -20,6 +20,11 @@ struct Sighting {
     std::string image;
     /// Around the part of it that shows, on the stage.
     Rect rect;
+    /// The same, but for the stage's edges: where it lies beyond them, it is cut off.
+    Rect reach;
+    /// What it draws itself, without its children and the stage's edges; empty for a plain container. For a text field,
+    /// around its glyphs.
+    Rect drawn;
     int depth = 0;
 };
 
@@ -58,6 +63,8 @@ private:
     const Object* object_ = nullptr;
 };
 
+/// With its namespaces, without template arguments.
+std::string classNameOf(const Object& object);
 /// Everything on screen in the order of painting, each container before what it holds.
 std::vector<Sighting> surveyScreen();
 /// `sightings` in the order in which a target's index counts.
@@ -66,5 +73,7 @@ std::vector<Sighting> inCountingOrder(std::vector<Sighting> sightings);
 bool reachable(const Sighting& sighting);
 /// One line for each view, label and image on screen.
 std::string describeScreen();
+/// As `describeScreen` lists it: class, label, image and rectangle.
+std::string describeSighting(const Sighting& sighting);
 
 }  // namespace varnelt::test

@@ -1,6 +1,7 @@
 #include "editor/overlays/overlays_panel.h"
 
 #include <array>
+#include <cmath>
 
 #include "catalog/lists/list_proxies.h"
 #include "context/analytics.h"
@@ -151,7 +152,8 @@ void OverlaysPanel::buildTabs() {
     const double offset = SecondaryMenuView::menuOffset();
     if (context.isLandscape()) {
         const double across = getHeight() + 2 * offset;
-        tabs_ = ui::make<ui::TabMenuView>(labels, int(across), int(dp(TAB_HEIGHT)), ui::TabMenuView::WORKED_OUT, 2);
+        tabs_ = ui::make<ui::TabMenuView>(labels, int(across), int(shrunkTabHeight_.value_or(dp(TAB_HEIGHT))),
+                                          ui::TabMenuView::WORKED_OUT, 2);
     } else {
         tabs_ = ui::make<ui::TabMenuView>(labels, int(context.stageWidth()), int(dp(TAB_HEIGHT)), int(dp(TAB_WIDTH)));
     }
@@ -161,6 +163,15 @@ void OverlaysPanel::buildTabs() {
     if (context.isLandscape()) {
         tabs_->setRotation(90);
         tabs_->setPosition({tabs_->width(), -offset});
+        // The two rows stand between the panel and the screen's edge. Where they are deeper than the room there, the
+        // screen holds: the tabs lose height until both rows fit.
+        if (onStage()) {
+            const double beyond = -tabs_->boundsIn(stage()).y;
+            if (beyond > 0.5 && !shrunkTabHeight_) {
+                shrunkTabHeight_ = std::max(1.0, std::floor(dp(TAB_HEIGHT) - beyond / 2));
+                return buildTabs();
+            }
+        }
     } else {
         tabs_->setPosition(
             {-double(int(context.stageWidth() - SecondaryMenuView::menuWidth()) >> 1), -(tabs_->getHeight() + offset)});

@@ -186,6 +186,8 @@ private:
 
     std::shared_ptr<ui::View> container_;
     std::shared_ptr<ui::TabMenuView> tabs_;
+    /// On the turned screen, where both rows of tabs at their own height do not fit above the panel.
+    std::optional<double> shrunkTabHeight_;
     std::shared_ptr<ui::View> current_;
     int panelID_ = NONE;
     bool laidOut_ = false;

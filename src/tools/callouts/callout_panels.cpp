@@ -106,9 +106,11 @@ void CalloutColorPanel::onDraw(bool propagate) {
     colorPanel_->setColor(text_);
     const double mapWidth = colorPanel_->getWidth();
     const double mapHeight = colorPanel_->getHeight();
-    // One row of two, the first cut to its own box; the pop-up's colour shows between them.
+    // One row of two, the first cut to its own box; the pop-up's colour shows between them. Where two tabs of their
+    // own width and the gap are wider than the pop-up (300 dp in landscape), they share its width.
+    const double tabWidth = std::min(dp(TAB_WIDTH), (getWidth() - dp(ui::TabMenuView::GAP)) / 2);
     tabs_ = ui::make<ui::TabMenuView>(std::vector<std::string>{"TEXT", "BASE"}, int(getWidth()), int(tabHeight),
-                                      int(dp(TAB_WIDTH)), 1);
+                                      int(tabWidth), 1);
     tabs_->backWith(BACKGROUND);
     addView(tabs_);
     tabs_->select(0);
@@ -117,6 +119,9 @@ void CalloutColorPanel::onDraw(bool propagate) {
         colorPanel_->setRotation(-90);
         colorPanel_->setPosition(toInt(getWidth() - mapHeight) >> 1,
                                  tabHeight + height - (toInt(height - mapWidth) >> 1));
+        // The pop-up is the tabs' height shorter than the screen, and its background starts below them.
+        background_->sprite().graphics().clear();
+        background_->sprite().graphics().drawRect({0, 0, getWidth(), height}, SolidPaint{BACKGROUND, 1});
         background_->setY(tabHeight);
         tabs_->setPosition(0, 0);
     } else {

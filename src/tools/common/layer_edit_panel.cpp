@@ -159,12 +159,24 @@ void LayerEditPanel::closePopups() {
 void LayerEditPanel::place(editor::ModalPanel& popup, Placement placement) {
     const bool landscape = context().isLandscape();
     const double margin = dp(POPUP_MARGIN);
+    // Where the host is lower than the pop-up's start and thickness (a small phone, the desktop), the pop-up ends at
+    // the screen's edge instead of beyond it.
+    double far = 0;
+    const double stageWidth = context().stageWidth();
+    const double stageHeight = context().stageHeight();
+    for (const Point corner :
+         {Point{0, 0}, Point{stageWidth, 0}, Point{0, stageHeight}, Point{stageWidth, stageHeight}}) {
+        const Point local = globalToLocal(corner);
+        far = std::max(far, landscape ? local.x : local.y);
+    }
     if (landscape) {
-        const double x = placement == OVER ? margin - (popup.getWidth() - getHeight()) : -margin;
-        popup.setPosition(x, -double(toInt(context().stageHeight() - getWidth()) >> 1));
+        double x = placement == OVER ? margin - (popup.getWidth() - getHeight()) : -margin;
+        if (placement == BEFORE) x = std::min(x, far - popup.getWidth());
+        popup.setPosition(x, -double(toInt(stageHeight - getWidth()) >> 1));
     } else {
-        const double y = placement == OVER ? margin - (popup.getHeight() - getHeight()) : -margin;
-        popup.setPosition(-double(toInt(context().stageWidth() - getWidth()) >> 1), y);
+        double y = placement == OVER ? margin - (popup.getHeight() - getHeight()) : -margin;
+        if (placement == BEFORE) y = std::min(y, far - popup.getHeight());
+        popup.setPosition(-double(toInt(stageWidth - getWidth()) >> 1), y);
     }
 }
 

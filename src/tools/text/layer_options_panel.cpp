@@ -186,6 +186,15 @@ void LayerOptionsPanel::layOutLandscape() {
         x += slider->getWidth() + sliderGap;
     }
 
+    // Where the spacing control, the flip buttons and EDIT TEXT with COPY are wider than the turned panel, the flip
+    // buttons give way: they shrink, proportions kept, to the room that the others and two gaps leave.
+    for (const auto& button : {flipX_, flipY_}) button->setScale(1);
+    const double others =
+        std::max(spacingLabel_->width(), spacing_->width()) + std::max(edit_->width(), copy_->width());
+    const double flipRoom = width - others - 2 * dp(BUTTON_GAP);
+    if (const double own = flipX_->width(); own > flipRoom && flipRoom > 0) {
+        for (const auto& button : {flipX_, flipY_}) button->setScale(flipRoom / own);
+    }
     ui::VLayout flips(flipLabel_->height() + 2 * flipX_->height() + dp(FLIP_GAP), true);
     for (const std::shared_ptr<DisplayObject>& item :
          std::initializer_list<std::shared_ptr<DisplayObject>>{flipLabel_, flipY_, flipX_}) {

@@ -21,7 +21,7 @@ constexpr Color ACTIVE_FACE_TINT = 0x333333;
 constexpr Color LABEL_TINT = 0x909090;
 constexpr double ICON_GAP = 10;
 
-constexpr double TAB_GAP = 4;
+constexpr double TAB_GAP = TabMenuView::GAP;
 constexpr double ROW_GAP = 3;
 
 }  // namespace

@@ -76,6 +76,8 @@ public:
 
     static constexpr int WORKED_OUT = -1;
     static constexpr int NO_GRID = -1;
+    /// Between two tabs of a row, in dp.
+    static constexpr double GAP = 4;
 
     /// Without a tab width the tabs share the width. A `grid` is the number of rows the width is planned for.
     TabMenuView(std::vector<std::string> labels, int panelWidth, int panelHeight, int tabWidth = WORKED_OUT,

@@ -19,6 +19,7 @@
 #include "editor/panels/secondary_menu_mediator.h"
 #include "support/app/app_test.h"
 #include "support/document/document_run.h"
+#include "support/layout_check.h"
 
 namespace varnelt::tools::test {
 
@@ -88,6 +89,14 @@ protected:
 
     /// Writes a picture of the stage into the temporary folder.
     void shot(const std::string& name) { driver().shot(std::filesystem::temp_directory_path() / (name + ".png")); }
+
+    /// Nothing of the panel overlaps or reaches where the layout check says that it should not.
+    void expectLaidOut(const Sprite& panel) {
+        for (const varnelt::test::LayoutFault& fault : varnelt::test::unallowedLayoutFaults()) {
+            const auto* view = dynamic_cast<const DisplayObject*>(fault.view.object.get());
+            if (view && panel.contains(*view)) ADD_FAILURE() << fault.describe();
+        }
+    }
 };
 
 /// All of them when the sizes differ.

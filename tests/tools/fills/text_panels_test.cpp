@@ -358,6 +358,7 @@ TEST_F(TextPanels, OnTheTurnedScreenThePanelsStandUprightInTheHostsArea) {
     {
         const auto options = put<LayerOptionsPanel>();
         shot("layer-options-landscape");
+        expectLaidOut(*options);
         for (const DisplayObject* part :
              {static_cast<DisplayObject*>(options->spacing().get()),
               static_cast<DisplayObject*>(options->opacity().get()), static_cast<DisplayObject*>(options->edit().get()),
@@ -373,6 +374,7 @@ TEST_F(TextPanels, OnTheTurnedScreenThePanelsStandUprightInTheHostsArea) {
     {
         const auto face = put<FontFacePanel>();
         shot("face-panel-landscape");
+        expectLaidOut(*face);
         ASSERT_EQ(face->shownPanel(), FillPanel::SINGLE_COLOR);
         for (const auto& button : face->buttons()) EXPECT_TRUE(inArea(*button));
         EXPECT_TRUE(inArea(*face->editor()));
@@ -412,6 +414,7 @@ TEST_F(TextPanels, OnTheTurnedScreenThePanelsStandUprightInTheHostsArea) {
 
     const auto fontsPanel = put<FontsPanel>();
     shot("font-picker-landscape");
+    expectLaidOut(*fontsPanel);
     ASSERT_FALSE(fontsPanel->list()->getItems().empty());
     EXPECT_TRUE(inArea(*fontsPanel->list()->getItems().front()->getViewObject()));
 }

@@ -130,10 +130,6 @@ std::vector<LayoutAllowance> allowances() {
               {Kind::TextOverControl},
               {"TextField", "", "NOTE: Uncheck AUTOFILL if you want to add your own line breaks."},
               {"SimpleImageButton"}),
-        allow("mended elsewhere: text entry",
-              "the text field shows taller than its white backing and its "
-              "logical height",
-              {Kind::TextOverText}, {"TextField", "", "", "TextInputComponent"}, {"TextInput"}),
         allow("closed layers strip",
               "in landscape the closed strip hides behind the menu bar, partly beyond the "
               "stage's edge",
@@ -142,7 +138,8 @@ std::vector<LayoutAllowance> allowances() {
               "a layer row's highlight frame stands 5 dp out from the row, and its arrows "
               "above and below it",
               {Kind::OutsideHolder}, {"Bitmap", "editor/layer-order-*"}, {"LayerRenderer"}),
-        allow("mended elsewhere: rate box on the desktop", "its picture is drawn larger than it is placed",
+        allow("rate box picture",
+              "off the 1x scale the rate box's picture is smoothed and scaled by the UI scale factor",
               {Kind::ScaledPicture}, {"Bitmap", "gallery/ratebox-image"}),
         allow("flip buttons shrunk",
               "on the turned screen the text options' flip buttons shrink to the room that "

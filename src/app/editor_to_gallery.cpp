@@ -17,6 +17,7 @@
 #include "platform/image/bitmap_data.h"
 #include "platform/runtime.h"
 #include "platform/time/tween.h"
+#include "ui/dialogs/dialogs.h"
 #include "ui/layers/root_layers.h"
 
 namespace varnelt::app {
@@ -129,6 +130,15 @@ private:
 
 bool editorIsBeingLeft() {
     return runtime().instanceOf<Leaving>().underWay;
+}
+
+void answerRateQuestion(mvc::Facade& facade, const std::string& button) {
+    using gallery::RateAnswer;
+    const RateAnswer answer = button == "NEVER"     ? RateAnswer::NEVER
+                              : button == "RATE IT" ? RateAnswer::RATE
+                                                    : RateAnswer::LATER;
+    gallery::carryOutRateAnswer(facade, answer, "ratebox 2");
+    ui::dialog().hide();
 }
 
 void registerEditorToGallery(mvc::Facade& facade) {

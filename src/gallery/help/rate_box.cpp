@@ -83,14 +83,19 @@ void RateBoxMediator::onRegister() {
 }
 
 void RateBoxMediator::answered(RateAnswer answer) {
+    carryOutRateAnswer(facade(), answer, "ratebox 1");
+    facade().removeMediator(NAME);
+}
+
+void carryOutRateAnswer(mvc::Facade& facade, RateAnswer answer, const std::string& category) {
     switch (answer) {
-        case RateAnswer::LATER: TA::event("ratebox 1", "button Later"); break;
+        case RateAnswer::LATER: TA::event(category, "button Later"); break;
         case RateAnswer::NEVER:
-            TA::event("ratebox 1", "button Never");
-            if (const auto counter = proxy<catalog::RateBoxProxy>()) counter->setNever(true);
+            TA::event(category, "button Never");
+            if (const auto counter = facade.retrieveProxy<catalog::RateBoxProxy>()) counter->setNever(true);
             break;
         case RateAnswer::RATE: {
-            TA::event("ratebox 1", "button Rate it");
+            TA::event(category, "button Rate it");
             const std::string& page = online::ServiceSettings::instance().storeAddress;
             if (page.empty()) {
                 trace("No store address is set in services.ini");
@@ -100,7 +105,6 @@ void RateBoxMediator::answered(RateAnswer answer) {
             break;
         }
     }
-    facade().removeMediator(NAME);
 }
 
 void showRateBoxWhenDue(mvc::Facade& facade) {

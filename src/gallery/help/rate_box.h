@@ -35,6 +35,10 @@ private:
     void answered(RateAnswer answer);
 };
 
+/// Does what the rating question's answer asks: NEVER silences the box for good, RATE IT opens the app's store page,
+/// LATER only counts. Each is logged under `category`, "ratebox 1" for the rate box.
+void carryOutRateAnswer(mvc::Facade& facade, RateAnswer answer, const std::string& category);
+
 /// Counts a return from the editor after a save, and shows the box on every fifth until the user says never.
 void showRateBoxWhenDue(mvc::Facade& facade);
 

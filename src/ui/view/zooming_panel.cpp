@@ -12,30 +12,9 @@ TweenValues ZoomingPanel::insetValues() const {
             .alpha = 0};
 }
 
-void ZoomingPanel::raiseCurtain(const Bitmap& picture) {
-    Sprite* host = picture.parent();
-    if (!host) return;
-    curtain_ = std::make_shared<Sprite>();
-    curtain_->graphics().drawRect({0, 0, getWidth(), getHeight()}, SolidPaint{0xFFFFFF, 0});
-    curtain_->setMatrix(Matrix{}.translate(x(), y()));
-    curtain_->setRotation(rotation());
-    host->addChildAt(curtain_, host->childIndex(picture).value_or(host->numChildren()));
-}
-
-void ZoomingPanel::dropCurtain() {
-    if (const auto curtain = std::exchange(curtain_, nullptr)) curtain->removeFromParent();
-}
-
-void ZoomingPanel::onDestroy() {
-    dropCurtain();
-    PanelView::onDestroy();
-}
-
 void ZoomingPanel::zoomIn() {
     const TweenValues from = insetValues();
     const std::shared_ptr<Bitmap> picture = cloneInSnapshot();
-    // Until the panel shows, a tap beside its growing picture would reach the screen that it is about to cover.
-    raiseCurtain(*picture);
     const TweenValues to{.x = x(), .y = y(), .width = getWidth(), .height = getHeight(), .alpha = 1};
     picture->setPosition(*from.x, *from.y);
     picture->setSize(*from.width, *from.height);
@@ -46,7 +25,6 @@ void ZoomingPanel::zoomIn() {
     Tween::to(*picture, zoom_.time, to, {.ease = Ease::QuintOut, .onComplete = picture->pending([panel, picture] {
                                              if (const auto open = panel.lock(); open && !open->isDestroyed()) {
                                                  open->opening_ = false;
-                                                 open->dropCurtain();
                                                  return open->restoreFromSnapshot();
                                              }
                                              picture->removeFromParent();

@@ -6,8 +6,7 @@
 namespace varnelt::ui {
 
 /// A full-screen panel that opens and closes over what is under it with a picture of itself: growing from a smaller
-/// rectangle and fading in, and the other way round. While it opens, the panel itself is hidden, and a clear curtain
-/// of its size keeps touches from what is under it.
+/// rectangle and fading in, and the other way round. While it opens, the panel itself is hidden.
 class ZoomingPanel : public PanelView {
 public:
     /// How far in, on each side, the picture starts or ends, in pixels; and how long it takes.
@@ -29,16 +28,10 @@ public:
     void zoomOutAndClose();
     bool opening() const { return opening_; }
 
-protected:
-    void onDestroy() override;
-
 private:
     TweenValues insetValues() const;
-    void raiseCurtain(const Bitmap& picture);
-    void dropCurtain();
 
     Zoom zoom_;
-    std::shared_ptr<Sprite> curtain_;
     bool opening_ = false;
 };
 

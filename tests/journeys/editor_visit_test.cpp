@@ -17,6 +17,7 @@
 #include "editor/canvas/viewport_mediator.h"
 #include "editor/crop/crop_step.h"
 #include "editor/editor_view.h"
+#include "editor/help/context_help.h"
 #include "editor/layers/layers_panel.h"
 #include "editor/masks/face_panel.h"
 #include "editor/menu/main_menu_mediator.h"
@@ -408,6 +409,26 @@ TEST_F(EditorVisit, FromCreateAWidePhotoOpensALandscapeEditorAndExitReturnsToAnU
     driver().back();
     driver().see("CREATE");
     driver().see("TAKE A SHOT");
+}
+
+TEST_F(EditorVisitOnADesktop, TurnedATapBesideTheOpeningHelpDoesNotReachTheBarUnderIt) {
+    open(blankCanvas(1001, 1000));
+    ASSERT_TRUE(context::Context::instance().isLandscape());
+    driver().setAutoSettle(false);
+    driver().tap("help");
+    driver().wait(std::chrono::milliseconds(50));
+    driver().tap("SAVE");  // Still in sight beside the growing pages.
+    driver().setAutoSettle(true);
+    driver().settle();
+    EXPECT_FALSE(ui::dialog().visible());
+    ASSERT_TRUE(facade().hasMediator(ContextHelpMediator::NAME));
+    driver().see(test::Target::view("ContextHelpView"));
+
+    driver().back();
+    driver().tap("SAVE");
+    EXPECT_TRUE(ui::dialog().visible());
+    driver().tap("Cancel");
+    leave();
 }
 
 TEST_F(EditorVisit, TheBackKeyOnTheWayOutAsksNothingOfTheEditorThatIsGoing) {

@@ -3,9 +3,11 @@
 #include "catalog/content/memes.h"
 #include "gallery/choosers/select_template.h"
 #include "gallery/help/help_view.h"
+#include "gallery/root/gallery_root.h"
 #include "platform/image/codecs.h"
 #include "platform/storage/file_system.h"
 #include "support/app/app_test.h"
+#include "ui/view/zooming_panel.h"
 
 namespace varnelt::test {
 namespace {
@@ -68,6 +70,37 @@ TEST_F(GalleryJourney, BackFromTheChooserBringsCreateAndTheMenuBack) {
     driver().see("MY STUFF");
     driver().see(sample);
     EXPECT_FALSE(facade().hasMediator(gallery::SelectTemplateMediator::NAME));
+}
+
+TEST_F(GalleryJourney, ATapOnTheTopMenuWhileAScreenZoomsOpenDoesNotReachTheScreenUnderIt) {
+    struct Opening {
+        std::vector<std::string> taps;
+        std::string screen;
+    };
+    for (const Opening& opening :
+         {Opening{{"HELP"}, "HelpView"}, Opening{{"MY STUFF", "CUTOUTS", "Cutout 1"}, "CutoutsPreviewView"}}) {
+        SCOPED_TRACE(opening.screen);
+        restart();
+        if (driver().sees("skip")) driver().tap("skip");
+        for (std::size_t tap = 0; tap + 1 < opening.taps.size(); ++tap) driver().tap(opening.taps[tap]);
+
+        driver().setAutoSettle(false);
+        driver().tap(opening.taps.back());
+        driver().wait(50ms);
+        driver().tap("CREATE");  // Still in sight beside the growing picture.
+        driver().setAutoSettle(true);
+        driver().settle();
+
+        // Not a new CREATE screen laid over it.
+        const auto& shown = driver().find<gallery::GalleryView>()->displayChildren();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_TRUE(dynamic_cast<ui::ZoomingPanel*>(shown.back().get()));
+        driver().see(Target::view(opening.screen));
+        driver().back();
+        driver().absent(Target::view(opening.screen));
+        driver().tap("CREATE");  // Nothing is left to hold the taps once it has gone.
+        driver().see("TAKE A SHOT");
+    }
 }
 
 }  // namespace

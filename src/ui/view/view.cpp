@@ -108,6 +108,7 @@ void View::destroy() {
     if (const auto owner = parentView(); owner && parent()) owner->removeView(*this);
     removeFromParent();
     if (std::exchange(destroyed_, true)) return;
+    dropCurtain();
     onDestroy();
     removeAllEventListeners();
     scope().end();
@@ -212,13 +213,28 @@ const std::shared_ptr<Bitmap>& View::cloneInSnapshot() {
     snapshot_->setSize(getWidth(), getHeight());
     snapshot_->setRotation(rotation());
     const auto owner = parentView();
-    if (Sprite* host = owner ? owner.get() : parent()) host->addChild(snapshot_);
+    if (Sprite* host = owner ? owner.get() : parent()) {
+        host->addChild(snapshot_);
+        if (!curtain_) {
+            curtain_ = std::make_shared<Sprite>();
+            curtain_->graphics().drawRect({0, 0, getWidth(), getHeight()}, SolidPaint{0xFFFFFF, 0});
+        }
+        curtain_->removeFromParent();
+        curtain_->setMatrix(Matrix{}.translate(x(), y()));
+        curtain_->setRotation(rotation());
+        host->addChildAt(curtain_, host->numChildren() - 1);
+    }
     setVisible(false);
     return snapshot_;
 }
 
+void View::dropCurtain() {
+    if (const auto curtain = std::exchange(curtain_, nullptr)) curtain->removeFromParent();
+}
+
 void View::restoreFromSnapshot() {
     keepSnapshot_ = false;
+    dropCurtain();
     setVisible(true);
     if (snapshot_) snapshot_->removeFromParent();
     clearSnapshot();

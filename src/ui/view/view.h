@@ -159,7 +159,8 @@ protected:
     /// Draws the content, at the view's size and in its own coordinates, into `snapshot()`.
     const std::shared_ptr<Bitmap>& takeSnapshot();
     /// Hides the view and shows its snapshot in its place, on top of its siblings. That one survives the view's
-    /// release.
+    /// release. Until the view is shown again or released, a clear curtain of its size lies under the snapshot, so
+    /// that a touch beside a picture that grows or fades does not reach what the view covers.
     const std::shared_ptr<Bitmap>& cloneInSnapshot();
     void restoreFromSnapshot();
     void clearSnapshot();
@@ -171,10 +172,12 @@ private:
     void announceAdded();
     /// On a copy of the list, so that `action` may add and remove.
     void forEachChild(const std::function<void(View&)>& action);
+    void dropCurtain();
 
     std::weak_ptr<View> parentView_;
     std::vector<std::shared_ptr<View>> children_;
     std::shared_ptr<Bitmap> snapshot_;
+    std::shared_ptr<Sprite> curtain_;
     std::shared_ptr<ViewData> data_;
     std::shared_ptr<context::ViewModel> model_;
     std::optional<context::ViewModelKey> modelKey_;

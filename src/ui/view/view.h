@@ -164,6 +164,8 @@ protected:
     const std::shared_ptr<Bitmap>& cloneInSnapshot();
     void restoreFromSnapshot();
     void clearSnapshot();
+    /// Lets touches through again while the view stays hidden, once its snapshot has gone.
+    void dropCurtain();
     const std::shared_ptr<Bitmap>& snapshot() const { return snapshot_; }
 
 private:
@@ -172,7 +174,6 @@ private:
     void announceAdded();
     /// On a copy of the list, so that `action` may add and remove.
     void forEachChild(const std::function<void(View&)>& action);
-    void dropCurtain();
 
     std::weak_ptr<View> parentView_;
     std::vector<std::shared_ptr<View>> children_;

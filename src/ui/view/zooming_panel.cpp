@@ -45,7 +45,10 @@ void ZoomingPanel::zoomOutAndHide() {
     const std::weak_ptr<ZoomingPanel> panel = shared<ZoomingPanel>();
     shrink(leavingPicture(), insetValues(), [panel] {
         const auto hidden = panel.lock();
-        if (hidden && !hidden->isDestroyed()) hidden->dispatch(COMPLETE);
+        if (!hidden || hidden->isDestroyed()) return;
+        // It stays hidden: what it covered takes the touches again.
+        hidden->dropCurtain();
+        hidden->dispatch(COMPLETE);
     });
 }
 

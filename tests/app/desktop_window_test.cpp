@@ -229,6 +229,19 @@ TEST_F(RealDesktopWindow, UnderAWindowManagerTheFrameKeepsItsCentreAndAMaximised
     ChildProcess::run({"wmctrl", "-i", "-r", window_, "-b", "remove,maximized_vert,maximized_horz"},
                       {.environment = display_->environment()});
     EXPECT_EQ(geometry(placed), placed);
+
+    // Maximised in the editor and given back its size in the gallery, it stands upright where it was.
+    openEditor();
+    EXPECT_EQ(turned(true), wide);
+    ChildProcess::run({"wmctrl", "-i", "-r", window_, "-b", "add,maximized_vert,maximized_horz"},
+                      {.environment = display_->environment()});
+    std::this_thread::sleep_for(1s);
+    stage_ = LANDSCAPE;
+    leaveEditor();
+    EXPECT_EQ(geometry(), maximised);
+    ChildProcess::run({"wmctrl", "-i", "-r", window_, "-b", "remove,maximized_vert,maximized_horz"},
+                      {.environment = display_->environment()});
+    EXPECT_EQ(geometry(placed), placed);
 }
 
 TEST_F(RealDesktopWindow, TheWheelScrollsMyStuffAndTurnsTheHelpPages) {

@@ -75,6 +75,14 @@ void StageWidget::paintEvent(QPaintEvent*) {
 
 void StageWidget::resizeEvent(QResizeEvent*) {
     fitStage();
+    takeStageShapeWhenRestored();
+}
+
+void StageWidget::takeStageShapeWhenRestored() {
+    // The window manager may say that the window is no longer maximised before it gives the window its size back.
+    if (!heldThroughTurn_ || isMaximized() || isFullScreen() || size() == *heldThroughTurn_) return;
+    heldThroughTurn_.reset();
+    takeStageShape();
 }
 
 void StageWidget::closeEvent(QCloseEvent* event) {
@@ -162,11 +170,15 @@ void StageWidget::setActive(bool active) {
 }
 
 void StageWidget::takeStageShape() {
-    const QSizeF shown = std::exchange(shapeTaken_, stageSize());
     const QRect room = screen()->availableGeometry();
     if (!isVisible()) {
+        shapeTaken_ = stageSize();
         resize((stageSize() * std::min(1.0, scaleToFit(QSizeF(room.size()) * SCREEN_SHARE))).toSize());
-    } else if (shown != stageSize() && !isMaximized() && !isFullScreen()) {
+    } else if (isMaximized() || isFullScreen()) {
+        // It stays so. Should the stage stand turned when the window gets its own size back, it turns then.
+        heldThroughTurn_ = shapeTaken_ != stageSize() ? std::optional<QSize>(size()) : std::nullopt;
+    } else if (const QSizeF shown = std::exchange(shapeTaken_, stageSize()); shown != stageSize()) {
+        heldThroughTurn_.reset();
         const QRect content = geometry();
         const QRect frame = frameGeometry();
         const Rect turned = turns_.turn(

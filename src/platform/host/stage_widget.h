@@ -47,6 +47,8 @@ private:
     /// Asks for the stage's shape: at first as large as the screen has room for, and after a turn as `WindowTurns`
     /// says. The window is never moved or resized otherwise, and a maximised or full-screen one stays so.
     void takeStageShape();
+    /// Takes the stage's shape once a window that stood maximised or full screen through a turn has its own size back.
+    void takeStageShapeWhenRestored();
     /// Centres the stage in whatever size the window has.
     void fitStage();
     Point onStage(QPointF position) const;
@@ -59,6 +61,8 @@ private:
     WindowTurns turns_;
     /// The stage's size when the window last took its shape.
     QSizeF shapeTaken_;
+    /// The size of a maximised or full-screen window while the stage stands turned from `shapeTaken_`.
+    std::optional<QSize> heldThroughTurn_;
     bool active_ = true;
     std::function<void()> afterInput_;
     Scope scope_;

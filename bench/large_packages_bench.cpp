@@ -11,6 +11,7 @@
 #include "context/notifications.h"
 #include "document/editor_proxy.h"
 #include "platform/storage/zip_archive.h"
+#include "process_memory.h"
 #include "support/app/app_run.h"
 #include "support/document/document_run.h"
 #include "support/test_runtime.h"
@@ -27,11 +28,7 @@ double secondsSince(Clock::time_point start) {
 
 /// The process's resident peak since the last reset, in MB.
 double peakMegabytes() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) / 1024;
-    }
-    return 0;
+    return bench::statusMegabytes("VmHWM");
 }
 
 /// From here on the peak counts again from what is resident now.

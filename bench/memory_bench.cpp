@@ -12,6 +12,7 @@
 #include "document/template_proxy.h"
 #include "platform/image/codecs.h"
 #include "platform/storage/file_system.h"
+#include "process_memory.h"
 #include "support/app/app_run.h"
 #include "support/test_runtime.h"
 #include "ui/dialogs/dialogs.h"
@@ -23,11 +24,7 @@ using namespace std::chrono_literals;
 using test::Target;
 
 double residentMegabytes() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024;
-    }
-    return 0;
+    return bench::statusMegabytes("VmRSS");
 }
 
 /// What the program holds on its heap now, freed blocks aside.

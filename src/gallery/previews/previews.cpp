@@ -29,6 +29,14 @@ std::vector<std::shared_ptr<catalog::SavedContentModel>> savedOf(const Models& m
     return {models.begin(), models.end()};
 }
 
+/// The pages of a preview slider: one `Page` for each picture.
+template <class Page>
+auto pagesOf() {
+    return [](const auto& item, double pageWidth, double pageHeight) {
+        return ui::make<Page>(item, pageWidth, pageHeight);
+    };
+}
+
 }  // namespace
 
 std::shared_ptr<ui::View> ZeVevuzPreviewItem::makeShown() {
@@ -117,9 +125,7 @@ ZeVevuzPreviewSlider::ZeVevuzPreviewSlider(std::vector<std::shared_ptr<catalog::
                                            std::shared_ptr<catalog::ContentModel> selected, double width, double height)
     : PreviewSlider(std::move(pictures), std::move(selected), width, height,
                     {.gap = dp(PICTURE_GAP), .openingAround = {1, -1}, .afterChange = {-1, 1}, .unloadDistance = 2},
-                    [](const auto& item, double pageWidth, double pageHeight) {
-                        return ui::make<ZeVevuzPreviewItem>(item, pageWidth, pageHeight);
-                    }) {}
+                    pagesOf<ZeVevuzPreviewItem>()) {}
 
 std::shared_ptr<PreviewSlider> ZeVevuzPreviewView::makeSlider(std::vector<std::shared_ptr<catalog::ContentModel>> items,
                                                               std::shared_ptr<catalog::ContentModel> selected,
@@ -178,9 +184,7 @@ CutoutsPreviewSlider::CutoutsPreviewSlider(std::vector<std::shared_ptr<catalog::
     : PreviewSlider(
           std::move(cutouts), std::move(selected), width, height,
           {.gap = dp(CUTOUT_GAP), .openingFromStart = {0, 1, 2}, .afterChange = {-1, -2, 1, 2}, .unloadDistance = 3},
-          [](const auto& item, double pageWidth, double pageHeight) {
-              return ui::make<CutoutsPreviewItem>(item, pageWidth, pageHeight);
-          }) {}
+          pagesOf<CutoutsPreviewItem>()) {}
 
 std::shared_ptr<PreviewSlider> CutoutsPreviewView::makeSlider(std::vector<std::shared_ptr<catalog::ContentModel>> items,
                                                               std::shared_ptr<catalog::ContentModel> selected,

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/net/web_address.h"
+#include "support/loopback_serving.h"
 #include "support/test_runtime.h"
 
 namespace varnelt::test {
@@ -22,7 +23,7 @@ public:
     Loopback() {
         server_.set_keep_alive_timeout(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        thread_ = serveInBackground(server_);
     }
     ~Loopback() {
         server_.stop();

@@ -6,6 +6,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "support/loopback_serving.h"
+
 namespace varnelt::test {
 namespace {
 
@@ -247,7 +249,7 @@ GalleryServer::GalleryServer() : impl_(std::make_unique<Impl>()) {
     impl_->port = server.bind_to_any_port("127.0.0.1");
     if (impl_->port <= 0) throw std::runtime_error("The test server cannot listen");
     impl_->root = "http://127.0.0.1:" + std::to_string(impl_->port);
-    impl_->thread = std::thread([&server] { server.listen_after_bind(); });
+    impl_->thread = serveInBackground(server);
 }
 
 GalleryServer::~GalleryServer() {

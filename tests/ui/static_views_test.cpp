@@ -2,6 +2,8 @@
 
 #include "context/drawing/draw.h"
 #include "platform/core/arithmetic.h"
+#include "platform/storage/file_system.h"
+#include "platform/text/fonts.h"
 #include "support/driver.h"
 #include "support/ui/test_shell.h"
 #include "ui/buttons/labelled_buttons.h"
@@ -67,47 +69,80 @@ BitmapData meanOfBlocks(const BitmapData& big) {
     return mean;
 }
 
-/// The largest difference of one channel of one pixel, where both have pixels.
-int largestDifference(const BitmapData& one, const BitmapData& other) {
+/// Of the channels of two pictures, premultiplied as they are stored, where both have pixels.
+struct Difference {
+    double mean = 0;
     int largest = 0;
+};
+
+Difference differenceOf(const BitmapData& one, const BitmapData& other) {
+    Difference difference;
+    double sum = 0;
+    int count = 0;
     for (int y = 0; y < std::min(one.height(), other.height()); ++y) {
         for (int x = 0; x < std::min(one.width(), other.width()); ++x) {
-            // Premultiplied, as they are stored: the colours of nearly clear pixels are mostly rounding.
+            // Premultiplied: the colours of nearly clear pixels are mostly rounding.
             const auto channel = [](Argb pixel, int shift) {
                 const double alpha = (pixel >> 24) / 255.0;
                 return shift == 24 ? double(pixel >> 24) : (pixel >> shift & 0xFF) * alpha;
             };
             for (int shift : {24, 16, 8, 0}) {
-                const double difference = std::abs(channel(one.pixel(x, y), shift) - channel(other.pixel(x, y), shift));
-                largest = std::max(largest, int(std::lround(difference)));
+                const double apart = std::abs(channel(one.pixel(x, y), shift) - channel(other.pixel(x, y), shift));
+                sum += apart;
+                ++count;
+                difference.largest = std::max(difference.largest, int(std::lround(apart)));
             }
         }
     }
-    return largest;
+    difference.mean = count > 0 ? sum / count : 0;
+    return difference;
 }
 
 class HighQualityLabels : public StaticViews {
 protected:
     /// How far `picture` is from the mean of 16 × 16 samples of the text, and from the text flattened plainly.
-    std::pair<int, int> differences(const BitmapData& picture, const std::string& text, const TextStyle& style) {
+    std::pair<Difference, Difference> differences(const BitmapData& picture, const std::string& text,
+                                                  const TextStyle& style) {
         const auto big = shell.show(make<TextView>(text, style));
         BitmapData samples = *BitmapData::transparent(int(big->getWidth()) * 16, int(big->getHeight()) * 16);
         samples.draw(*big, {.matrix = Matrix{}.scale(16)});
         const auto plain = make<TextView>(text, style);
         plain->rasterize();
         shell.show(plain);
-        return {largestDifference(picture, meanOfBlocks(samples)), largestDifference(picture, onlyPictureOf(*plain))};
+        return {differenceOf(picture, meanOfBlocks(samples)), differenceOf(picture, onlyPictureOf(*plain))};
+    }
+
+    /// Within the error of 16 × 16 samples themselves on an edge that runs along their grid, which a plain flattening,
+    /// whose glyphs and strokes are anti-aliased one over the other, is not.
+    void expectLooksSampled(const BitmapData& picture, const std::string& text, const TextStyle& style) {
+        const auto [fromSamples, fromPlain] = differences(picture, text, style);
+        EXPECT_LT(fromSamples.mean, 0.5) << text;
+        EXPECT_LE(fromSamples.largest, 16) << text;
+        EXPECT_GT(fromPlain.largest, 16) << text;
     }
 };
 
-TEST_F(HighQualityLabels, AreTheMeanOfSixteenBySixteenSamplesUnlikeThePlainOnes) {
-    const TextStyle style{.size = 30, .color = 0x589130};
-    const auto best = make<TextView>("Quality", style);
-    best->rasterize(true);
-    shell.show(best);
-    const auto [fromSamples, fromPlain] = differences(onlyPictureOf(*best), "Quality", style);
-    EXPECT_LE(fromSamples, 3);
-    EXPECT_GT(fromPlain, 20);
+TEST_F(HighQualityLabels, LookLikeSixteenBySixteenSamplesUnlikeThePlainOnes) {
+    // A font without a bold file is made bold by a stroke around each glyph, which overlaps the glyph.
+    const Result<Bytes> regular =
+        files().read("/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Regular.ttf");
+    ASSERT_TRUE(regular && Fonts::add("Thickened", *regular));
+    const struct {
+        std::string text;
+        TextStyle style;
+    } cases[] = {
+        {"Quality", {.size = 30, .color = 0x589130}},
+        {"Trending", {.size = 39, .color = 0x767676, .bold = false}},
+        {"small print", {.size = 11, .color = 0x000000, .bold = false}},
+        {"Overlapping\nlines", {.size = 30, .color = 0xFFFFFF, .leading = -14}},
+        {"Stroked", {.size = 26, .color = 0xC03020, .font = "Thickened"}},
+    };
+    for (const auto& [text, style] : cases) {
+        const auto best = make<TextView>(text, style);
+        best->rasterize(true);
+        shell.show(best);
+        expectLooksSampled(onlyPictureOf(*best), text, style);
+    }
 }
 
 TEST_F(HighQualityLabels, AreWhatALabelButtonShows) {
@@ -117,9 +152,7 @@ TEST_F(HighQualityLabels, AreWhatALabelButtonShows) {
     const auto& selected = dynamic_cast<const View&>(*button->displayChildren().at(1));
     for (const auto& [label, style] : {std::pair{&normal, TextStyle{.size = dp(30), .color = 0x767676, .bold = false}},
                                        std::pair{&selected, TextStyle{.size = dp(30), .color = 0x589130}}}) {
-        const auto [fromSamples, fromPlain] = differences(onlyPictureOf(*label), "Quality", style);
-        EXPECT_LE(fromSamples, 3);
-        EXPECT_GT(fromPlain, 20);
+        expectLooksSampled(onlyPictureOf(*label), "Quality", style);
     }
 }
 

@@ -35,8 +35,9 @@ struct DrawOptions {
     std::optional<Rect> clip;
     /// For a source that is pixels; a display object's bitmaps each have their own switch.
     bool smoothing = true;
-    /// The best quality: every pixel is the mean of 16 × 16 samples of shapes and text, and bitmaps are not smoothed.
-    bool supersampled = false;
+    /// The best quality: shapes and text give every pixel the share of it that they cover, which looks like 16 × 16
+    /// samples a pixel, and bitmaps are not smoothed.
+    bool bestQuality = false;
 };
 
 /// A shared handle to pixels: a write or `dispose()` shows in every holder, and only `clone()` makes separate pixels.

@@ -11,6 +11,7 @@
 #include "platform/image/pixels/warp.h"
 #include "platform/image/whole_pixels.h"
 #include "platform/render/device_space.h"
+#include "platform/render/exact_coverage.h"
 #include "platform/render/vector_picture.h"
 
 namespace varnelt::inline platform::render {
@@ -24,8 +25,8 @@ constexpr int MIN_BANDED_PIXELS = 256 * 256;
 /// Paints the part of a scene that lies in `window` into an image of that size.
 class Player {
 public:
-    Player(QImage& image, const QRect& window, Blend blend)
-        : pixels_(targetOf(image)), painter_(&image), window_(window) {
+    Player(QImage& image, const QRect& window, Blend blend, Coverage coverage)
+        : pixels_(targetOf(image)), painter_(&image), window_(window), coverage_(coverage) {
         if (blend == Blend::Erase) painter_.setCompositionMode(QPainter::CompositionMode_DestinationOut);
     }
 
@@ -72,6 +73,7 @@ private:
         painter_.setRenderHint(QPainter::Antialiasing, step.path.has_value());
         painter_.setRenderHint(QPainter::SmoothPixmapTransform, step.smooth);
         if (!step.path) return painter_.fillRect(area_, step.brush);
+        if (coverage_ == Coverage::Exact) return fillExactly(painter_, {&*step.path, 1}, step.brush);
         // Painting a path writes to caches inside it, so each thread needs a path of its own.
         QPainterPath path;
         path.setFillRule(step.path->fillRule());
@@ -81,7 +83,13 @@ private:
 
     void paint(const VectorStep& step) {
         painter_.setTransform(toQt(step.matrix), true);
-        paintVector(painter_, *step.picture);
+        if (coverage_ == Coverage::Painter) return paintVector(painter_, *step.picture);
+        painter_.save();
+        painter_.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        step.picture->paintExactly(painter_, [this](std::span<const QPainterPath> shapes, const QBrush& brush) {
+            fillExactly(painter_, shapes, brush);
+        });
+        painter_.restore();
     }
 
     void paint(const LayerStep& step) {
@@ -100,13 +108,14 @@ private:
         QImage image(area_.size(), QImage::Format_ARGB32_Premultiplied);
         if (image.isNull()) return image;
         image.fill(0);
-        Player(image, area_, Blend::Normal).play(scene);
+        Player(image, area_, Blend::Normal, coverage_).play(scene);
         return image;
     }
 
     pixels::Target pixels_;
     QPainter painter_;
     QRect window_;
+    Coverage coverage_;
     QRect area_;  ///< Of the step that is being painted.
 };
 
@@ -146,7 +155,7 @@ QRect areaOf(const Scene& scene) {
     return area;
 }
 
-void play(const Scene& scene, QImage& target, Blend blend) {
+void play(const Scene& scene, QImage& target, Blend blend, Coverage coverage) {
     const QRect area = areaOf(scene) & target.rect();
     if (area.isEmpty()) return;
 
@@ -154,7 +163,7 @@ void play(const Scene& scene, QImage& target, Blend blend) {
     const auto playPart = [&](const QRect& part) {
         QImage view(reinterpret_cast<uchar*>(all.row(part.y()) + part.x()), part.width(), part.height(),
                     target.bytesPerLine(), target.format());
-        Player(view, part, blend).play(scene);
+        Player(view, part, blend, coverage).play(scene);
     };
     if (area.width() * area.height() < MIN_BANDED_PIXELS || needsAppThread(scene)) return playPart(area);
     inParallel((area.height() + BAND_HEIGHT - 1) / BAND_HEIGHT, [&](int band) {

@@ -62,9 +62,14 @@ struct Step {
 /// Around all steps.
 QRect areaOf(const Scene& scene);
 
+enum class Coverage {
+    Painter,  ///< Qt's anti-aliasing, shape by shape.
+    Exact,    ///< The share of each pixel that shapes cover, overlapping shapes of one colour counted once.
+};
+
 /// The pixels do not depend on the number of threads that help, so they are the same on every run.
 /// A scene that erases consists of layers only.
-void play(const Scene& scene, QImage& target, Blend blend = Blend::Normal);
+void play(const Scene& scene, QImage& target, Blend blend = Blend::Normal, Coverage coverage = Coverage::Painter);
 
 /// Paints with the settings that every `VectorPicture` can rely on.
 void paintVector(QPainter& painter, const VectorPicture& picture);

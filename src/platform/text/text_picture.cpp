@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QRawFont>
+#include <cmath>
 
 #include "platform/render/qt_geometry.h"
 #include "platform/text/typeface.h"
@@ -12,6 +13,8 @@ namespace {
 constexpr double THICKENING = Typeface::EM / 28.0;
 /// About the size at which emoji fonts store their pictures.
 constexpr double EMOJI_SCALE = 128.0 / Typeface::EM;
+/// In pixels: how far the stroke's outline may stray from the true one.
+constexpr double STROKE_CURVE_THRESHOLD = 1.0 / 64;
 
 bool holdsPictures(const QRawFont& font) {
     return !font.fontTable("CBLC").isEmpty();
@@ -69,6 +72,27 @@ void TextPicture::paint(QPainter& painter) const {
             painter.strokePath(outline, QPen(brush, strokeWidth_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         }
     }
+    paintEmoji(painter);
+}
+
+void TextPicture::paintExactly(QPainter& painter, const ExactFill& fill) const {
+    if (clip_ && !toQt(*clip_).contains(ink_)) painter.setClipRect(toQt(*clip_), Qt::IntersectClip);
+    std::vector<QPainterPath> shapes = outlines_;
+    if (strokeWidth_ > 0) {
+        QPainterPathStroker stroker;
+        stroker.setWidth(strokeWidth_);
+        stroker.setCapStyle(Qt::RoundCap);
+        stroker.setJoinStyle(Qt::RoundJoin);
+        // As close to the curves as painting at sixteen times the size would keep.
+        const double scale = std::sqrt(std::abs(painter.combinedTransform().determinant()));
+        stroker.setCurveThreshold(STROKE_CURVE_THRESHOLD / (scale > 0 ? scale : 1));
+        for (const QPainterPath& outline : outlines_) shapes.push_back(stroker.createStroke(outline));
+    }
+    fill(shapes, QBrush(QColor::fromRgb(color_)));
+    paintEmoji(painter);
+}
+
+void TextPicture::paintEmoji(QPainter& painter) const {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (const Emoji& emoji : emoji_) drawEmoji(painter, emoji.image, emoji.place);
 }

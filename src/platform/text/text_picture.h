@@ -23,8 +23,11 @@ public:
 
     Rect inkBounds() const override;
     void paint(QPainter& painter) const override;
+    void paintExactly(QPainter& painter, const ExactFill& fill) const override;
 
 private:
+    void paintEmoji(QPainter& painter) const;
+
     struct Emoji {
         QImage image;
         QRectF place;

@@ -32,7 +32,7 @@ void StaticView::flatten(const std::vector<Filter>& filters, bool highQuality) {
     for (const Filter& filter : filters) area = std::visit([&](const auto& each) { return each.grow(area); }, filter);
 
     BitmapData pixels = BitmapData::transparent(area.width, area.height).orEmpty();
-    pixels.draw(*this, {.matrix = Matrix{}.translate(-area.x, -area.y), .supersampled = highQuality});
+    pixels.draw(*this, {.matrix = Matrix{}.translate(-area.x, -area.y), .bestQuality = highQuality});
     for (const Filter& filter : filters) {
         std::visit([&](const auto& each) { pixels.applyFilter(pixels, pixels.rect(), {}, each); }, filter);
     }

@@ -14,8 +14,8 @@ public:
     using Filter = std::variant<BlurFilter, GlowFilter>;
 
     /// Replaces the content, child views included, with a picture of it: at the stage's quality, or with `highQuality`
-    /// at the best there is, 16 × 16 samples a pixel. Before the first draw it waits for the end of that draw. The
-    /// picture keeps the content's label.
+    /// at the best there is, where an edge is as grey as the share of each pixel that it covers. Before the first draw
+    /// it waits for the end of that draw. The picture keeps the content's label.
     void rasterize(bool highQuality = false);
     /// Flattens a drawn view through `filters`, in order. The picture reaches as far beyond the content as they do.
     void setFilters(const std::vector<Filter>& filters);

@@ -92,20 +92,6 @@ public:
     }
 };
 
-/// Opens or closes the strip by the side that the finger went to.
-class CanvasBackgroundSwipeCommand : public mvc::Command {
-public:
-    void execute() {
-        const bool left = sentAs(ViewportNotification::BACKGROUND_SWIPE_LEFT);
-        const bool landscape = context::Context::instance().isLandscape();
-        sendNotification(left != landscape ? LayersPanelMediator::SHOW : LayersPanelMediator::HIDE);
-        context::TA::event("editor", "canvas action", left ? "swipe left" : "swipe right");
-    }
-};
-
-class CanvasBacgroundSwipeLeftCommand final : public CanvasBackgroundSwipeCommand {};
-class CanvasBackgroundSwipeRightCommand final : public CanvasBackgroundSwipeCommand {};
-
 /// Selects the frame, unless it is locked or hidden.
 class CanvasBackgroundSwipeUpCommand : public mvc::Command {
 public:
@@ -122,6 +108,16 @@ public:
 };
 
 }  // namespace
+
+template <SwipeSide SIDE>
+void CanvasBackgroundSwipeCommand<SIDE>::execute() {
+    constexpr bool left = SIDE == SwipeSide::Left;
+    const bool landscape = context::Context::instance().isLandscape();
+    sendNotification(left != landscape ? LayersPanelMediator::SHOW : LayersPanelMediator::HIDE);
+    context::TA::event("editor", "canvas action", left ? "swipe left" : "swipe right");
+}
+template class CanvasBackgroundSwipeCommand<SwipeSide::Left>;
+template class CanvasBackgroundSwipeCommand<SwipeSide::Right>;
 
 void registerCanvasGestures(mvc::Facade& facade) {
     facade.registerCommand<SelectLayerCommand>(ViewportNotification::SELECT_LAYER);

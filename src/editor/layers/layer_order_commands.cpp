@@ -62,24 +62,6 @@ public:
     }
 };
 
-class LayerOrderMoveCommand : public mvc::Command {
-public:
-    void execute(const Item& item) {
-        const auto order = proxy<LayerOrderProxy>();
-        const auto store = proxy<document::TemplateProxy>();
-        if (!order || !store || !store->document()) return;
-        const bool up = sentAs(LAYERS_MOVE_UP);
-        up ? order->shiftUp(item) : order->shiftDown(item);
-        store->order(order->layerModels());
-        sendNotification(LAYERS_PANEL_REARRANGE);
-        sendNotification(CanvasNotification::REARRANGE);
-        layerOrderEvent(up ? "up" : "down");
-    }
-};
-
-class LayerOrderMoveUpCommand final : public LayerOrderMoveCommand {};
-class LayerOrderMoveDownCommand final : public LayerOrderMoveCommand {};
-
 class LayerOrderLockCommand : public mvc::Command {
 public:
     void execute(const Item& item) {
@@ -189,6 +171,21 @@ private:
 };
 
 }  // namespace
+
+template <LayerShift SHIFT>
+void LayerOrderMoveCommand<SHIFT>::execute(const std::shared_ptr<LayerItem>& item) {
+    const auto order = proxy<LayerOrderProxy>();
+    const auto store = proxy<document::TemplateProxy>();
+    if (!order || !store || !store->document()) return;
+    constexpr bool up = SHIFT == LayerShift::Up;
+    up ? order->shiftUp(item) : order->shiftDown(item);
+    store->order(order->layerModels());
+    sendNotification(LAYERS_PANEL_REARRANGE);
+    sendNotification(CanvasNotification::REARRANGE);
+    layerOrderEvent(up ? "up" : "down");
+}
+template class LayerOrderMoveCommand<LayerShift::Up>;
+template class LayerOrderMoveCommand<LayerShift::Down>;
 
 void registerLayerOrderCommands(mvc::Facade& facade) {
     offerViewModelBuilder<LayerOrderList<canvas::Layer>>(InteractiveViewID::LAYER_ORDER_LIST);

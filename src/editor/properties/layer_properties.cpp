@@ -38,13 +38,14 @@ bool editable(const LayerModel& model) {
 }
 
 /// The selected layer, or null.
+std::shared_ptr<LayerModel> editableSelection(const std::shared_ptr<document::TemplateProxy>& store) {
+    const auto model = store ? store->selectedModel() : nullptr;
+    return model && editable(*model) ? model : nullptr;
+}
+
 class SelectionCommand : public mvc::Command {
 protected:
-    std::shared_ptr<LayerModel> selection() const {
-        const auto store = proxy<document::TemplateProxy>();
-        const auto model = store ? store->selectedModel() : nullptr;
-        return model && editable(*model) ? model : nullptr;
-    }
+    std::shared_ptr<LayerModel> selection() const { return editableSelection(proxy<document::TemplateProxy>()); }
 };
 
 /// Writes one property of the selected layer and names the canvas notification that shows the change, or returns
@@ -236,32 +237,6 @@ public:
     }
 };
 
-class FlipCommand : public SelectionCommand {
-public:
-    void execute() {
-        const auto model = selection();
-        if (!model || model->stageLocked) return;
-        const bool vertically = isFlipY();
-        // A mask's photo is not turned over vertically; the redraw is asked for all the same.
-        const bool turns = !vertically || model->type() != LayerModelType::MASK;
-        if (turns) vertically ? model->flipY() : model->flipX();
-        sendNotification(CanvasNotification::REDRAW_CURRENT);
-        if (turns) context::TA::event("editor", buttonsOf(model->type()), vertically ? "flip y" : "flip x");
-    }
-
-private:
-    bool isFlipY() const {
-        for (const PanelActions* panel : {&LAYER_OPTIONS_PANEL, &EDIT_TEXT_PANEL, &EDIT_STAMP_PANEL, &EDIT_CUTOUT_PANEL,
-                                          &CALLOUTS_EDIT_PANEL, &EDIT_FRAME_PANEL}) {
-            if (panel->flipY && sentAs(*panel->flipY)) return true;
-        }
-        return false;
-    }
-};
-
-class FlipXCommand final : public FlipCommand {};
-class FlipYCommand final : public FlipCommand {};
-
 /// Asks, and deletes the layer that was selected when it asked.
 class DeleteCommand : public SelectionCommand {
 public:
@@ -284,6 +259,19 @@ public:
 };
 
 }  // namespace
+
+template <FlipAxis AXIS>
+void FlipCommand<AXIS>::execute() {
+    const auto model = editableSelection(proxy<document::TemplateProxy>());
+    if (!model || model->stageLocked) return;
+    constexpr bool vertically = AXIS == FlipAxis::Y;
+    const bool turns = !vertically || model->type() != LayerModelType::MASK;
+    if (turns) vertically ? model->flipY() : model->flipX();
+    sendNotification(CanvasNotification::REDRAW_CURRENT);
+    if (turns) context::TA::event("editor", buttonsOf(model->type()), vertically ? "flip y" : "flip x");
+}
+template class FlipCommand<FlipAxis::X>;
+template class FlipCommand<FlipAxis::Y>;
 
 void registerLayerProperties(mvc::Facade& facade) {
     for (const auto* update : {&STAMP_ALPHA_PANEL_UPDATE, &FRAME_ALPHA_PANEL_UPDATE, &TEXT_ALPHA_PANEL_UPDATE,

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "mvc/actors.h"
 #include "mvc/notification.h"
 #include "platform/core/color.h"
 #include "platform/core/geometry.h"
@@ -103,6 +104,19 @@ inline constexpr PanelActions EDIT_FRAME_PANEL{mvc::Notification<>{"EditFramePan
                                                mvc::Notification<>{"EditFramePanelFlipY"},
                                                mvc::Notification<>{"EditFramePanelDelete"}};
 inline constexpr PanelActions FACE_PANEL{mvc::Notification<>{"FacePanelFlipX"}, std::nullopt, std::nullopt};
+
+enum class FlipAxis { X, Y };
+
+/// Turns the selected layer over along its class's axis and has the canvas redraw it. A mask's photo is not turned
+/// over vertically, though the redraw is asked for all the same.
+template <FlipAxis AXIS>
+class FlipCommand : public mvc::Command {
+public:
+    static constexpr FlipAxis axis = AXIS;
+    void execute();
+};
+class FlipXCommand final : public FlipCommand<FlipAxis::X> {};
+class FlipYCommand final : public FlipCommand<FlipAxis::Y> {};
 
 /// One command for each property of the selected layer: opacity, line spacing, outline, face colour or gradient, tint,
 /// shadow, the flips and the deletion. Each writes the selected layer, by its kind, as the value comes (nothing is

@@ -83,5 +83,38 @@ TEST_F(ViewModels, AClosedEditorAnswersNobodyAndOpensAgainWithoutDuplicates) {
     EXPECT_TRUE(asker->counted());
 }
 
+TEST(ViewModelKeys, AreSpelledAsThePanelsAskForThemOddSpellingsAndAll) {
+    using I = InteractiveViewID;
+    const std::pair<context::ViewModelKey, std::string_view> keys[] = {
+        {I::TEXT_ALPHA, "EditTexTTextAlpha"},
+        {I::TEXT_FONT_HEADER, "EditTexTTextFOntHeader"},
+        {I::TEXT_FONT_LEADING_SLIDER, "EditTexTTextFOntLeadingSlider"},
+        {I::TEXT_FONT_JUSTIFY, "EditTexTTextFontJustify"},
+        {I::TEXT_FONT_FACE, "EditTexTTextFontFace"},
+        {I::TEXT_FONT_ALPHA, "EditTexTTextFontAlpha"},
+        {I::TEXT_SHADOW_INTESITY, "EditTexTTextShadowIntesity"},
+        {I::TEXT_SHADOW, "EditTexTTextShadow"},
+        {I::TEXT_SHADOW_POSITION, "EditTexTTextShadowPosition"},
+        {I::TEXT_OUTLINE, "EditTexTTextOutline"},
+        {I::TEXT_OUTLINE_SIZE, "EditTexTTextOutlineSize"},
+        {I::TEXT_OUTLINE_ALPHA, "EditTexTTextOutlineAlpha"},
+        {I::FONT_FONT_LIST, "TextFontList"},
+        {I::FRAMES_ALPHA, "FramesAlpha"},
+        {I::STAMPS_ALPHA, "StampsAlpha"},
+        {I::STAMPS_SHADOW_INTESITY, "StampsShadowInstesity"},
+        {I::STAMPS_SHADOW, "StampsStampsShadow"},
+        {I::STAMPS_SHADOW_POSITION, "StampsStampsShadowPosition"},
+        {I::STAMPS_HEADER, "StampsHeader"},
+        {I::STAMPS_SHADOW_VIEW, "StampsShadowView"},
+        {I::STAMPS_SHADOW_COLOR, "StampsShadowColor"},
+        {I::CALLOUT_TEXT_FILL, "CalloutsCalloutTextFill"},
+        {I::CALLOUT_ALPHA, "CalloutsAlpha"},
+        {I::LAYER_ORDER_LIST, "LayerOrderList"},
+        {I::IMPORT_FACE, "ImportFace"},
+        {I::CROP_RESOLUTIONS_LIST, "CropResolutionsList"},
+    };
+    for (const auto& [key, spelling] : keys) EXPECT_EQ(key.name, spelling);
+}
+
 }  // namespace
 }  // namespace varnelt::editor

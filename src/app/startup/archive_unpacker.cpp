@@ -1,6 +1,7 @@
 #include "app/startup/archive_unpacker.h"
 
 #include "platform/storage/file_system.h"
+#include "platform/time/event_loop.h"
 
 namespace varnelt::app {
 namespace {
@@ -28,24 +29,25 @@ void ArchiveUnpacker::unpack(const Path& archive, Path folder, Callback<Result<v
 }
 
 void ArchiveUnpacker::checkUnpacked(const Path& archive, Path folder, const Callback<Result<bool>>& done) {
-    file_ = archive;
-    folder_ = std::move(folder);
-    files().read(file_, pending([this, done](Result<Bytes> bytes) {
-                     const Result<void> opened = open(std::move(bytes));
-                     if (!opened) return done(opened.error());
-                     done(isUnpacked());
-                 }));
+    // Only the archive's directory is read, on a worker: the start waits for this.
+    loop().work<Result<bool>>(
+        Work::Read, [archive, folder = std::move(folder)] { return isUnpacked(archive, folder); },
+        pending([done](const Result<bool>& whole) { done(whole); }));
 }
 
-bool ArchiveUnpacker::isUnpacked() const {
-    for (const auto& [name, target] : entries_) {
+Result<bool> ArchiveUnpacker::isUnpacked(const Path& archive, const Path& folder) {
+    const Result<std::vector<ZipListing>> listed = ZipArchive::directoryOf(archive);
+    if (!listed) return listed.error();
+    for (const auto& [name, claimedSize] : *listed) {
+        const Result<Path> target = pathInside(folder, name);
+        if (!target) return target.error();
         if (namesFolder(name)) {
-            if (!files().isFolder(target) && !files().isFile(target)) return false;
+            if (!files().isFolder(*target) && !files().isFile(*target)) return false;
             continue;
         }
-        if (target.extension() == DATABASE_ENDING) continue;
-        const Result<std::uint64_t> size = files().isFile(target) ? files().size(target) : Result<std::uint64_t>(0);
-        if (!size || *size != archive_.claimedSize(name)) return false;
+        if (target->extension() == DATABASE_ENDING) continue;
+        const Result<std::uint64_t> size = files().isFile(*target) ? files().size(*target) : Result<std::uint64_t>(0);
+        if (!size || *size != claimedSize) return false;
     }
     return true;
 }

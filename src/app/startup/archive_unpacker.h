@@ -27,8 +27,8 @@ private:
         Path target;
     };
 
+    static Result<bool> isUnpacked(const Path& archive, const Path& folder);
     Result<void> open(Result<Bytes> bytes);
-    bool isUnpacked() const;
     void writeNext();
     void finish(Result<void> outcome);
 

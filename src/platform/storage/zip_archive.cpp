@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <set>
 #include <variant>
 
 #include "platform/storage/file_system.h"
@@ -101,6 +102,29 @@ Result<Bytes> contentOf(zip_source_t* source) {
     return bytes;
 }
 
+struct Listed {
+    std::string name;
+    zip_uint64_t index;
+    zip_uint64_t claimedSize;
+};
+
+/// The entries of `zip` in its order, within the bounds; of two entries with one name, the first counts.
+Result<std::vector<Listed>> listingOf(zip_t* zip, std::string_view what) {
+    const auto count = static_cast<zip_uint64_t>(zip_get_num_entries(zip, 0));
+    if (count > ZipArchive::MAX_ENTRIES) return beyondBounds();
+    std::vector<Listed> listed;
+    std::set<std::string, std::less<>> seen;
+    std::uint64_t total = 0;
+    for (zip_uint64_t index = 0; index < count; ++index) {
+        zip_stat_t entry;
+        if (zip_stat_index(zip, index, 0, &entry) < 0) return damaged(what);
+        total += entry.size;
+        if (entry.size > ZipArchive::MAX_ENTRY_BYTES || total > ZipArchive::MAX_TOTAL_BYTES) return beyondBounds();
+        if (seen.insert(entry.name).second) listed.push_back({entry.name, index, entry.size});
+    }
+    return listed;
+}
+
 }  // namespace
 
 struct ZipArchive::State {
@@ -123,18 +147,11 @@ Result<ZipArchive> ZipArchive::open(Bytes bytes) {
     if (!state.packed.empty()) state.zip = openSource(sourceOver(state.packed), ZIP_RDONLY);
     if (!state.zip) return damaged("the archive");
 
-    const auto count = static_cast<zip_uint64_t>(zip_get_num_entries(state.zip.get(), 0));
-    if (count > MAX_ENTRIES) return beyondBounds();
-    std::uint64_t total = 0;
-    for (zip_uint64_t index = 0; index < count; ++index) {
-        zip_stat_t entry;
-        if (zip_stat_index(state.zip.get(), index, 0, &entry) < 0) return damaged("the archive");
-        total += entry.size;
-        if (entry.size > MAX_ENTRY_BYTES || total > MAX_TOTAL_BYTES) return beyondBounds();
-        // Of two entries with one name, the first counts.
-        if (state.entries.try_emplace(entry.name, PackedEntry{index, entry.size}).second) {
-            state.order.emplace_back(entry.name);
-        }
+    Result<std::vector<Listed>> listed = listingOf(state.zip.get(), "the archive");
+    if (!listed) return listed.error();
+    for (Listed& entry : *listed) {
+        state.entries.try_emplace(entry.name, PackedEntry{entry.index, entry.claimedSize});
+        state.order.push_back(std::move(entry.name));
     }
     return archive;
 }
@@ -145,6 +162,20 @@ Result<ZipArchive> ZipArchive::openFile(const Path& path) {
     auto archive = open(std::move(*bytes));
     if (!archive) return Error{archive.error().code, path.string() + ": " + archive.error().message};
     return archive;
+}
+
+Result<std::vector<ZipListing>> ZipArchive::directoryOf(const Path& path) {
+    if (auto fault = files().injectedFault(IoStep::Read, path)) return *fault;
+    if (!files().isFile(path)) return Error{ErrorCode::NotFound, path.string() + " is missing"};
+    int reason = 0;
+    const Zip zip(zip_open(path.c_str(), ZIP_RDONLY, &reason), &zip_discard);
+    if (!zip) return damaged(path.string());
+
+    const Result<std::vector<Listed>> listed = listingOf(zip.get(), path.string());
+    if (!listed) return listed.error();
+    std::vector<ZipListing> directory;
+    for (const Listed& entry : *listed) directory.push_back({entry.name, entry.claimedSize});
+    return directory;
 }
 
 std::vector<std::string> ZipArchive::names() const {

@@ -13,6 +13,12 @@
 
 namespace varnelt::inline platform {
 
+/// An entry of an archive's directory, with the size that its header claims for it.
+struct ZipListing {
+    std::string name;
+    std::uint64_t claimedSize = 0;
+};
+
 /// A zip archive in memory. Entries are inflated when they are read. Their names are whatever the archive says:
 /// pass them through `pathInside` before they meet the disk.
 class ZipArchive {
@@ -30,6 +36,9 @@ public:
     /// Fails for anything that is not a zip archive within the bounds above.
     static Result<ZipArchive> open(Bytes bytes);
     static Result<ZipArchive> openFile(const Path& path);
+    /// The directory of an archive on disk, in its order, read without the content that it lists; of two entries with
+    /// one name the first counts. Fails as `open` does. It waits for the disk, so it is for a worker.
+    static Result<std::vector<ZipListing>> directoryOf(const Path& path);
 
     /// In the archive's order.
     std::vector<std::string> names() const;

@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/storage/file_system.h"
+#include "support/test_runtime.h"
+
 namespace varnelt {
 namespace {
 
@@ -63,6 +66,24 @@ TEST(ZipArchive, DamageNeverYieldsOtherContent) {
             EXPECT_TRUE(!stored || asText(*stored) == picture) << at;
         }
     }
+}
+
+TEST(ZipArchive, TheDirectoryOfAFileIsWhatOpeningItShows) {
+    test::TestRuntime run;
+    const Path file = folders().home / "a.zip";
+    const Bytes zip = zipOf({{"z", "1"}, {"dir/", ""}, {"dir/b.txt", std::string(5000, 'b')}});
+    ASSERT_TRUE(files().writeAtomically(file, zip));
+    const auto listed = ZipArchive::directoryOf(file);
+    ASSERT_TRUE(listed);
+    std::vector<std::pair<std::string, std::uint64_t>> seen;
+    for (const auto& [name, size] : *listed) seen.emplace_back(name, size);
+    EXPECT_THAT(seen, ElementsAre(std::pair{"z", 1}, std::pair{"dir/", 0}, std::pair{"dir/b.txt", 5000}));
+
+    EXPECT_EQ(ZipArchive::directoryOf(folders().home / "missing.zip").error().code, ErrorCode::NotFound);
+    ASSERT_TRUE(files().writeAtomically(file, ByteView(zip).first(zip.size() - 10)));
+    EXPECT_FALSE(ZipArchive::directoryOf(file));
+    ASSERT_TRUE(files().writeAtomically(file, claiming(ZipArchive::MAX_ENTRY_BYTES + 1, zipOf({{"a", "x"}}))));
+    EXPECT_EQ(ZipArchive::directoryOf(file).error().code, ErrorCode::TooLarge);
 }
 
 TEST(ZipArchive, AnEntryThatLiesAboutItsSizeIsRefused) {

@@ -4,36 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "canvas/events/canvas_notifications.h"
-#include "document/editor_proxy.h"
 #include "document/layers/layer_model.h"
-#include "document/template_proxy.h"
 #include "editor/canvas/canvas_gestures.h"
-#include "editor/layers/layer_order.h"
 #include "editor/layers/layer_order_commands.h"
-#include "editor/layers/layers_panel.h"
 #include "editor/properties/layer_properties.h"
-#include "support/app/app_run.h"
-#include "support/document/document_run.h"
-#include "support/test_runtime.h"
+#include "editor_run.h"
 
 namespace varnelt::editor {
 namespace {
 
-class NamedCommands : public testing::Test {
-protected:
-    NamedCommands() {
-        if (run.driver.sees("skip")) run.driver.tap("skip");
-        facade().sendNotification(document::INIT_EDITOR, {.templateBytes = varnelt::test::shippedTemplate("4004")});
-        run.driver.settle();
-    }
-
-    mvc::Facade& facade() { return run.application.facade(); }
-    LayerOrderProxy& order() { return *facade().retrieveProxy<LayerOrderProxy>(); }
-    document::TemplateProxy& store() { return *facade().retrieveProxy<document::TemplateProxy>(); }
-
-    varnelt::test::TemporaryFolder home;
-    varnelt::test::AppRun run{{.home = home.path()}};
-};
+using NamedCommands = test::EditorRun;
 
 TEST_F(NamedCommands, FlipXAndFlipYTurnTheLayerOverAlongTheAxisOfTheirName) {
     std::shared_ptr<document::PlacedLayerModel> model;

@@ -47,6 +47,19 @@ std::shared_ptr<ui::View> arrowButton(bool up) {
     return button;
 }
 
+/// What a row raises, and what the list raises for it.
+constexpr std::pair<const LayerRenderer::Type*, const LayerItemEvent::Type*> ROW_EVENTS[] = {
+    {&LayerRenderer::SELECT, &LayerItemEvent::SELECT},
+    {&LayerRenderer::DOUBLE_TAP, &LayerItemEvent::DOUBLE_TAP},
+    {&LayerRenderer::MOVE_UP, &LayerItemEvent::MOVE_UP},
+    {&LayerRenderer::MOVE_DOWN, &LayerItemEvent::MOVE_DOWN},
+    {&LayerRenderer::LOCK_ON, &LayerItemEvent::LOCK_ON},
+    {&LayerRenderer::LOCK_OFF, &LayerItemEvent::LOCK_OFF},
+    {&LayerRenderer::VISIBLE_ON, &LayerItemEvent::VISIBLE_ON},
+    {&LayerRenderer::VISIBLE_OFF, &LayerItemEvent::VISIBLE_OFF},
+    {&LayerRenderer::DELETE, &LayerItemEvent::DELETE},
+};
+
 }  // namespace
 
 // A row.
@@ -68,9 +81,9 @@ void LayerRenderer::onDraw(bool propagate) {
     const auto tapArea = addChild(context::DrawSprite::drawRect({thumbnailX, 0, side, side}));
     listen(*tapArea, CLICK, [this] { thumbnailTapped(); });
     if (style_.compact) {
-        listen(*tapArea, DOUBLE_CLICK, [this] { raise(LayerItemEvent::DOUBLE_TAP); });
+        listen(*tapArea, DOUBLE_CLICK, [this] { raise(DOUBLE_TAP); });
         close_ = addView(ui::make<ui::SimpleImageButton>("editor/layer-order-close", "editor/layer-order-close"));
-        listen(*close_, ui::InteractiveViewEvent::CLICK, [this] { raise(LayerItemEvent::DELETE); });
+        listen(*close_, ui::InteractiveViewEvent::CLICK, [this] { raise(DELETE); });
     }
     drawToggles(style_.compact ? 0 : side);
 
@@ -97,8 +110,8 @@ void LayerRenderer::onDraw(bool propagate) {
     down_->setPosition({double(halve(boundsWidth() - arrowWidth)), boundsHeight() + ARROW_GAP + arrowHeight});
     up_->setVisible(false);
     down_->setVisible(false);
-    listen(*up_, CLICK, [this] { raise(LayerItemEvent::MOVE_UP); });
-    listen(*down_, CLICK, [this] { raise(LayerItemEvent::MOVE_DOWN); });
+    listen(*up_, CLICK, [this] { raise(MOVE_UP); });
+    listen(*down_, CLICK, [this] { raise(MOVE_DOWN); });
 
     listen(*item_, LayerItem::UPDATE, [this] { showThumbnail(); });
 }
@@ -113,7 +126,7 @@ void LayerRenderer::drawToggles(double x) {
         listen(*lock_, ui::InteractiveViewEvent::CLICK, [this] {
             const bool locked = lock_->isSelected();
             lock_->select(!locked);
-            raise(locked ? LayerItemEvent::LOCK_OFF : LayerItemEvent::LOCK_ON);
+            raise(locked ? LOCK_OFF : LOCK_ON);
         });
     }
     visibility_ =
@@ -124,7 +137,7 @@ void LayerRenderer::drawToggles(double x) {
     listen(*visibility_, ui::InteractiveViewEvent::CLICK, [this] {
         const bool hidden = visibility_->isSelected();
         visibility_->select(!hidden);
-        raise(hidden ? LayerItemEvent::VISIBLE_ON : LayerItemEvent::VISIBLE_OFF);
+        raise(hidden ? VISIBLE_ON : VISIBLE_OFF);
     });
 }
 
@@ -144,11 +157,11 @@ void LayerRenderer::showThumbnail() {
 
 void LayerRenderer::thumbnailTapped() {
     // A compact row's double tap is the gesture's own, and both of its taps select.
-    if (style_.compact) return raise(LayerItemEvent::SELECT);
+    if (style_.compact) return raise(SELECT);
     const Duration now = loop().now();
     const bool twice = lastTap_ && now - *lastTap_ < DOUBLE_TAP_TIME;
     lastTap_ = now;
-    raise(twice ? LayerItemEvent::DOUBLE_TAP : LayerItemEvent::SELECT);
+    raise(twice ? DOUBLE_TAP : SELECT);
 }
 
 void LayerRenderer::select() {
@@ -234,10 +247,8 @@ void LayerOrderListView::rearrange() {
     for (const auto& item : current) {
         if (!shown_.insert(item.get()).second) continue;
         const auto row = container_->addView(ui::make<LayerRenderer>(item, style_));
-        for (const auto* type : {&LayerItemEvent::SELECT, &LayerItemEvent::DOUBLE_TAP, &LayerItemEvent::MOVE_UP,
-                                 &LayerItemEvent::MOVE_DOWN, &LayerItemEvent::LOCK_ON, &LayerItemEvent::LOCK_OFF,
-                                 &LayerItemEvent::VISIBLE_ON, &LayerItemEvent::VISIBLE_OFF, &LayerItemEvent::DELETE}) {
-            listen(*row, *type, [this, type](const std::shared_ptr<LayerItem>& item) { dispatch(*type, item); });
+        for (const auto& [rows, list] : ROW_EVENTS) {
+            listen(*row, *rows, [this, list](const std::shared_ptr<LayerItem>& item) { dispatch(*list, item); });
         }
         made.push_back(row);
     }

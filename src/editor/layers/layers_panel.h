@@ -75,9 +75,22 @@ struct LayerListStyle {
 };
 
 /// One row of the strip: the layer's thumbnail, its lock and visibility toggles, and while highlighted a frame with
-/// arrows that move the layer up or down. It raises `LayerItemEvent`s with its item.
+/// arrows that move the layer up or down. It raises its own events with its item, which the list turns into
+/// `LayerItemEvent`s.
 class LayerRenderer : public ui::PanelView {
 public:
+    using Type = Event<std::shared_ptr<LayerItem>>;
+    static constexpr Type SELECT{"LayerRendererSelect"};
+    static constexpr Type DOUBLE_TAP{"LayerRendererDoubleTap"};
+    static constexpr Type MOVE_UP{"LayerRendererMoveUp"};
+    static constexpr Type MOVE_DOWN{"LayerRendererMoveDown"};
+    static constexpr Type LOCK_ON{"LayerRendererLoackOn"};
+    static constexpr Type LOCK_OFF{"LayerRendererLockOff"};
+    static constexpr Type VISIBLE_ON{"LayerRendererVisibleON"};
+    static constexpr Type VISIBLE_OFF{"LayerRendererVisisbleOFf"};
+    /// From the close button of a compact row.
+    static constexpr Type DELETE{"LayerRendererDelete"};
+
     static constexpr double WIDTH = 195;
     static constexpr double HEIGHT = 130;
     /// Two taps on the thumbnail closer than this are a double tap.
@@ -106,7 +119,7 @@ protected:
 private:
     void showThumbnail();
     void thumbnailTapped();
-    void raise(const LayerItemEvent::Type& type) { dispatch(type, item_); }
+    void raise(const Type& type) { dispatch(type, item_); }
 
     void drawToggles(double x);
 

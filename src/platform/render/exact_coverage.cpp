@@ -29,10 +29,10 @@ struct Edge {
     double xAt(double y) const { return x0 + (y - y0) * slope; }
 };
 
-/// An edge where a strip of the sweep crosses it.
+/// An edge where a strip of the sweep crosses it: a copy, for the sweep reads it again for every strip.
 struct Crossing {
-    double top, bottom;
-    int edge;
+    Edge edge;
+    double top = 0, bottom = 0;
     double middle() const { return top + bottom; }
 };
 
@@ -140,16 +140,16 @@ private:
         std::size_t next = 0;
         for (std::size_t i = 0; i + 1 < heights.size(); ++i) {
             const double top = heights[i], bottom = heights[i + 1];
-            std::erase_if(active_, [&](const Crossing& crossing) { return edges_[crossing.edge].y1 <= top; });
-            for (; next < edges_.size() && edges_[next].y0 <= top; ++next) active_.push_back({0, 0, int(next)});
+            std::erase_if(active_, [&](const Crossing& crossing) { return crossing.edge.y1 <= top; });
+            for (; next < edges_.size() && edges_[next].y0 <= top; ++next) active_.push_back({edges_[next]});
             if (!active_.empty()) strip(top, bottom, true);
         }
     }
 
     void strip(double top, double bottom, bool mayCross) {
         for (Crossing& crossing : active_) {
-            crossing.top = edges_[crossing.edge].xAt(top);
-            crossing.bottom = edges_[crossing.edge].xAt(bottom);
+            crossing.top = crossing.edge.xAt(top);
+            crossing.bottom = crossing.edge.xAt(bottom);
         }
         // From one strip to the next the order hardly changes, so this is nearly linear.
         for (std::size_t i = 1; i < active_.size(); ++i) {
@@ -170,7 +170,7 @@ private:
         std::ranges::fill(windings_, 0);
         int inside = 0;
         for (const Crossing& crossing : active_) {
-            const Edge& edge = edges_[crossing.edge];
+            const Edge& edge = crossing.edge;
             const bool was = covers(edge.shape);
             windings_[edge.shape] += edge.winding;
             if (was == covers(edge.shape)) continue;
@@ -230,7 +230,7 @@ private:
     std::vector<Edge> edges_;
     std::vector<Crossing> active_;
     std::vector<int> windings_;
-    std::vector<bool> evenOdd_;
+    std::vector<char> evenOdd_;
 };
 
 }  // namespace

@@ -7,9 +7,9 @@
 namespace varnelt::inline platform::render {
 namespace {
 
-/// How far a line may stray from the curve that it stands for, in pixels: finer than sampling at 16 times the
-/// resolution can tell.
-constexpr double TOLERANCE = 1.0 / 64;
+/// How far a line may stray from the curve that it stands for, in pixels: as far as painting at 16 times the size
+/// lets it.
+constexpr double TOLERANCE = 1.0 / 32;
 /// Where two edges cross, the sweep goes on in strips this high, so that the order it assumes is off by little.
 constexpr double FINE_STRIP = 1.0 / 16;
 /// Out of the way of the error of the arithmetic.

@@ -14,7 +14,7 @@ namespace varnelt::inline platform::render {
 
 /// For each pixel of `area`, row by row, the share of it from 0 to 1 that the union of `shapes` covers, each shape
 /// by its own fill rule. `toPixels` takes the shapes onto the pixels that `area` counts. Curves are cut into lines
-/// that stray from them by no more than 1/64 of a pixel.
+/// that stray from them by no more than 1/32 of a pixel.
 std::vector<float> coverageOf(std::span<const QPainterPath> shapes, const QTransform& toPixels, const QRect& area);
 
 /// Paints `brush` by the coverage of the union of `shapes`, in the painter's coordinates, through its clip and with

@@ -75,8 +75,8 @@ TEST(ExactCoverage, CurvesAndCrossingEdgesCoverTheirArea) {
     QPainterPath circle;
     circle.addEllipse(QPointF(7.3, 8.1), 5.6, 5.6);
     const std::vector<float> round = coverageOf({&circle, 1}, {}, area);
-    // Its lines stray inward by 1/64 of a pixel at most.
-    EXPECT_NEAR(total(round), std::numbers::pi * 5.6 * 5.6, 2 * std::numbers::pi * 5.6 / 64);
+    // Its lines stray inward by 1/32 of a pixel at most.
+    EXPECT_NEAR(total(round), std::numbers::pi * 5.6 * 5.6, 2 * std::numbers::pi * 5.6 / 32);
     EXPECT_FLOAT_EQ(round[8 * 16 + 7], 1);
     EXPECT_FLOAT_EQ(round[0], 0);
 

@@ -46,7 +46,8 @@ Result<bool> ArchiveUnpacker::isUnpacked(const Path& archive, const Path& folder
             continue;
         }
         if (target->extension() == DATABASE_ENDING) continue;
-        const Result<std::uint64_t> size = files().isFile(*target) ? files().size(*target) : Result<std::uint64_t>(0);
+        // One look at the disk for each file: a missing file or a folder has no size.
+        const Result<std::uint64_t> size = files().size(*target);
         if (!size || *size != claimedSize) return false;
     }
     return true;

@@ -1,5 +1,6 @@
 // The goals, on a phone: a template opens with a 12-megapixel photo, from the layout's tap to the photo in its mask,
-// in 400 ms, and the editor closes in 100 ms, animations aside.
+// in 400 ms, and the editor closes in 100 ms, animations aside. The editor's first opening in a run, when none of its
+// screens has been built before, is measured too.
 
 #include <benchmark/benchmark.h>
 
@@ -59,6 +60,26 @@ void CloseTheEditor(benchmark::State& state) {
     }
 }
 BENCHMARK(CloseTheEditor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+/// A template, from its bytes to the editor on the screen, in a run that has not opened the editor before.
+void FirstOpeningOfTheEditor(benchmark::State& state) {
+    test::TemporaryFolder home;
+    {
+        test::AppRun installing({.home = home.path()});
+        if (installing.driver.sees("skip")) installing.driver.tap("skip");
+    }
+    const Bytes package = test::shippedTemplate("4004");
+    for (auto _ : state) {
+        test::AppRun run({.home = home.path()});
+        mvc::Facade& facade = run.application.facade();
+        const auto start = Clock::now();
+        facade.sendNotification(document::INIT_EDITOR, {.templateBytes = package});
+        run.driver.settle();
+        state.SetIterationTime(secondsSince(start));
+        if (!facade.hasMediator("MainMenuMediator")) state.SkipWithError("The editor did not open");
+    }
+}
+BENCHMARK(FirstOpeningOfTheEditor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 }  // namespace varnelt

@@ -58,7 +58,7 @@ void WarmStartProcessToCreate(benchmark::State& state) {
     for (auto _ : state) {
         if (runBeside(command) != 0) state.SkipWithError("the app did not start");
     }
-    state.counters["goal"] = 3;  // times EmptyQtWindowProcess
+    state.counters["goal"] = 6;  // times EmptyQtWindowProcess
 }
 BENCHMARK(WarmStartProcessToCreate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 

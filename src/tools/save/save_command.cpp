@@ -1,6 +1,7 @@
 #include "tools/save/save_command.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <set>
 
@@ -92,7 +93,23 @@ Path SaveCommand::stagingFolder(const Path& pictureFolder) {
     return pictureFolder.parent_path() / ("." + pictureFolder.filename().string() + STAGING_ENDING);
 }
 
-void SaveCommand::clearStagingFolders(const Path& pictures) {
+namespace {
+
+/// How long a save waits for another copy that is making or clearing a staging folder: moments, unless that one hangs.
+constexpr std::chrono::milliseconds STAGING_PATIENCE{2000};
+
+/// Staging folders are made and cleared only under the lock of the folder that holds them, so that no other copy of
+/// the app finds a new one before its save holds it.
+Result<FileLock> holdPictures(const Path& pictures) {
+    Result<FileLock> held = FileLock::take(pictures, STAGING_PATIENCE);
+    if (!held && held.error().code == ErrorCode::Unavailable) {
+        return Error{ErrorCode::Unavailable, "Another copy of the app keeps " + pictures.string() + " locked"};
+    }
+    return held;
+}
+
+/// Deletes the staging folders that nobody holds; for one who holds `pictures`.
+void clearUnheld(const Path& pictures) {
     // A running save holds the lock on its staging folder, in this copy of the app or in another. One that nobody
     // holds is what a kill left: new files that never took their folder's place, or the old files of an overwrite
     // that did. Neither is anyone's picture.
@@ -103,6 +120,15 @@ void SaveCommand::clearStagingFolders(const Path& pictures) {
         if (!unowned) continue;
         if (auto removed = files().remove(path); !removed) trace("Save: " + removed.error().message);
     }
+}
+
+}  // namespace
+
+void SaveCommand::clearStagingFolders(const Path& pictures) {
+    if (!files().isFolder(pictures)) return;
+    const Result<FileLock> held = holdPictures(pictures);
+    if (!held) return trace("Save: " + held.error().message);
+    clearUnheld(pictures);
 }
 
 void SaveCommand::execute(const SaveRequest& request) {
@@ -275,11 +301,24 @@ Result<Path> SaveCommand::writeFolder(const PictureFiles& files) {
     std::optional<FileLock> owned;
     bool another = false;
     const auto written = [&]() -> Result<void> {
-        clearStagingFolders(folder->parent_path());
-        if (auto made = disk.makeFolders(staging); !made) return made;
-        Result<FileLock> lock = FileLock::take(staging);
+        if (auto made = disk.makeFolders(folder->parent_path()); !made) return made;
+        std::optional<FileLock> pictures;
+        if (Result<FileLock> held = holdPictures(folder->parent_path()); held) {
+            pictures.emplace(std::move(*held));
+        } else {
+            return held.error();
+        }
+        clearUnheld(folder->parent_path());
+        Result<FileLock> lock = Error{ErrorCode::NotFound, staging.string()};
+        // Another save of this very picture may move its staging folder into place between the two steps.
+        for (int tries = 0; tries < 3 && !lock && lock.error().code == ErrorCode::NotFound; ++tries) {
+            if (auto made = disk.makeFolders(staging); !made) return made;
+            lock = FileLock::take(staging);
+        }
+        pictures.reset();
         another = !lock && lock.error().code == ErrorCode::Unavailable;
-        if (!lock) return Error{lock.error().code, "Another save is writing " + folder->string()};
+        if (another) return Error{ErrorCode::Unavailable, "Another save is writing " + folder->string()};
+        if (!lock) return lock.error();
         owned.emplace(std::move(*lock));
         for (const auto& [name, bytes] : files.files) {
             if (auto file = disk.writeAtomically(staging / name, bytes); !file) return file;

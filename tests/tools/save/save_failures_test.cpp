@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <thread>
+
 #include "canvas/canvas/canvas.h"
 #include "catalog/items/item_models.h"
 #include "context/context.h"
@@ -190,6 +193,34 @@ TEST_F(SaveFailureTest, AStagingFolderThatAnotherSaveIsWritingIsLeftToIt) {
     save("7");
     expectWholePicture("7");
     EXPECT_FALSE(files().exists(held));
+}
+
+TEST_F(SaveFailureTest, AnotherCopyClearingLeftoversNeverTakesTheFolderOfASaveUnderWay) {
+    openPhoto(64, 48);
+    const Path pictures = pictureFolder("1").parent_path();
+    // Another copy on the same home clears the staging folders that nobody holds before each of its saves: here, as
+    // fast as it can, all through this copy's saves.
+    std::atomic<bool> saving = true;
+    std::atomic<int> sweeps = 0;
+    std::vector<std::thread> others;
+    for (int copy = 0; copy < 3; ++copy) {
+        others.emplace_back([&] {
+            while (saving) {
+                SaveCommand::clearStagingFolders(pictures);
+                ++sweeps;
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
+            }
+        });
+    }
+    for (int gid = 1; gid <= 150 && !HasFailure(); ++gid) {
+        SCOPED_TRACE(gid);
+        save(std::to_string(gid));
+        EXPECT_EQ(errorShown(), "");
+        expectWholePicture(std::to_string(gid));
+    }
+    saving = false;
+    for (std::thread& other : others) other.join();
+    EXPECT_GT(sweeps, 40);
 }
 
 TEST_F(SaveFailureTest, OnlyThePictureThatWasOpenedAgainCanBeOverwritten) {

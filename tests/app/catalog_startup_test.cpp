@@ -292,6 +292,27 @@ TEST_F(DamagedDatabaseTest, ADamagedDatabaseIsSetAsideAndEveryWholePictureIsList
     }
 }
 
+TEST_F(DamagedDatabaseTest, APictureWhosePackageIsDamagedOrLostIsListedAgainAllTheSame) {
+    shrinkTheAssetArchive();
+    ASSERT_TRUE(start());
+    saveSomePictures();
+    const Path package = *Config::resolveMyOstrik(STILL, "ZeVevuz_1.zip");
+    // It shows and shares from its pictures; only editing it again needs the package, and says why it cannot.
+    for (const bool lost : {false, true}) {
+        SCOPED_TRACE(lost ? "lost" : "damaged");
+        if (lost) {
+            ASSERT_TRUE(files().remove(package));
+        } else {
+            overwrite(package, toBytes("PK\x03\x04 and then nothing of a zip"));
+        }
+        ASSERT_TRUE(files().remove(Config::ugcDB()));
+        ASSERT_TRUE(start());
+        EXPECT_THAT(listedPictures(), testing::ElementsAre(std::string(STILL) + " My Zumbo Image",
+                                                           std::string(ANIMATED) + " My Zumbo Image"));
+        EXPECT_EQ(manager().managers().vaRidevo->varidevo()[0].width, 64);
+    }
+}
+
 TEST_F(DamagedDatabaseTest, ALostUserDatabaseIsListedAgainFromTheFilesThemselves) {
     shrinkTheAssetArchive();
     ASSERT_TRUE(start());

@@ -12,6 +12,7 @@
 #include "gallery/previews/previews.h"
 #include "platform/image/codecs.h"
 #include "platform/storage/file_system.h"
+#include "platform/storage/zip_archive.h"
 #include "support/app/app_test.h"
 
 namespace varnelt::test {
@@ -37,7 +38,7 @@ protected:
     catalog::AssetsManager& assets() { return facade().retrieveProxy<catalog::AssetManagerProxy>()->assetManager(); }
 
     /// A still picture with its files and its row. With `package` it can be edited again.
-    catalog::ZeVevuz addPicture(const std::string& gid, bool package = false) {
+    catalog::ZeVevuz addPicture(const std::string& gid, std::optional<Bytes> package = {}) {
         catalog::ZeVevuz row{.gid = gid,
                              .name = "ZeVevuz_" + gid,
                              .title = "Picture " + gid,
@@ -49,8 +50,7 @@ protected:
             EXPECT_TRUE(files().writeAtomically(orFail(Config::resolveMyOstrik(gid, row.name + ending)), jpeg));
         }
         if (package) {
-            EXPECT_TRUE(
-                files().writeAtomically(orFail(Config::resolveMyOstrik(gid, row.name + ".zip")), asBytes("package")));
+            EXPECT_TRUE(files().writeAtomically(orFail(Config::resolveMyOstrik(gid, row.name + ".zip")), *package));
         }
         row = orFail(run().await<Result<catalog::ZeVevuz>>([&](auto done) { assets().insertZeVevuz(row, done); }));
         facade().retrieveProxy<catalog::VaRidevoAssetsProxy>()->add(row);
@@ -254,23 +254,31 @@ TEST_F(MyStuff, EditingAgainReadsThePackageFirst) {
     std::vector<document::EditorInputs> sent;
     facade().addEventListener(document::INIT_EDITOR.event,
                               run().pending([&](const document::EditorInputs& inputs) { sent.push_back(inputs); }));
+    ZipArchive whole;
+    whole.put("theme.xml", toBytes("<theme><name>Picture 2</name></theme>"));
+    const Bytes package = orFail(whole.serialize());
     addPicture("1");
-    addPicture("2", true);
+    addPicture("2", package);
+    addPicture("3", toBytes("package"));
     openMyStuff();
 
-    driver().tap("Picture 1");
-    driver().tap("VIZUVER");
-    driver().see("This picture cannot be edited again: it was saved without its layers.");
-    driver().tap("Close");
-    driver().see(Target::view("ZeVevuzPreviewView"));
+    // Without its package, or with one that is damaged, it stays in its preview, which says why.
+    for (const auto& [picture, reason] : {std::pair("Picture 1", "it was saved without its layers."),
+                                          std::pair("Picture 3", "its layers are damaged.")}) {
+        driver().tap(picture);
+        driver().tap("VIZUVER");
+        driver().see(std::string("This picture cannot be edited again: ") + reason);
+        driver().tap("Close");
+        driver().see(Target::view("ZeVevuzPreviewView"));
+        driver().back();
+    }
     EXPECT_TRUE(sent.empty());
 
-    driver().back();
     driver().tap("Picture 2");
     driver().tap("VIZUVER");
     ASSERT_EQ(sent.size(), 1u);
     ASSERT_TRUE(sent[0].templateBytes);
-    EXPECT_EQ(asText(*sent[0].templateBytes), "package");
+    EXPECT_EQ(*sent[0].templateBytes, package);
     EXPECT_EQ(sent[0].model->gid(), "2");
 }
 

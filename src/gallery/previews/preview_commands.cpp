@@ -2,12 +2,14 @@
 #include "context/analytics.h"
 #include "context/resources/loader_context.h"
 #include "document/editor_proxy.h"
+#include "document/package/theme.h"
 #include "gallery/previews/previews.h"
 #include "platform/core/trace.h"
 #include "platform/host/device.h"
 #include "platform/host/services.h"
 #include "platform/image/codecs.h"
 #include "platform/storage/file_system.h"
+#include "platform/storage/zip_archive.h"
 #include "ui/dialogs/error_display.h"
 
 namespace varnelt::gallery {
@@ -57,6 +59,7 @@ public:
 private:
     void read(Result<Bytes>& bytes) {
         if (!bytes || bytes->empty()) return failed(bytes ? Error{ErrorCode::Invalid, "empty package"} : bytes.error());
+        if (const Result<void> whole = readable(*bytes); !whole) return failed(whole.error());
         galleryRoot(facade()).setShown(false);
         facade().removeMediator(PreviewZeVevuzMediator::NAME);
         if (const auto myStuff = mediator<VaRidevoMediator>()) myStuff->view().disposeRenderers();
@@ -67,10 +70,24 @@ private:
         sendNotification(document::INIT_EDITOR, inputs);
     }
 
+    /// Whether the package holds a layout at all; what it holds is the editor's to check.
+    static Result<void> readable(const Bytes& bytes) {
+        Result<ZipArchive> package = ZipArchive::open(bytes);
+        Result<Bytes> theme = package ? package->read("theme.xml") : Result<Bytes>(package.error());
+        if (theme) {
+            if (auto parsed = document::Theme::parse(asText(*theme)); !parsed) theme = parsed.error();
+        }
+        if (theme) return {};
+        return Error{ErrorCode::Invalid, "a damaged package: " + theme.error().message};
+    }
+
     static void failed(const Error& error) {
         trace("Editing again: " + error.message);
-        ui::ErrorDisplay::showMisc(error.code == ErrorCode::NotFound
-                                       ? "This picture cannot be edited again: it was saved without its layers."
+        if (error.code == ErrorCode::NotFound) {
+            return ui::ErrorDisplay::showMisc("This picture cannot be edited again: it was saved without its layers.");
+        }
+        ui::ErrorDisplay::showMisc(error.code == ErrorCode::Invalid
+                                       ? "This picture cannot be edited again: its layers are damaged."
                                        : "This picture could not be opened for editing.");
     }
 

@@ -179,6 +179,14 @@ const std::vector<Damage> DAMAGES{
          const bool user = file.filename() == "ugc.db3";
          ASSERT_TRUE((*database)->execute(user ? "DROP TABLE my_zumbo" : "DROP TABLE stamp"));
      }},
+    {"a renamed column",
+     [](const Path& file) {
+         const auto database = Database::open(file);
+         ASSERT_TRUE(database);
+         const bool user = file.filename() == "ugc.db3";
+         ASSERT_TRUE((*database)->execute(user ? "ALTER TABLE my_zumbo RENAME COLUMN gid TO pid"
+                                               : "ALTER TABLE font RENAME COLUMN offsetX TO offsetx2"));
+     }},
 };
 
 class DamagedDatabaseTest : public CatalogStartupTest {

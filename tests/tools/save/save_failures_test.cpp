@@ -195,6 +195,28 @@ TEST_F(SaveFailureTest, AStagingFolderThatAnotherSaveIsWritingIsLeftToIt) {
     EXPECT_FALSE(files().exists(held));
 }
 
+TEST_F(SaveFailureTest, AUserListThatCannotBeWrittenFailsANewSaveWithNoPublicCopy) {
+    openPhoto(640, 480);
+    save("1");
+    // As SQLite answers for a read-only file.
+    ASSERT_TRUE(assets().connectionUGC()->execute("PRAGMA query_only = ON"));
+    const Holdings before = holdings();
+
+    openPhoto(320, 240);
+    save("2");
+    EXPECT_EQ(errorShown(), "Error saving...");
+    EXPECT_EQ(holdings(), before);
+    expectBackInEditor();
+    ui::ErrorDisplay::hide();
+
+    // An overwrite keeps its row as it was, and needs no write of the list.
+    const Bytes package = filesBelow(pictureFolder("1")).at("ZeVevuz_1.zip");
+    openPackage(package, {.templateBytes = package, .model = pictures().getModelByGid("1")});
+    save("1", true);
+    EXPECT_EQ(errorShown(), "");
+    EXPECT_THAT(run.fakes().launcher->announced, SizeIs(2));
+}
+
 TEST_F(SaveFailureTest, AnotherCopyClearingLeftoversNeverTakesTheFolderOfASaveUnderWay) {
     openPhoto(64, 48);
     const Path pictures = pictureFolder("1").parent_path();

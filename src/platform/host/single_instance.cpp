@@ -145,11 +145,11 @@ SingleInstance::SingleInstance(const Path& storage) : state_(std::make_unique<St
         if (reply == Reply::Nobody && mending) lock = FileLock::replace(lockFile);
         if (!lock) {
             trace("Cannot put the lock file right: " + lock.error().message);
-            state_->reason =
-                reply == Reply::Silent
-                    ? "Varnelt is already running, but does not answer, and cannot lock " + why
-                    : "Varnelt cannot lock " + why +
-                          "; it cannot tell whether another copy runs. Make that file yours, or remove it.";
+            state_->reason = reply == Reply::Silent
+                                 ? "Varnelt is already running, but does not answer, and cannot lock " + why
+                                 : "Varnelt cannot lock " + why +
+                                       "; it cannot tell whether another copy runs. Make that file and its folder "
+                                       "yours, or remove the file.";
             return;
         }
         trace("The lock file was put right: " + lockFile.string());

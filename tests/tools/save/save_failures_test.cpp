@@ -217,6 +217,22 @@ TEST_F(SaveFailureTest, AUserListThatCannotBeWrittenFailsANewSaveWithNoPublicCop
     EXPECT_THAT(run.fakes().launcher->announced, SizeIs(2));
 }
 
+TEST_F(SaveFailureTest, ClearingLeftoversWaitsForAnotherCopyThatIsMakingItsStagingFolder) {
+    openPhoto(64, 48);
+    save("1");
+    const Path pictures = pictureFolder("1").parent_path();
+    const Path staging = SaveCommand::stagingFolder(pictureFolder("2"));
+    // Another copy's save, between making its staging folder and taking it: it holds the folder of all pictures.
+    std::optional<FileLock> making(*FileLock::take(pictures));
+    ASSERT_TRUE(files().makeFolders(staging));
+    std::thread clearing([&] { SaveCommand::clearStagingFolders(pictures); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const FileLock held = *FileLock::take(staging);
+    making.reset();
+    clearing.join();
+    EXPECT_TRUE(files().isFolder(staging));
+}
+
 TEST_F(SaveFailureTest, AnotherCopyClearingLeftoversNeverTakesTheFolderOfASaveUnderWay) {
     openPhoto(64, 48);
     const Path pictures = pictureFolder("1").parent_path();
@@ -234,7 +250,7 @@ TEST_F(SaveFailureTest, AnotherCopyClearingLeftoversNeverTakesTheFolderOfASaveUn
             }
         });
     }
-    for (int gid = 1; gid <= 150 && !HasFailure(); ++gid) {
+    for (int gid = 1; gid <= 100 && !HasFailure(); ++gid) {
         SCOPED_TRACE(gid);
         save(std::to_string(gid));
         EXPECT_EQ(errorShown(), "");

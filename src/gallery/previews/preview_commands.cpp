@@ -72,13 +72,15 @@ private:
 
     /// Whether the package holds a layout at all; what it holds is the editor's to check.
     static Result<void> readable(const Bytes& bytes) {
-        Result<ZipArchive> package = ZipArchive::open(bytes);
-        Result<Bytes> theme = package ? package->read("theme.xml") : Result<Bytes>(package.error());
-        if (theme) {
-            if (auto parsed = document::Theme::parse(asText(*theme)); !parsed) theme = parsed.error();
-        }
-        if (theme) return {};
-        return Error{ErrorCode::Invalid, "a damaged package: " + theme.error().message};
+        const auto damaged = [](const Error& error) {
+            return Error{ErrorCode::Invalid, "a damaged package: " + error.message};
+        };
+        const Result<ZipArchive> package = ZipArchive::open(bytes);
+        if (!package) return damaged(package.error());
+        const Result<Bytes> theme = package->read("theme.xml");
+        if (!theme) return damaged(theme.error());
+        if (const auto parsed = document::Theme::parse(asText(*theme)); !parsed) return damaged(parsed.error());
+        return {};
     }
 
     static void failed(const Error& error) {

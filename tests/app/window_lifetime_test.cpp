@@ -131,7 +131,7 @@ TEST_F(RealWindowLifetime, SaysSoWhenTheCopyThatHoldsTheFolderDoesNotAnswer) {
 class Immutable {
 public:
     explicit Immutable(Path file) : file_(std::move(file)) {
-        made_ = ChildProcess::run({"chattr", "+i", file_.string()}).status == 0;
+        made_ = installed("chattr") && ChildProcess::run({"chattr", "+i", file_.string()}).status == 0;
     }
     ~Immutable() {
         if (made_) ChildProcess::run({"chattr", "-i", file_.string()});
@@ -150,7 +150,9 @@ TEST_F(RealWindowLifetime, ALockFileThatCannotBeOpenedOrReplacedLetsNoSecondCopy
     {
         std::ofstream{lockFile};
         const Immutable fixed(lockFile);
-        if (!fixed.made()) GTEST_SKIP() << "this file system cannot make a file immutable";
+        if (!fixed.made())
+            GTEST_SKIP()
+                << "no file can be made immutable here (chattr needs root, and a file system that has the flag)";
         // Nobody runs, and nobody can tell: every start says why, and none opens a window.
         for (int tries = 0; tries < 2; ++tries) {
             const auto refused = ChildProcess::run({"timeout", "20", VARNELT_PROGRAM}, on(home_));

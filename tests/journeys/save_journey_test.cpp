@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -17,6 +18,7 @@
 #include "editor/canvas/viewport_mediator.h"
 #include "editor/layers/layers_panel.h"
 #include "gallery/help/rate_box.h"
+#include "gallery/my_stuff/my_stuff.h"
 #include "gallery/previews/preview_pager.h"
 #include "gallery/previews/previews.h"
 #include "platform/image/codecs.h"
@@ -335,6 +337,144 @@ TEST_F(SaveJourney, TheFifthSaveShowsTheRateBoxAndAfterNeverItStaysAway) {
         if (saved == 7) restart();
     }
 }
+
+/// One way in which a save or a delete changes the pictures while MY STUFF is open on them.
+struct ListRoad {
+    std::string name;
+    std::function<void(class MyStuffRoads&)> take;
+};
+
+void PrintTo(const ListRoad& road, std::ostream* out) {
+    *out << road.name;
+}
+
+/// Each road starts on the preview of one saved picture, over MY STUFF, and ends back on the grid.
+class MyStuffRoads : public SaveJourney, public testing::WithParamInterface<ListRoad> {
+public:
+    using SaveJourney::driver;
+    using SaveJourney::editAgain;
+    using SaveJourney::openTemplate;
+    using SaveJourney::save;
+
+    void closePreview() {
+        if (driver().sees(Target::view("ZeVevuzPreviewView"))) driver().back();
+        driver().absent(Target::view("ZeVevuzPreviewView"));
+    }
+
+    void loseTheListAndStartAgain() {
+        stop();
+        std::filesystem::remove(storage() / "resources/ugc.db3");
+        start();
+        // What the rebuilt list tells the user.
+        if (driver().sees("Close")) driver().tap("Close");
+        driver().tap("MY STUFF");
+    }
+
+    /// The cells of the pictures' grid, in its order.
+    std::vector<std::shared_ptr<gallery::ZeVevuzRenderer>> cells() {
+        std::vector<std::shared_ptr<gallery::ZeVevuzRenderer>> found;
+        for (const auto& grid : driver().all<gallery::VerticalZeVevuzList>()) {
+            for (const auto& page : grid->pages()) {
+                for (const auto& cell : page->items()) {
+                    if (auto picture = std::dynamic_pointer_cast<gallery::ZeVevuzRenderer>(cell)) {
+                        found.push_back(std::move(picture));
+                    }
+                }
+            }
+        }
+        return found;
+    }
+    Target cell(int index) { return Target(*cells().at(index)->displayObject()); }
+    std::vector<std::string> shownGids() {
+        std::vector<std::string> gids;
+        for (const auto& shown : cells()) gids.push_back(shown->model()->gid());
+        return gids;
+    }
+    std::vector<std::string> listedGids() {
+        std::vector<std::string> gids;
+        for (const auto& picture : pictures().all()) gids.push_back(picture->gid());
+        return gids;
+    }
+};
+
+TEST_P(MyStuffRoads, TheGridShowsEveryPictureOfTheListAndNoOther) {
+    openTemplate("4004");
+    save();
+    driver().see(Target::view("ZeVevuzPreviewView"));
+
+    GetParam().take(*this);
+    closePreview();
+    driver().see("MY ZUMBOS");
+    ASSERT_FALSE(listedGids().empty());
+    EXPECT_EQ(shownGids(), listedGids());
+    driver().absent("You don't have any zumbos");
+    // Every cell opens its own picture.
+    for (std::size_t index = 0; index < listedGids().size(); ++index) {
+        driver().tap(cell(int(index)));
+        const auto pages = driver().all<gallery::ZeVevuzPreviewItem>();
+        EXPECT_TRUE(std::ranges::any_of(pages, [&](const auto& page) {
+            const auto shown = std::dynamic_pointer_cast<catalog::ZeVevuzModel>(page->data());
+            return shown && shown->gid() == listedGids()[index];
+        })) << index;
+        closePreview();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, MyStuffRoads,
+                         testing::Values(ListRoad{"ANewSave",
+                                                  [](MyStuffRoads& test) {
+                                                      test.closePreview();
+                                                      test.driver().tap("CREATE");
+                                                      test.openTemplate("4002");
+                                                      test.save();
+                                                  }},
+                                         ListRoad{"AnOverwrite",
+                                                  [](MyStuffRoads& test) {
+                                                      test.editAgain();
+                                                      test.save();
+                                                  }},
+                                         ListRoad{"ASaveAsNew",
+                                                  [](MyStuffRoads& test) {
+                                                      test.editAgain();
+                                                      test.save(true);
+                                                  }},
+                                         ListRoad{"TwoSavesAsNew",
+                                                  [](MyStuffRoads& test) {
+                                                      test.editAgain();
+                                                      test.save(true);
+                                                      test.editAgain();
+                                                      test.save(true);
+                                                  }},
+                                         ListRoad{"ADeleteAfterASaveAsNew",
+                                                  [](MyStuffRoads& test) {
+                                                      test.editAgain();
+                                                      test.save(true);
+                                                      test.closePreview();
+                                                      // The older of the two, the last cell.
+                                                      test.driver().hold(test.cell(int(test.cells().size()) - 1),
+                                                                         500ms);
+                                                      test.driver().tap("DELETE");
+                                                      test.driver().tap("OK");
+                                                      test.driver().absent("Deleting");
+                                                  }},
+                                         ListRoad{"ADeleteInThePreview",
+                                                  [](MyStuffRoads& test) {
+                                                      test.editAgain();
+                                                      test.save(true);
+                                                      test.driver().tap(Target::image("gallery/delete-icon"));
+                                                      test.driver().tap("OK");
+                                                      test.driver().absent("Deleting");
+                                                  }},
+                                         ListRoad{"ARebuiltList",
+                                                  [](MyStuffRoads& test) {
+                                                      test.editAgain();
+                                                      test.save(true);
+                                                      test.loseTheListAndStartAgain();
+                                                      test.driver().tap(test.cell(0));
+                                                      test.editAgain();
+                                                      test.save(true);
+                                                  }}),
+                         [](const auto& road) { return road.param.name; });
 
 using Holdings = PictureHoldings;
 

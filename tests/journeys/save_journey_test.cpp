@@ -228,6 +228,24 @@ TEST_F(SaveJourney, TheWordsSaveAsNewTickTheBoxAsTheBoxItselfDoes) {
     EXPECT_TRUE(filesBelow(folderOf(gid)) == saved) << "the opened picture was overwritten";
 }
 
+TEST_F(SaveJourney, APictureOpenedAgainShowsNoSelectionUntilALayerIsTappedAndThenItsPanel) {
+    openBlankCanvas(800, 600);
+    driver().tap(Target::image("editor/gallery-button"));
+    driver().tap("TEXT");
+    driver().tap(Target::image("editor/add-new-text"));
+    driver().type("PARTY TIME!");
+    driver().tap("DONE");
+    save();
+    editAgain();
+    // The text came back as the layers were built, and nothing is selected.
+    driver().see(Target::view("TextLayer"));
+    driver().absent(Target::image("editor/scale-anchor"));
+    driver().absent("OPACITY");
+    driver().tap(Target::view("TextLayer"));
+    driver().see(Target::image("editor/scale-anchor"));
+    driver().see("OPACITY");
+}
+
 TEST_F(SaveJourney, TheLayersStripGoesWithTheQuestionAndComesBackOnCancel) {
     const auto stripShown = [] { return editor::LayersPanelView::instance()->visible(); };
     openTemplate("4004");

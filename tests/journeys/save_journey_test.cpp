@@ -374,6 +374,16 @@ public:
     using SaveJourney::openTemplate;
     using SaveJourney::save;
 
+    /// From the preview of a picture, into the editor and out with a new picture.
+    void saveAgainAsNew() {
+        editAgain();
+        save(true);
+    }
+    void confirmDelete() {
+        driver().tap("OK");
+        driver().absent("Deleting");
+    }
+
     void closePreview() {
         if (driver().sees(Target::view("ZeVevuzPreviewView"))) driver().back();
         driver().absent(Target::view("ZeVevuzPreviewView"));
@@ -451,46 +461,34 @@ INSTANTIATE_TEST_SUITE_P(Roads, MyStuffRoads,
                                                       test.editAgain();
                                                       test.save();
                                                   }},
-                                         ListRoad{"ASaveAsNew",
-                                                  [](MyStuffRoads& test) {
-                                                      test.editAgain();
-                                                      test.save(true);
-                                                  }},
+                                         ListRoad{"ASaveAsNew", [](MyStuffRoads& test) { test.saveAgainAsNew(); }},
                                          ListRoad{"TwoSavesAsNew",
                                                   [](MyStuffRoads& test) {
-                                                      test.editAgain();
-                                                      test.save(true);
-                                                      test.editAgain();
-                                                      test.save(true);
+                                                      test.saveAgainAsNew();
+                                                      test.saveAgainAsNew();
                                                   }},
                                          ListRoad{"ADeleteAfterASaveAsNew",
                                                   [](MyStuffRoads& test) {
-                                                      test.editAgain();
-                                                      test.save(true);
+                                                      test.saveAgainAsNew();
                                                       test.closePreview();
                                                       // The older of the two, the last cell.
                                                       test.driver().hold(test.cell(int(test.cells().size()) - 1),
                                                                          500ms);
                                                       test.driver().tap("DELETE");
-                                                      test.driver().tap("OK");
-                                                      test.driver().absent("Deleting");
+                                                      test.confirmDelete();
                                                   }},
                                          ListRoad{"ADeleteInThePreview",
                                                   [](MyStuffRoads& test) {
-                                                      test.editAgain();
-                                                      test.save(true);
+                                                      test.saveAgainAsNew();
                                                       test.driver().tap(Target::image("gallery/delete-icon"));
-                                                      test.driver().tap("OK");
-                                                      test.driver().absent("Deleting");
+                                                      test.confirmDelete();
                                                   }},
                                          ListRoad{"ARebuiltList",
                                                   [](MyStuffRoads& test) {
-                                                      test.editAgain();
-                                                      test.save(true);
+                                                      test.saveAgainAsNew();
                                                       test.loseTheListAndStartAgain();
                                                       test.driver().tap(test.cell(0));
-                                                      test.editAgain();
-                                                      test.save(true);
+                                                      test.saveAgainAsNew();
                                                   }}),
                          [](const auto& road) { return road.param.name; });
 

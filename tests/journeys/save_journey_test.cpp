@@ -374,6 +374,11 @@ public:
     using SaveJourney::openTemplate;
     using SaveJourney::save;
 
+    void cropTo(int width, int height) {
+        auto& crop = *facade().retrieveProxy<document::CropViewProxy>()->getData().cropLayerModel;
+        crop.imageWidth = width;
+        crop.imageHeight = height;
+    }
     /// From the preview of a picture, into the editor and out with a new picture.
     void saveAgainAsNew() {
         editAgain();
@@ -436,6 +441,12 @@ TEST_P(MyStuffRoads, TheGridShowsEveryPictureOfTheListAndNoOther) {
     ASSERT_FALSE(listedGids().empty());
     EXPECT_EQ(shownGids(), listedGids());
     driver().absent("You don't have any zumbos");
+    // Each cell shows the thumbnail that its picture has now.
+    for (const auto& shown : cells()) {
+        const auto stored = files().read(folderOf(shown->model()->gid()) / (shown->model()->name() + "_tn.jpg"));
+        ASSERT_TRUE(stored) << shown->model()->gid();
+        EXPECT_GT(psnr(shown->model()->thumb(), orFail(decodeImage(*stored))), 45) << shown->model()->gid();
+    }
     // Every cell opens its own picture.
     for (std::size_t index = 0; index < listedGids().size(); ++index) {
         driver().tap(cell(int(index)));
@@ -459,6 +470,8 @@ INSTANTIATE_TEST_SUITE_P(Roads, MyStuffRoads,
                                          ListRoad{"AnOverwrite",
                                                   [](MyStuffRoads& test) {
                                                       test.editAgain();
+                                                      // A picture of another shape, with another thumbnail.
+                                                      test.cropTo(600, 300);
                                                       test.save();
                                                   }},
                                          ListRoad{"ASaveAsNew", [](MyStuffRoads& test) { test.saveAgainAsNew(); }},

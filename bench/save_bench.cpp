@@ -209,4 +209,3 @@ BENCHMARK(SaveAHeavyStillPicture)->Unit(benchmark::kMillisecond)->UseRealTime()-
 
 }  // namespace
 }  // namespace varnelt
-

@@ -305,6 +305,9 @@ void Viewport::createSaveCanvas(int width, int height, Callback<std::shared_ptr<
     const auto save = emptySaveCanvas(width, height);
     if (!save) return loop().post(done, nullptr);
     if (const auto background = manager_->backgroundLayer()) save->addBackground(background);
+    // The working canvas empties at once, as it does when the layers move over in one go, rather than one by one
+    // behind the save's box.
+    for (const auto& layer : manager_->all()) workingCanvas_->removeLayer(*layer);
     // Each layer is drawn anew at the output's zoom as it joins, which is the save's longest work.
     inSlices(
         [save, done, layers = manager_->all(), next = std::size_t{0}]() mutable {

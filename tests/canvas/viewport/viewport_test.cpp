@@ -103,7 +103,7 @@ TEST_F(ViewportTest, TheSavedPictureHasExactlyTheOutputSize) {
     }
 }
 
-TEST_F(ViewportTest, TheSaveCanvasDrawnInSlicesIsTheOneDrawnAtOnceAndACancelLeavesTheLayersWhereTheyWere) {
+TEST_F(ViewportTest, TheSaveCanvasDrawnInSlicesIsTheOneDrawnAtOnceAndACancelStopsItBeforeAnyLayer) {
     open();
     for (const int width : {300, 200, 100}) addStamp(width, 80);
     // The document's order, which is not the order in which the views were made.
@@ -128,15 +128,17 @@ TEST_F(ViewportTest, TheSaveCanvasDrawnInSlicesIsTheOneDrawnAtOnceAndACancelLeav
     EXPECT_EQ(picture->pixels(), atOnce->pixels());
     viewport().restore();
 
-    // Cancelled before its first slice: the views never leave the working canvas.
+    // Cancelled before its first slice: no view is drawn for the canvas to save, and they all go back.
     const auto working = viewport().currentCanvas();
     viewport().createSaveCanvas(crop.imageWidth, crop.imageHeight, waiting.pending([&](std::shared_ptr<SaveCanvas>) {
         ADD_FAILURE() << "not cancelled";
     }));
+    EXPECT_TRUE(working->layers().empty()) << "the working canvas shows them while they are saved";
     waiting.cancel();
     run.settle();
-    EXPECT_EQ(working->layers().size(), 3u);
+    for (const auto& layer : viewport().layersManager().all()) EXPECT_EQ(layer->canvas(), working);
     viewport().restore();
+    EXPECT_EQ(working->layers().size(), 3u);
 }
 
 TEST_F(ViewportTest, ATapOnTheBackgroundDeselectsOrIsReported) {

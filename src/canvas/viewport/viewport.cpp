@@ -23,6 +23,8 @@
 #include "platform/core/arithmetic.h"
 #include "platform/display/stage.h"
 #include "platform/input/touch.h"
+#include "platform/time/event_loop.h"
+#include "platform/time/slices.h"
 #include "platform/time/tween.h"
 
 namespace varnelt::canvas {
@@ -294,6 +296,37 @@ void Viewport::enableAll() {
 }
 
 std::shared_ptr<SaveCanvas> Viewport::createSaveCanvas(int width, int height) {
+    auto save = emptySaveCanvas(width, height);
+    if (save) fill(*save);
+    return save;
+}
+
+void Viewport::createSaveCanvas(int width, int height, Callback<std::shared_ptr<SaveCanvas>> done) {
+    const auto save = emptySaveCanvas(width, height);
+    if (!save) return loop().post(done, nullptr);
+    if (const auto background = manager_->backgroundLayer()) save->addBackground(background);
+    // The working canvas empties at once, as it does when the layers move over in one go, rather than one by one
+    // behind the save's box.
+    for (const auto& layer : manager_->all()) workingCanvas_->removeLayer(*layer);
+    // Each layer is drawn anew at the output's zoom as it joins, which is the save's longest work.
+    inSlices(
+        [save, done, layers = manager_->all(), next = std::size_t{0}]() mutable {
+            if (!done.active()) return false;
+            for (; next < layers.size(); ++next) {
+                if (save->hasLayer(*layers[next])) continue;
+                save->addLayer(layers[next++]);
+                return next < layers.size();
+            }
+            return false;
+        },
+        pending([this, save, done] {
+            if (!done.active()) return;
+            save->rearrangeLayers(template_->layers);
+            done(save);
+        }));
+}
+
+std::shared_ptr<SaveCanvas> Viewport::emptySaveCanvas(int width, int height) {
     if (!workingCanvas_) return nullptr;
     removePressHandler(*workingCanvas_);
     auto save = std::make_shared<SaveCanvas>(workingCanvas_->canvasWidth(), workingCanvas_->canvasHeight(),
@@ -301,7 +334,6 @@ std::shared_ptr<SaveCanvas> Viewport::createSaveCanvas(int width, int height) {
     save->setViewportWidth(width);
     save->setViewportHeight(height);
     save->setOutputSize(toInt(std::round(save->viewportWidth())), height);
-    fill(*save);
     canvas_ = save;
     return save;
 }

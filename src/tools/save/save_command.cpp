@@ -178,9 +178,12 @@ void SaveCommand::execute(const SaveRequest& request) {
     setEditorTouches(false);
 
     const auto& output = *crop->getData().cropLayerModel;
-    const auto canvas = viewport_->createSaveCanvas(output.imageWidth, output.imageHeight);
-    if (!canvas) return fail({ErrorCode::Invalid, "There is no canvas to save"});
+    viewport_->createSaveCanvas(output.imageWidth, output.imageHeight,
+                                pending([this](const std::shared_ptr<canvas::SaveCanvas>& canvas) { render(canvas); }));
+}
 
+void SaveCommand::render(const std::shared_ptr<canvas::SaveCanvas>& canvas) {
+    if (!canvas) return fail({ErrorCode::Invalid, "There is no canvas to save"});
     if (canvas->animated()) {
         canvas->resume();
         animatedGenerator_ = std::make_shared<AnimatedGenerator>(canvas);
@@ -193,11 +196,13 @@ void SaveCommand::execute(const SaveRequest& request) {
         return;
     }
     stillGenerator_ = std::make_shared<StaticGenerator>(canvas);
-    if (auto rendered = stillGenerator_->start(); !rendered) return fail(rendered.error());
-    packageWriter_->generate(pending([this](Result<Bytes> package) {
-        if (!package) return fail(package.error());
-        package_ = std::move(*package);
-        stillRendered();
+    stillGenerator_->start(pending([this](const Result<void>& rendered) {
+        if (!rendered) return fail(rendered.error());
+        packageWriter_->generate(pending([this](Result<Bytes> package) {
+            if (!package) return fail(package.error());
+            package_ = std::move(*package);
+            stillRendered();
+        }));
     }));
 }
 
@@ -369,6 +374,11 @@ Result<void> SaveCommand::copyToPublicFolder(const catalog::ZeVevuz& row, const 
     return {};
 }
 
+void SaveCommand::cancelNow() {
+    ending_ = true;
+    cancel();
+}
+
 void SaveCommand::cancel() {
     if (committing_) return;
     context::TA::event("editor save", "cancel");
@@ -391,7 +401,7 @@ void SaveCommand::backToEditor() {
     sendNotification(editor::MainMenuMediator::SHOW_TYPE, {0});
     releaseGenerators();
     setEditorTouches(true);
-    if (viewport_) viewport_->restore();
+    if (viewport_ && !ending_) viewport_->restore();
     runtime().instanceOf<SaveUnderWay>().save.reset();
     // Nothing of this save is left to answer.
     scope().cancel();

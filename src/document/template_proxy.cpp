@@ -1,6 +1,7 @@
 #include "document/template_proxy.h"
 
 #include <algorithm>
+#include <new>
 
 #include "catalog/config.h"
 #include "context/errors.h"
@@ -124,7 +125,13 @@ void TemplateProxy::buildLayer(std::size_t index) {
                 (*built)->destroy();
                 return fail({context::EditorErrorMessage::TOO_LARGE});
             }
-            addBuilt(*built);
+            try {
+                addBuilt(*built);
+            } catch (const std::bad_alloc&) {
+                // Whatever passed the bounds and still does not fit in memory is refused as what is past them.
+                trace("Template: memory ran out at layer " + std::to_string(index));
+                return fail({context::EditorErrorMessage::TOO_LARGE});
+            }
             // One layer a turn keeps the stack flat, however many layers load nothing.
             loop().post(building_.pending([this, index] { buildLayer(index + 1); }));
         }));
@@ -169,6 +176,14 @@ void TemplateProxy::fail(const EditorErrorEvent& error) {
     stopBuild();
     if (std::exchange(failed_, true)) return;
     sendNotification(TEMPLATE_ERROR_BUILD, error);
+}
+
+Result<void> TemplateProxy::admits(const PictureCost& added, const PictureCost& removed) const {
+    if (!template_) return {};
+    PictureCost cost = costOf(*template_);
+    cost -= removed;
+    cost += added;
+    return withinBounds(cost, "the picture");
 }
 
 void TemplateProxy::selectMask(int ordinal) {

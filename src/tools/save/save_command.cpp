@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 #include <set>
 
 #include "canvas/canvas/canvas.h"
@@ -152,7 +153,14 @@ void SaveCommand::execute(const SaveRequest& request) {
     setEditorTouches(false);
 
     const auto& output = *crop->getData().cropLayerModel;
-    const auto canvas = viewport_->createSaveCanvas(output.imageWidth, output.imageHeight);
+    // A picture within the bounds may still not fit in what memory is left: that fails the save, as the bounds would.
+    const Error outOfMemory{ErrorCode::TooLarge, "memory ran out drawing the picture"};
+    std::shared_ptr<canvas::SaveCanvas> canvas;
+    try {
+        canvas = viewport_->createSaveCanvas(output.imageWidth, output.imageHeight);
+    } catch (const std::bad_alloc&) {
+        return fail(outOfMemory);
+    }
     if (!canvas) return fail({ErrorCode::Invalid, "There is no canvas to save"});
 
     if (canvas->animated()) {
@@ -167,7 +175,11 @@ void SaveCommand::execute(const SaveRequest& request) {
         return;
     }
     stillGenerator_ = std::make_shared<StaticGenerator>(canvas);
-    if (auto rendered = stillGenerator_->start(); !rendered) return fail(rendered.error());
+    try {
+        if (auto rendered = stillGenerator_->start(); !rendered) return fail(rendered.error());
+    } catch (const std::bad_alloc&) {
+        return fail(outOfMemory);
+    }
     packageWriter_->generate(pending([this](Result<Bytes> package) {
         if (!package) return fail(package.error());
         package_ = std::move(*package);
@@ -340,6 +352,8 @@ void SaveCommand::cancel() {
 void SaveCommand::fail(const Error& error) {
     trace("Save: " + error.message);
     backToEditor();
+    // A picture that memory cannot hold is refused as one past the bounds is.
+    if (error.code == ErrorCode::TooLarge) return ErrorDisplay::showMisc(context::EditorErrorMessage::TOO_LARGE);
     ErrorDisplay::showSavingError(error);
 }
 

@@ -40,6 +40,7 @@ std::shared_ptr<BackgroundLayerModel> TemplateProxy::makeTemplate() {
     selected_.reset();
     failed_ = false;
     maskCount_ = nextMask_ = 0;
+    storedPictures_ = 0;
 
     const auto editor = proxy<EditorProxy>();
     auto background = std::make_shared<BackgroundLayerModel>(editor ? editor->extension : std::string());
@@ -82,7 +83,7 @@ void TemplateProxy::build(std::shared_ptr<const Theme> theme) {
         std::ranges::count_if(queue_, [](const auto& layer) { return kindOf(layer) == LayerModelType::MASK; }));
     nextMask_ = 0;
     const auto loader = proxy<TemplateLoaderProxy>();
-    pixels_ = loader ? loader->picturePixels() : 0;
+    pixels_ = storedPictures_ = loader ? loader->picturePixels() : 0;
     takeCrop();
     // Whoever asked builds the menus after this call; the end of the build must not come before them.
     loop().post(building_.pending([this] { buildLayer(0); }));
@@ -181,6 +182,8 @@ void TemplateProxy::fail(const EditorErrorEvent& error) {
 Result<void> TemplateProxy::admits(const PictureCost& added, const PictureCost& removed) const {
     if (!template_) return {};
     PictureCost cost = costOf(*template_);
+    // A package's background and masks are saved as they were stored, which may hold more pixels than they decode to.
+    cost.pixels += std::max(0.0, storedPictures_ - picturesOf(*template_));
     cost -= removed;
     cost += added;
     return withinBounds(cost, "the picture");

@@ -93,6 +93,8 @@ private:
     bool failed_ = false;
     /// What the pictures and layers take so far, against `PackageBounds::MAX_PIXELS`.
     double pixels_ = 0;
+    /// What the package's own pictures hold as stored.
+    double storedPictures_ = 0;
     Scope building_{scope()};
 };
 

@@ -147,8 +147,8 @@ TEST(Bounds, LayersStretchedPastTheBoundStopTheBuildBeforeTheyReachTheCanvas) {
     const auto fitting = [&](double each) { return std::size_t((PackageBounds::MAX_PIXELS - pictures) / each); };
     test::DocumentRun run;
     for (const auto& [theme, announced, each] :
-         {std::tuple{bubbles, "CanvasNotificationAddCallout", fitting(drawn * (1 + PackageBounds::TEXT_PICTURES))},
-          std::tuple{texts, "CanvasNotificationAddText", fitting(drawn * PackageBounds::TEXT_PICTURES)}}) {
+         {std::tuple{bubbles, "CanvasNotificationAddCallout", fitting(2 * drawn)},
+          std::tuple{texts, "CanvasNotificationAddText", fitting(drawn)}}) {
         EXPECT_FALSE(run.open(packageOf(theme)));
         EXPECT_EQ(std::size_t(std::ranges::count(run.heard(), announced)), each) << announced;
         EXPECT_EQ(run.heard().back(), "TemplateProxyErrorBuild") << announced;
@@ -191,6 +191,25 @@ TEST(Bounds, TheEditorHoldsAPictureToTheBoundsAndWhatItSavesThereOpensAgain) {
     ASSERT_TRUE(run.open(packageOf(smallTexts)));
     EXPECT_EQ(run.document()->layers.size(), PackageBounds::MAX_LAYERS);
     EXPECT_FALSE(run.store().admits(*one));
+    EXPECT_TRUE(run.open(run.save()));
+}
+
+TEST(Bounds, APackagesBackgroundCountsAsStoredWhereItDecodesSmaller) {
+    // Stored at 3000², it is shown at 2048²; a save copies it as it was, and opening the save counts it whole.
+    std::string theme = test::shippedTheme("4000");
+    Bytes package =
+        test::withEntry(packageOf(theme), "backgrounds/01.png", *encodePng(*BitmapData::opaque(3000, 3000, 0x336699)));
+    test::DocumentRun run;
+    ASSERT_TRUE(run.open(package));
+    TemplateProxy& store = run.store();
+    for (int added = 0;; ++added) {
+        auto text = std::make_shared<TextLayerModel>("WWWW");
+        text->fontSize = 100;
+        text->placement.scaleX = text->placement.scaleY = 5;
+        if (!store.admits(*text)) break;
+        ASSERT_LT(added, 100) << "a million pixels each";
+        store.addLayer(text);
+    }
     EXPECT_TRUE(run.open(run.save()));
 }
 

@@ -89,9 +89,9 @@ double drawn(double area, const Placement& placement) {
 
 double builtPixels(const LayerModel& layer) {
     if (const auto* text = dynamic_cast<const TextLayerModel*>(&layer)) {
-        // Before its layout, a text is taken to need a square of its font's size for each character.
-        return PackageBounds::TEXT_PICTURES *
-               drawn(double(charactersIn(text->text)) * text->fontSize * text->fontSize, text->placement);
+        // Before its layout, a text is taken to need a square of its font's size for each character, which holds its
+        // lines, their outlines and its shadow.
+        return drawn(double(charactersIn(text->text)) * text->fontSize * text->fontSize, text->placement);
     }
     const auto* artwork = dynamic_cast<const ArtworkLayerModel*>(&layer);
     if (!artwork) return 0;
@@ -102,9 +102,10 @@ double builtPixels(const LayerModel& layer) {
         pixels += double(picture.width()) * picture.height();
     }
     if (const auto* callout = dynamic_cast<const CalloutLayerModel*>(&layer)) {
-        // A callout's text fills its box, at the bubble's scale.
+        // A callout's text is drawn into its box at the bubble's scale: its lines, their outlines and its shadow take
+        // about the box once more, by what a save measures, and no more than a view draws of one layer.
         const Rect& box = callout->textRect();
-        pixels += PackageBounds::TEXT_PICTURES * drawn(box.width * box.height, callout->placement);
+        pixels += drawn(box.width * box.height, callout->placement);
     }
     return pixels;
 }
@@ -148,10 +149,24 @@ PictureCost costOf(const LayerModel& layer) {
 }
 
 PictureCost costOf(const Template& document) {
-    const Size background = document.background()->size();
-    PictureCost cost{.pixels = background.width * background.height};
-    for (const auto& layer : document.layers) cost += costOf(*layer);
+    PictureCost cost{.pixels = picturesOf(document)};
+    for (const auto& layer : document.layers) {
+        cost += {.layers = 1, .characters = charactersOf(*layer), .pixels = builtPixels(*layer)};
+    }
     return cost;
+}
+
+double picturesOf(const Template& document) {
+    const BackgroundLayerModel& background = *document.background();
+    double pixels = 0;
+    for (const BitmapData& frame : background.getFrames()) pixels += pixelsOf(frame);
+    if (background.getFrames().empty()) pixels = pixelsOf(background.getBitmap());
+    for (const auto& layer : document.layers) {
+        if (const auto* mask = dynamic_cast<const MaskLayerModel*>(layer.get())) {
+            pixels += pixelsOf(mask->mask) + pixelsOf(mask->photo());
+        }
+    }
+    return pixels;
 }
 
 Result<void> withinBounds(const PictureCost& cost, const std::string& what) {

@@ -34,8 +34,6 @@ struct PackageBounds {
     static constexpr double MAX_PIXELS = 64'000'000;
     /// What a view draws of one layer at most, however far the layer is stretched.
     static constexpr double MAX_DRAWN_PIXELS = 16 << 20;
-    /// A text is drawn as its lines, their outlines, the copies that its shadow is made from, and the shadow.
-    static constexpr double TEXT_PICTURES = 4;
 };
 
 /// What a picture, or a part of it, costs to open and to save, counted from its models before anything is laid out.
@@ -56,6 +54,8 @@ std::size_t charactersIn(std::string_view text);
 PictureCost costOf(const LayerModel& layer);
 /// The background and every layer.
 PictureCost costOf(const Template& document);
+/// Of that, the pixels of the background, or of its frames, and of the masks' pictures and photos, as decoded.
+double picturesOf(const Template& document);
 /// The build's error when `cost` is past a bound; `what` names the cost in the trace.
 Result<void> withinBounds(const PictureCost& cost, const std::string& what);
 

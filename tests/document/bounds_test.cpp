@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <new>
 #include <tuple>
 
 #include "context/errors.h"
 #include "document/layers/callout_layer_model.h"
 #include "document/layers/text_layer_model.h"
+#include "document/notifications.h"
 #include "document/package/package_bounds.h"
 #include "document/package/theme.h"
 #include "document/template_proxy.h"
@@ -192,6 +194,23 @@ TEST(Bounds, TheEditorHoldsAPictureToTheBoundsAndWhatItSavesThereOpensAgain) {
     EXPECT_EQ(run.document()->layers.size(), PackageBounds::MAX_LAYERS);
     EXPECT_FALSE(run.store().admits(*one));
     EXPECT_TRUE(run.open(run.save()));
+}
+
+TEST(Bounds, MemoryThatRunsOutWhileALayerReachesTheCanvasRefusesThePackageAndTheEditorGoesOn) {
+    test::DocumentRun run;
+    // The canvas that takes the second callout finds no memory for it.
+    int taken = 0;
+    Object canvas;
+    canvas.listen(run.facade(), ADD_CALLOUT.event, [&] {
+        if (++taken == 2) throw std::bad_alloc();
+    });
+    EXPECT_FALSE(run.open(packageOf(callouts(3))));
+    EXPECT_EQ(taken, 2);
+    EXPECT_THAT(run.errors(), ElementsAre(EditorErrorMessage::TOO_LARGE));
+    EXPECT_EQ(run.heard().back(), "TemplateProxyErrorBuild");
+
+    canvas.unlisten(run.facade());
+    EXPECT_TRUE(run.open(packageOf(callouts(3))));
 }
 
 TEST(Bounds, APackagesBackgroundCountsAsStoredWhereItDecodesSmaller) {

@@ -10,13 +10,16 @@
 #include "catalog/config.h"
 #include "catalog/content/saved_pictures.h"
 #include "catalog/db/assets_manager.h"
+#include "catalog/lists/list_proxies.h"
 #include "document/crop_view_proxy.h"
 #include "document/editor_proxy.h"
+#include "document/package/package_bounds.h"
 #include "document/template.h"
 #include "document/template_proxy.h"
 #include "document/writers/template_xml_generator.h"
 #include "editor/canvas/viewport_mediator.h"
 #include "editor/layers/layers_panel.h"
+#include "editor/overlays/overlays_panel.h"
 #include "gallery/help/rate_box.h"
 #include "gallery/my_stuff/my_stuff.h"
 #include "gallery/previews/preview_pager.h"
@@ -29,6 +32,7 @@
 #include "support/document/document_run.h"
 #include "tools/save/save_command.h"
 #include "ui/dialogs/dialogs.h"
+#include "ui/dialogs/error_display.h"
 
 // Saving through the whole app, as a user does it: from the SAVE button to the picture's preview in MY STUFF.
 
@@ -339,6 +343,34 @@ TEST_F(SaveJourney, TheAnimatedTemplateGivesAGifThatOtherReadersPlayWholeAtTenFr
     const auto decoded = ChildProcess::run({"ffmpeg", "-v", "error", "-i", gif.string(), "-f", "null", "-"});
     EXPECT_EQ(decoded.status, 0);
     EXPECT_EQ(decoded.errors, "");
+}
+
+TEST_F(SaveJourney, LayersAddedUpToTheBoundAreRefusedWithWhyAndThePictureSavedThereOpensAgain) {
+    openBlankCanvas(1000, 1000);
+    const auto stamps = facade().retrieveProxy<catalog::StampListProxy>();
+    ASSERT_TRUE(stamps && !stamps->stamps().empty());
+    facade().sendNotification(editor::STAMPS_TAB_SELECT, {stamps->stamps().front(), true});
+    driver().settle();
+    ASSERT_EQ(layerCount(), 1U);
+
+    // Each COPY adds one, until the picture would be past what a package may cost.
+    const std::string full(ui::ErrorDisplay::PICTURE_FULL.text);
+    std::size_t taps = 0;
+    for (; taps <= document::PackageBounds::MAX_LAYERS && !driver().sees(full); ++taps) driver().tap("COPY");
+    ASSERT_TRUE(driver().sees(full)) << "after " << taps << " copies";
+    const std::size_t held = layerCount();
+    EXPECT_EQ(held, taps) << "the refused copy is not in the picture";
+    const auto store = facade().retrieveProxy<document::TemplateProxy>();
+    EXPECT_TRUE(store->admits({}));
+    EXPECT_FALSE(store->admits(*store->document()->layers.back()));
+    driver().tap("Close");
+    EXPECT_FALSE(driver().sees(full));
+
+    save();
+    ASSERT_THAT(storedGids(), SizeIs(1));
+    editAgain();
+    EXPECT_FALSE(driver().sees(context::EditorErrorMessage::TOO_LARGE));
+    EXPECT_EQ(layerCount(), held);
 }
 
 TEST_F(SaveJourney, TheFifthSaveShowsTheRateBoxAndAfterNeverItStaysAway) {

@@ -106,9 +106,9 @@ public:
     /// show, empty, until `restore`.
     std::shared_ptr<SaveCanvas> createSaveCanvas(int width, int height);
     /// The same, drawn in slices (`inSlices`), a layer or a few on each frame tick: `done` gets the canvas once every
-    /// layer is on it, or none when there is no canvas to save. Cancelling `done` stops it between two layers; the
-    /// working canvas is empty from the start, until `restore`.
-    void createSaveCanvas(int width, int height, Callback<std::shared_ptr<SaveCanvas>> done);
+    /// layer is on it, or a failure when there is no canvas to save or memory ran out drawing a layer. Cancelling
+    /// `done` stops it between two layers; the working canvas is empty from the start, until `restore`.
+    void createSaveCanvas(int width, int height, Callback<Result<std::shared_ptr<SaveCanvas>>> done);
     /// After a save that was cancelled: the views go back to the working canvas.
     void restore();
 

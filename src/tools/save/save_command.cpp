@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <new>
 #include <set>
 
 #include "canvas/canvas/canvas.h"
@@ -179,11 +180,13 @@ void SaveCommand::execute(const SaveRequest& request) {
 
     const auto& output = *crop->getData().cropLayerModel;
     viewport_->createSaveCanvas(output.imageWidth, output.imageHeight,
-                                pending([this](const std::shared_ptr<canvas::SaveCanvas>& canvas) { render(canvas); }));
+                                pending([this](const Result<std::shared_ptr<canvas::SaveCanvas>>& canvas) {
+                                    if (!canvas) return fail(canvas.error());
+                                    render(*canvas);
+                                }));
 }
 
 void SaveCommand::render(const std::shared_ptr<canvas::SaveCanvas>& canvas) {
-    if (!canvas) return fail({ErrorCode::Invalid, "There is no canvas to save"});
     if (canvas->animated()) {
         canvas->resume();
         animatedGenerator_ = std::make_shared<AnimatedGenerator>(canvas);
@@ -195,7 +198,12 @@ void SaveCommand::render(const std::shared_ptr<canvas::SaveCanvas>& canvas) {
         animatedGenerator_->start(pending([this](const Result<void>& rendered) { animationRendered(rendered); }));
         return;
     }
-    stillGenerator_ = std::make_shared<StaticGenerator>(canvas);
+    // A picture within the bounds may still not fit in what memory is left: that fails the save, as the bounds would.
+    try {
+        stillGenerator_ = std::make_shared<StaticGenerator>(canvas);
+    } catch (const std::bad_alloc&) {
+        return fail(canvas::SAVE_OUT_OF_MEMORY);
+    }
     stillGenerator_->start(pending([this](const Result<void>& rendered) {
         if (!rendered) return fail(rendered.error());
         packageWriter_->generate(pending([this](Result<Bytes> package) {
@@ -389,6 +397,8 @@ void SaveCommand::cancel() {
 void SaveCommand::fail(const Error& error) {
     trace("Save: " + error.message);
     backToEditor();
+    // A picture that memory cannot hold is refused as one past the bounds is.
+    if (error.code == ErrorCode::TooLarge) return ErrorDisplay::showMisc(context::EditorErrorMessage::TOO_LARGE);
     ErrorDisplay::showSavingError(error);
 }
 

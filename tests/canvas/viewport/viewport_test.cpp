@@ -115,8 +115,9 @@ TEST_F(ViewportTest, TheSaveCanvasDrawnInSlicesIsTheOneDrawnAtOnceAndACancelStop
 
     std::shared_ptr<SaveCanvas> sliced;
     Scope waiting;
-    viewport().createSaveCanvas(crop.imageWidth, crop.imageHeight,
-                                waiting.pending([&](std::shared_ptr<SaveCanvas> canvas) { sliced = canvas; }));
+    viewport().createSaveCanvas(
+        crop.imageWidth, crop.imageHeight,
+        waiting.pending([&](Result<std::shared_ptr<SaveCanvas>> canvas) { sliced = canvas ? *canvas : nullptr; }));
     EXPECT_FALSE(sliced) << "it drew before the next frame";
     run.settle();
     ASSERT_TRUE(sliced);
@@ -130,9 +131,9 @@ TEST_F(ViewportTest, TheSaveCanvasDrawnInSlicesIsTheOneDrawnAtOnceAndACancelStop
 
     // Cancelled before its first slice: no view is drawn for the canvas to save, and they all go back.
     const auto working = viewport().currentCanvas();
-    viewport().createSaveCanvas(crop.imageWidth, crop.imageHeight, waiting.pending([&](std::shared_ptr<SaveCanvas>) {
-        ADD_FAILURE() << "not cancelled";
-    }));
+    viewport().createSaveCanvas(
+        crop.imageWidth, crop.imageHeight,
+        waiting.pending([&](const Result<std::shared_ptr<SaveCanvas>>&) { ADD_FAILURE() << "not cancelled"; }));
     EXPECT_TRUE(working->layers().empty()) << "the working canvas shows them while they are saved";
     waiting.cancel();
     run.settle();

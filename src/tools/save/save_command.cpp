@@ -150,6 +150,13 @@ void SaveCommand::execute(const SaveRequest& request) {
     if (!request_.edit && pictures && pictures->getModelByGid(request.gid)) {
         return fail({ErrorCode::Invalid, request.gid + " is another picture's"});
     }
+    // What a save writes must open again. Adding refuses what would take the picture past the bounds, but a layer
+    // stretched far enough can still do it: the user is told, and nothing is written.
+    if (const Result<void> room = store->admits({}); !room) {
+        trace("Save: " + room.error().message);
+        backToEditor();
+        return ErrorDisplay::show(ErrorDisplay::PICTURE_TOO_LARGE_TO_SAVE);
+    }
 
     runtime().instanceOf<SaveUnderWay>().save = weak<SaveCommand>();
     showLayersStrip(false);

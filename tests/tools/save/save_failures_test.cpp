@@ -7,6 +7,7 @@
 #include "catalog/items/item_models.h"
 #include "context/context.h"
 #include "document/layers/stamp_layer_model.h"
+#include "document/layers/text_layer_model.h"
 #include "platform/storage/file_lock.h"
 #include "save_fixture.h"
 #include "support/catalog/test_catalog.h"
@@ -138,6 +139,32 @@ TEST_F(SaveFailureTest, AnAssetThatCannotBeReadForThePackageEndsTheSaveWithNothi
     EXPECT_EQ(holdings(), before);
     EXPECT_TRUE(leftWith.empty());
     expectBackInEditor();
+}
+
+TEST_F(SaveFailureTest, APictureStretchedPastTheBoundsIsNotSavedSinceItWouldNotOpenAgain) {
+    openPhoto(640, 480);
+    std::vector<std::shared_ptr<document::TextLayerModel>> stretched;
+    for (int i = 0; i < 5; ++i) {
+        auto layer = std::make_shared<document::TextLayerModel>("BIG");
+        run.document()->addLayer(layer);
+        stretched.push_back(layer);
+    }
+    const auto stretch = [&](double scale) {
+        for (const auto& layer : stretched) layer->placement.scaleX = layer->placement.scaleY = scale;
+    };
+    // Each of them draws as much as one layer may, five of them more than a picture may hold.
+    stretch(1000);
+    const Holdings before = holdings();
+    save("12");
+    EXPECT_EQ(errorShown(), ui::ErrorDisplay::PICTURE_TOO_LARGE_TO_SAVE.text);
+    EXPECT_EQ(holdings(), before);
+    EXPECT_TRUE(leftWith.empty());
+    expectBackInEditor();
+    ui::ErrorDisplay::hide();
+
+    stretch(1);
+    save("12");
+    expectWholePicture("12");
 }
 
 TEST_F(SaveFailureTest, APictureThatAKillLeftWithoutItsRowIsNeverTakenForRubbish) {

@@ -90,6 +90,14 @@ struct GalleryServer::Impl {
 
     static void reply(httplib::Response& response, const Reply& with) {
         response.status = with.status;
+        if (with.cutOff) {
+            return response.set_content_provider(
+                with.body.size(), with.contentType.c_str(),
+                [half = with.body.substr(0, with.body.size() / 2)](std::size_t, std::size_t, httplib::DataSink& sink) {
+                    sink.write(half.data(), half.size());
+                    return false;
+                });
+        }
         if (!with.endless) return response.set_content(with.body, with.contentType.c_str());
         response.set_chunked_content_provider(
             with.contentType.c_str(), [start = std::chrono::steady_clock::now()](std::size_t, httplib::DataSink& sink) {

@@ -42,12 +42,14 @@ public:
         std::string header(const std::string& name) const;
     };
 
-    /// What a twisted answer is. An endless body streams until the client hangs up, or for a few seconds at most.
+    /// What a twisted answer is. An endless body streams until the client hangs up, or for a few seconds at most; a
+    /// body cut off is announced whole, and the connection is closed halfway through it.
     struct Reply {
         int status = 200;
         std::string body;
         std::string contentType = "application/json";
         bool endless = false;
+        bool cutOff = false;
     };
     /// Takes a request's place in the ordinary answering when it returns a reply.
     using Twist = std::function<std::optional<Reply>(const Heard&)>;

@@ -244,6 +244,54 @@ TEST_F(RealDesktopWindow, UnderAWindowManagerTheFrameKeepsItsCentreAndAMaximised
     EXPECT_EQ(geometry(placed), placed);
 }
 
+// The window manager keeps the stage's shape, within a pixel, however the window is resized: by a program, by hand,
+// and once the stage has turned.
+TEST_F(RealDesktopWindow, UnderAWindowManagerAResizedWindowKeepsTheStagesShape) {
+    if (!installed("openbox")) GTEST_SKIP() << "openbox is missing";
+    start();
+    driver().tap("skip");
+    stop();
+    display_.emplace("1366x768x24");
+    ChildProcess manager({"openbox"}, {.environment = display_->environment()});
+    std::this_thread::sleep_for(1s);
+    launch();
+    const auto keepsShape = [&](const Size& shape, const std::string& how) {
+        const Rect now = geometry();
+        EXPECT_NEAR(now.height, now.width * shape.height / shape.width, 1)
+            << how << ": " << now.width << "x" << now.height;
+    };
+
+    display_->xdotool({"windowsize", window_, "400", "600"});
+    std::this_thread::sleep_for(1s);
+    keepsShape(PORTRAIT, "asked for 400 by 600");
+    EXPECT_EQ(geometry().width, 400);
+
+    // By hand: Alt and the right button drag the corner that is nearest.
+    const Rect before = geometry();
+    const auto corner = [&](double inwards) {
+        return std::vector<std::string>{std::to_string(int(before.x + before.width - inwards)),
+                                        std::to_string(int(before.y + before.height - inwards))};
+    };
+    const auto from = corner(30);
+    const auto to = corner(130);
+    display_->xdotool({"mousemove", from[0],     from[1], "keydown", "alt",   "mousedown", "3",         "sleep",
+                       "0.3",       "mousemove", to[0],   from[1],   "sleep", "0.3",       "mousemove", to[0],
+                       to[1],       "sleep",     "0.3",   "mouseup", "3",     "keyup",     "alt"});
+    std::this_thread::sleep_for(1s);
+    ASSERT_LT(geometry().width, before.width - 50) << "the drag did not resize the window";
+    keepsShape(PORTRAIT, "dragged by hand");
+
+    tap({106, 719}, 2s);  // the first sample
+    tap({178, 870}, 2s);  // TOP TEXT
+    tap({268, 830}, 0s);  // LANDSCAPE
+    turned(true);
+    stage_ = LANDSCAPE;
+    std::this_thread::sleep_for(1s);
+    display_->xdotool({"windowsize", window_, "700", "500"});
+    std::this_thread::sleep_for(1s);
+    keepsShape(LANDSCAPE, "turned, and asked for 700 by 500");
+}
+
 TEST_F(RealDesktopWindow, TheWheelScrollsMyStuffAndTurnsTheHelpPages) {
     start();
     driver().tap("skip");

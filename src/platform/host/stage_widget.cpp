@@ -4,10 +4,12 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 #include "platform/core/arithmetic.h"
 #include "platform/display/stage.h"
 #include "platform/host/host_panel.h"
+#include "platform/host/window_hints.h"
 #include "platform/input/touch_router.h"
 #include "platform/runtime.h"
 #include "platform/text/text_overlay.h"
@@ -64,6 +66,10 @@ bool StageWidget::event(QEvent* event) {
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd: touchEvent(static_cast<QTouchEvent&>(*event)); return event->isAccepted();
         case QEvent::TouchCancel: tellApp([] { touchRouter().cancel(); }); return true;
+        case QEvent::Show:
+            // Once Qt has shown the window, with the size hints that it writes at that.
+            QTimer::singleShot(0, this, [this] { askToKeepAspect(*this, stageSize().toSize()); });
+            return QWidget::event(event);
         default: return QWidget::event(event);
     }
 }
@@ -191,6 +197,8 @@ void StageWidget::takeStageShape() {
             Size{shown.width(), shown.height()}, Size{stageSize().width(), stageSize().height()});
         setGeometry(toInt(turned.x), toInt(turned.y), toInt(turned.width), toInt(turned.height));
     }
+    // Also for a maximised window, which keeps it for when it is restored.
+    askToKeepAspect(*this, stageSize().toSize());
     fitStage();
 }
 

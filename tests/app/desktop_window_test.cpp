@@ -372,12 +372,22 @@ TEST_F(RealDesktopWindow, ASaveAndItsShareGoWhereADesktopKeepsThemAndOntoTheClip
     EXPECT_TRUE(std::filesystem::is_directory(data / "varnelt/resources"));
     std::this_thread::sleep_for(2s);  // for the new picture's preview
 
-    // No notification service: the folder of the public copy opens instead.
+    // No notification service: the picture is on the clipboard all the same, and the app's own notice says so. No
+    // folder opens.
+    const Rect whole{0, 0, PORTRAIT.width, PORTRAIT.height};
+    const std::string before = look(whole);
     tap({236, 923}, 2s);  // SHARE
-    std::ifstream openedFile(opened);
-    std::string shown;
-    std::getline(openedFile, shown);
-    EXPECT_NE(shown.find(pictures.string()), std::string::npos) << shown;
+    const std::string notice = look(whole);
+    if (const char* keep = std::getenv("VARNELT_KEEP_SHOTS")) {
+        std::ofstream(std::string(keep) + "/share-notice.rgb", std::ios::binary) << notice;
+    }
+    EXPECT_GT(differenceMovedBy(before, notice, int(inWindow(whole).width), int(inWindow(whole).height), 0, 0), 2)
+        << "no notice came up";
+    EXPECT_FALSE(std::filesystem::exists(opened)) << "a folder was opened";
+    EXPECT_FALSE(filesIn(cache / "varnelt/qvtmp").empty());
+    tap({270, 511}, 2s);  // OK
+    EXPECT_LT(differenceMovedBy(before, look(whole), int(inWindow(whole).width), int(inWindow(whole).height), 0, 0), 1)
+        << "the notice did not close";
 
     // With one: on the clipboard, as a picture and as the file, and the desktop says so.
     ChildProcess notices({NOTICE_PROBE}, {.environment = {{"DBUS_SESSION_BUS_ADDRESS", address}}});
@@ -405,11 +415,10 @@ TEST_F(RealDesktopWindow, ASaveAndItsShareGoWhereADesktopKeepsThemAndOntoTheClip
     EXPECT_GT(bigEndian(16), 100u);  // its width and height
     EXPECT_GT(bigEndian(20), 100u);
 
-    // Nothing of it straight in the home folder; and the folder opened only the once.
+    // Nothing of it straight in the home folder, and no folder opened.
     EXPECT_FALSE(std::filesystem::exists(home() / "Varnelt"));
     EXPECT_FALSE(std::filesystem::exists(home() / "qvtmp"));
-    std::string second;
-    EXPECT_FALSE(std::getline(openedFile, second)) << second;
+    EXPECT_FALSE(std::filesystem::exists(opened));
 }
 
 }  // namespace

@@ -97,10 +97,14 @@ private:
                                                                   {"scope", readPermissions},
                                                                   {"state", state_}});
         if (!browser_) return Error{ErrorCode::Unavailable, "no web browser"};
-        if (auto opened = browser_->openLink(page); !opened) return opened.error();
         catcher_ = std::move(*catcher);
         catcher_->onArrival(waiting_.pending([this](const Redirect& redirect) { arrived(redirect); }));
         loop().after(LOGIN_PATIENCE, waiting_.pending([this] { end(LoginOutcome::Cancelled); }));
+        browser_->openLink(page, waiting_.pending([this](const Result<void>& opened) {
+            if (opened) return;
+            trace("The login cannot start: " + opened.error().message);
+            end(LoginOutcome::Failed);
+        }));
         return {};
     }
 

@@ -12,6 +12,8 @@
 #include "support/app/app_test.h"
 #include "support/catalog/test_catalog.h"
 #include "support/child_process.h"
+#include "support/online/gallery_server.h"
+#include "support/online/online_world.h"
 #include "support/virtual_display.h"
 
 namespace varnelt::test {
@@ -419,6 +421,54 @@ TEST_F(RealDesktopWindow, ASaveAndItsShareGoWhereADesktopKeepsThemAndOntoTheClip
     EXPECT_FALSE(std::filesystem::exists(home() / "Varnelt"));
     EXPECT_FALSE(std::filesystem::exists(home() / "qvtmp"));
     EXPECT_FALSE(std::filesystem::exists(opened));
+}
+
+// FACEBOOK ALBUMS in the real program against the test server over HTTPS, with a browser that stands in for the
+// user's: it follows the login page to where the page sends the user back, and posts that address there, as the page
+// that the app serves does. From the login to a photo picked and opened.
+TEST_F(RealDesktopWindow, FacebookAlbumsLogsInThroughTheBrowserToAPickedPhoto) {
+    if (!installed("curl") || !installed("openssl")) GTEST_SKIP() << "curl or openssl is missing";
+    const TemporaryFolder elsewhere;
+    const auto tls = GalleryServer::selfSigned(elsewhere.path().string());
+    ASSERT_TRUE(tls) << "no certificate could be made";
+    GalleryServer server(*tls);
+    pointAt(server, home(), options);
+    start();
+    driver().tap("skip");
+    stop();
+
+    const Path visited = elsewhere.path() / "visited";
+    const Path browser = elsewhere.path() / "browser";
+    write(browser, "#!/bin/sh\necho \"$1\" >> '" + visited.string() + "'\n" + "back=$(curl -s --cacert '" +
+                       tls->certificateFile +
+                       "' -o /dev/null -D - \"$1\" | tr -d '\\r' | sed -n 's/^[Ll]ocation: //p')\n" +
+                       "exec curl -s -o /dev/null -X POST -H 'Content-Type: text/plain' --data-binary \"$back\" " +
+                       "\"${back%%#*}\"\n");
+    std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+    // The desktop's own opener, xdg-open, finds no desktop here and so goes to $BROWSER.
+    launch({{"BROWSER", browser.string()},
+            {"SSL_CERT_FILE", tls->certificateFile},
+            {"XDG_CURRENT_DESKTOP", ""},
+            {"DESKTOP_SESSION", ""}});
+
+    tap({351, 497}, 4s);  // FACEBOOK ALBUMS
+    std::ifstream visits(visited);
+    std::string page;
+    std::getline(visits, page);
+    EXPECT_EQ(page.rfind(server.root() + GalleryServer::FACEBOOK_LOGIN + "?", 0), 0u) << page;
+    EXPECT_EQ(server.count("GET", GalleryServer::FACEBOOK_LOGIN), 1);
+    for (int tries = 0; tries < 50 && server.count("GET", "/me/albums") == 0; ++tries)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_EQ(server.count("GET", "/me/albums"), 1) << "no albums were asked for";
+    std::this_thread::sleep_for(2s);
+    tap({124, 101}, 3s);  // COVER PHOTOS (2)
+    EXPECT_EQ(server.count("GET", "/album1"), 1);
+    tap({80, 133}, 3s);  // the first photo
+    EXPECT_EQ(server.count("GET", "/photos/fb1.png"), 1) << "the photo was not opened";
+    if (const char* keep = std::getenv("VARNELT_KEEP_SHOTS")) {
+        const Rect whole{0, 0, PORTRAIT.width, PORTRAIT.height};
+        std::ofstream(std::string(keep) + "/facebook-photo.rgb", std::ios::binary) << look(whole);
+    }
 }
 
 }  // namespace

@@ -73,14 +73,23 @@ public:
         if (!facade().hasCommand(FacebookProxy::LOGIN_SUCCESSFUL.name())) {
             facade().registerCommand<BrowseFacebookCommand>(FacebookProxy::LOGIN_SUCCESSFUL);
         }
-        if (!facebook->isAuthenticated()) return facebook->authenticate();
+        if (!facebook->isAuthenticated()) {
+            // The desktop's login is in the user's browser, out of sight of the app: the box says where to look.
+            if (device().isDesktop()) {
+                showProgress(*this, "Log in to Facebook in your web browser; Varnelt goes on by itself.", [] {});
+            }
+            return facebook->authenticate();
+        }
         facebook->fetchAlbums();
         showProgress(*this, "Fetching albums...", [facebook] { facebook->cancelFetchAlbums(); });
     }
 };
 
 struct FacebookLoginFailedCommand : mvc::Command {
-    void execute() { ui::dialog().ask(std::string(LOGIN_FAILED_TEXT), {"OK"}); }
+    void execute() {
+        ui::loadingBox().hide();
+        ui::dialog().ask(std::string(LOGIN_FAILED_TEXT), {"OK"});
+    }
 };
 
 struct FetchAlbumsCompleteCommand : mvc::Command {

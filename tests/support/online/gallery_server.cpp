@@ -6,6 +6,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "support/child_process.h"
 #include "support/loopback_serving.h"
 
 namespace varnelt::test {
@@ -49,7 +50,7 @@ std::string GalleryServer::Heard::header(const std::string& name) const {
 }
 
 struct GalleryServer::Impl {
-    httplib::Server server;
+    std::unique_ptr<httplib::Server> server;
     std::thread thread;
     int port = 0;
 
@@ -147,6 +148,16 @@ struct GalleryServer::Impl {
                                             "&state=" + seen.param("state"));
     }
 
+    /// Facebook's login dialog, as an implicit grant of its own app.
+    void facebookLogin(const Heard& seen, httplib::Response& response) {
+        if (seen.param("client_id") != FACEBOOK_APP_ID || seen.param("response_type") != "token") {
+            return reply(response, {400, "Unknown app", "text/plain"});
+        }
+        response.status = 302;
+        response.set_header("Location", seen.param("redirect_uri") + "#access_token=" + FACEBOOK_TOKEN +
+                                            "&state=" + seen.param("state"));
+    }
+
     /// Three pages of photos, each linking the next.
     void instagramPage(const Heard& seen, httplib::Response& response) {
         {
@@ -227,6 +238,7 @@ struct GalleryServer::Impl {
         const std::string& path = seen.path;
         if (path == "/api/v1/oauth2/token" && seen.method == "POST") return token(seen, response);
         if (path == "/oauth/authorize/") return authorize(seen, response);
+        if (path == FACEBOOK_LOGIN) return facebookLogin(seen, response);
         if (path == INSTAGRAM_MEDIA) return instagramPage(seen, response);
         if (path == "/me/albums" || path.starts_with("/album")) return graph(seen, response);
         if (path.starts_with("/photos/")) return reply(response, {200, pictureFor(path), "image/png"});
@@ -246,8 +258,23 @@ struct GalleryServer::Impl {
     }
 };
 
-GalleryServer::GalleryServer() : impl_(std::make_unique<Impl>()) {
-    auto& server = impl_->server;
+std::optional<GalleryServer::Tls> GalleryServer::selfSigned(const std::string& folder) {
+    Tls tls{folder + "/server.pem", folder + "/server.key"};
+    const auto made = ChildProcess::run({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                                         "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                                         tls.keyFile, "-out", tls.certificateFile});
+    if (made.status != 0) return std::nullopt;
+    return tls;
+}
+
+GalleryServer::GalleryServer(std::optional<Tls> tls) : impl_(std::make_unique<Impl>()) {
+    if (tls) {
+        impl_->server = std::make_unique<httplib::SSLServer>(tls->certificateFile.c_str(), tls->keyFile.c_str());
+        if (!impl_->server->is_valid()) throw std::runtime_error("The test server cannot read its certificate");
+    } else {
+        impl_->server = std::make_unique<httplib::Server>();
+    }
+    auto& server = *impl_->server;
     const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
         impl_->handle(request, response);
     };
@@ -256,17 +283,17 @@ GalleryServer::GalleryServer() : impl_(std::make_unique<Impl>()) {
     server.set_keep_alive_timeout(1);
     impl_->port = server.bind_to_any_port("127.0.0.1");
     if (impl_->port <= 0) throw std::runtime_error("The test server cannot listen");
-    impl_->root = "http://127.0.0.1:" + std::to_string(impl_->port);
+    impl_->root = std::string(tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(impl_->port);
     impl_->thread = serveInBackground(server);
 }
 
 GalleryServer::~GalleryServer() {
-    impl_->server.stop();
+    impl_->server->stop();
     impl_->thread.join();
 }
 
 std::string GalleryServer::root() const {
-    return "http://127.0.0.1:" + std::to_string(impl_->port);
+    return impl_->root;
 }
 
 std::string GalleryServer::servicesIni() const {

@@ -471,5 +471,41 @@ TEST_F(RealDesktopWindow, FacebookAlbumsLogsInThroughTheBrowserToAPickedPhoto) {
     }
 }
 
+// No browser at all: the desktop's opener finds nothing to open the login pages with, and says so by its status.
+// Varnelt puts each page's address on the clipboard for the user's own browser, and says so.
+TEST_F(RealDesktopWindow, ALoginPageThatNoBrowserOpensGoesOnTheClipboard) {
+    if (!installed("xclip") || !installed("openssl")) GTEST_SKIP() << "xclip or openssl is missing";
+    for (const char* browser : {"x-www-browser", "firefox", "chromium", "www-browser", "lynx", "w3m"}) {
+        if (installed(browser)) GTEST_SKIP() << "a browser is installed: " << browser;
+    }
+    const TemporaryFolder elsewhere;
+    const auto tls = GalleryServer::selfSigned(elsewhere.path().string());
+    ASSERT_TRUE(tls) << "no certificate could be made";
+    GalleryServer server(*tls);
+    pointAt(server, home(), options);
+    start();
+    driver().tap("skip");
+    stop();
+    launch({{"BROWSER", ""}, {"XDG_CURRENT_DESKTOP", ""}, {"DESKTOP_SESSION", ""}});
+    const auto clipboard = [&] {
+        return ChildProcess::run({"xclip", "-selection", "clipboard", "-o"}, {.environment = display_->environment()})
+            .output;
+    };
+
+    tap({186, 497}, 4s);  // INSTAGRAM PICTURES
+    EXPECT_EQ(clipboard().rfind(server.root() + "/oauth/authorize/?", 0), 0u) << clipboard();
+    display_->xdotool({"key", "Escape"});
+    std::this_thread::sleep_for(1500ms);
+
+    tap({351, 497}, 4s);  // FACEBOOK ALBUMS
+    EXPECT_EQ(clipboard().rfind(server.root() + GalleryServer::FACEBOOK_LOGIN + "?", 0), 0u) << clipboard();
+    if (const char* keep = std::getenv("VARNELT_KEEP_SHOTS")) {
+        const Rect whole{0, 0, PORTRAIT.width, PORTRAIT.height};
+        std::ofstream(std::string(keep) + "/login-on-clipboard.rgb", std::ios::binary) << look(whole);
+    }
+    tap({270, 624}, 2s);  // Cancel
+    EXPECT_EQ(server.count("GET", GalleryServer::FACEBOOK_LOGIN), 0) << "nobody should have fetched the page";
+}
+
 }  // namespace
 }  // namespace varnelt::test

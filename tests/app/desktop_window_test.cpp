@@ -121,7 +121,21 @@ protected:
         }
     }
 
+    /// The test server over HTTPS with a certificate of its own, made in `folder`, and the app's settings pointing at
+    /// it, the news already seen. None when no certificate can be made.
+    std::optional<GalleryServer::Tls> serveOverHttps(const Path& folder) {
+        auto tls = GalleryServer::selfSigned(folder.string());
+        if (!tls) return std::nullopt;
+        secureServer_.emplace(*tls);
+        pointAt(*secureServer_, home(), options);
+        start();
+        driver().tap("skip");
+        stop();
+        return tls;
+    }
+
     std::optional<VirtualDisplay> display_;
+    std::optional<GalleryServer> secureServer_;
     std::optional<ChildProcess> app_;
     std::string window_;
     /// The stage's size as the app has it now, which the test follows.
@@ -429,13 +443,9 @@ TEST_F(RealDesktopWindow, ASaveAndItsShareGoWhereADesktopKeepsThemAndOntoTheClip
 TEST_F(RealDesktopWindow, FacebookAlbumsLogsInThroughTheBrowserToAPickedPhoto) {
     if (!installed("curl") || !installed("openssl")) GTEST_SKIP() << "curl or openssl is missing";
     const TemporaryFolder elsewhere;
-    const auto tls = GalleryServer::selfSigned(elsewhere.path().string());
+    const auto tls = serveOverHttps(elsewhere.path());
     ASSERT_TRUE(tls) << "no certificate could be made";
-    GalleryServer server(*tls);
-    pointAt(server, home(), options);
-    start();
-    driver().tap("skip");
-    stop();
+    GalleryServer& server = *secureServer_;
 
     const Path visited = elsewhere.path() / "visited";
     const Path browser = elsewhere.path() / "browser";
@@ -479,13 +489,8 @@ TEST_F(RealDesktopWindow, ALoginPageThatNoBrowserOpensGoesOnTheClipboard) {
         if (installed(browser)) GTEST_SKIP() << "a browser is installed: " << browser;
     }
     const TemporaryFolder elsewhere;
-    const auto tls = GalleryServer::selfSigned(elsewhere.path().string());
-    ASSERT_TRUE(tls) << "no certificate could be made";
-    GalleryServer server(*tls);
-    pointAt(server, home(), options);
-    start();
-    driver().tap("skip");
-    stop();
+    ASSERT_TRUE(serveOverHttps(elsewhere.path())) << "no certificate could be made";
+    GalleryServer& server = *secureServer_;
     launch({{"BROWSER", ""}, {"XDG_CURRENT_DESKTOP", ""}, {"DESKTOP_SESSION", ""}});
     const auto clipboard = [&] {
         return ChildProcess::run({"xclip", "-selection", "clipboard", "-o"}, {.environment = display_->environment()})

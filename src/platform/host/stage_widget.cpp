@@ -179,7 +179,9 @@ void StageWidget::takeStageShape() {
     const QRect room = screen()->availableGeometry();
     if (!isVisible()) {
         shapeTaken_ = stageSize();
-        resize((stageSize() * std::min(1.0, scaleToFit(QSizeF(room.size()) * SCREEN_SHARE))).toSize());
+        const QSizeF most = stageSize() * std::min(1.0, scaleToFit(QSizeF(room.size()) * SCREEN_SHARE));
+        const Size size = wholeStepsOf({stageSize().width(), stageSize().height()}, {most.width(), most.height()});
+        resize(toInt(size.width), toInt(size.height));
     } else if (isMaximized() || isFullScreen()) {
         // It stays so. Should the stage stand turned when the window gets its own size back, it turns then.
         heldThroughTurn_ = shapeTaken_ != stageSize() ? std::optional<QSize>(size()) : std::nullopt;
@@ -197,8 +199,8 @@ void StageWidget::takeStageShape() {
             Size{shown.width(), shown.height()}, Size{stageSize().width(), stageSize().height()});
         setGeometry(toInt(turned.x), toInt(turned.y), toInt(turned.width), toInt(turned.height));
     }
-    // Also for a maximised window, which keeps it for when it is restored.
-    askToKeepAspect(*this, stageSize().toSize());
+    // A maximised window keeps the shape that it had for when it is restored, and takes the turned one only then.
+    if (!heldThroughTurn_) askToKeepAspect(*this, stageSize().toSize());
     fitStage();
 }
 

@@ -138,24 +138,15 @@ struct GalleryServer::Impl {
         json(response, 200, {{"access_token", issued}, {"token_type", "bearer"}, {"expires_in", 3600}});
     }
 
-    /// The implicit grant: straight back to the redirect with a token in the fragment, and the state that came.
-    void authorize(const Heard& seen, httplib::Response& response) {
-        if (seen.param("client_id") != INSTAGRAM_CLIENT_ID || seen.param("response_type") != "token") {
+    /// The implicit grant of `client`: straight back to the redirect with `token` in the fragment, and the state that
+    /// came. Instagram's login and Facebook's dialog alike.
+    static void implicitGrant(const Heard& seen, httplib::Response& response, const char* client, const char* token) {
+        if (seen.param("client_id") != client || seen.param("response_type") != "token") {
             return reply(response, {400, "Unknown client", "text/plain"});
         }
         response.status = 302;
-        response.set_header("Location", seen.param("redirect_uri") + "#access_token=" + INSTAGRAM_TOKEN +
-                                            "&state=" + seen.param("state"));
-    }
-
-    /// Facebook's login dialog, as an implicit grant of its own app.
-    void facebookLogin(const Heard& seen, httplib::Response& response) {
-        if (seen.param("client_id") != FACEBOOK_APP_ID || seen.param("response_type") != "token") {
-            return reply(response, {400, "Unknown app", "text/plain"});
-        }
-        response.status = 302;
-        response.set_header("Location", seen.param("redirect_uri") + "#access_token=" + FACEBOOK_TOKEN +
-                                            "&state=" + seen.param("state"));
+        response.set_header("Location",
+                            seen.param("redirect_uri") + "#access_token=" + token + "&state=" + seen.param("state"));
     }
 
     /// Three pages of photos, each linking the next.
@@ -237,8 +228,8 @@ struct GalleryServer::Impl {
 
         const std::string& path = seen.path;
         if (path == "/api/v1/oauth2/token" && seen.method == "POST") return token(seen, response);
-        if (path == "/oauth/authorize/") return authorize(seen, response);
-        if (path == FACEBOOK_LOGIN) return facebookLogin(seen, response);
+        if (path == "/oauth/authorize/") return implicitGrant(seen, response, INSTAGRAM_CLIENT_ID, INSTAGRAM_TOKEN);
+        if (path == FACEBOOK_LOGIN) return implicitGrant(seen, response, FACEBOOK_APP_ID, FACEBOOK_TOKEN);
         if (path == INSTAGRAM_MEDIA) return instagramPage(seen, response);
         if (path == "/me/albums" || path.starts_with("/album")) return graph(seen, response);
         if (path.starts_with("/photos/")) return reply(response, {200, pictureFor(path), "image/png"});

@@ -134,8 +134,21 @@ protected:
         return tls;
     }
 
+    /// The news seen, then the real program under openbox on a screen of a laptop's size.
+    void launchUnderAManager() {
+        start();
+        driver().tap("skip");
+        stop();
+        display_.emplace("1366x768x24");
+        manager_.emplace(std::vector<std::string>{"openbox"},
+                         ChildProcess::Options{.environment = display_->environment()});
+        std::this_thread::sleep_for(1s);
+        launch();
+    }
+
     std::optional<VirtualDisplay> display_;
     std::optional<GalleryServer> secureServer_;
+    std::optional<ChildProcess> manager_;
     std::optional<ChildProcess> app_;
     std::string window_;
     /// The stage's size as the app has it now, which the test follows.
@@ -194,13 +207,7 @@ TEST_F(RealDesktopWindow, ALandscapePictureTurnsTheWindowAboutItsCentreAndBackTo
 // Under a window manager the frame counts, and a maximised window stays so through a turn and back.
 TEST_F(RealDesktopWindow, UnderAWindowManagerTheFrameKeepsItsCentreAndAMaximisedWindowStaysSo) {
     if (!installed("openbox") || !installed("wmctrl")) GTEST_SKIP() << "openbox or wmctrl is missing";
-    start();
-    driver().tap("skip");
-    stop();
-    display_.emplace("1366x768x24");
-    ChildProcess manager({"openbox"}, {.environment = display_->environment()});
-    std::this_thread::sleep_for(1s);
-    launch();
+    launchUnderAManager();
 
     display_->xdotool({"windowmove", window_, "300", "40"});
     std::this_thread::sleep_for(1s);
@@ -264,13 +271,7 @@ TEST_F(RealDesktopWindow, UnderAWindowManagerTheFrameKeepsItsCentreAndAMaximised
 // and once the stage has turned.
 TEST_F(RealDesktopWindow, UnderAWindowManagerAResizedWindowKeepsTheStagesShape) {
     if (!installed("openbox")) GTEST_SKIP() << "openbox is missing";
-    start();
-    driver().tap("skip");
-    stop();
-    display_.emplace("1366x768x24");
-    ChildProcess manager({"openbox"}, {.environment = display_->environment()});
-    std::this_thread::sleep_for(1s);
-    launch();
+    launchUnderAManager();
     const auto keepsShape = [&](const Size& shape, const std::string& how) {
         const Rect now = geometry();
         EXPECT_NEAR(now.height, now.width * shape.height / shape.width, 1)

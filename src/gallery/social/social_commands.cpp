@@ -76,7 +76,7 @@ public:
         if (!facebook->isAuthenticated()) {
             // The desktop's login is in the user's browser, out of sight of the app: the box says where to look.
             if (device().isDesktop()) {
-                showProgress(*this, "Log in to Facebook in your web browser; Varnelt goes on by itself.", [] {});
+                showProgress(*this, "Log in to Facebook in your web browser...", [] {});
             }
             return facebook->authenticate();
         }

@@ -322,24 +322,24 @@ TEST_F(MyStuff, AShareThatFailsSaysSoAndOneThatCannotBeHadShowsThePicturesFolder
     struct Case {
         const char* what;
         std::function<void()> spoil;
-        Result<void> shared;
+        Result<ShareOutcome> shared;
         Result<void> folderShown;
         std::string message;
     };
     const Case cases[] = {
         {"the picture's file is gone",
          [&] { ASSERT_TRUE(files().remove(picture)); },
-         {},
+         ShareOutcome::Announced,
          {},
          "This picture could not be read to share it."},
         {"the picture is damaged",
          [&] { ASSERT_TRUE(files().writeAtomically(picture, asBytes("damaged"))); },
-         {},
+         ShareOutcome::Announced,
          {},
          "This picture could not be read to share it."},
         {"its copy cannot be written",
          [&] { ASSERT_TRUE(files().writeAtomically(temporary, asBytes("file"))); },
-         {},
+         ShareOutcome::Announced,
          {},
          "This picture could not be made ready to share."},
         {"the host refuses it",
@@ -354,7 +354,7 @@ TEST_F(MyStuff, AShareThatFailsSaysSoAndOneThatCannotBeHadShowsThePicturesFolder
     for (const Case& example : cases) {
         SCOPED_TRACE(example.what);
         example.spoil();
-        launcher.outcome = example.shared;
+        launcher.shareOutcome = example.shared;
         launcher.folderOutcome = example.folderShown;
         driver().tap("Picture 1");
         driver().tap("SHARE");
@@ -367,8 +367,9 @@ TEST_F(MyStuff, AShareThatFailsSaysSoAndOneThatCannotBeHadShowsThePicturesFolder
         }
     }
 
-    // On a desktop without a clipboard: the folder of the public copy, or the shared copy's while there is none.
-    launcher.outcome = Error{ErrorCode::Unavailable, "no clipboard"};
+    // On a desktop without a clipboard: the folder of the public copy, or the shared copy's while there is none, and
+    // the app says that the copy failed.
+    launcher.shareOutcome = Error{ErrorCode::Unavailable, "no clipboard"};
     launcher.folderOutcome = {};
     launcher.shownFolders.clear();
     for (const bool publicCopy : {false, true}) {
@@ -378,9 +379,21 @@ TEST_F(MyStuff, AShareThatFailsSaysSoAndOneThatCannotBeHadShowsThePicturesFolder
         driver().tap("Picture 1");
         driver().tap("SHARE");
         driver().absent("Close");
+        driver().see("The picture could not be copied to the clipboard. Its folder has opened instead.");
+        driver().tap("OK");
         driver().back();
     }
     EXPECT_EQ(launcher.shownFolders, (std::vector<Path>{temporary, Config::publicDir()}));
+
+    // On the clipboard, but the desktop cannot say so: the app does, and opens nothing.
+    launcher.shareOutcome = ShareOutcome::Copied;
+    launcher.shownFolders.clear();
+    driver().tap("Picture 1");
+    driver().tap("SHARE");
+    driver().see("Copied to the clipboard");
+    driver().tap("OK");
+    driver().absent("Copied to the clipboard");
+    EXPECT_TRUE(launcher.shownFolders.empty());
 }
 
 TEST_F(MyStuff, APreviewOpensOnTheTappedPictureAndFollowsTheSwipe) {

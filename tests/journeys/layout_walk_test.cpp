@@ -103,14 +103,6 @@ protected:
 
         driver().tap("INSTAGRAM PICTURES");
         look("instagram login");
-        // A desktop logs in in the user's browser, and has no Facebook login, which it says.
-        if (device().isDesktop()) {
-            driver().back();
-            driver().tap("FACEBOOK ALBUMS");
-            look("facebook failure");
-            driver().tap("OK");
-            return;
-        }
         logIn();
         look("instagram photos");
         driver().back();

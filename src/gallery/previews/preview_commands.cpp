@@ -10,6 +10,7 @@
 #include "platform/image/codecs.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/zip_archive.h"
+#include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/error_display.h"
 
 namespace varnelt::gallery {
@@ -115,6 +116,9 @@ public:
 private:
     static constexpr std::string_view UNREADABLE = "This picture could not be read to share it.";
     static constexpr std::string_view UNWRITABLE = "This picture could not be made ready to share.";
+    static constexpr std::string_view COPIED = "Copied to the clipboard";
+    static constexpr std::string_view NOT_COPIED =
+        "The picture could not be copied to the clipboard. Its folder has opened instead.";
 
     void share(const Result<BitmapData>& still) {
         if (!still) return failed(UNREADABLE, still.error());
@@ -130,15 +134,25 @@ private:
         }
         const auto& launcher = host().launcher;
         if (!launcher) return failed("This device cannot share pictures.", {ErrorCode::Unavailable, "no launcher"});
-        const Result<void> shared = launcher->share(copy, "");
-        if (shared) return;
+        const Result<ShareOutcome> shared = launcher->share(copy, "");
+        // Where the desktop cannot say so itself, the app does.
+        if (shared) {
+            if (*shared == ShareOutcome::Copied) ui::dialog().ask(std::string(COPIED), {"OK"});
+            return;
+        }
         if (shared.error().code != ErrorCode::Unavailable)
             return failed("This picture could not be shared.", shared.error());
         trace("Share: " + shared.error().message + "; showing the picture's folder");
         // The public copy, unless saving could not make it.
         const Path publicFolder = catalog::Config::publicDir();
-        const Result<void> shown = launcher->showFolder(files().isFolder(publicFolder) ? publicFolder : folder);
-        if (!shown) failed("This picture could not be shared: " + shared.error().message + ".", shown.error());
+        launcher->showFolder(files().isFolder(publicFolder) ? publicFolder : folder,
+                             pending([copyFailed = shared.error().message](const Result<void>& shown) {
+                                 if (!shown) {
+                                     return failed("This picture could not be shared: " + copyFailed + ".",
+                                                   shown.error());
+                                 }
+                                 ui::dialog().ask(std::string(NOT_COPIED), {"OK"});
+                             }));
     }
 
     static void failed(std::string_view message, const Error& error) {

@@ -1,12 +1,14 @@
 // The goal: a hostile template package, however many layers or however long a caption it holds, is refused or opened
-// within 3 s, and the process stays under 500 MB. Each row opens one package in the app, from the layout's tap to the
-// editor shown or the error's dialog, and saves it when it opened; peak_mb is the peak of that row alone.
+// within 3 s, and the process stays under 500 MB; one that opened saves within 5 s and 700 MB. Each row opens one
+// package in the app, from the layout's tap to the editor shown or the error's dialog, and saves it when it opened;
+// peak_mb is the peak of that row's opening alone, save_peak_mb of its save.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "context/notifications.h"
 #include "document/editor_proxy.h"
@@ -69,6 +71,40 @@ Bytes stamps(int count) {
     return test::withEntry(package, "stamps/101/stamp.png", picture);
 }
 
+enum class Script { Words, Emoji, RightToLeft };
+
+/// `length` characters of one script: words of five letters, emoji without a space, or Hebrew and Arabic words.
+std::string textOf(Script script, std::size_t length) {
+    static const std::vector<std::string> emoji{"\U0001F600", "\U0001F602", "\U0001F44D", "\U0001F525", "\u2764"};
+    static const std::vector<std::string> rightToLeft{"\u05E9", "\u05DC", "\u05D5", "\u05DD",
+                                                      "\u0633", "\u0644", "\u0627", "\u0645"};
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) {
+        switch (script) {
+            case Script::Words: text += i % 6 == 5 ? " " : "W"; break;
+            case Script::Emoji: text += emoji[i % emoji.size()]; break;
+            case Script::RightToLeft: text += i % 6 == 5 ? " " : rightToLeft[i % rightToLeft.size()]; break;
+        }
+    }
+    return text;
+}
+
+/// `count` callouts of the shipped kind, each `length` characters of `script` long, stretched by `scale` and fitted
+/// into their bubbles or not.
+Bytes longTexts(int count, Script script, std::size_t length, double scale, bool fitted) {
+    std::string theme = shippedTheme();
+    const auto replace = [&](const std::string& from, const std::string& to) {
+        theme.replace(theme.find(from), from.size(), to);
+    };
+    replace("<![CDATA[TOP TEXT]]>", "<![CDATA[" + textOf(script, length) + "]]>");
+    const std::size_t callout = theme.find("<layer name=\"com.ostrik.graphics::Callout\"");
+    const std::string scaled = "<sX>" + std::to_string(scale) + "</sX><sY>" + std::to_string(scale) + "</sY>";
+    theme.replace(theme.find("<sX>1</sX>", callout), std::string("<sX>1</sX>").size(), scaled);
+    theme.replace(theme.find("<sY>1</sY>", callout), std::string("<sY>1</sY>").size(), "");
+    if (!fitted) replace("<autofill>true</autofill>", "<autofill>false</autofill>");
+    return withTheme(test::withLayerRepeated(theme, "com.ostrik.graphics::Callout", count));
+}
+
 /// The top caption made `length` characters long: words of five letters, or a single word.
 Bytes caption(std::size_t length, bool oneWord) {
     std::string text;
@@ -95,20 +131,22 @@ void open(benchmark::State& state, const Bytes& package) {
         const bool opened = facade.hasMediator("MainMenuMediator") && !run.driver.sees("Close");
         state.counters["open_s"] = opening;
         state.counters["opened"] = opened;
+        state.counters["peak_mb"] = peakMegabytes();
         state.SetIterationTime(opening);
         if (opened) {
+            resetPeak();
             const auto saving = Clock::now();
             run.driver.tap("SAVE");
             run.driver.tap("OK");
             while (ui::loadingBox().visible()) run.driver.wait(std::chrono::milliseconds(100));
             run.driver.settle();
             state.counters["save_s"] = secondsSince(saving);
+            state.counters["save_peak_mb"] = peakMegabytes();
         } else if (run.driver.sees("Close")) {
             run.driver.tap("Close");
         }
         if (facade.hasMediator("MainMenuMediator")) facade.sendNotification(context::EDITOR_TO_GALLERY, {});
         run.driver.settle();
-        state.counters["peak_mb"] = peakMegabytes();
     }
 }
 
@@ -143,6 +181,37 @@ void Word(benchmark::State& state) {
     open(state, caption(std::size_t(state.range(0)), true));
 }
 BENCHMARK(Word)->Arg(1500)->Arg(200'000)->Apply(once);
+
+/// The corners of the bounds: the most layers and the longest texts, of each script, at the smallest scale that a
+/// user pinches to and at their own size, fitted into their bubbles or not; and the packages past them that once took
+/// minutes and gigabytes.
+///   callouts, script, characters each, scale in thousandths, fitted
+void LongTexts(benchmark::State& state) {
+    open(state, longTexts(int(state.range(0)), Script(state.range(1)), std::size_t(state.range(2)),
+                          double(state.range(3)) / 1000, state.range(4) != 0));
+}
+constexpr int WORDS = int(Script::Words), EMOJI = int(Script::Emoji), RTL = int(Script::RightToLeft);
+BENCHMARK(LongTexts)
+    ->ArgNames({"callouts", "script", "length", "scale", "fitted"})
+    ->Args({9, WORDS, 1500, 1000, 1})
+    ->Args({9, WORDS, 1500, 1000, 0})
+    ->Args({9, WORDS, 1500, 20, 1})
+    ->Args({9, EMOJI, 1500, 20, 1})
+    ->Args({9, EMOJI, 1500, 20, 0})
+    ->Args({9, EMOJI, 1500, 1000, 1})
+    ->Args({9, RTL, 1500, 20, 1})
+    ->Args({9, RTL, 1500, 1000, 0})
+    ->Args({1, WORDS, 1500, 100'000, 1})
+    ->Args({1, EMOJI, 30, 100'000, 0})
+    ->Args({497, WORDS, 30, 1000, 1})
+    ->Args({497, WORDS, 30, 20, 1})
+    ->Args({497, EMOJI, 30, 20, 0})
+    ->Args({497, RTL, 30, 20, 1})
+    ->Args({240, WORDS, 1500, 1000, 1})
+    ->Args({497, WORDS, 1500, 1000, 1})
+    ->Args({497, RTL, 1500, 20, 1})
+    ->Args({100, EMOJI, 1500, 20, 1})
+    ->Apply(once);
 
 }  // namespace
 }  // namespace varnelt

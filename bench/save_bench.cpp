@@ -1,6 +1,7 @@
 // The goals: no frame tick of an animated save takes over 50 ms, so that Cancel answers within 100 ms; a still save of
 // a 2048² photo with two outlined captions, from OK to all four files on disk, is faster than ImageMagick drawing the
-// same captions and writing the three JPEGs; with ten layers it takes under 1 s, and the process stays under 300 MB.
+// same captions and writing the three JPEGs; with ten layers it takes under 1 s, and the process stays under 300 MB;
+// no frame tick of a still save of forty long callouts takes long enough to keep a cancel or a request to end waiting.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -13,6 +14,7 @@
 #include "canvas/viewport/viewport.h"
 #include "catalog/items/item_models.h"
 #include "context/notifications.h"
+#include "document/editor_proxy.h"
 #include "document/layers/stamp_layer_model.h"
 #include "document/layers/text_layer_model.h"
 #include "editor/editor_view.h"
@@ -20,7 +22,9 @@
 #include "platform/display/sprite.h"
 #include "platform/display/stage.h"
 #include "platform/image/codecs.h"
+#include "support/app/app_run.h"
 #include "support/canvas/canvas_run.h"
+#include "support/document/document_run.h"
 #include "support/test_runtime.h"
 #include "tools/save/save_command.h"
 #include "tools/save/save_menu.h"
@@ -168,6 +172,40 @@ void SaveAStillPictureOfTenLayers(benchmark::State& state) {
     saveStill(state, 8);
 }
 BENCHMARK(SaveAStillPictureOfTenLayers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+/// Forty callouts of 1,500 characters, from the request to the files, one frame tick after another: each layer is drawn
+/// at the output size on a tick of its own, or a few on one, so that a cancel or a request to end waits for one tick at
+/// most. Ticks are timed by the app thread's processor time, as for the animated save.
+void SaveAHeavyStillPicture(benchmark::State& state) {
+    test::TemporaryFolder home;
+    test::AppRun run({.home = home.path(), .realWorkTime = true});
+    if (run.driver.sees("skip")) run.driver.tap("skip");
+    mvc::Facade& facade = run.application.facade();
+    int saved = 0;
+    Object ear;
+    ear.listen(facade, context::EDITOR_TO_GALLERY.event, [&] { ++saved; });
+    std::chrono::nanoseconds longestTick{};
+    int gid = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        facade.sendNotification(document::INIT_EDITOR, {.templateBytes = test::calloutsOfWords(40, 1500)});
+        run.driver.settle();
+        state.ResumeTiming();
+        const std::string name = std::to_string(gid++);
+        facade.sendNotification(tools::SAVE_DIALOG_PREVIEW_SAVE, {"ZeVevuz_" + name, name, false});
+        for (int tick = 0; tick < 10'000 && saved < gid - 1; ++tick) {
+            const auto begun = threadTime();
+            run.runtime.nextFrame();
+            longestTick = std::max(longestTick, threadTime() - begun);
+        }
+        state.PauseTiming();
+        run.driver.settle();
+        state.ResumeTiming();
+    }
+    if (saved != gid - 1) state.SkipWithError("a save did not complete");
+    state.counters["longest_tick_ms"] = std::chrono::duration<double, std::milli>(longestTick).count();
+}
+BENCHMARK(SaveAHeavyStillPicture)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 }  // namespace
 }  // namespace varnelt

@@ -51,7 +51,7 @@ int launch(const std::vector<std::string_view>& arguments) {
         return EXIT_SUCCESS;
     }
     if (instance.role() == SingleInstance::Role::Refused) {
-        return fail("Varnelt is already running, but does not answer: " + instance.reason());
+        return fail(instance.reason());
     }
 
     const Runtime runtime({.device = options->device, .folders = folders, .services = makeDesktopServices()});

@@ -34,6 +34,11 @@ struct ErrorTable {
     static constexpr ErrorModel ERROR_DRAWING_TEXT{"ErrorDisplayErrorDrawingText",
                                                    "There was an error with the font for this text."};
     static constexpr ErrorModel ERROR_SAVING{"ErrorDisplayErrorSaveing", "Error saving..."};
+    static constexpr ErrorModel PICTURE_FULL{
+        "ErrorDisplayPictureFull", "There is no room for this in the picture: it would grow too large to open again."};
+    static constexpr ErrorModel PICTURE_TOO_LARGE_TO_SAVE{
+        "ErrorDisplayPictureTooLargeToSave",
+        "This picture has grown too large to open again. Make a layer smaller, or remove one, and save again."};
 };
 
 /// Why a template could not be built.

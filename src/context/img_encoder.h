@@ -15,6 +15,9 @@ struct IMGEncoder {
         encodeJpeg(bitmap, JPEG_QUALITY, std::move(done));
     }
     static Result<Bytes> encodePNG(const BitmapData& bitmap) { return encodePng(bitmap); }
+    static void encodePNG(const BitmapData& bitmap, Callback<Result<Bytes>> done) {
+        encodePng(bitmap, std::move(done));
+    }
 };
 
 }  // namespace varnelt::context

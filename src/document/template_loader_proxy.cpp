@@ -1,5 +1,7 @@
 #include "document/template_loader_proxy.h"
 
+#include <new>
+
 #include "catalog/lists/list_proxies.h"
 #include "context/errors.h"
 #include "document/notifications.h"
@@ -14,7 +16,13 @@ namespace varnelt::document {
 void TemplateLoaderProxy::loadBytes(Bytes bytes) {
     // Opening may answer at once; those who wait are told on a later turn all the same.
     loop().post(pending([this, bytes = std::move(bytes)]() mutable {
-        if (const Result<void> opened = open(std::move(bytes)); !opened) {
+        Result<void> opened;
+        try {
+            opened = open(std::move(bytes));
+        } catch (const std::bad_alloc&) {
+            opened = Error{ErrorCode::TooLarge, "memory ran out reading the package"};
+        }
+        if (!opened) {
             trace("Template: " + opened.error().message);
             const bool tooLarge = opened.error().code == ErrorCode::TooLarge;
             return sendNotification(TEMPLATE_ERROR_BUILD, {tooLarge ? context::EditorErrorMessage::TOO_LARGE

@@ -1,6 +1,7 @@
 #include "document/template_proxy.h"
 
 #include <algorithm>
+#include <new>
 
 #include "catalog/config.h"
 #include "context/errors.h"
@@ -39,6 +40,7 @@ std::shared_ptr<BackgroundLayerModel> TemplateProxy::makeTemplate() {
     selected_.reset();
     failed_ = false;
     maskCount_ = nextMask_ = 0;
+    storedPictures_ = 0;
 
     const auto editor = proxy<EditorProxy>();
     auto background = std::make_shared<BackgroundLayerModel>(editor ? editor->extension : std::string());
@@ -81,7 +83,7 @@ void TemplateProxy::build(std::shared_ptr<const Theme> theme) {
         std::ranges::count_if(queue_, [](const auto& layer) { return kindOf(layer) == LayerModelType::MASK; }));
     nextMask_ = 0;
     const auto loader = proxy<TemplateLoaderProxy>();
-    pixels_ = loader ? loader->picturePixels() : 0;
+    pixels_ = storedPictures_ = loader ? loader->picturePixels() : 0;
     takeCrop();
     // Whoever asked builds the menus after this call; the end of the build must not come before them.
     loop().post(building_.pending([this] { buildLayer(0); }));
@@ -124,7 +126,13 @@ void TemplateProxy::buildLayer(std::size_t index) {
                 (*built)->destroy();
                 return fail({context::EditorErrorMessage::TOO_LARGE});
             }
-            addBuilt(*built);
+            try {
+                addBuilt(*built);
+            } catch (const std::bad_alloc&) {
+                // Whatever passed the bounds and still does not fit in memory is refused as what is past them.
+                trace("Template: memory ran out at layer " + std::to_string(index));
+                return fail({context::EditorErrorMessage::TOO_LARGE});
+            }
             // One layer a turn keeps the stack flat, however many layers load nothing.
             loop().post(building_.pending([this, index] { buildLayer(index + 1); }));
         }));
@@ -169,6 +177,16 @@ void TemplateProxy::fail(const EditorErrorEvent& error) {
     stopBuild();
     if (std::exchange(failed_, true)) return;
     sendNotification(TEMPLATE_ERROR_BUILD, error);
+}
+
+Result<void> TemplateProxy::admits(const PictureCost& added, const PictureCost& removed) const {
+    if (!template_) return {};
+    PictureCost cost = costOf(*template_);
+    // A package's background and masks are saved as they were stored, which may hold more pixels than they decode to.
+    cost.pixels += std::max(0.0, storedPictures_ - picturesOf(*template_));
+    cost -= removed;
+    cost += added;
+    return withinBounds(cost, "the picture");
 }
 
 void TemplateProxy::selectMask(int ordinal) {

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "document/notifications.h"
+#include "document/package/package_bounds.h"
 #include "document/template.h"
 #include "mvc/actors.h"
 
@@ -54,6 +55,11 @@ public:
     /// Does nothing when no mask has that `id`.
     void selectMask(int ordinal);
 
+    /// Whether the document stays within `PackageBounds` with `added` and without `removed`, so that what it saves
+    /// opens again. Without a document there is nothing to hold.
+    Result<void> admits(const PictureCost& added, const PictureCost& removed = {}) const;
+    Result<void> admits(const LayerModel& added) const { return admits(costOf(added)); }
+
     /// Puts a layer of any kind but a frame on top. None of these calls tells the canvas.
     void addLayer(std::shared_ptr<LayerModel> model) { template_->addLayer(std::move(model)); }
     /// True when the document had a frame layer, which then takes the new frame and stays where it is.
@@ -87,6 +93,8 @@ private:
     bool failed_ = false;
     /// What the pictures and layers take so far, against `PackageBounds::MAX_PIXELS`.
     double pixels_ = 0;
+    /// What the package's own pictures hold as stored.
+    double storedPictures_ = 0;
     Scope building_{scope()};
 };
 

@@ -2,6 +2,7 @@
 
 #include "context/context.h"
 #include "context/drawing/draw.h"
+#include "platform/time/event_loop.h"
 
 namespace varnelt::editor {
 
@@ -17,7 +18,9 @@ double editorHeight() {
 
 void StageTurn::start(Scope& owner, const Callback<>& turned) {
     frames_ = 0;
-    ticker_.start(owner.pending([this, turned] {
+    // The wait ends by itself, so the loop counts as busy until it does: whoever waits for the app to settle waits for
+    // the turn too. The token goes with the callback.
+    ticker_.start(owner.pending([this, turned, busy = loop().keepBusy()] {
         const auto& context = context::Context::instance();
         const bool wide = context.stageWidth() > context.stageHeight();
         if (wide != context.isLandscape() && ++frames_ < MOST_FRAMES) return;

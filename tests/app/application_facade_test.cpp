@@ -255,11 +255,12 @@ struct HostRow {
 
 constexpr HostRow HOST_ROWS[] = {
     {"HomeViewBrowseGallery", "StartEditorWPhotoCommand", "StartEditorWBrowseCommand"},
-    {"FacebookProxyLoginFailed", "FacebookLoginFailedCommand", NONE},
-    {"FacebookProxyAlbumsComplete", "FetchAlbumsCompleteCommand", NONE},
-    {"FacebookProxyAlbumsFailed", "FetchAlbumsFailedCommand", NONE},
-    {"FacebookProxyPhotosComplete", "FetchPhotosCompleteCommand", NONE},
-    {"FacebookProxyPhotosFailed", "FetchAlbumsFailedCommand", NONE},
+    // This desktop logs in to Facebook through the user's browser, so its rows are those of every other host.
+    {"FacebookProxyLoginFailed", "FacebookLoginFailedCommand", "FacebookLoginFailedCommand"},
+    {"FacebookProxyAlbumsComplete", "FetchAlbumsCompleteCommand", "FetchAlbumsCompleteCommand"},
+    {"FacebookProxyAlbumsFailed", "FetchAlbumsFailedCommand", "FetchAlbumsFailedCommand"},
+    {"FacebookProxyPhotosComplete", "FetchPhotosCompleteCommand", "FetchPhotosCompleteCommand"},
+    {"FacebookProxyPhotosFailed", "FetchAlbumsFailedCommand", "FetchAlbumsFailedCommand"},
     {"CutoutSourceViewBrowseGallery", "CutoutBrowseMobileGalleryCommand", "CutoutBrowseGalleryCommand"},
     {"FaceImportViewGetPicture", "FaceGetPictureCommand", "FaceBrowsePictureCommand"},
 };
@@ -310,11 +311,11 @@ TEST_P(NotificationTable, NamesThatNobodyTakesRunNothing) {
     }
 }
 
-TEST_P(NotificationTable, TheFirstFacebookBrowseOffTheDesktopResumesAfterEveryLogin) {
+TEST_P(NotificationTable, TheFirstFacebookBrowseResumesAfterEveryLogin) {
     start();
     facade().sendNotification(gallery::HOME_BROWSE_FACEBOOK);
     driver().settle();
-    EXPECT_EQ(answer("FacebookProxyLoginSuccessful"), GetParam().isDesktop() ? NONE : "BrowseFacebookCommand");
+    EXPECT_EQ(answer("FacebookProxyLoginSuccessful"), "BrowseFacebookCommand");
 }
 
 /// A key of the view-model registry and the builder that the table names for it.

@@ -179,6 +179,14 @@ const std::vector<Damage> DAMAGES{
          const bool user = file.filename() == "ugc.db3";
          ASSERT_TRUE((*database)->execute(user ? "DROP TABLE my_zumbo" : "DROP TABLE stamp"));
      }},
+    {"a renamed column",
+     [](const Path& file) {
+         const auto database = Database::open(file);
+         ASSERT_TRUE(database);
+         const bool user = file.filename() == "ugc.db3";
+         ASSERT_TRUE((*database)->execute(user ? "ALTER TABLE my_zumbo RENAME COLUMN gid TO pid"
+                                               : "ALTER TABLE font RENAME COLUMN offsetX TO offsetx2"));
+     }},
 };
 
 class DamagedDatabaseTest : public CatalogStartupTest {
@@ -289,6 +297,27 @@ TEST_F(DamagedDatabaseTest, ADamagedDatabaseIsSetAsideAndEveryWholePictureIsList
             EXPECT_EQ(listedPictures().size(), 2u);
             EXPECT_EQ(popupShown(), "");
         }
+    }
+}
+
+TEST_F(DamagedDatabaseTest, APictureWhosePackageIsDamagedOrLostIsListedAgainAllTheSame) {
+    shrinkTheAssetArchive();
+    ASSERT_TRUE(start());
+    saveSomePictures();
+    const Path package = *Config::resolveMyOstrik(STILL, "ZeVevuz_1.zip");
+    // It shows and shares from its pictures; only editing it again needs the package, and says why it cannot.
+    for (const bool lost : {false, true}) {
+        SCOPED_TRACE(lost ? "lost" : "damaged");
+        if (lost) {
+            ASSERT_TRUE(files().remove(package));
+        } else {
+            overwrite(package, toBytes("PK\x03\x04 and then nothing of a zip"));
+        }
+        ASSERT_TRUE(files().remove(Config::ugcDB()));
+        ASSERT_TRUE(start());
+        EXPECT_THAT(listedPictures(), testing::ElementsAre(std::string(STILL) + " My Zumbo Image",
+                                                           std::string(ANIMATED) + " My Zumbo Image"));
+        EXPECT_EQ(manager().managers().vaRidevo->varidevo()[0].width, 64);
     }
 }
 

@@ -12,6 +12,8 @@
 #include "support/app/app_test.h"
 #include "support/catalog/test_catalog.h"
 #include "support/child_process.h"
+#include "support/online/gallery_server.h"
+#include "support/online/online_world.h"
 #include "support/virtual_display.h"
 
 namespace varnelt::test {
@@ -119,7 +121,34 @@ protected:
         }
     }
 
+    /// The test server over HTTPS with a certificate of its own, made in `folder`, and the app's settings pointing at
+    /// it, the news already seen. None when no certificate can be made.
+    std::optional<GalleryServer::Tls> serveOverHttps(const Path& folder) {
+        auto tls = GalleryServer::selfSigned(folder.string());
+        if (!tls) return std::nullopt;
+        secureServer_.emplace(*tls);
+        pointAt(*secureServer_, home(), options);
+        start();
+        driver().tap("skip");
+        stop();
+        return tls;
+    }
+
+    /// The news seen, then the real program under openbox on a screen of a laptop's size.
+    void launchUnderAManager() {
+        start();
+        driver().tap("skip");
+        stop();
+        display_.emplace("1366x768x24");
+        manager_.emplace(std::vector<std::string>{"openbox"},
+                         ChildProcess::Options{.environment = display_->environment()});
+        std::this_thread::sleep_for(1s);
+        launch();
+    }
+
     std::optional<VirtualDisplay> display_;
+    std::optional<GalleryServer> secureServer_;
+    std::optional<ChildProcess> manager_;
     std::optional<ChildProcess> app_;
     std::string window_;
     /// The stage's size as the app has it now, which the test follows.
@@ -178,13 +207,7 @@ TEST_F(RealDesktopWindow, ALandscapePictureTurnsTheWindowAboutItsCentreAndBackTo
 // Under a window manager the frame counts, and a maximised window stays so through a turn and back.
 TEST_F(RealDesktopWindow, UnderAWindowManagerTheFrameKeepsItsCentreAndAMaximisedWindowStaysSo) {
     if (!installed("openbox") || !installed("wmctrl")) GTEST_SKIP() << "openbox or wmctrl is missing";
-    start();
-    driver().tap("skip");
-    stop();
-    display_.emplace("1366x768x24");
-    ChildProcess manager({"openbox"}, {.environment = display_->environment()});
-    std::this_thread::sleep_for(1s);
-    launch();
+    launchUnderAManager();
 
     display_->xdotool({"windowmove", window_, "300", "40"});
     std::this_thread::sleep_for(1s);
@@ -242,6 +265,48 @@ TEST_F(RealDesktopWindow, UnderAWindowManagerTheFrameKeepsItsCentreAndAMaximised
     ChildProcess::run({"wmctrl", "-i", "-r", window_, "-b", "remove,maximized_vert,maximized_horz"},
                       {.environment = display_->environment()});
     EXPECT_EQ(geometry(placed), placed);
+}
+
+// The window manager keeps the stage's shape, within a pixel, however the window is resized: by a program, by hand,
+// and once the stage has turned.
+TEST_F(RealDesktopWindow, UnderAWindowManagerAResizedWindowKeepsTheStagesShape) {
+    if (!installed("openbox")) GTEST_SKIP() << "openbox is missing";
+    launchUnderAManager();
+    const auto keepsShape = [&](const Size& shape, const std::string& how) {
+        const Rect now = geometry();
+        EXPECT_NEAR(now.height, now.width * shape.height / shape.width, 1)
+            << how << ": " << now.width << "x" << now.height;
+    };
+
+    display_->xdotool({"windowsize", window_, "400", "600"});
+    std::this_thread::sleep_for(1s);
+    keepsShape(PORTRAIT, "asked for 400 by 600");
+    EXPECT_EQ(geometry().width, 400);
+
+    // By hand: Alt and the right button drag the corner that is nearest.
+    const Rect before = geometry();
+    const auto corner = [&](double inwards) {
+        return std::vector<std::string>{std::to_string(int(before.x + before.width - inwards)),
+                                        std::to_string(int(before.y + before.height - inwards))};
+    };
+    const auto from = corner(30);
+    const auto to = corner(130);
+    display_->xdotool({"mousemove", from[0],     from[1], "keydown", "alt",   "mousedown", "3",         "sleep",
+                       "0.3",       "mousemove", to[0],   from[1],   "sleep", "0.3",       "mousemove", to[0],
+                       to[1],       "sleep",     "0.3",   "mouseup", "3",     "keyup",     "alt"});
+    std::this_thread::sleep_for(1s);
+    ASSERT_LT(geometry().width, before.width - 50) << "the drag did not resize the window";
+    keepsShape(PORTRAIT, "dragged by hand");
+
+    tap({106, 719}, 2s);  // the first sample
+    tap({178, 870}, 2s);  // TOP TEXT
+    tap({268, 830}, 0s);  // LANDSCAPE
+    turned(true);
+    stage_ = LANDSCAPE;
+    std::this_thread::sleep_for(1s);
+    display_->xdotool({"windowsize", window_, "700", "500"});
+    std::this_thread::sleep_for(1s);
+    keepsShape(LANDSCAPE, "turned, and asked for 700 by 500");
 }
 
 TEST_F(RealDesktopWindow, TheWheelScrollsMyStuffAndTurnsTheHelpPages) {
@@ -324,12 +389,22 @@ TEST_F(RealDesktopWindow, ASaveAndItsShareGoWhereADesktopKeepsThemAndOntoTheClip
     EXPECT_TRUE(std::filesystem::is_directory(data / "varnelt/resources"));
     std::this_thread::sleep_for(2s);  // for the new picture's preview
 
-    // No notification service: the folder of the public copy opens instead.
+    // No notification service: the picture is on the clipboard all the same, and the app's own notice says so. No
+    // folder opens.
+    const Rect whole{0, 0, PORTRAIT.width, PORTRAIT.height};
+    const std::string before = look(whole);
     tap({236, 923}, 2s);  // SHARE
-    std::ifstream openedFile(opened);
-    std::string shown;
-    std::getline(openedFile, shown);
-    EXPECT_NE(shown.find(pictures.string()), std::string::npos) << shown;
+    const std::string notice = look(whole);
+    if (const char* keep = std::getenv("VARNELT_KEEP_SHOTS")) {
+        std::ofstream(std::string(keep) + "/share-notice.rgb", std::ios::binary) << notice;
+    }
+    EXPECT_GT(differenceMovedBy(before, notice, int(inWindow(whole).width), int(inWindow(whole).height), 0, 0), 2)
+        << "no notice came up";
+    EXPECT_FALSE(std::filesystem::exists(opened)) << "a folder was opened";
+    EXPECT_FALSE(filesIn(cache / "varnelt/qvtmp").empty());
+    tap({270, 511}, 2s);  // OK
+    EXPECT_LT(differenceMovedBy(before, look(whole), int(inWindow(whole).width), int(inWindow(whole).height), 0, 0), 1)
+        << "the notice did not close";
 
     // With one: on the clipboard, as a picture and as the file, and the desktop says so.
     ChildProcess notices({NOTICE_PROBE}, {.environment = {{"DBUS_SESSION_BUS_ADDRESS", address}}});
@@ -357,11 +432,85 @@ TEST_F(RealDesktopWindow, ASaveAndItsShareGoWhereADesktopKeepsThemAndOntoTheClip
     EXPECT_GT(bigEndian(16), 100u);  // its width and height
     EXPECT_GT(bigEndian(20), 100u);
 
-    // Nothing of it straight in the home folder; and the folder opened only the once.
+    // Nothing of it straight in the home folder, and no folder opened.
     EXPECT_FALSE(std::filesystem::exists(home() / "Varnelt"));
     EXPECT_FALSE(std::filesystem::exists(home() / "qvtmp"));
-    std::string second;
-    EXPECT_FALSE(std::getline(openedFile, second)) << second;
+    EXPECT_FALSE(std::filesystem::exists(opened));
+}
+
+// FACEBOOK ALBUMS in the real program against the test server over HTTPS, with a browser that stands in for the
+// user's: it follows the login page to where the page sends the user back, and posts that address there, as the page
+// that the app serves does. From the login to a photo picked and opened.
+TEST_F(RealDesktopWindow, FacebookAlbumsLogsInThroughTheBrowserToAPickedPhoto) {
+    if (!installed("curl") || !installed("openssl")) GTEST_SKIP() << "curl or openssl is missing";
+    const TemporaryFolder elsewhere;
+    const auto tls = serveOverHttps(elsewhere.path());
+    ASSERT_TRUE(tls) << "no certificate could be made";
+    GalleryServer& server = *secureServer_;
+
+    const Path visited = elsewhere.path() / "visited";
+    const Path browser = elsewhere.path() / "browser";
+    write(browser, "#!/bin/sh\necho \"$1\" >> '" + visited.string() + "'\n" + "back=$(curl -s --cacert '" +
+                       tls->certificateFile +
+                       "' -o /dev/null -D - \"$1\" | tr -d '\\r' | sed -n 's/^[Ll]ocation: //p')\n" +
+                       "exec curl -s -o /dev/null -X POST -H 'Content-Type: text/plain' --data-binary \"$back\" " +
+                       "\"${back%%#*}\"\n");
+    std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+    // The desktop's own opener, xdg-open, finds no desktop here and so goes to $BROWSER.
+    launch({{"BROWSER", browser.string()},
+            {"SSL_CERT_FILE", tls->certificateFile},
+            {"XDG_CURRENT_DESKTOP", ""},
+            {"DESKTOP_SESSION", ""}});
+
+    tap({351, 497}, 4s);  // FACEBOOK ALBUMS
+    std::ifstream visits(visited);
+    std::string page;
+    std::getline(visits, page);
+    EXPECT_EQ(page.rfind(server.root() + GalleryServer::FACEBOOK_LOGIN + "?", 0), 0u) << page;
+    EXPECT_EQ(server.count("GET", GalleryServer::FACEBOOK_LOGIN), 1);
+    for (int tries = 0; tries < 50 && server.count("GET", "/me/albums") == 0; ++tries)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_EQ(server.count("GET", "/me/albums"), 1) << "no albums were asked for";
+    std::this_thread::sleep_for(2s);
+    tap({124, 101}, 3s);  // COVER PHOTOS (2)
+    EXPECT_EQ(server.count("GET", "/album1"), 1);
+    tap({80, 133}, 3s);  // the first photo
+    EXPECT_EQ(server.count("GET", "/photos/fb1.png"), 1) << "the photo was not opened";
+    if (const char* keep = std::getenv("VARNELT_KEEP_SHOTS")) {
+        const Rect whole{0, 0, PORTRAIT.width, PORTRAIT.height};
+        std::ofstream(std::string(keep) + "/facebook-photo.rgb", std::ios::binary) << look(whole);
+    }
+}
+
+// No browser at all: the desktop's opener finds nothing to open the login pages with, and says so by its status.
+// Varnelt puts each page's address on the clipboard for the user's own browser, and says so.
+TEST_F(RealDesktopWindow, ALoginPageThatNoBrowserOpensGoesOnTheClipboard) {
+    if (!installed("xclip") || !installed("openssl")) GTEST_SKIP() << "xclip or openssl is missing";
+    for (const char* browser : {"x-www-browser", "firefox", "chromium", "www-browser", "lynx", "w3m"}) {
+        if (installed(browser)) GTEST_SKIP() << "a browser is installed: " << browser;
+    }
+    const TemporaryFolder elsewhere;
+    ASSERT_TRUE(serveOverHttps(elsewhere.path())) << "no certificate could be made";
+    GalleryServer& server = *secureServer_;
+    launch({{"BROWSER", ""}, {"XDG_CURRENT_DESKTOP", ""}, {"DESKTOP_SESSION", ""}});
+    const auto clipboard = [&] {
+        return ChildProcess::run({"xclip", "-selection", "clipboard", "-o"}, {.environment = display_->environment()})
+            .output;
+    };
+
+    tap({186, 497}, 4s);  // INSTAGRAM PICTURES
+    EXPECT_EQ(clipboard().rfind(server.root() + "/oauth/authorize/?", 0), 0u) << clipboard();
+    display_->xdotool({"key", "Escape"});
+    std::this_thread::sleep_for(1500ms);
+
+    tap({351, 497}, 4s);  // FACEBOOK ALBUMS
+    EXPECT_EQ(clipboard().rfind(server.root() + GalleryServer::FACEBOOK_LOGIN + "?", 0), 0u) << clipboard();
+    if (const char* keep = std::getenv("VARNELT_KEEP_SHOTS")) {
+        const Rect whole{0, 0, PORTRAIT.width, PORTRAIT.height};
+        std::ofstream(std::string(keep) + "/login-on-clipboard.rgb", std::ios::binary) << look(whole);
+    }
+    tap({270, 624}, 2s);  // Cancel
+    EXPECT_EQ(server.count("GET", GalleryServer::FACEBOOK_LOGIN), 0) << "nobody should have fetched the page";
 }
 
 }  // namespace

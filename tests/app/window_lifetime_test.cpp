@@ -1,10 +1,15 @@
 // The real program in real windows on a virtual X server: two copies on one home, where the second start hands over to
-// the first, whose window comes forward, and the lock goes with the first copy however it ends; and the signals with
-// which a logout or an interrupt ends it.
+// the first, whose window comes forward, and the lock goes with the first copy however it ends, even when its file
+// cannot be opened; and the signals with which a logout or an interrupt ends it.
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -35,8 +40,15 @@ protected:
         return {.environment = environment};
     }
 
-    std::unique_ptr<ChildProcess> start(const TemporaryFolder& home) const {
-        return std::make_unique<ChildProcess>(std::vector<std::string>{VARNELT_PROGRAM, "--trace"}, on(home));
+    std::unique_ptr<ChildProcess> start(const TemporaryFolder& home, std::vector<std::string> as = {}) const {
+        as.insert(as.end(), {VARNELT_PROGRAM, "--trace"});
+        return std::make_unique<ChildProcess>(as, on(home));
+    }
+
+    /// How many windows of the app the screen shows.
+    int windowsShown() const {
+        const std::string found = display_->xdotool({"search", "--all", "--onlyvisible", "--name", "^Varnelt"});
+        return int(std::count(found.begin(), found.end(), '\n'));
     }
 
     /// The window of one copy, once it shows.
@@ -113,6 +125,89 @@ TEST_F(RealWindowLifetime, SaysSoWhenTheCopyThatHoldsTheFolderDoesNotAnswer) {
     const auto second = ChildProcess::run({"timeout", "20", VARNELT_PROGRAM}, on(home_));
     EXPECT_EQ(second.status, 1);
     EXPECT_NE(second.errors.find("Varnelt is already running"), std::string::npos) << second.errors;
+}
+
+/// Makes a file unchangeable, even for root, for as long as it lives.
+class Immutable {
+public:
+    explicit Immutable(Path file) : file_(std::move(file)) {
+        made_ = installed("chattr") && ChildProcess::run({"chattr", "+i", file_.string()}).status == 0;
+    }
+    ~Immutable() {
+        if (made_) ChildProcess::run({"chattr", "-i", file_.string()});
+    }
+    bool made() const { return made_; }
+
+private:
+    Path file_;
+    bool made_ = false;
+};
+
+TEST_F(RealWindowLifetime, ALockFileThatCannotBeOpenedOrReplacedLetsNoSecondCopyRun) {
+    const Path storage = home_.path() / ".local/share/varnelt";
+    std::filesystem::create_directories(storage);
+    const Path lockFile = storage / ".lock";
+    {
+        std::ofstream{lockFile};
+        const Immutable fixed(lockFile);
+        if (!fixed.made())
+            GTEST_SKIP()
+                << "no file can be made immutable here (chattr needs root, and a file system that has the flag)";
+        // Nobody runs, and nobody can tell: every start says why, and none opens a window.
+        for (int tries = 0; tries < 2; ++tries) {
+            const auto refused = ChildProcess::run({"timeout", "20", VARNELT_PROGRAM}, on(home_));
+            EXPECT_EQ(refused.status, 1) << refused.output;
+            EXPECT_NE(refused.errors.find("cannot lock " + lockFile.string()), std::string::npos) << refused.errors;
+        }
+        EXPECT_EQ(windowsShown(), 0);
+    }
+
+    // A copy that holds the lock goes on listening when the file goes wrong under it.
+    std::filesystem::remove(lockFile);
+    const auto first = start(home_);
+    const std::string firstWindow = windowOf(*first);
+    ASSERT_FALSE(firstWindow.empty()) << first->seen();
+    const Immutable fixed(lockFile);
+    ASSERT_TRUE(fixed.made());
+    const auto later = ChildProcess::run({"timeout", "20", VARNELT_PROGRAM}, on(home_));
+    EXPECT_EQ(later.status, 0) << later.errors;
+    EXPECT_NE(later.output.find("Varnelt is already running"), std::string::npos) << later.output;
+    EXPECT_EQ(windowsShown(), 1);
+    EXPECT_EQ(::kill(first->pid(), 0), 0) << "the first copy has gone";
+}
+
+TEST_F(RealWindowLifetime, ALockFileThatTheUserCannotOpenIsReplaced) {
+    const Path storage = home_.path() / ".local/share/varnelt";
+    std::filesystem::create_directories(storage);
+    const Path lockFile = storage / ".lock";
+    std::ofstream{lockFile};
+    // As a start under another user leaves it: here, root's, which the copies cannot open as nobody.
+    std::vector<std::string> user;
+    if (::geteuid() == 0) {
+        if (!installed("setpriv")) GTEST_SKIP() << "setpriv is missing";
+        std::filesystem::permissions(lockFile,
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        ChildProcess::run({"chown", "-R", "nobody:nogroup", home_.path().string()});
+        ::chown(lockFile.c_str(), 0, 0);
+        user = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+    } else {
+        std::filesystem::permissions(lockFile, std::filesystem::perms::none);
+    }
+
+    const auto first = start(home_, user);
+    ASSERT_FALSE(windowOf(*first).empty()) << first->seen();
+    // Put right: a file of the copy's own.
+    struct stat status {};
+    ASSERT_EQ(::stat(lockFile.c_str(), &status), 0);
+    const passwd* nobody = ::getpwnam("nobody");
+    EXPECT_EQ(status.st_uid, user.empty() ? ::geteuid() : nobody ? nobody->pw_uid : 65534);
+    std::vector<std::string> later = user;
+    later.insert(later.begin(), {"timeout", "20"});
+    later.push_back(VARNELT_PROGRAM);
+    const auto second = ChildProcess::run(later, on(home_));
+    EXPECT_EQ(second.status, 0) << second.errors;
+    EXPECT_NE(second.output.find("Varnelt is already running"), std::string::npos) << second.output;
+    EXPECT_EQ(windowsShown(), 1);
 }
 
 TEST_F(RealWindowLifetime, TheSignalsOfALogoutOrAnInterruptEndItWithStatusZero) {

@@ -2,10 +2,16 @@
 
 #include <array>
 #include <cstdint>
+#include <new>
+#include <tuple>
 
 #include "context/errors.h"
+#include "document/layers/callout_layer_model.h"
+#include "document/layers/text_layer_model.h"
+#include "document/notifications.h"
 #include "document/package/package_bounds.h"
 #include "document/package/theme.h"
+#include "document/template_proxy.h"
 #include "platform/image/codecs.h"
 #include "platform/storage/zip_archive.h"
 #include "support/document/document_run.h"
@@ -35,6 +41,17 @@ std::string caption(std::size_t length) {
     std::string theme = test::shippedTheme("4000");
     theme.replace(theme.find("TOP TEXT"), 8, text);
     return theme;
+}
+
+/// Template 4000 with callouts as long as a text may be, holding all the characters that a picture may, and more by
+/// `beyond`.
+std::string longCallouts(std::size_t beyond) {
+    constexpr std::size_t count = PackageBounds::MAX_CHARACTERS / PackageBounds::MAX_TEXT;
+    static_assert(count * PackageBounds::MAX_TEXT == PackageBounds::MAX_CHARACTERS);
+    std::string theme = test::shippedTheme("4000");
+    theme.replace(theme.find("TOP TEXT"), 8, std::string(PackageBounds::MAX_TEXT, 'W'));
+    theme.replace(theme.find("BOTTOM TEXT"), 11, std::string(beyond, 'W'));
+    return test::withLayerRepeated(theme, CALLOUT, count);
 }
 
 Bytes packageOf(const std::string& theme) {
@@ -92,6 +109,7 @@ TEST(Bounds, APackageJustPastABoundIsRefusedAndOneJustWithinIsNot) {
          [] { return packageOf(callouts(PackageBounds::MAX_LAYERS - 1)); }},
         {"characters, not bytes", [] { return packageOf(caption(PackageBounds::MAX_TEXT)); },
          [] { return packageOf(caption(PackageBounds::MAX_TEXT + 1)); }},
+        {"the texts together", [] { return packageOf(longCallouts(0)); }, [] { return packageOf(longCallouts(1)); }},
         {"a photo by its header", [] { return maskPhoto(pngClaiming(6000, 10'000)); },
          [] { return maskPhoto(pngClaiming(7000, 10'000)); }},
     };
@@ -126,15 +144,92 @@ TEST(Bounds, LayersStretchedPastTheBoundStopTheBuildBeforeTheyReachTheCanvas) {
     std::string texts = test::shippedTheme("4000");
     for (int i = 0; i < 6; ++i) texts.replace(texts.find("</layout>"), 9, text + "</layout>");
 
-    const auto stretched = std::size_t(PackageBounds::MAX_PIXELS / PackageBounds::MAX_DRAWN_PIXELS);
+    // A callout draws its bubble and the pictures of its text, a free text only the latter.
+    constexpr double drawn = PackageBounds::MAX_DRAWN_PIXELS, pictures = 2 * 1200 * 1200;
+    const auto fitting = [&](double each) { return std::size_t((PackageBounds::MAX_PIXELS - pictures) / each); };
     test::DocumentRun run;
-    for (const auto& [theme, announced] :
-         {std::pair{bubbles, "CanvasNotificationAddCallout"}, std::pair{texts, "CanvasNotificationAddText"}}) {
+    for (const auto& [theme, announced, each] :
+         {std::tuple{bubbles, "CanvasNotificationAddCallout", fitting(2 * drawn)},
+          std::tuple{texts, "CanvasNotificationAddText", fitting(drawn)}}) {
         EXPECT_FALSE(run.open(packageOf(theme)));
-        EXPECT_EQ(std::ranges::count(run.heard(), announced), stretched) << announced;
+        EXPECT_EQ(std::size_t(std::ranges::count(run.heard(), announced)), each) << announced;
         EXPECT_EQ(run.heard().back(), "TemplateProxyErrorBuild") << announced;
         EXPECT_THAT(run.errors(), ElementsAre(EditorErrorMessage::TOO_LARGE)) << announced;
     }
+}
+
+TEST(Bounds, TheEditorHoldsAPictureToTheBoundsAndWhatItSavesThereOpensAgain) {
+    test::DocumentRun run;
+    ASSERT_TRUE(run.open(packageOf(longCallouts(0))));
+    const TemplateProxy& store = run.store();
+    EXPECT_TRUE(store.admits({}));
+
+    // All the characters are taken: a text of one more is refused, with the bounds' error.
+    const auto one = std::make_shared<TextLayerModel>("W");
+    const Result<void> refused = store.admits(*one);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message, EditorErrorMessage::TOO_LARGE);
+    EXPECT_TRUE(store.admits(*std::make_shared<TextLayerModel>("")));
+
+    // A text may change in place, but not grow.
+    const auto callout = std::dynamic_pointer_cast<CalloutLayerModel>(run.document()->layers.back());
+    ASSERT_TRUE(callout);
+    const auto longer = callout->clone();
+    EXPECT_TRUE(store.admits(costOf(*longer), costOf(*callout)));
+    longer->constrainedText.text += "W";
+    EXPECT_FALSE(store.admits(costOf(*longer), costOf(*callout)));
+
+    // Saved at the bound, it opens again whole.
+    const Bytes saved = run.save();
+    ASSERT_TRUE(run.open(saved));
+    EXPECT_EQ(costOf(*run.document()).characters, PackageBounds::MAX_CHARACTERS);
+
+    // At the most layers, none more.
+    const std::string small = R"(<layer type="layer.text"><text>W</text><sX>0.1</sX><sY>0.1</sY></layer>)";
+    std::string smallTexts = test::shippedTheme("4000");
+    for (std::size_t i = 0; i + 3 < PackageBounds::MAX_LAYERS; ++i) {
+        smallTexts.replace(smallTexts.find("</layout>"), 9, small + "</layout>");
+    }
+    ASSERT_TRUE(run.open(packageOf(smallTexts)));
+    EXPECT_EQ(run.document()->layers.size(), PackageBounds::MAX_LAYERS);
+    EXPECT_FALSE(run.store().admits(*one));
+    EXPECT_TRUE(run.open(run.save()));
+}
+
+TEST(Bounds, MemoryThatRunsOutWhileALayerReachesTheCanvasRefusesThePackageAndTheEditorGoesOn) {
+    test::DocumentRun run;
+    // The canvas that takes the second callout finds no memory for it.
+    int taken = 0;
+    Object canvas;
+    canvas.listen(run.facade(), ADD_CALLOUT.event, [&] {
+        if (++taken == 2) throw std::bad_alloc();
+    });
+    EXPECT_FALSE(run.open(packageOf(callouts(3))));
+    EXPECT_EQ(taken, 2);
+    EXPECT_THAT(run.errors(), ElementsAre(EditorErrorMessage::TOO_LARGE));
+    EXPECT_EQ(run.heard().back(), "TemplateProxyErrorBuild");
+
+    canvas.unlisten(run.facade());
+    EXPECT_TRUE(run.open(packageOf(callouts(3))));
+}
+
+TEST(Bounds, APackagesBackgroundCountsAsStoredWhereItDecodesSmaller) {
+    // Stored at 3000², it is shown at 2048²; a save copies it as it was, and opening the save counts it whole.
+    std::string theme = test::shippedTheme("4000");
+    Bytes package =
+        test::withEntry(packageOf(theme), "backgrounds/01.png", *encodePng(*BitmapData::opaque(3000, 3000, 0x336699)));
+    test::DocumentRun run;
+    ASSERT_TRUE(run.open(package));
+    TemplateProxy& store = run.store();
+    for (int added = 0;; ++added) {
+        auto text = std::make_shared<TextLayerModel>("WWWW");
+        text->fontSize = 100;
+        text->placement.scaleX = text->placement.scaleY = 5;
+        if (!store.admits(*text)) break;
+        ASSERT_LT(added, 100) << "a million pixels each";
+        store.addLayer(text);
+    }
+    EXPECT_TRUE(run.open(run.save()));
 }
 
 }  // namespace

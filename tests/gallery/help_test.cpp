@@ -56,10 +56,14 @@ TEST_F(Help, TheNewsLieOnWhiteAndOnceClosedStayHiddenWhereTheyWere) {
 
 TEST_F(Help, NextReachesTheLastPageWhereOnlyOkRemains) {
     start();
+    const double dotsLine = driver().rectOf(Target::view("PageDots")).center().y;
+    EXPECT_NEAR(driver().rectOf("next").center().y, dotsLine, 1);
     for (int page = 1; page < 6; ++page) driver().tap("next");
     driver().see("OK GOT IT...");
     driver().absent("next");
     driver().absent("skip");
+    // On the line of the dots, as "next" was.
+    EXPECT_NEAR(driver().rectOf("OK GOT IT...").center().y, dotsLine, 1);
     driver().tap("OK GOT IT...");
     driver().absent("OK GOT IT...");
 }

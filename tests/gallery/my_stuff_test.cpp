@@ -12,6 +12,7 @@
 #include "gallery/previews/previews.h"
 #include "platform/image/codecs.h"
 #include "platform/storage/file_system.h"
+#include "platform/storage/zip_archive.h"
 #include "support/app/app_test.h"
 
 namespace varnelt::test {
@@ -37,7 +38,7 @@ protected:
     catalog::AssetsManager& assets() { return facade().retrieveProxy<catalog::AssetManagerProxy>()->assetManager(); }
 
     /// A still picture with its files and its row. With `package` it can be edited again.
-    catalog::ZeVevuz addPicture(const std::string& gid, bool package = false) {
+    catalog::ZeVevuz addPicture(const std::string& gid, std::optional<Bytes> package = {}) {
         catalog::ZeVevuz row{.gid = gid,
                              .name = "ZeVevuz_" + gid,
                              .title = "Picture " + gid,
@@ -49,8 +50,7 @@ protected:
             EXPECT_TRUE(files().writeAtomically(orFail(Config::resolveMyOstrik(gid, row.name + ending)), jpeg));
         }
         if (package) {
-            EXPECT_TRUE(
-                files().writeAtomically(orFail(Config::resolveMyOstrik(gid, row.name + ".zip")), asBytes("package")));
+            EXPECT_TRUE(files().writeAtomically(orFail(Config::resolveMyOstrik(gid, row.name + ".zip")), *package));
         }
         row = orFail(run().await<Result<catalog::ZeVevuz>>([&](auto done) { assets().insertZeVevuz(row, done); }));
         facade().retrieveProxy<catalog::VaRidevoAssetsProxy>()->add(row);
@@ -254,23 +254,31 @@ TEST_F(MyStuff, EditingAgainReadsThePackageFirst) {
     std::vector<document::EditorInputs> sent;
     facade().addEventListener(document::INIT_EDITOR.event,
                               run().pending([&](const document::EditorInputs& inputs) { sent.push_back(inputs); }));
+    ZipArchive whole;
+    whole.put("theme.xml", toBytes("<theme><name>Picture 2</name></theme>"));
+    const Bytes package = orFail(whole.serialize());
     addPicture("1");
-    addPicture("2", true);
+    addPicture("2", package);
+    addPicture("3", toBytes("package"));
     openMyStuff();
 
-    driver().tap("Picture 1");
-    driver().tap("VIZUVER");
-    driver().see("This picture cannot be edited again: it was saved without its layers.");
-    driver().tap("Close");
-    driver().see(Target::view("ZeVevuzPreviewView"));
+    // Without its package, or with one that is damaged, it stays in its preview, which says why.
+    for (const auto& [picture, reason] : {std::pair("Picture 1", "it was saved without its layers."),
+                                          std::pair("Picture 3", "its layers are damaged.")}) {
+        driver().tap(picture);
+        driver().tap("VIZUVER");
+        driver().see(std::string("This picture cannot be edited again: ") + reason);
+        driver().tap("Close");
+        driver().see(Target::view("ZeVevuzPreviewView"));
+        driver().back();
+    }
     EXPECT_TRUE(sent.empty());
 
-    driver().back();
     driver().tap("Picture 2");
     driver().tap("VIZUVER");
     ASSERT_EQ(sent.size(), 1u);
     ASSERT_TRUE(sent[0].templateBytes);
-    EXPECT_EQ(asText(*sent[0].templateBytes), "package");
+    EXPECT_EQ(*sent[0].templateBytes, package);
     EXPECT_EQ(sent[0].model->gid(), "2");
 }
 
@@ -314,24 +322,24 @@ TEST_F(MyStuff, AShareThatFailsSaysSoAndOneThatCannotBeHadShowsThePicturesFolder
     struct Case {
         const char* what;
         std::function<void()> spoil;
-        Result<void> shared;
+        Result<ShareOutcome> shared;
         Result<void> folderShown;
         std::string message;
     };
     const Case cases[] = {
         {"the picture's file is gone",
          [&] { ASSERT_TRUE(files().remove(picture)); },
-         {},
+         ShareOutcome::Announced,
          {},
          "This picture could not be read to share it."},
         {"the picture is damaged",
          [&] { ASSERT_TRUE(files().writeAtomically(picture, asBytes("damaged"))); },
-         {},
+         ShareOutcome::Announced,
          {},
          "This picture could not be read to share it."},
         {"its copy cannot be written",
          [&] { ASSERT_TRUE(files().writeAtomically(temporary, asBytes("file"))); },
-         {},
+         ShareOutcome::Announced,
          {},
          "This picture could not be made ready to share."},
         {"the host refuses it",
@@ -346,7 +354,7 @@ TEST_F(MyStuff, AShareThatFailsSaysSoAndOneThatCannotBeHadShowsThePicturesFolder
     for (const Case& example : cases) {
         SCOPED_TRACE(example.what);
         example.spoil();
-        launcher.outcome = example.shared;
+        launcher.shareOutcome = example.shared;
         launcher.folderOutcome = example.folderShown;
         driver().tap("Picture 1");
         driver().tap("SHARE");
@@ -359,8 +367,9 @@ TEST_F(MyStuff, AShareThatFailsSaysSoAndOneThatCannotBeHadShowsThePicturesFolder
         }
     }
 
-    // On a desktop without a clipboard: the folder of the public copy, or the shared copy's while there is none.
-    launcher.outcome = Error{ErrorCode::Unavailable, "no clipboard"};
+    // On a desktop without a clipboard: the folder of the public copy, or the shared copy's while there is none, and
+    // the app says that the copy failed.
+    launcher.shareOutcome = Error{ErrorCode::Unavailable, "no clipboard"};
     launcher.folderOutcome = {};
     launcher.shownFolders.clear();
     for (const bool publicCopy : {false, true}) {
@@ -370,9 +379,21 @@ TEST_F(MyStuff, AShareThatFailsSaysSoAndOneThatCannotBeHadShowsThePicturesFolder
         driver().tap("Picture 1");
         driver().tap("SHARE");
         driver().absent("Close");
+        driver().see("The picture could not be copied to the clipboard. Its folder has opened instead.");
+        driver().tap("OK");
         driver().back();
     }
     EXPECT_EQ(launcher.shownFolders, (std::vector<Path>{temporary, Config::publicDir()}));
+
+    // On the clipboard, but the desktop cannot say so: the app does, and opens nothing.
+    launcher.shareOutcome = ShareOutcome::Copied;
+    launcher.shownFolders.clear();
+    driver().tap("Picture 1");
+    driver().tap("SHARE");
+    driver().see("Copied to the clipboard");
+    driver().tap("OK");
+    driver().absent("Copied to the clipboard");
+    EXPECT_TRUE(launcher.shownFolders.empty());
 }
 
 TEST_F(MyStuff, APreviewOpensOnTheTappedPictureAndFollowsTheSwipe) {

@@ -260,6 +260,108 @@ TEST_F(AbandonedPage, IsAskedForAgainWhenTheSearchClosesWithoutAQuery) {
     EXPECT_FALSE(content.spinning());
 }
 
+/// A gallery that cannot be reached, in each of the ways in which the network reports it, until it is back.
+class UnreachableGallery : public AppTest {
+protected:
+    enum class Fault { None, Refused, Silent, CutOff, Empty };
+
+    void SetUp() override {
+        const Path config = Folders::underHome(home()).config;
+        std::filesystem::create_directories(config);
+        std::ofstream(config / "services.ini")
+            << "[gallery]\nhost = http://gallery.test\nclient_id = a\nclient_secret = b\n";
+        options.fakes.http->server = [this](const HttpRequest& request) -> std::optional<Result<HttpResponse>> {
+            const auto body = [](std::string_view text) {
+                const ByteView bytes = asBytes(text);
+                return HttpResponse{200, Bytes(bytes.begin(), bytes.end())};
+            };
+            if (request.url.ends_with("/oauth2/token")) return body(R"({"access_token":"t"})");
+            if (request.url.ends_with("/suggested")) return body(R"({"id":2,"suggestions":["funny"]})");
+            if (request.url.ends_with(".png")) return body(GalleryServer::picture());
+            ++listings;
+            const std::string listing = R"({"meta":{"current_page":1},"assets":[{"id":"5","name":"Asset five",
+                "original":"a/5/original","thumb":"/thumbs/5.png"}]})";
+            // The errors are those that the network client gives for each.
+            switch (fault) {
+                case Fault::Refused: return Error{ErrorCode::Network, "The server refused the connection"};
+                case Fault::Silent: return Error{ErrorCode::Network, "The server did not answer in time"};
+                case Fault::CutOff: return body(listing.substr(0, listing.size() / 2));
+                case Fault::Empty: return body(R"({"meta":{"current_page":1},"assets":[]})");
+                case Fault::None: break;
+            }
+            return body(listing);
+        };
+    }
+
+    void pull() { driver().drag(Point{360, 500}, {360, 1150}, 600ms); }
+
+    static constexpr const char* UNREACHABLE =
+        "The gallery could not be reached. Pull down or tap a filter to try again.";
+    Fault fault = Fault::Refused;
+    int listings = 0;
+};
+
+TEST_F(UnreachableGallery, SaysSoForEachFaultAndATapOnTheFilterOrAPullAsksAgain) {
+    start();
+    driver().tap("skip");
+    driver().tap("UGC MEME GALLERY");
+    driver().see(UNREACHABLE);
+    driver().absent("No results");
+    for (const Fault again : {Fault::Silent, Fault::CutOff}) {
+        // The marked filter, which does nothing while its listing stands.
+        fault = again;
+        const int before = listings;
+        driver().tap("Featured");
+        EXPECT_EQ(listings, before + 1);
+        driver().see(UNREACHABLE);
+    }
+    fault = Fault::None;
+    driver().tap("Featured");
+    driver().see("Asset five");
+    driver().absent(UNREACHABLE);
+    const int shown = listings;
+    driver().tap("Featured");
+    EXPECT_EQ(listings, shown);
+
+    // Another filter, and a pull to try again.
+    fault = Fault::CutOff;
+    driver().tap("Popular");
+    driver().see(UNREACHABLE);
+    driver().absent("Asset five");
+    fault = Fault::None;
+    pull();
+    driver().see("Asset five");
+    driver().absent(UNREACHABLE);
+
+    // An answer that is empty is no failure.
+    fault = Fault::Empty;
+    driver().tap("New");
+    driver().see("No results");
+    driver().absent(UNREACHABLE);
+    driver().tap("New");
+    EXPECT_EQ(listings, shown + 3);
+}
+
+TEST_F(UnreachableGallery, ASearchThatFailsSaysSoAndAPullRunsItAgain) {
+    fault = Fault::None;
+    start();
+    driver().tap("skip");
+    driver().tap("UGC MEME GALLERY");
+    driver().see("Asset five");
+    fault = Fault::Silent;
+    driver().tap(Target::image("search-icon"));
+    driver().tap("funny");
+    driver().see(UNREACHABLE);
+    fault = Fault::None;
+    pull();
+    driver().see("Asset five");
+    const auto searches = std::ranges::count_if(options.fakes.http->requests, [](const HttpRequest& request) {
+        return std::ranges::find(request.variables, std::pair<std::string, std::string>{"search", "funny"}) !=
+               request.variables.end();
+    });
+    EXPECT_EQ(searches, 2);
+}
+
 /// The developer's switch on: the meme listing and its pictures come from the offline folder on the desktop.
 class OfflineMemes : public AppTest {
 protected:

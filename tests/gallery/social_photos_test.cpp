@@ -261,13 +261,16 @@ TEST_F(SocialPhotos, InstagramPagesFollowOnlyNewAddressesOfTheApiItself) {
     }
 }
 
-TEST_F(SocialPhotos, OnADesktopFacebookSaysThatTheLoginFailed) {
+// The desktop logs in through the user's browser, and goes on from the login as every other host does.
+TEST_F(SocialPhotos, OnADesktopAFacebookLoginGoesOnToTheAlbums) {
     options.device = DESKTOP;
     startGallery();
     driver().tap("FACEBOOK ALBUMS");
-    driver().see("We weren't able to authenticate Snorvel with Facebook.");
-    driver().tap("OK");
-    EXPECT_FALSE(facade().hasMediator(tools::FacebookAlbumsMediator::NAME));
+    driver().see("COVER PHOTOS (2)");
+    EXPECT_EQ(options.fakes.social->logins.size(), 1u);
+    driver().tap("COVER PHOTOS (2)");
+    driver().tap("photo fb1");
+    driver().see("Imported Image");
 }
 
 }  // namespace

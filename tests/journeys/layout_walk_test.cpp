@@ -11,6 +11,7 @@
 #include "support/online/gallery_server.h"
 #include "support/online/online_world.h"
 #include "ui/dialogs/dialogs.h"
+#include "ui/dialogs/error_display.h"
 
 // Every screen and pop-up that a user can reach, on every device and in both orientations of the editor, through the
 // layout check. Faults that the design makes on purpose are allowed by name, with their reasons, in the app's layout
@@ -102,14 +103,6 @@ protected:
 
         driver().tap("INSTAGRAM PICTURES");
         look("instagram login");
-        // A desktop logs in in the user's browser, and has no Facebook login, which it says.
-        if (device().isDesktop()) {
-            driver().back();
-            driver().tap("FACEBOOK ALBUMS");
-            look("facebook failure");
-            driver().tap("OK");
-            return;
-        }
         logIn();
         look("instagram photos");
         driver().back();
@@ -254,6 +247,11 @@ void LayoutWalk::walk() {
     // The last page closes with a button of its own.
     driver().tap(driver().sees("skip") ? "skip" : "OK GOT IT...");
     look("create");
+    // What a photo source that cannot be reached shows over the create screen.
+    ui::ErrorDisplay::show(ui::ErrorDisplay::ERROR_LOADING_GALLERY);
+    driver().settle();
+    look("error popup");
+    driver().tap("Close");
     driver().tap("HELP");
     for (int page = 1; page <= 11; ++page) {
         look("help, page " + std::to_string(page));

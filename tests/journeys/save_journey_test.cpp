@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -9,14 +10,18 @@
 #include "catalog/config.h"
 #include "catalog/content/saved_pictures.h"
 #include "catalog/db/assets_manager.h"
+#include "catalog/lists/list_proxies.h"
 #include "document/crop_view_proxy.h"
 #include "document/editor_proxy.h"
+#include "document/package/package_bounds.h"
 #include "document/template.h"
 #include "document/template_proxy.h"
 #include "document/writers/template_xml_generator.h"
 #include "editor/canvas/viewport_mediator.h"
 #include "editor/layers/layers_panel.h"
+#include "editor/overlays/overlays_panel.h"
 #include "gallery/help/rate_box.h"
+#include "gallery/my_stuff/my_stuff.h"
 #include "gallery/previews/preview_pager.h"
 #include "gallery/previews/previews.h"
 #include "platform/image/codecs.h"
@@ -27,6 +32,7 @@
 #include "support/document/document_run.h"
 #include "tools/save/save_command.h"
 #include "ui/dialogs/dialogs.h"
+#include "ui/dialogs/error_display.h"
 
 // Saving through the whole app, as a user does it: from the SAVE button to the picture's preview in MY STUFF.
 
@@ -226,6 +232,24 @@ TEST_F(SaveJourney, TheWordsSaveAsNewTickTheBoxAsTheBoxItselfDoes) {
     EXPECT_TRUE(filesBelow(folderOf(gid)) == saved) << "the opened picture was overwritten";
 }
 
+TEST_F(SaveJourney, APictureOpenedAgainShowsNoSelectionUntilALayerIsTappedAndThenItsPanel) {
+    openBlankCanvas(800, 600);
+    driver().tap(Target::image("editor/gallery-button"));
+    driver().tap("TEXT");
+    driver().tap(Target::image("editor/add-new-text"));
+    driver().type("PARTY TIME!");
+    driver().tap("DONE");
+    save();
+    editAgain();
+    // The text came back as the layers were built, and nothing is selected.
+    driver().see(Target::view("TextLayer"));
+    driver().absent(Target::image("editor/scale-anchor"));
+    driver().absent("OPACITY");
+    driver().tap(Target::view("TextLayer"));
+    driver().see(Target::image("editor/scale-anchor"));
+    driver().see("OPACITY");
+}
+
 TEST_F(SaveJourney, TheLayersStripGoesWithTheQuestionAndComesBackOnCancel) {
     const auto stripShown = [] { return editor::LayersPanelView::instance()->visible(); };
     openTemplate("4004");
@@ -321,6 +345,34 @@ TEST_F(SaveJourney, TheAnimatedTemplateGivesAGifThatOtherReadersPlayWholeAtTenFr
     EXPECT_EQ(decoded.errors, "");
 }
 
+TEST_F(SaveJourney, LayersAddedUpToTheBoundAreRefusedWithWhyAndThePictureSavedThereOpensAgain) {
+    openBlankCanvas(1000, 1000);
+    const auto stamps = facade().retrieveProxy<catalog::StampListProxy>();
+    ASSERT_TRUE(stamps && !stamps->stamps().empty());
+    facade().sendNotification(editor::STAMPS_TAB_SELECT, {stamps->stamps().front(), true});
+    driver().settle();
+    ASSERT_EQ(layerCount(), 1U);
+
+    // Each COPY adds one, until the picture would be past what a package may cost.
+    const std::string full(ui::ErrorDisplay::PICTURE_FULL.text);
+    std::size_t taps = 0;
+    for (; taps <= document::PackageBounds::MAX_LAYERS && !driver().sees(full); ++taps) driver().tap("COPY");
+    ASSERT_TRUE(driver().sees(full)) << "after " << taps << " copies";
+    const std::size_t held = layerCount();
+    EXPECT_EQ(held, taps) << "the refused copy is not in the picture";
+    const auto store = facade().retrieveProxy<document::TemplateProxy>();
+    EXPECT_TRUE(store->admits({}));
+    EXPECT_FALSE(store->admits(*store->document()->layers.back()));
+    driver().tap("Close");
+    EXPECT_FALSE(driver().sees(full));
+
+    save();
+    ASSERT_THAT(storedGids(), SizeIs(1));
+    editAgain();
+    EXPECT_FALSE(driver().sees(context::EditorErrorMessage::TOO_LARGE));
+    EXPECT_EQ(layerCount(), held);
+}
+
 TEST_F(SaveJourney, TheFifthSaveShowsTheRateBoxAndAfterNeverItStaysAway) {
     for (int saved = 1; saved <= 10; ++saved) {
         SCOPED_TRACE("save " + std::to_string(saved));
@@ -335,6 +387,155 @@ TEST_F(SaveJourney, TheFifthSaveShowsTheRateBoxAndAfterNeverItStaysAway) {
         if (saved == 7) restart();
     }
 }
+
+/// One way in which a save or a delete changes the pictures while MY STUFF is open on them.
+struct ListRoad {
+    std::string name;
+    std::function<void(class MyStuffRoads&)> take;
+};
+
+void PrintTo(const ListRoad& road, std::ostream* out) {
+    *out << road.name;
+}
+
+/// Each road starts on the preview of one saved picture, over MY STUFF, and ends back on the grid.
+class MyStuffRoads : public SaveJourney, public testing::WithParamInterface<ListRoad> {
+public:
+    using SaveJourney::driver;
+    using SaveJourney::editAgain;
+    using SaveJourney::openTemplate;
+    using SaveJourney::save;
+
+    void cropTo(int width, int height) {
+        auto& crop = *facade().retrieveProxy<document::CropViewProxy>()->getData().cropLayerModel;
+        crop.imageWidth = width;
+        crop.imageHeight = height;
+    }
+    /// From the preview of a picture, into the editor and out with a new picture.
+    void saveAgainAsNew() {
+        editAgain();
+        save(true);
+    }
+    void confirmDelete() {
+        driver().tap("OK");
+        driver().absent("Deleting");
+    }
+
+    void closePreview() {
+        if (driver().sees(Target::view("ZeVevuzPreviewView"))) driver().back();
+        driver().absent(Target::view("ZeVevuzPreviewView"));
+    }
+
+    void loseTheListAndStartAgain() {
+        stop();
+        std::filesystem::remove(storage() / "resources/ugc.db3");
+        start();
+        // What the rebuilt list tells the user.
+        if (driver().sees("Close")) driver().tap("Close");
+        driver().tap("MY STUFF");
+    }
+
+    /// The cells of the pictures' grid, in its order.
+    std::vector<std::shared_ptr<gallery::ZeVevuzRenderer>> cells() {
+        std::vector<std::shared_ptr<gallery::ZeVevuzRenderer>> found;
+        for (const auto& grid : driver().all<gallery::VerticalZeVevuzList>()) {
+            for (const auto& page : grid->pages()) {
+                for (const auto& cell : page->items()) {
+                    if (auto picture = std::dynamic_pointer_cast<gallery::ZeVevuzRenderer>(cell)) {
+                        found.push_back(std::move(picture));
+                    }
+                }
+            }
+        }
+        return found;
+    }
+    Target cell(int index) { return Target(*cells().at(index)->displayObject()); }
+    std::vector<std::string> shownGids() {
+        std::vector<std::string> gids;
+        for (const auto& shown : cells()) gids.push_back(shown->model()->gid());
+        return gids;
+    }
+    std::vector<std::string> listedGids() {
+        std::vector<std::string> gids;
+        for (const auto& picture : pictures().all()) gids.push_back(picture->gid());
+        return gids;
+    }
+};
+
+TEST_P(MyStuffRoads, TheGridShowsEveryPictureOfTheListAndNoOther) {
+    openTemplate("4004");
+    save();
+    driver().see(Target::view("ZeVevuzPreviewView"));
+
+    GetParam().take(*this);
+    closePreview();
+    driver().see("MY ZUMBOS");
+    ASSERT_FALSE(listedGids().empty());
+    EXPECT_EQ(shownGids(), listedGids());
+    driver().absent("You don't have any zumbos");
+    // Each cell shows the thumbnail that its picture has now.
+    for (const auto& shown : cells()) {
+        const auto stored = files().read(folderOf(shown->model()->gid()) / (shown->model()->name() + "_tn.jpg"));
+        ASSERT_TRUE(stored) << shown->model()->gid();
+        EXPECT_GT(psnr(shown->model()->thumb(), orFail(decodeImage(*stored))), 45) << shown->model()->gid();
+    }
+    // Every cell opens its own picture.
+    for (std::size_t index = 0; index < listedGids().size(); ++index) {
+        driver().tap(cell(int(index)));
+        const auto pages = driver().all<gallery::ZeVevuzPreviewItem>();
+        EXPECT_TRUE(std::ranges::any_of(pages, [&](const auto& page) {
+            const auto shown = std::dynamic_pointer_cast<catalog::ZeVevuzModel>(page->data());
+            return shown && shown->gid() == listedGids()[index];
+        })) << index;
+        closePreview();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, MyStuffRoads,
+                         testing::Values(ListRoad{"ANewSave",
+                                                  [](MyStuffRoads& test) {
+                                                      test.closePreview();
+                                                      test.driver().tap("CREATE");
+                                                      test.openTemplate("4002");
+                                                      test.save();
+                                                  }},
+                                         ListRoad{"AnOverwrite",
+                                                  [](MyStuffRoads& test) {
+                                                      test.editAgain();
+                                                      // A picture of another shape, with another thumbnail.
+                                                      test.cropTo(600, 300);
+                                                      test.save();
+                                                  }},
+                                         ListRoad{"ASaveAsNew", [](MyStuffRoads& test) { test.saveAgainAsNew(); }},
+                                         ListRoad{"TwoSavesAsNew",
+                                                  [](MyStuffRoads& test) {
+                                                      test.saveAgainAsNew();
+                                                      test.saveAgainAsNew();
+                                                  }},
+                                         ListRoad{"ADeleteAfterASaveAsNew",
+                                                  [](MyStuffRoads& test) {
+                                                      test.saveAgainAsNew();
+                                                      test.closePreview();
+                                                      // The older of the two, the last cell.
+                                                      test.driver().hold(test.cell(int(test.cells().size()) - 1),
+                                                                         500ms);
+                                                      test.driver().tap("DELETE");
+                                                      test.confirmDelete();
+                                                  }},
+                                         ListRoad{"ADeleteInThePreview",
+                                                  [](MyStuffRoads& test) {
+                                                      test.saveAgainAsNew();
+                                                      test.driver().tap(Target::image("gallery/delete-icon"));
+                                                      test.confirmDelete();
+                                                  }},
+                                         ListRoad{"ARebuiltList",
+                                                  [](MyStuffRoads& test) {
+                                                      test.saveAgainAsNew();
+                                                      test.loseTheListAndStartAgain();
+                                                      test.driver().tap(test.cell(0));
+                                                      test.saveAgainAsNew();
+                                                  }}),
+                         [](const auto& road) { return road.param.name; });
 
 using Holdings = PictureHoldings;
 

@@ -63,9 +63,11 @@ TEST_F(ListsTest, FailedRequestAppendsAnEmptyPageAndEndsThePaging) {
     memes->filter = "popular";
     memes->fetch();
     run->settle();
+    EXPECT_FALSE(memes->failed());
     world.serverDown();
     memes->fetchNext();
     run->settle();
+    EXPECT_TRUE(memes->failed());
     EXPECT_EQ(completes, 2);
     ASSERT_EQ(memes->pages().size(), 2u);
     EXPECT_TRUE(memes->lastPage().empty());

@@ -112,6 +112,20 @@ TEST_F(PackCatalogue, PackingAgainGivesTheSameBytes) {
     EXPECT_TRUE(readFile(roots_.out / "assets/assets.zip") == first);
 }
 
+TEST_F(PackCatalogue, ACaptionsIconShowsItsStyleAndNotItsWords) {
+    const auto captionIcon = [this](const std::string& words) {
+        const ZipArchive package =
+            packTemplate(MASK + R"(<caption style="plain" width="50" height="20">)" + words + "</caption>");
+        for (const std::string& name : package.names()) {
+            if (name.starts_with("callouts/") && name.ends_with("/icon.png")) return package.read(name).orEmpty();
+        }
+        return Bytes{};
+    };
+    const Bytes first = captionIcon("Hello");
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(captionIcon("Goodbye, all") == first);
+}
+
 TEST_F(PackCatalogue, RowsKeepTheManifestsOrderWhateverTheirIds) {
     pack(R"(<stamps><stamp id="300" file="shape.svg"/><stamp id="200" file="shape.svg" raster="true"/></stamps>)");
 

@@ -34,19 +34,24 @@ void FakePicker::deliver() {
     answers_.pop_front();
 }
 
-Result<void> FakeLauncher::openLink(const std::string& url) {
+void FakeLauncher::openLink(const std::string& url, Callback<Result<void>> done) {
     links.push_back(url);
-    return outcome;
+    loop().post(std::move(done), outcome);
 }
 
-Result<void> FakeLauncher::share(const Path& file, const std::string& text) {
+Result<ShareOutcome> FakeLauncher::share(const Path& file, const std::string& text) {
     shared.push_back({file, text});
-    return outcome;
+    return shareOutcome;
 }
 
-Result<void> FakeLauncher::showFolder(const Path& folder) {
+void FakeLauncher::showFolder(const Path& folder, Callback<Result<void>> done) {
     shownFolders.push_back(folder);
-    return folderOutcome;
+    loop().post(std::move(done), folderOutcome);
+}
+
+Result<void> FakeLauncher::copyText(const std::string& text) {
+    copiedTexts.push_back(text);
+    return copyOutcome;
 }
 
 Result<std::optional<std::string>> FakeKeyring::lookup(const std::string& key) {

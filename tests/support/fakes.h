@@ -51,19 +51,25 @@ public:
         std::string text;
     };
 
-    Result<void> openLink(const std::string& url) override;
-    Result<void> share(const Path& file, const std::string& text) override;
-    Result<void> showFolder(const Path& folder) override;
+    void openLink(const std::string& url, Callback<Result<void>> done) override;
+    Result<ShareOutcome> share(const Path& file, const std::string& text) override;
+    void showFolder(const Path& folder, Callback<Result<void>> done) override;
+    Result<void> copyText(const std::string& text) override;
     void announcePicture(const Path& file) override { announced.push_back(file); }
 
     std::vector<std::string> links;
     std::vector<Shared> shared;
     std::vector<Path> announced;
     std::vector<Path> shownFolders;
-    /// What `openLink` and `share` answer.
+    std::vector<std::string> copiedTexts;
+    /// What `openLink` answers.
     Result<void> outcome;
+    /// What `share` answers.
+    Result<ShareOutcome> shareOutcome = ShareOutcome::Announced;
     /// What `showFolder` answers.
     Result<void> folderOutcome;
+    /// What `copyText` answers.
+    Result<void> copyOutcome;
 };
 
 class FakeKeyring final : public Keyring {

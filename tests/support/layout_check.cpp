@@ -7,6 +7,7 @@
 
 #include "platform/core/arithmetic.h"
 #include "platform/display/bitmap.h"
+#include "platform/display/sprite.h"
 #include "platform/display/stage.h"
 #include "platform/text/text_input.h"
 
@@ -15,6 +16,9 @@ namespace {
 
 /// Less than this is rounding, and nobody sees it.
 constexpr double SLACK = 1;
+/// What lies under covers that let more than this share of it through can still be read: a dim layer over a screen,
+/// or a band that the screen's texts show through, hides nothing.
+constexpr double MOST_SHOWING_THROUGH = 0.05;
 
 LayoutRules& rulesInForce() {
     static LayoutRules rules;
@@ -29,6 +33,25 @@ bool isText(const Sighting& sighting) {
     if (dynamic_cast<const TextInput*>(sighting.object.get())) return true;
     const DisplayObject* object = displayObjectOf(sighting);
     return object && !dynamic_cast<const Sprite*>(object) && !sighting.label.empty();
+}
+
+/// How much of what lies under a view's own drawing it keeps from showing: 1 where it is opaque. A drawing counts as
+/// its most opaque fill, a picture as opaque.
+double opacityOf(const Sighting& sighting) {
+    const DisplayObject* object = displayObjectOf(sighting);
+    if (!object) return 1;
+    double opacity = 1;
+    for (const DisplayObject* each = object; each; each = each->parent()) opacity *= each->alpha();
+    const Graphics* graphics = nullptr;
+    if (auto* sprite = dynamic_cast<Sprite*>(sighting.object.get())) graphics = &sprite->graphics();
+    if (auto* shape = dynamic_cast<Shape*>(sighting.object.get())) graphics = &shape->graphics();
+    if (!graphics || graphics->figures().empty()) return opacity;
+    double most = 0;
+    for (const Figure& figure : graphics->figures()) {
+        const auto* solid = std::get_if<SolidPaint>(&figure.paint);
+        most = std::max(most, solid ? solid->alpha : std::holds_alternative<std::monostate>(figure.paint) ? 0 : 1);
+    }
+    return opacity * most;
 }
 
 bool within(const Rect& inner, const Rect& outer) {
@@ -105,12 +128,14 @@ public:
         return part;
     }
 
-    /// Whether something that is painted after all of `first` and before `second` hides `area` of `first`.
+    /// Whether what is painted after all of `first` and before `second` hides `area` of `first`.
     bool hidden(std::size_t first, std::size_t second, const Rect& area) const {
+        double showing = 1;
         for (std::size_t between = end(first); between < second; ++between) {
             const Sighting& cover = sightings_[between];
             if (isText(cover) || cover.drawn.empty()) continue;
-            if (within(area, cover.drawn.intersected(cover.rect))) return true;
+            if (within(area, cover.drawn.intersected(cover.rect))) showing *= 1 - opacityOf(cover);
+            if (showing <= MOST_SHOWING_THROUGH) return true;
         }
         return false;
     }

@@ -98,6 +98,25 @@ TEST_F(OnlineCutouts, SaveAndContinueBadgesTheCellWhichThenTakesNoTap) {
     EXPECT_FALSE(facade().hasMediator(CutoutOnlineMediator::NAME));
 }
 
+// The listing's connection closes halfway through it: the gallery says that it could not be reached, and a tap on the
+// marked filter asks again.
+TEST_F(OnlineCutouts, AListingCutOffSaysSoAndTheMarkedFilterAsksAgain) {
+    bool cut = true;
+    server.setTwist([&cut](const GalleryServer::Heard& heard) -> std::optional<GalleryServer::Reply> {
+        if (!cut || heard.path != "/api/v1/online_galleries/3") return std::nullopt;
+        return GalleryServer::Reply{.body = std::string(4000, ' ') + R"({"meta":{"current_page":1},"assets":[]})",
+                                    .cutOff = true};
+    });
+    openGallery();
+    driver().see("The gallery could not be reached. Pull down or tap a filter to try again.");
+    driver().absent("No results");
+    driver().absent("Asset 3001");
+    cut = false;
+    driver().tap("Featured");
+    driver().see("Asset 3001");
+    driver().absent("The gallery could not be reached. Pull down or tap a filter to try again.");
+}
+
 TEST_F(OnlineCutouts, AnIdThatWouldNameAnotherCutoutsFileIsNotListedAndABadPictureStoresNothing) {
     server.setTwist([](const GalleryServer::Heard& heard) -> std::optional<GalleryServer::Reply> {
         if (heard.path == "/api/v1/online_galleries/3" && heard.param("page") == "1") {

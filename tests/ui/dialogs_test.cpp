@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/text/text_field.h"
 #include "support/driver.h"
 #include "support/ui/test_shell.h"
@@ -126,6 +128,31 @@ TEST_F(Dialogs, TheErrorPopupLiesOnTopAndClosesEveryTime) {
         driver.absent("Close");
     }
     EXPECT_TRUE(driver.canReach("OK"));
+}
+
+TEST_F(Dialogs, EveryBoxHidesTheScreenUnderItsBandAndOnlyDimsTheRest) {
+    // A white screen under the boxes.
+    const auto sheet = std::make_shared<Sprite>();
+    sheet->graphics().drawRect({0, 0, 720, 1280}, SolidPaint{0xFFFFFF});
+    stage().addChildAt(sheet, 0);
+    const std::vector<std::pair<std::string, std::function<void()>>> boxes{
+        {"dialog", [] { dialog().show("Sure?", {"OK"}); }},
+        {"loading box", [] { loadingBox().show("Saving files", {"Cancel"}); }},
+        {"error popup", [] { ErrorDisplay::show(ErrorDisplay::ERROR_LOADING_GALLERY); }},
+    };
+    for (const auto& [name, open] : boxes) {
+        SCOPED_TRACE(name);
+        open();
+        driver.settle();
+        const BitmapData shown = driver.picture();
+        const Rect button = driver.rectOf(Target::view("varnelt::ui::RegularButton"));
+        // Beside the button, in the band; and above the band, where the cover dims the screen.
+        EXPECT_EQ(shown.pixel(4, int(button.center().y)) & 0xFFFFFF, 0x1E1E1Eu);
+        EXPECT_EQ(shown.pixel(4, 4) & 0xFFFFFF, 0x999999u);
+        dialog().hide();
+        loadingBox().hide();
+        ErrorDisplay::hide();
+    }
 }
 
 TEST_F(Dialogs, TheBusySpinnerBlocksEvenADialog) {

@@ -15,6 +15,8 @@ constexpr double MAX_SIDE = 2048;
 constexpr int MAX_FRAMES = 10;
 /// The assets inside a package are numbered from the template's id times this, which keeps them clear of all others.
 constexpr int IDS_PER_TEMPLATE = 100;
+/// What a caption's icon shows in its style.
+constexpr const char* CAPTION_SAMPLE = "Aa";
 
 /// The transform that an `<animateTransform>` has reached, for a `progress` from 0 to 1.
 std::string transformAt(pugi::xml_node animation, double progress) {
@@ -112,8 +114,10 @@ private:
             content += "<g id=\"colorBox\">" + rectangle(whole) + "fill=\"" + plate + "\"/></g>\n";
         }
         content += rectangle(whole.inflated(-2 * padding, -padding)) + "id=\"textBox\" fill=\"none\"/>\n";
+        // The icon stands for the style in the callout's panel, whatever the user writes: with the template's own words
+        // it would show them after they were changed.
         return makeBubble(++lastId_, toBytes(svgDocument(size, content)),
-                          readTextStyle(named("style", element), packed_.styles), element.text().get());
+                          readTextStyle(named("style", element), packed_.styles), CAPTION_SAMPLE);
     }
 
     pugi::xml_node source_;

@@ -112,7 +112,8 @@ private:
         facade().registerProxy(std::make_shared<catalog::RateBoxProxy>(Context::instance().storage()));
         facade().registerProxy(std::make_shared<SystemProxy>(std::make_shared<SystemModel>()));
         facade().registerProxy(std::make_shared<online::InstagramProxy>());
-        if (!device().isDesktop()) facade().registerProxy(std::make_shared<online::FacebookProxy>());
+        // Also on the desktop, whose login goes through the user's browser.
+        facade().registerProxy(std::make_shared<online::FacebookProxy>());
         facade().registerProxy(std::make_shared<AssetManagerProxy>());
         proxy<AssetManagerProxy>()->connect();
         facade().registerProxy(std::make_shared<online::OnlineListsProxy>());

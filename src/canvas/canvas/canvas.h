@@ -105,6 +105,9 @@ private:
 };
 
 /// The canvas that a picture is saved from, at output size, never on show. Its snapshot has exactly the output size.
+/// What drawing the picture to save answers when memory runs out: it fails as a picture past the bounds does.
+inline const Error SAVE_OUT_OF_MEMORY{ErrorCode::TooLarge, "memory ran out drawing the picture"};
+
 class SaveCanvas : public Canvas {
 public:
     using Canvas::Canvas;

@@ -79,24 +79,59 @@ ConstrainedTextBlock::Pass ConstrainedTextBlock::layWords(int size, bool forced)
     text.setAutoSize(false);
     text.setWidth(box_.width);
     text.setHeight(box_.height);
+    paragraph_->setFormat(text.format());
+    paragraph_->setWordWrap(false);
+    paragraph_->setAutoSize(false);
+    paragraph_->setWidth(box_.width);
+    paragraph_->setHeight(box_.height);
 
     const double width = box_.width - MARGIN;
     const double height = box_.height - MARGIN;
     std::string laid;
+    Measured known;
     for (std::size_t i = 0; i < words_.size(); ++i) {
         const std::string& word = words_[i];
         const auto joined = [&](std::string_view gap) { return std::string(laid).append(gap).append(word); };
         std::string next = joined(i == 0 || endsInBreak(laid) ? "" : " ");
-        text.setText(next);
-        if (text.textWidth() > width && i > 0) {
+        Measured measured = measureLaid(next, known);
+        if (measured.whole.width > width && i > 0) {
             next = joined("\n");
-            text.setText(next);
+            measured = measureLaid(next, known);
         }
-        if (!forced && (text.textWidth() > width || text.textHeight() > height)) return Pass::Overflow;
+        if (!forced && (measured.whole.width > width || measured.whole.height > height)) {
+            text.setText(std::move(next));
+            return Pass::Overflow;
+        }
         laid = std::move(next);
+        known = measured;
     }
-    const double laidHeight = text.textHeight();
+    text.setText(laid);
+    const double laidHeight = known.whole.height;
     return laidHeight < height ? Pass::Room : laidHeight == height ? Pass::Full : Pass::Overflow;
+}
+
+/// The field lays a text out paragraph by paragraph, each on its own: the text is as wide as its widest paragraph and
+/// as high as all their lines, one on the other. So a word costs the measuring of the paragraph that it joins, and the
+/// sums come out exactly as the field's own. `known` is what was measured of the text that `text` lengthens.
+ConstrainedTextBlock::Measured ConstrainedTextBlock::measureLaid(const std::string& text, const Measured& known) {
+    Measured measured{.whole = known.before, .before = known.before, .last = known.last};
+    std::size_t start = known.last;
+    // A line feed after a carriage return ends the same line.
+    if (start > 0 && start < text.size() && text[start - 1] == '\r' && text[start] == '\n') measured.last = ++start;
+    for (;;) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        paragraph_->setText(text.substr(start, end - start));
+        Extent extent = measured.before;
+        extent.width = std::max(extent.width, paragraph_->textWidth());
+        for (const TextLine& line : paragraph_->lines()) extent.height += line.height;
+        if (end == text.size()) {
+            measured.whole = extent;
+            measured.last = start;
+            return measured;
+        }
+        measured.before = extent;
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
 }
 
 /// The text's own lines, as wide as the box at most and then as high.

@@ -37,6 +37,19 @@ public:
 private:
     enum class Pass { Room, Full, Overflow };
 
+    /// How wide and how high the field would lay a text out.
+    struct Extent {
+        double width = 0;
+        double height = 0;
+    };
+    /// A text measured up to the paragraph that it ends with, which starts at `last`.
+    struct Measured {
+        Extent whole;
+        Extent before;
+        std::size_t last = 0;
+    };
+    Measured measureLaid(const std::string& text, const Measured& known);
+
     void fill();
     void fitLines();
     Pass layWords(int size, bool forced);
@@ -47,6 +60,8 @@ private:
     TextFormat format_;
     std::string text_;
     std::vector<std::string> words_;
+    /// Measures the paragraphs of a text one at a time, in the field's format.
+    std::shared_ptr<TextField> paragraph_ = std::make_shared<TextField>();
 };
 
 }  // namespace varnelt::canvas

@@ -1,6 +1,7 @@
 #include "canvas/viewport/viewport.h"
 
 #include <cmath>
+#include <new>
 
 #include "canvas/canvas/canvas.h"
 #include "canvas/decorators/dashed_rectangle.h"
@@ -23,6 +24,8 @@
 #include "platform/core/arithmetic.h"
 #include "platform/display/stage.h"
 #include "platform/input/touch.h"
+#include "platform/time/event_loop.h"
+#include "platform/time/slices.h"
 #include "platform/time/tween.h"
 
 namespace varnelt::canvas {
@@ -294,6 +297,47 @@ void Viewport::enableAll() {
 }
 
 std::shared_ptr<SaveCanvas> Viewport::createSaveCanvas(int width, int height) {
+    auto save = emptySaveCanvas(width, height);
+    if (save) fill(*save);
+    return save;
+}
+
+void Viewport::createSaveCanvas(int width, int height, Callback<Result<std::shared_ptr<SaveCanvas>>> done) {
+    const auto save = emptySaveCanvas(width, height);
+    if (!save) {
+        return loop().post(
+            done, Result<std::shared_ptr<SaveCanvas>>(Error{ErrorCode::Invalid, "There is no canvas to save"}));
+    }
+    if (const auto background = manager_->backgroundLayer()) save->addBackground(background);
+    // The working canvas empties at once, as it does when the layers move over in one go, rather than one by one
+    // behind the save's box.
+    for (const auto& layer : manager_->all()) workingCanvas_->removeLayer(*layer);
+    // Each layer is drawn anew at the output's zoom as it joins, which is the save's longest work.
+    auto ranOut = std::make_shared<bool>(false);
+    inSlices(
+        [save, done, ranOut, layers = manager_->all(), next = std::size_t{0}]() mutable {
+            if (!done.active()) return false;
+            for (; next < layers.size(); ++next) {
+                if (save->hasLayer(*layers[next])) continue;
+                try {
+                    save->addLayer(layers[next++]);
+                } catch (const std::bad_alloc&) {
+                    *ranOut = true;
+                    return false;
+                }
+                return next < layers.size();
+            }
+            return false;
+        },
+        pending([this, save, done, ranOut] {
+            if (!done.active()) return;
+            if (*ranOut) return done(SAVE_OUT_OF_MEMORY);
+            save->rearrangeLayers(template_->layers);
+            done(save);
+        }));
+}
+
+std::shared_ptr<SaveCanvas> Viewport::emptySaveCanvas(int width, int height) {
     if (!workingCanvas_) return nullptr;
     removePressHandler(*workingCanvas_);
     auto save = std::make_shared<SaveCanvas>(workingCanvas_->canvasWidth(), workingCanvas_->canvasHeight(),
@@ -301,7 +345,6 @@ std::shared_ptr<SaveCanvas> Viewport::createSaveCanvas(int width, int height) {
     save->setViewportWidth(width);
     save->setViewportHeight(height);
     save->setOutputSize(toInt(std::round(save->viewportWidth())), height);
-    fill(*save);
     canvas_ = save;
     return save;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "canvas/events/canvas_events.h"
+#include "platform/core/scope.h"
 #include "platform/display/sprite.h"
 #include "platform/time/timer.h"
 
@@ -104,6 +105,10 @@ public:
     /// The canvas to save from, at `width` by `height`, holding the document in order. The working canvas stays on
     /// show, empty, until `restore`.
     std::shared_ptr<SaveCanvas> createSaveCanvas(int width, int height);
+    /// The same, drawn in slices (`inSlices`), a layer or a few on each frame tick: `done` gets the canvas once every
+    /// layer is on it, or a failure when there is no canvas to save or memory ran out drawing a layer. Cancelling
+    /// `done` stops it between two layers; the working canvas is empty from the start, until `restore`.
+    void createSaveCanvas(int width, int height, Callback<Result<std::shared_ptr<SaveCanvas>>> done);
     /// After a save that was cancelled: the views go back to the working canvas.
     void restore();
 
@@ -137,6 +142,8 @@ private:
     void show(const std::shared_ptr<Canvas>& canvas);
     /// Attaches the background and every view, and stacks them in document order.
     void fill(Canvas& canvas);
+    /// The canvas to save from, in the working canvas's place, holding nothing yet.
+    std::shared_ptr<SaveCanvas> emptySaveCanvas(int width, int height);
     void addView(const std::shared_ptr<Layer>& layer);
     void announce(const std::shared_ptr<Layer>& layer);
 

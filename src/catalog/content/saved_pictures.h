@@ -62,6 +62,8 @@ public:
 
     /// Newest first. This is the proxy's own list: whoever keeps the reference sees every change.
     const Models& all() const { return all_; }
+    /// The same list, held for as long as the holder wants it, the proxy with it.
+    std::shared_ptr<const Models> shared() { return {shared_from_this(), &all_}; }
     Models ofType(ZeVevuzType type) const;
     /// Null when there is none.
     std::shared_ptr<ZeVevuzModel> getModelByGid(std::string_view gid) const;

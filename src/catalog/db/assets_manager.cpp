@@ -14,12 +14,39 @@ namespace varnelt::catalog {
 
 namespace {
 
-/// What the managers read. A database without one of them is damaged.
-const std::vector<std::string_view> ASSET_TABLES{
-    "stamp",      "frame",          "font",       "pattern",       "preset",        "callout",      "template_meme",
-    "meme",       "cutout",         "template",   "package",       "asset_package", "cat_packages", "package_category",
-    "cat_stamps", "stamp_category", "cat_frames", "frame_category"};
-const std::vector<std::string_view> USER_TABLES{"my_zumbo", "cutout"};
+template <class Row>
+TableShape shapeOf(std::string name) {
+    return {std::move(name), storedColumns<Row>()};
+}
+
+/// What the managers read and the package installer writes. A database without one of them is damaged.
+std::vector<TableShape> assetTables() {
+    return {shapeOf<Stamp>("stamp"),
+            shapeOf<Frame>("frame"),
+            shapeOf<Font>("font"),
+            shapeOf<Pattern>("pattern"),
+            shapeOf<Preset>("preset"),
+            shapeOf<Callout>("callout"),
+            shapeOf<TemplateMeme>("template_meme"),
+            shapeOf<Meme>("meme"),
+            shapeOf<Cutout>("cutout"),
+            shapeOf<Template>("template"),
+            shapeOf<Package>("package"),
+            shapeOf<AssetPackage>("asset_package"),
+            {"cat_packages", {"id"}},
+            {"package_category", {"id", "pid", "cid"}},
+            shapeOf<CategoryStamps>("cat_stamps"),
+            shapeOf<StampCategory>("stamp_category"),
+            shapeOf<CategoryFrames>("cat_frames"),
+            shapeOf<FrameCategory>("frame_category")};
+}
+
+std::vector<TableShape> userTables() {
+    TableShape pictures = shapeOf<ZeVevuz>("my_zumbo");
+    // A patch gives it its title, when it has none.
+    std::erase(pictures.columns, "title");
+    return {std::move(pictures), shapeOf<Cutout>("cutout")};
+}
 
 }  // namespace
 
@@ -31,7 +58,7 @@ void AssetsManager::connect() {
             Config::assetsDB().filename().string(), Config::assetsDB(), starting_,
             starting_.pending([done](const Result<void>& copied) { done(copied ? Result<int>(0) : copied.error()); }));
     };
-    open(std::make_shared<CheckedOpening>(Config::assetsDB(), ASSET_TABLES, copyShipped), assets_,
+    open(std::make_shared<CheckedOpening>(Config::assetsDB(), assetTables(), copyShipped), assets_,
          starting_.pending([this] {
              packages_ = std::make_shared<Packages>(*this, assets_, [this](const Callback<>& reloaded) {
                  const Managers& all = managers_;
@@ -44,7 +71,7 @@ void AssetsManager::connect() {
                  rebuilding->run(Config::ugcDB(),
                                  starting_.pending([rebuilding, done](const Result<int>& listed) { done(listed); }));
              };
-             open(std::make_shared<CheckedOpening>(Config::ugcDB(), USER_TABLES, rebuild), ugc_,
+             open(std::make_shared<CheckedOpening>(Config::ugcDB(), userTables(), rebuild), ugc_,
                   starting_.pending([this] { onConnected(); }));
          }));
 }

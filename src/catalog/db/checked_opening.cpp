@@ -1,6 +1,7 @@
 #include "catalog/db/checked_opening.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "platform/core/trace.h"
@@ -10,7 +11,7 @@
 
 namespace varnelt::catalog {
 
-CheckedOpening::CheckedOpening(Path file, std::vector<std::string_view> tables, MakeAfresh makeAfresh)
+CheckedOpening::CheckedOpening(Path file, std::vector<TableShape> tables, MakeAfresh makeAfresh)
     : file_(std::move(file)), tables_(std::move(tables)), makeAfresh_(std::move(makeAfresh)) {}
 
 void CheckedOpening::start(Callback<Result<CheckedDatabase>> done) {
@@ -39,28 +40,38 @@ void CheckedOpening::open(bool afresh) {
 
 void CheckedOpening::check(const Connection& connection, bool afresh) {
     // Reads every page, so that a file that was cut short or overwritten shows here rather than in a later statement.
-    connection->execute("PRAGMA quick_check", {}, pending([this, connection, afresh](const Result<SqlResult>& checked) {
-                            if (!checked) return damaged(checked.error(), afresh);
-                            if (checked->rows.empty() || checked->rows.front().text("quick_check") != "ok") {
-                                return damaged({ErrorCode::Invalid, file_.string() + " is damaged"}, afresh);
-                            }
-                            connection->execute(
-                                "SELECT name FROM sqlite_master WHERE type = 'table'", {},
-                                pending([this, connection, afresh](const Result<SqlResult>& listed) {
-                                    if (!listed) return damaged(listed.error(), afresh);
-                                    for (const std::string_view table : tables_) {
-                                        const bool there = std::ranges::any_of(
-                                            listed->rows, [&](const SqlRow& row) { return row.text("name") == table; });
-                                        if (!there) {
-                                            return damaged(
-                                                {ErrorCode::Invalid, file_.string() + " lacks " + std::string(table)},
-                                                afresh);
-                                        }
-                                    }
-                                    outcome_.connection = connection;
-                                    std::exchange(done_, {})(std::move(outcome_));
-                                }));
-                        }));
+    connection->execute(
+        "PRAGMA quick_check", {}, pending([this, connection, afresh](const Result<SqlResult>& checked) {
+            if (!checked) return damaged(checked.error(), afresh);
+            if (checked->rows.empty() || checked->rows.front().text("quick_check") != "ok") {
+                return damaged({ErrorCode::Invalid, file_.string() + " is damaged"}, afresh);
+            }
+            connection->execute(
+                "SELECT m.name AS tbl, c.name AS col FROM sqlite_master AS m, "
+                "pragma_table_info(m.name) AS c WHERE m.type = 'table'",
+                {}, pending([this, connection, afresh](const Result<SqlResult>& listed) {
+                    if (!listed) return damaged(listed.error(), afresh);
+                    if (const std::optional<std::string> lacking = firstLacking(*listed)) {
+                        return damaged({ErrorCode::Invalid, file_.string() + " lacks " + *lacking}, afresh);
+                    }
+                    outcome_.connection = connection;
+                    std::exchange(done_, {})(std::move(outcome_));
+                }));
+        }));
+}
+
+std::optional<std::string> CheckedOpening::firstLacking(const SqlResult& columns) const {
+    std::set<std::pair<std::string, std::string>> there;
+    for (const SqlRow& row : columns.rows) there.emplace(row.text("tbl"), row.text("col"));
+    for (const TableShape& table : tables_) {
+        if (std::ranges::none_of(there, [&](const auto& column) { return column.first == table.name; })) {
+            return table.name;
+        }
+        for (const std::string& column : table.columns) {
+            if (!there.contains({table.name, column})) return table.name + "." + column;
+        }
+    }
+    return std::nullopt;
 }
 
 void CheckedOpening::damaged(const Error& error, bool afresh) {

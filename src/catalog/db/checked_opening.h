@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,15 +21,22 @@ struct CheckedDatabase {
     int recovered = 0;
 };
 
-/// Opens a database of the storage folder and checks that it is whole and holds `tables`. One that is missing is made
-/// afresh by `makeAfresh`; one that is damaged (not a database, cut short, a folder, lacking a table) is first set
-/// aside under a name of its own, never deleted. A failure of the disk is not damage: it fails, and leaves the file.
+/// A table as the app reads and writes it.
+struct TableShape {
+    std::string name;
+    std::vector<std::string> columns;
+};
+
+/// Opens a database of the storage folder and checks that it is whole and holds `tables` with their columns. One that
+/// is missing is made afresh by `makeAfresh`; one that is damaged (not a database, cut short, a folder, lacking a table
+/// or a column) is first set aside under a name of its own, never deleted. A failure of the disk is not damage: it
+/// fails, and leaves the file.
 class CheckedOpening : public Object {
 public:
     /// Puts a sound database at the path it is given, and answers with what it recovered.
     using MakeAfresh = std::function<void(const Callback<Result<int>>&)>;
 
-    CheckedOpening(Path file, std::vector<std::string_view> tables, MakeAfresh makeAfresh);
+    CheckedOpening(Path file, std::vector<TableShape> tables, MakeAfresh makeAfresh);
     void start(Callback<Result<CheckedDatabase>> done);
 
     /// The shipped database of that name copied to `to`, with no journal of an earlier file to play back into it.
@@ -37,6 +46,8 @@ public:
 private:
     void open(bool afresh);
     void check(const Connection& connection, bool afresh);
+    /// The first of the tables, or of their columns, that the listing of every table's columns lacks.
+    std::optional<std::string> firstLacking(const SqlResult& columns) const;
     /// Damage that a fresh database shows too is not the old file's fault.
     void damaged(const Error& error, bool afresh);
     void setAside();
@@ -44,7 +55,7 @@ private:
     void fail(const Error& error);
 
     Path file_;
-    std::vector<std::string_view> tables_;
+    std::vector<TableShape> tables_;
     MakeAfresh makeAfresh_;
     CheckedDatabase outcome_;
     Callback<Result<CheckedDatabase>> done_;

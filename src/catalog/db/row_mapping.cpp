@@ -230,6 +230,15 @@ Row buildFromSql(const SqlRow& stored) {
     return row;
 }
 
+template <class Row>
+std::vector<std::string> storedColumns() {
+    std::vector<std::string> columns;
+    Row row;
+    describe(row, [&](const Field& field, auto&) { columns.emplace_back(field.column); });
+    if constexpr (std::is_same_v<Row, ZeVevuz>) columns.emplace_back("date");
+    return columns;
+}
+
 template <IEntry Row>
 SqlParameters insertParams(const Row& record) {
     SqlParameters parameters;
@@ -277,10 +286,11 @@ std::string traceLine(const Row& record) {
     return line;
 }
 
-#define VARNELT_MAP_ROW(Row)                          \
-    template Row buildFromSql(const SqlRow&);         \
-    template SqlParameters insertParams(const Row&);  \
-    template Row buildFromXML(const pugi::xml_node&); \
+#define VARNELT_MAP_ROW(Row)                                \
+    template Row buildFromSql(const SqlRow&);               \
+    template std::vector<std::string> storedColumns<Row>(); \
+    template SqlParameters insertParams(const Row&);        \
+    template Row buildFromXML(const pugi::xml_node&);       \
     template std::string traceLine(const Row&)
 
 VARNELT_MAP_ROW(Package);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "catalog/db/rows.h"
 #include "platform/storage/database.h"
 
@@ -12,6 +15,10 @@ namespace varnelt::catalog {
 /// Fills a record from a result row, by column name.
 template <class Row>
 Row buildFromSql(const SqlRow& row);
+
+/// The columns that the record is read from and written to: what its table must have.
+template <class Row>
+std::vector<std::string> storedColumns();
 
 /// The named parameters of the record's insert statement: ":" and the column's name.
 template <IEntry Row>

@@ -103,11 +103,10 @@ std::optional<ZeVevuz> readPicture(const Path& folder) {
         row.height = facts->height;
         row.frames = facts->frames;
         row.framerate = facts->delay > 0 ? std::max(1, 100 / facts->delay) : DEFAULT_FRAMERATE;
-    } else {
-        // A still picture opens again for editing from its package.
-        const std::optional<std::string> title = titleOfPackage(file(".zip"));
-        if (!title) return std::nullopt;
-        if (!title->empty()) row.title = *title;
+    } else if (const std::optional<std::string> title = titleOfPackage(file(".zip")); title && !title->empty()) {
+        // A still picture opens again for editing from its package, which has its title. One whose package is lost
+        // or damaged still shows and shares; editing it again says why it cannot be.
+        row.title = *title;
     }
     row.size = int(std::min<std::int64_t>(size, INT32_MAX));
     row.date = lastChange(folder);

@@ -17,8 +17,8 @@ struct UserFolders {
 };
 
 /// Reads the picture folders and the cutouts below `ugcDir`. A picture counts when every file that its gallery cell,
-/// preview and editor read is there and whole; a cutout when its picture and icon are. Whatever else lies there is
-/// passed over, and nothing is changed. Blocking: for a worker.
+/// preview and share read is there and whole, whatever became of its package; a cutout when its picture and icon are.
+/// Whatever else lies there is passed over, and nothing is changed. Blocking: for a worker.
 UserFolders readUserFolders(const Path& ugcDir);
 
 /// The number of frames of a whole GIF, its screen's size and its first frame's delay in hundredths of a second;

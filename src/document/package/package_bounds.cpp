@@ -6,11 +6,13 @@
 #include <unordered_map>
 
 #include "context/errors.h"
+#include "document/layers/callout_layer_model.h"
 #include "document/layers/mask_layer_model.h"
 #include "document/layers/stamp_layer_model.h"
 #include "document/layers/text_layer_model.h"
 #include "document/package/theme.h"
 #include "document/package/values.h"
+#include "document/template.h"
 #include "platform/core/trace.h"
 #include "platform/image/codecs.h"
 #include "platform/storage/zip_archive.h"
@@ -21,10 +23,6 @@ namespace {
 Error refusal(const std::string& cause) {
     trace("Template: " + cause);
     return {ErrorCode::TooLarge, context::EditorErrorMessage::TOO_LARGE};
-}
-
-std::size_t charactersIn(std::string_view text) {
-    return std::ranges::count_if(text, [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; });
 }
 
 /// The pixels of each picture that the package holds, read once however many layers use it.
@@ -49,6 +47,10 @@ private:
 
 }  // namespace
 
+std::size_t charactersIn(std::string_view text) {
+    return std::ranges::count_if(text, [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; });
+}
+
 Result<double> checkPackage(const Theme& theme, const ZipArchive& package) {
     // Layers of a kind that is not built are passed over, and cost nothing.
     std::vector<pugi::xml_node> layers = theme.layers();
@@ -58,10 +60,12 @@ Result<double> checkPackage(const Theme& theme, const ZipArchive& package) {
     }
     PictureSizes pictures(package);
     double pixels = pictures.of(theme.backgroundEntry());
+    std::size_t characters = 0;
     for (const pugi::xml_node& layer : layers) {
-        if (const std::size_t length = charactersIn(xml::textOf(layer.child("text")));
-            length > PackageBounds::MAX_TEXT) {
-            return refusal("a text of " + std::to_string(length) + " characters");
+        const std::size_t length = charactersIn(xml::textOf(layer.child("text")));
+        if (length > PackageBounds::MAX_TEXT) return refusal("a text of " + std::to_string(length) + " characters");
+        if ((characters += length) > PackageBounds::MAX_CHARACTERS) {
+            return refusal("the texts hold more than " + std::to_string(PackageBounds::MAX_CHARACTERS) + " characters");
         }
         if (kindOf(layer) != LayerModelType::MASK) continue;
         const int id = xml::integer(layer.child("overlay"), "overlay_id").value_or(0);
@@ -85,7 +89,8 @@ double drawn(double area, const Placement& placement) {
 
 double builtPixels(const LayerModel& layer) {
     if (const auto* text = dynamic_cast<const TextLayerModel*>(&layer)) {
-        // Before its layout, a text is taken to need a square of its font's size for each character.
+        // Before its layout, a text is taken to need a square of its font's size for each character, which holds its
+        // lines, their outlines and its shadow.
         return drawn(double(charactersIn(text->text)) * text->fontSize * text->fontSize, text->placement);
     }
     const auto* artwork = dynamic_cast<const ArtworkLayerModel*>(&layer);
@@ -96,7 +101,82 @@ double builtPixels(const LayerModel& layer) {
         const BitmapData picture = stamp->picture();
         pixels += double(picture.width()) * picture.height();
     }
+    if (const auto* callout = dynamic_cast<const CalloutLayerModel*>(&layer)) {
+        // A callout's text is drawn into its box at the bubble's scale: its lines, their outlines and its shadow take
+        // about the box once more, by what a save measures, and no more than a view draws of one layer.
+        const Rect& box = callout->textRect();
+        pixels += drawn(box.width * box.height, callout->placement);
+    }
     return pixels;
+}
+
+PictureCost& PictureCost::operator+=(const PictureCost& other) {
+    layers += other.layers;
+    characters += other.characters;
+    pixels += other.pixels;
+    return *this;
+}
+
+PictureCost& PictureCost::operator-=(const PictureCost& other) {
+    layers -= std::min(layers, other.layers);
+    characters -= std::min(characters, other.characters);
+    pixels = std::max(0.0, pixels - other.pixels);
+    return *this;
+}
+
+namespace {
+
+double pixelsOf(const BitmapData& picture) {
+    return double(picture.width()) * picture.height();
+}
+
+std::size_t charactersOf(const LayerModel& layer) {
+    if (const auto* text = dynamic_cast<const TextLayerModel*>(&layer)) return charactersIn(text->text);
+    if (const auto* callout = dynamic_cast<const CalloutLayerModel*>(&layer)) {
+        return charactersIn(callout->constrainedText.text);
+    }
+    return 0;
+}
+
+}  // namespace
+
+PictureCost costOf(const LayerModel& layer) {
+    PictureCost cost{.layers = 1, .characters = charactersOf(layer), .pixels = builtPixels(layer)};
+    if (const auto* mask = dynamic_cast<const MaskLayerModel*>(&layer)) {
+        cost.pixels += pixelsOf(mask->mask) + pixelsOf(mask->photo());
+    }
+    return cost;
+}
+
+PictureCost costOf(const Template& document) {
+    PictureCost cost{.pixels = picturesOf(document)};
+    for (const auto& layer : document.layers) {
+        cost += {.layers = 1, .characters = charactersOf(*layer), .pixels = builtPixels(*layer)};
+    }
+    return cost;
+}
+
+double picturesOf(const Template& document) {
+    const BackgroundLayerModel& background = *document.background();
+    double pixels = 0;
+    for (const BitmapData& frame : background.getFrames()) pixels += pixelsOf(frame);
+    if (background.getFrames().empty()) pixels = pixelsOf(background.getBitmap());
+    for (const auto& layer : document.layers) {
+        if (const auto* mask = dynamic_cast<const MaskLayerModel*>(layer.get())) {
+            pixels += pixelsOf(mask->mask) + pixelsOf(mask->photo());
+        }
+    }
+    return pixels;
+}
+
+Result<void> withinBounds(const PictureCost& cost, const std::string& what) {
+    if (cost.layers > PackageBounds::MAX_LAYERS)
+        return refusal(what + " would have " + std::to_string(cost.layers) + " layers");
+    if (cost.characters > PackageBounds::MAX_CHARACTERS) {
+        return refusal(what + " would hold " + std::to_string(cost.characters) + " characters");
+    }
+    if (cost.pixels > PackageBounds::MAX_PIXELS) return refusal(what + " would take too many pixels");
+    return {};
 }
 
 }  // namespace varnelt::document

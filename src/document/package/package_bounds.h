@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 #include "platform/core/result.h"
 
@@ -11,16 +13,22 @@ class ZipArchive;
 namespace varnelt::document {
 
 class LayerModel;
+class Template;
 class Theme;
 
-/// What opening one template package may cost. A package past these bounds is refused with the build's error:
-/// before anything is decoded where its "theme.xml" and the headers of its pictures tell, and otherwise, for what only
-/// loading a layer tells, before that layer reaches the canvas.
+/// What opening one template package may cost, and so what a picture in the editor may cost, since what it saves must
+/// open again. A package past these bounds is refused with the build's error: before anything is decoded where its
+/// "theme.xml" and the headers of its pictures tell, and otherwise, for what only loading a layer tells, before that
+/// layer reaches the canvas. The editor refuses to add what would take a picture past them.
 struct PackageBounds {
     /// A hundred times the layers of the fullest shipped template, and more than anybody adds by hand.
     static constexpr std::size_t MAX_LAYERS = 500;
     /// Ten times what the text entry lets the user type, in characters.
     static constexpr std::size_t MAX_TEXT = 1500;
+    /// All the texts of a picture together, in characters: a hundred texts as long as the entry lets them be. Each
+    /// character is laid out at every size that a callout's fitting tries, and a word may take a line picture of its
+    /// own, on the screen and again in the save.
+    static constexpr std::size_t MAX_CHARACTERS = 15'000;
     /// Decoded pictures and drawn layers together: 256 MB at four bytes a pixel, fifteen times the largest shipped
     /// template and several times a picture of a 2048² photo with ten layers.
     static constexpr double MAX_PIXELS = 64'000'000;
@@ -28,12 +36,35 @@ struct PackageBounds {
     static constexpr double MAX_DRAWN_PIXELS = 16 << 20;
 };
 
+/// What a picture, or a part of it, costs to open and to save, counted from its models before anything is laid out.
+struct PictureCost {
+    std::size_t layers = 0;
+    std::size_t characters = 0;
+    /// Of the pictures decoded and drawn, each at the size at which it is drawn in the picture's own pixels.
+    double pixels = 0;
+
+    PictureCost& operator+=(const PictureCost& other);
+    PictureCost& operator-=(const PictureCost& other);
+};
+
+/// The characters of a text, not its bytes.
+std::size_t charactersIn(std::string_view text);
+
+/// One layer, as built: its pictures, the artwork and texts that it draws, and its characters.
+PictureCost costOf(const LayerModel& layer);
+/// The background and every layer.
+PictureCost costOf(const Template& document);
+/// Of that, the pixels of the background, or of its frames, and of the masks' pictures and photos, as decoded.
+double picturesOf(const Template& document);
+/// The build's error when `cost` is past a bound; `what` names the cost in the trace.
+Result<void> withinBounds(const PictureCost& cost, const std::string& what);
+
 /// Refuses a theme with too many layers or too long a text, or whose background and mask pictures would decode to
 /// more than the bound. Answers with the pixels that those pictures take. The error's message is the user's.
 Result<double> checkPackage(const Theme& theme, const ZipArchive& package);
 
 /// The pixels that a layer takes once built, beyond those `checkPackage` counted: the picture of a stamp or a
-/// cutout, and the artwork of either or of a callout, or a free text, as drawn at the layer's scale.
+/// cutout, and the artwork of either or of a callout, and a free text or a callout's, as drawn at the layer's scale.
 double builtPixels(const LayerModel& layer);
 
 }  // namespace varnelt::document

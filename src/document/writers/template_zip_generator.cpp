@@ -35,9 +35,9 @@ std::vector<std::shared_ptr<Model>> distinct(const Template& document, LayerMode
     return layers;
 }
 
-Result<Bytes> encodedBackground(const BitmapData& picture, std::string extension) {
+bool isPng(std::string extension) {
     std::ranges::transform(extension, extension.begin(), [](unsigned char c) { return std::tolower(c); });
-    return extension == "png" ? IMGEncoder::encodePNG(picture) : IMGEncoder::encodeJPG(picture);
+    return extension == "png";
 }
 
 }  // namespace
@@ -51,13 +51,11 @@ TemplateZIPGenerator::TemplateZIPGenerator(std::shared_ptr<const Template> docum
 
 void TemplateZIPGenerator::generate(Callback<Result<Bytes>> done) {
     done_ = std::move(done);
-    if (const Result<void> collected = collect(); !collected) {
-        return loop().post(pending([this, collected] { done_(collected.error()); }));
-    }
+    collect();
     loop().post(pending([this] { copyFrom(0); }));
 }
 
-Result<void> TemplateZIPGenerator::collect() {
+void TemplateZIPGenerator::collect() {
     files_.clear();
     files_.push_back({.filename = std::string(THEME), .needed = true, .data = toBytes(theme_)});
     const Template& document = *template_;
@@ -102,9 +100,7 @@ Result<void> TemplateZIPGenerator::collect() {
             files_.push_back({.filename = mask->photoName(), .needed = true, .data = mask->photoBytes()});
             continue;
         }
-        auto photo = IMGEncoder::encodeJPG(mask->photo());
-        if (!photo) return photo.error();
-        files_.push_back({.filename = mask->photoName(), .needed = true, .data = std::move(*photo)});
+        files_.push_back({.filename = mask->photoName(), .needed = true, .picture = mask->photo()});
     }
 
     for (const auto& layer : distinct<CalloutLayerModel>(
@@ -121,24 +117,25 @@ Result<void> TemplateZIPGenerator::collect() {
     if (const auto& entry = background.packageEntry()) {
         file(*entry, backgroundName, true);
     } else {
-        auto picture = encodedBackground(background.getBitmap(), backgroundExtension_);
-        if (!picture) return picture.error();
-        files_.push_back({.filename = backgroundName, .needed = true, .data = std::move(*picture)});
+        files_.push_back({.filename = backgroundName,
+                          .needed = true,
+                          .picture = background.getBitmap(),
+                          .png = isPng(backgroundExtension_)});
     }
-    return {};
 }
 
 void TemplateZIPGenerator::copyFrom(std::size_t index) {
-    for (; index < files_.size() && !files_[index].source; ++index) {
+    for (; index < files_.size() && !files_[index].source && !files_[index].picture; ++index) {
         add(files_[index].filename, std::move(files_[index].data));
     }
     if (index == files_.size()) {
         auto bytes = package_.serialize();
         return done_(std::move(bytes));
     }
-    // One read at a time, each on its own turn.
-    files_[index].source->read(pending([this, index](Result<Bytes> bytes) {
+    // One read or encoding at a time, each answering on its own turn, so that the save can be cancelled between them.
+    const auto arrived = pending([this, index](Result<Bytes> bytes) {
         TemplateZipFile& file = files_[index];
+        file.picture = {};
         if (bytes) {
             add(file.filename, std::move(*bytes));
         } else if (file.needed) {
@@ -147,7 +144,11 @@ void TemplateZIPGenerator::copyFrom(std::size_t index) {
             trace("Package: leaving out " + file.filename + ": " + bytes.error().message);
         }
         copyFrom(index + 1);
-    }));
+    });
+    TemplateZipFile& file = files_[index];
+    if (file.source) return file.source->read(arrived);
+    if (file.png) return IMGEncoder::encodePNG(file.picture, arrived);
+    IMGEncoder::encodeJPG(file.picture, arrived);
 }
 
 void TemplateZIPGenerator::add(std::string name, Bytes bytes) {

@@ -7,19 +7,24 @@
 
 #include "catalog/asset_file.h"
 #include "platform/core/object.h"
+#include "platform/image/bitmap_data.h"
 #include "platform/storage/zip_archive.h"
 
 namespace varnelt::document {
 
 class Template;
 
-/// One entry of the package that is written: read from `source` on its turn, or else `data` as it is.
+/// One entry of the package that is written: read from `source` or encoded from `picture` on its turn, or else `data`
+/// as it is.
 struct TemplateZipFile {
     std::optional<catalog::AssetFile> source;
     std::string filename;
     /// Whether the picture would not open again without it.
     bool needed = false;
     Bytes data;
+    /// A picture that no file holds, such as a photo placed in a mask; a PNG if `png`, else a JPEG.
+    BitmapData picture;
+    bool png = false;
 };
 
 /// Builds the package from which a still picture can be edited again. It serves once; dropping it cancels it.
@@ -40,7 +45,7 @@ public:
     void cancel() { scope().cancel(); }
 
 private:
-    Result<void> collect();
+    void collect();
     void copyFrom(std::size_t index);
     void add(std::string name, Bytes bytes);
 

@@ -219,6 +219,9 @@ public:
         const auto editor = proxy<EditorProxy>();
         if (!editorMediator || !canvas || !store || !editor) return;
         editorMediator->view().setVisible(true);
+        // A text is selected as it comes onto the canvas, also while the layers are built, and no panel goes with
+        // that selection: the editor opens with nothing selected, so that a tap on the text brings its panel.
+        sendNotification(canvas::CanvasNotification::DESELECT);
         const auto strip = LayersPanelView::instance();
         if (editor->userBitmap) {
             store->selectMask(0);

@@ -8,8 +8,10 @@
 #include "platform/core/arithmetic.h"
 #include "platform/core/trace.h"
 #include "platform/host/services.h"
+#include "platform/runtime.h"
 #include "platform/time/tween.h"
 #include "ui/buttons/labelled_buttons.h"
+#include "ui/dialogs/error_display.h"
 #include "ui/view/image_view.h"
 
 namespace varnelt::gallery {
@@ -100,7 +102,9 @@ void carryOutRateAnswer(mvc::Facade& facade, RateAnswer answer, const std::strin
             if (page.empty()) {
                 trace("No store address is set in services.ini");
             } else if (host().launcher) {
-                if (const Result<void> opened = host().launcher->openLink(page); !opened) trace(opened.error().message);
+                host().launcher->openLink(page, runtime().scope().pending([](const Result<void>& opened) {
+                    if (!opened) ui::ErrorDisplay::showMisc(opened.error().message + ".");
+                }));
             }
             break;
         }

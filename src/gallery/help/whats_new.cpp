@@ -67,9 +67,13 @@ void WhatsNewView::onAdded() {
     const double width = panelWidth();
     const double room = halve(width - dots().rowWidth());
     const double dotsRight = dots().x() + dots().rowWidth();
-    skip_->setPosition(halve(room - skip_->width()), bandY(*skip_));
-    next_->setPosition(toInt(dotsRight + halve(room - next_->width())), bandY(*next_));
-    ok_->setPosition(toInt(dotsRight + halve(room - ok_->width())), bandY(*ok_));
+    // Measured before their touch areas grow, which would move them off the dots' line.
+    skipY_ = bandY(*skip_);
+    nextY_ = bandY(*next_);
+    okY_ = bandY(*ok_);
+    skip_->setPosition(halve(room - skip_->width()), skipY_);
+    next_->setPosition(toInt(dotsRight + halve(room - next_->width())), nextY_);
+    ok_->setPosition(toInt(dotsRight + halve(room - ok_->width())), okY_);
     PicturePages::onAdded();
     next_->extendHitArea(1.5, 1);
     skip_->extendHitArea(1.5, 1);
@@ -98,11 +102,11 @@ void WhatsNewView::showLastButtons(bool last) {
         Tween::to(*next_, SLIDE_TIME, {.y = gone}, {.ease = Ease::QuintOut});
         ok_->setY(gone);
         ok_->setShown(true);
-        Tween::to(*ok_, SLIDE_TIME, {.y = bandY(*ok_)}, {.ease = Ease::QuintOut, .delay = SLIDE_DELAY});
+        Tween::to(*ok_, SLIDE_TIME, {.y = okY_}, {.ease = Ease::QuintOut, .delay = SLIDE_DELAY});
         return;
     }
-    Tween::to(*skip_, SLIDE_TIME, {.y = bandY(*skip_)}, {.ease = Ease::QuintOut, .delay = SLIDE_DELAY});
-    Tween::to(*next_, SLIDE_TIME, {.y = bandY(*next_)}, {.ease = Ease::QuintOut, .delay = SLIDE_DELAY});
+    Tween::to(*skip_, SLIDE_TIME, {.y = skipY_}, {.ease = Ease::QuintOut, .delay = SLIDE_DELAY});
+    Tween::to(*next_, SLIDE_TIME, {.y = nextY_}, {.ease = Ease::QuintOut, .delay = SLIDE_DELAY});
     Tween::to(*ok_, SLIDE_TIME, {.y = gone},
               {.ease = Ease::QuintOut, .onComplete = pending([this] { ok_->setShown(false); })});
 }

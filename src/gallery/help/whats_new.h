@@ -46,6 +46,9 @@ private:
     std::shared_ptr<WhatsNewButton> skip_;
     std::shared_ptr<WhatsNewButton> next_;
     std::shared_ptr<WhatsNewButton> ok_;
+    double skipY_ = 0;
+    double nextY_ = 0;
+    double okY_ = 0;
 };
 
 /// Lays the news over the gallery while the stored level is below the current one, and stores the current one.

@@ -42,6 +42,12 @@ std::pair<int, int> cellsFor(double pageWidth) {
     return {count, roundHalfUp((pageWidth - dp(tablet ? 40 : 30)) / count)};
 }
 
+/// The saved pictures' own list, or none before the gallery has it.
+std::shared_ptr<const Pictures> sharedPictures() {
+    const auto store = context::Context::instance().facade().retrieveProxy<catalog::VaRidevoAssetsProxy>();
+    return store ? store->shared() : nullptr;
+}
+
 }  // namespace
 
 template <class Model>
@@ -119,7 +125,7 @@ void SavedContentTab::buildGrid() {
     grid_ = ui::make<VerticalZeVevuzList>(renderer(), panelWidth(), panelHeight(), size, count);
     grid_->setName(listName());
     ui::ListModel model;
-    for (const auto& item : items_) model.push_back(listItemOf(item));
+    for (const auto& item : items()) model.push_back(listItemOf(item));
     grid_->setData(std::move(model));
     listen(*grid_, ui::VerticalListEvent::PRESS,
            [this](const std::shared_ptr<ui::ListRenderer>& cell) { pressed(cell); });
@@ -156,7 +162,7 @@ void SavedContentTab::onDisable() {
 }
 
 void SavedContentTab::clearMarks() {
-    for (const auto& item : items_) item->setToDelete(false);
+    for (const auto& item : items()) item->setToDelete(false);
 }
 
 void SavedContentTab::pressed(const std::shared_ptr<ui::ListRenderer>& cell) {
@@ -231,17 +237,18 @@ double SavedContentTab::emptyTextTopOnLoad() const {
 }
 
 void SavedContentTab::checkEmpty(double top) {
-    if (items_.empty() && !empty_) {
+    const bool none = items().empty();
+    if (none && !empty_) {
         empty_ = addView(ui::make<ui::TextView>(emptyText(), ui::TextStyle{.size = dp(EMPTY_TEXT_SIZE)}));
         empty_->setPosition(halve(panelWidth() - empty_->width()), top);
-    } else if (!items_.empty() && empty_) {
+    } else if (!none && empty_) {
         removeView(*std::exchange(empty_, nullptr));
     }
 }
 
 void SavedContentTab::revemoDeleted() {
     if (grid_) grid_->removeDeleted();
-    std::erase_if(items_, [](const auto& item) { return item->toDelete(); });
+    dropMarked();
     marks_ = 0;
     updateBar();
     checkEmpty(emptyTextTop());
@@ -251,16 +258,18 @@ ui::VerticalList::Renderer VaRidevoTab::renderer() const {
     return ui::VerticalList::renderer<ZeVevuzRenderer>();
 }
 
+SavedContentTab::Items VaRidevoTab::items() const {
+    if (!pictures_) return {};
+    return {pictures_->begin(), pictures_->end()};
+}
+
 void VaRidevoTab::sendSelect(const std::shared_ptr<catalog::SavedContentModel>& item) {
-    const auto store = context().facade().retrieveProxy<catalog::VaRidevoAssetsProxy>();
     sendNotification(VA_RIDEVO_TAB_SELECT,
-                     {std::static_pointer_cast<catalog::ZeVevuzModel>(item), store ? store->all() : Pictures{}});
+                     {std::static_pointer_cast<catalog::ZeVevuzModel>(item), pictures_ ? *pictures_ : Pictures{}});
 }
 
 void VaRidevoTab::reread() {
-    const auto store = context().facade().retrieveProxy<catalog::VaRidevoAssetsProxy>();
-    setData(store ? std::vector<std::shared_ptr<catalog::SavedContentModel>>(store->all().begin(), store->all().end())
-                  : std::vector<std::shared_ptr<catalog::SavedContentModel>>{});
+    setData(sharedPictures());
 }
 
 ui::VerticalList::Renderer CutoutsTab::renderer() const {
@@ -277,9 +286,16 @@ bool CutoutsTab::canMark(const catalog::SavedContentModel& item) const {
 }
 
 void CutoutsTab::sendSelect(const std::shared_ptr<catalog::SavedContentModel>& item) {
-    Cutouts list;
-    for (const auto& each : items()) list.push_back(std::static_pointer_cast<CutoutModel>(each));
-    sendNotification(CUTOUTS_TAB_SELECT, {std::static_pointer_cast<CutoutModel>(item), list});
+    sendNotification(CUTOUTS_TAB_SELECT, {std::static_pointer_cast<CutoutModel>(item), cutouts_});
+}
+
+void CutoutsTab::dropMarked() {
+    std::erase_if(cutouts_, [](const auto& cutout) { return cutout->toDelete(); });
+}
+
+Cutouts CutoutsTab::freshList() {
+    const auto store = context::Context::instance().facade().retrieveProxy<catalog::CutoutAssetsProxy>();
+    return store ? store->all() : Cutouts{};
 }
 
 namespace {
@@ -291,11 +307,6 @@ double pageWidth() {
 
 double pageHeight() {
     return stage().stageHeight() - dp(TOP) - dp(PAGE_TOP);
-}
-
-template <class Models>
-std::vector<std::shared_ptr<catalog::SavedContentModel>> savedOf(const Models& models) {
-    return {models.begin(), models.end()};
 }
 
 }  // namespace
@@ -325,8 +336,7 @@ void VaRidevoView::onDraw(bool propagate) {
 }
 
 void VaRidevoView::selectVaRidevo() {
-    const auto store = context().facade().retrieveProxy<catalog::VaRidevoAssetsProxy>();
-    pictures_->setData(store ? savedOf(store->all()) : decltype(savedOf(Pictures{})){});
+    pictures_->setData(sharedPictures());
     pictures_->setShown(true);
     pictures_->load();
     cutouts_->dispose();
@@ -334,8 +344,7 @@ void VaRidevoView::selectVaRidevo() {
 }
 
 void VaRidevoView::selectCutouts() {
-    const auto store = context().facade().retrieveProxy<catalog::CutoutAssetsProxy>();
-    cutouts_->setData(store ? savedOf(store->all()) : decltype(savedOf(Cutouts{})){});
+    cutouts_->setData(CutoutsTab::freshList());
     cutouts_->setShown(true);
     cutouts_->load();
     pictures_->dispose();
@@ -352,6 +361,8 @@ void VaRidevoView::disposeRenderers() {
 }
 
 void VaRidevoView::restoreRenderers() {
+    // A grid that is still there is built again all the same: the list may have changed under it.
+    visiblePage().dispose();
     visiblePage().load();
 }
 
@@ -370,8 +381,7 @@ void VaRidevoView::deleteZeVevuz() {
 
 void VaRidevoView::deleteCutout() {
     cutouts_->revemoDeleted();
-    const auto store = context().facade().retrieveProxy<catalog::CutoutAssetsProxy>();
-    cutouts_->setData(store ? savedOf(store->all()) : decltype(savedOf(Cutouts{})){});
+    cutouts_->setData(CutoutsTab::freshList());
     cutouts_->refresh();
 }
 

@@ -98,9 +98,11 @@ class SavedContentTab : public ui::TabView {
 public:
     static constexpr Duration LONG_PRESS = std::chrono::milliseconds(400);
 
+    using Items = std::vector<std::shared_ptr<catalog::SavedContentModel>>;
+
     using TabView::TabView;
-    void setData(std::vector<std::shared_ptr<catalog::SavedContentModel>> items) { items_ = std::move(items); }
-    const std::vector<std::shared_ptr<catalog::SavedContentModel>>& items() const { return items_; }
+    /// What the page shows, as its list stands now.
+    virtual Items items() const = 0;
     /// Drops the cells of what is marked, and the items with them.
     void revemoDeleted();
     int markCount() const { return marks_; }
@@ -116,6 +118,8 @@ protected:
     virtual void sendDeselectAll() = 0;
     /// The items again, for `refresh`.
     virtual void reread() {}
+    /// Lets go of the marked items, whose cells are gone.
+    virtual void dropMarked() {}
     /// The item as the cells take it.
     virtual ui::ListItem listItemOf(const std::shared_ptr<catalog::SavedContentModel>& item) const = 0;
 
@@ -134,7 +138,6 @@ private:
     void checkEmpty(double top);
     double emptyTextTop() const;
 
-    std::vector<std::shared_ptr<catalog::SavedContentModel>> items_;
     std::shared_ptr<VerticalZeVevuzList> grid_;
     std::unique_ptr<Timer> timer_;
     std::shared_ptr<ui::ListRenderer> pressedCell_;
@@ -143,9 +146,12 @@ private:
     std::shared_ptr<ui::TextView> empty_;
 };
 
+/// The pictures' page. It shows the proxy's own list, so that whatever a save or a delete changes there shows here.
 class VaRidevoTab : public SavedContentTab {
 public:
     using SavedContentTab::SavedContentTab;
+    void setData(std::shared_ptr<const Pictures> pictures) { pictures_ = std::move(pictures); }
+    Items items() const override;
 
 protected:
     ui::VerticalList::Renderer renderer() const override;
@@ -159,12 +165,20 @@ protected:
     ui::ListItem listItemOf(const std::shared_ptr<catalog::SavedContentModel>& item) const override {
         return std::static_pointer_cast<catalog::ZeVevuzModel>(item);
     }
+
+private:
+    std::shared_ptr<const Pictures> pictures_;
 };
 
 class CutoutsTab : public SavedContentTab {
 public:
     CutoutsTab(double width, double height, bool canDelete, bool builtIn = false)
         : SavedContentTab(width, height), canDelete_(canDelete), builtIn_(builtIn) {}
+    /// A list of its own: the one that it was last given.
+    void setData(Cutouts cutouts) { cutouts_ = std::move(cutouts); }
+    Items items() const override { return {cutouts_.begin(), cutouts_.end()}; }
+    /// The user's cutouts, newest first, then the built-in ones: a new list each time.
+    static Cutouts freshList();
 
 protected:
     ui::VerticalList::Renderer renderer() const override;
@@ -175,11 +189,13 @@ protected:
     void sendSelect(const std::shared_ptr<catalog::SavedContentModel>& item) override;
     void sendDeleteMarked() override { sendNotification(CUTOUTS_TAB_DELETE_MARKED); }
     void sendDeselectAll() override { sendNotification(CUTOUTS_TAB_DESELECT_ALL); }
+    void dropMarked() override;
     ui::ListItem listItemOf(const std::shared_ptr<catalog::SavedContentModel>& item) const override {
         return std::static_pointer_cast<CutoutModel>(item);
     }
 
 private:
+    Cutouts cutouts_;
     bool canDelete_;
     bool builtIn_;
 };

@@ -2,12 +2,15 @@
 #include "context/analytics.h"
 #include "context/resources/loader_context.h"
 #include "document/editor_proxy.h"
+#include "document/package/theme.h"
 #include "gallery/previews/previews.h"
 #include "platform/core/trace.h"
 #include "platform/host/device.h"
 #include "platform/host/services.h"
 #include "platform/image/codecs.h"
 #include "platform/storage/file_system.h"
+#include "platform/storage/zip_archive.h"
+#include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/error_display.h"
 
 namespace varnelt::gallery {
@@ -57,6 +60,7 @@ public:
 private:
     void read(Result<Bytes>& bytes) {
         if (!bytes || bytes->empty()) return failed(bytes ? Error{ErrorCode::Invalid, "empty package"} : bytes.error());
+        if (const Result<void> whole = readable(*bytes); !whole) return failed(whole.error());
         galleryRoot(facade()).setShown(false);
         facade().removeMediator(PreviewZeVevuzMediator::NAME);
         if (const auto myStuff = mediator<VaRidevoMediator>()) myStuff->view().disposeRenderers();
@@ -67,10 +71,26 @@ private:
         sendNotification(document::INIT_EDITOR, inputs);
     }
 
+    /// Whether the package holds a layout at all; what it holds is the editor's to check.
+    static Result<void> readable(const Bytes& bytes) {
+        const auto damaged = [](const Error& error) {
+            return Error{ErrorCode::Invalid, "a damaged package: " + error.message};
+        };
+        const Result<ZipArchive> package = ZipArchive::open(bytes);
+        if (!package) return damaged(package.error());
+        const Result<Bytes> theme = package->read("theme.xml");
+        if (!theme) return damaged(theme.error());
+        if (const auto parsed = document::Theme::parse(asText(*theme)); !parsed) return damaged(parsed.error());
+        return {};
+    }
+
     static void failed(const Error& error) {
         trace("Editing again: " + error.message);
-        ui::ErrorDisplay::showMisc(error.code == ErrorCode::NotFound
-                                       ? "This picture cannot be edited again: it was saved without its layers."
+        if (error.code == ErrorCode::NotFound) {
+            return ui::ErrorDisplay::showMisc("This picture cannot be edited again: it was saved without its layers.");
+        }
+        ui::ErrorDisplay::showMisc(error.code == ErrorCode::Invalid
+                                       ? "This picture cannot be edited again: its layers are damaged."
                                        : "This picture could not be opened for editing.");
     }
 
@@ -96,6 +116,9 @@ public:
 private:
     static constexpr std::string_view UNREADABLE = "This picture could not be read to share it.";
     static constexpr std::string_view UNWRITABLE = "This picture could not be made ready to share.";
+    static constexpr std::string_view COPIED = "Copied to the clipboard";
+    static constexpr std::string_view NOT_COPIED =
+        "The picture could not be copied to the clipboard. Its folder has opened instead.";
 
     void share(const Result<BitmapData>& still) {
         if (!still) return failed(UNREADABLE, still.error());
@@ -111,15 +134,25 @@ private:
         }
         const auto& launcher = host().launcher;
         if (!launcher) return failed("This device cannot share pictures.", {ErrorCode::Unavailable, "no launcher"});
-        const Result<void> shared = launcher->share(copy, "");
-        if (shared) return;
+        const Result<ShareOutcome> shared = launcher->share(copy, "");
+        // Where the desktop cannot say so itself, the app does.
+        if (shared) {
+            if (*shared == ShareOutcome::Copied) ui::dialog().ask(std::string(COPIED), {"OK"});
+            return;
+        }
         if (shared.error().code != ErrorCode::Unavailable)
             return failed("This picture could not be shared.", shared.error());
         trace("Share: " + shared.error().message + "; showing the picture's folder");
         // The public copy, unless saving could not make it.
         const Path publicFolder = catalog::Config::publicDir();
-        const Result<void> shown = launcher->showFolder(files().isFolder(publicFolder) ? publicFolder : folder);
-        if (!shown) failed("This picture could not be shared: " + shared.error().message + ".", shown.error());
+        launcher->showFolder(files().isFolder(publicFolder) ? publicFolder : folder,
+                             pending([copyFailed = shared.error().message](const Result<void>& shown) {
+                                 if (!shown) {
+                                     return failed("This picture could not be shared: " + copyFailed + ".",
+                                                   shown.error());
+                                 }
+                                 ui::dialog().ask(std::string(NOT_COPIED), {"OK"});
+                             }));
     }
 
     static void failed(std::string_view message, const Error& error) {

@@ -67,19 +67,29 @@ class BrowseFacebookCommand : public mvc::Command {
 public:
     void execute() {
         const auto facebook = proxy<FacebookProxy>();
-        // A desktop host has no Facebook: the login fails as it would.
+        // Without the proxy the login fails as it would.
         if (!facebook) return ui::dialog().ask(std::string(LOGIN_FAILED_TEXT), {"OK"});
-        if (!facade().hasCommand(FacebookProxy::LOGIN_SUCCESSFUL.name()) && !device().isDesktop()) {
+        // The desktop logs in through the user's browser, and resumes alike.
+        if (!facade().hasCommand(FacebookProxy::LOGIN_SUCCESSFUL.name())) {
             facade().registerCommand<BrowseFacebookCommand>(FacebookProxy::LOGIN_SUCCESSFUL);
         }
-        if (!facebook->isAuthenticated()) return facebook->authenticate();
+        if (!facebook->isAuthenticated()) {
+            // The desktop's login is in the user's browser, out of sight of the app: the box says where to look.
+            if (device().isDesktop()) {
+                showProgress(*this, "Log in to Facebook in your web browser...", [] {});
+            }
+            return facebook->authenticate();
+        }
         facebook->fetchAlbums();
         showProgress(*this, "Fetching albums...", [facebook] { facebook->cancelFetchAlbums(); });
     }
 };
 
 struct FacebookLoginFailedCommand : mvc::Command {
-    void execute() { ui::dialog().ask(std::string(LOGIN_FAILED_TEXT), {"OK"}); }
+    void execute() {
+        ui::loadingBox().hide();
+        ui::dialog().ask(std::string(LOGIN_FAILED_TEXT), {"OK"});
+    }
 };
 
 struct FetchAlbumsCompleteCommand : mvc::Command {
@@ -295,13 +305,11 @@ void InstagramLoginMediator::onRemove() {
 void registerSocial(mvc::Facade& facade) {
     facade.registerCommand<BrowseFacebookCommand>(HOME_BROWSE_FACEBOOK);
     facade.registerCommand<BrowseFacebookCommand>(tools::CUTOUT_SOURCE_FACEBOOK);
-    if (!device().isDesktop()) {
-        facade.registerCommand<FacebookLoginFailedCommand>(FacebookProxy::LOGIN_FAILED);
-        facade.registerCommand<FetchAlbumsCompleteCommand>(FacebookProxy::ALBUMS_COMPLETE);
-        facade.registerCommand<FetchAlbumsFailedCommand>(FacebookProxy::ALBUMS_FAILED);
-        facade.registerCommand<FetchPhotosCompleteCommand>(FacebookProxy::PHOTOS_COMPLETE);
-        facade.registerCommand<FetchAlbumsFailedCommand>(FacebookProxy::PHOTOS_FAILED);
-    }
+    facade.registerCommand<FacebookLoginFailedCommand>(FacebookProxy::LOGIN_FAILED);
+    facade.registerCommand<FetchAlbumsCompleteCommand>(FacebookProxy::ALBUMS_COMPLETE);
+    facade.registerCommand<FetchAlbumsFailedCommand>(FacebookProxy::ALBUMS_FAILED);
+    facade.registerCommand<FetchPhotosCompleteCommand>(FacebookProxy::PHOTOS_COMPLETE);
+    facade.registerCommand<FetchAlbumsFailedCommand>(FacebookProxy::PHOTOS_FAILED);
     facade.registerCommand<SelectFacebookAlbumCommand>(tools::FACEBOOK_ALBUMS_SELECT);
     facade.registerCommand<FacebookPhotosCloseCommand>(tools::FACEBOOK_PHOTOS_CLOSE);
     facade.registerCommand<SelectFacebookPhotoCommand>(tools::FACEBOOK_PHOTOS_SELECT);

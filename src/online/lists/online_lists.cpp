@@ -17,6 +17,7 @@ template <class Answer>
 void GalleryListModel<Answer>::fetch(bool forceLoad) {
     cancel();
     pages_.clear();
+    failed_ = false;
     ask(1, forceLoad);
 }
 
@@ -61,6 +62,7 @@ void GalleryListModel<Answer>::answered(const ServerConnectionEvent& event) {
     listening_.cancel();
     waiting_ = false;
     if (ignoresAnswers()) return;
+    failed_ = answer->error;
     nextPage_ = answer->nextPage != 0 && answer->nextPage > answer->currentPage;
     if (answer->currentPage != 0) page_ = answer->currentPage;
     Page page = answer->entries;

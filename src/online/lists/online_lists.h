@@ -68,6 +68,9 @@ public:
     bool waiting() const { return waiting_; }
     /// Waiting, but the connection has gone on to another request, so the page will never come.
     bool abandoned() const;
+    /// The last page asked for failed (the service unreachable, silent or cut off): its empty page stands for no
+    /// answer, not for an empty one.
+    bool failed() const { return failed_; }
     /// Asks again for the page that was abandoned: the first one as `fetch` did, or the next one.
     void askAgain();
     const std::vector<Page>& pages() const { return pages_; }
@@ -90,6 +93,7 @@ private:
     int page_ = 0;
     bool nextPage_ = false;
     bool waiting_ = false;
+    bool failed_ = false;
     int askedPage_ = 0;
     bool askedForceLoad_ = false;
     int askedAs_ = 0;

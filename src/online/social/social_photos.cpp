@@ -145,7 +145,6 @@ std::optional<FacebookPhotos> readAlbumPhotos(std::string_view text) {
 }
 
 void FacebookProxy::onRegister() {
-    if (device().isDesktop()) return;
     social_ = host().social;
     if (!social_) return trace("The social extension is not supported on this device");
     const auto& facebook = ServiceSettings::instance().facebook;

@@ -5,6 +5,8 @@
 #include <QUrl>
 
 #include "platform/core/trace.h"
+#include "platform/display/stage.h"
+#include "platform/host/host_panel.h"
 #include "platform/host/redirect.h"
 #include "platform/time/event_loop.h"
 
@@ -15,6 +17,15 @@ namespace {
 constexpr Duration LOGIN_PATIENCE = 10min;
 /// What the Graph says of a token that it no longer takes.
 constexpr int EXPIRED_TOKEN = 190;
+constexpr Color PANEL_COLOR = 0xF5F6F8;
+constexpr Color TEXT_COLOR = 0x333333;
+constexpr const char* PASTE =
+    "No web browser could be opened for the login. Its address is on the clipboard: paste it into your web browser "
+    "and log in there; Varnelt goes on by itself.";
+constexpr double MESSAGE_TOP = 0.25;
+constexpr double MESSAGE_HEIGHT = 0.3;
+constexpr double BUTTON_AT = 0.65;
+constexpr double MARGIN = 40;
 
 bool isSecureAddress(const QUrl& url) {
     return url.isValid() && url.scheme() == "https" && !url.host().isEmpty() && url.userInfo().isEmpty();
@@ -97,11 +108,30 @@ private:
                                                                   {"scope", readPermissions},
                                                                   {"state", state_}});
         if (!browser_) return Error{ErrorCode::Unavailable, "no web browser"};
-        if (auto opened = browser_->openLink(page); !opened) return opened.error();
         catcher_ = std::move(*catcher);
         catcher_->onArrival(waiting_.pending([this](const Redirect& redirect) { arrived(redirect); }));
         loop().after(LOGIN_PATIENCE, waiting_.pending([this] { end(LoginOutcome::Cancelled); }));
+        browser_->openLink(page, waiting_.pending([this, page](const Result<void>& opened) {
+            if (!opened) cannotOpen(page, opened.error());
+        }));
         return {};
+    }
+
+    /// The user's own browser can still go to the page: its address goes on the clipboard, and a notice over the app
+    /// says so until the answer comes or the user gives up.
+    void cannotOpen(const std::string& page, const Error& error) {
+        trace("The login page cannot be opened: " + error.message);
+        if (const Result<void> copied = browser_->copyText(page); !copied) return end(LoginOutcome::Failed);
+        const double width = stage().stageWidth();
+        const double height = stage().stageHeight();
+        const double margin = host_panel::scaled(MARGIN);
+        notice_ = host_panel::make({0, 0, width, height}, PANEL_COLOR);
+        host_panel::addMessage(*notice_, {margin, height * MESSAGE_TOP, width - 2 * margin, height * MESSAGE_HEIGHT},
+                               PASTE, TEXT_COLOR);
+        host_panel::addButton(*notice_, {width / 2, height * BUTTON_AT}, "Cancel", *this,
+                              [this] { end(LoginOutcome::Cancelled); });
+        host_panel::takeBackKey(waiting_.pending([this] { end(LoginOutcome::Cancelled); }));
+        stage().addChild(notice_);
     }
 
     void arrived(const Redirect& redirect) {
@@ -118,6 +148,8 @@ private:
 
     void end(LoginOutcome outcome) {
         waiting_.cancel();
+        if (notice_ && notice_->parent()) notice_->parent()->removeChild(*notice_);
+        notice_.reset();
         catcher_.reset();
         state_.clear();
         tell(outcome);
@@ -145,6 +177,7 @@ private:
     std::function<std::shared_ptr<HttpClient>()> http_;
     std::optional<SocialSettings> settings_;
     std::shared_ptr<RedirectCatcher> catcher_;
+    std::shared_ptr<Sprite> notice_;
     Scope waiting_{scope()};
     std::string state_;
     std::string token_;

@@ -11,7 +11,11 @@ namespace {
 
 constexpr Color PANEL_COLOR = 0xF5F6F8;
 constexpr Color TEXT_COLOR = 0x333333;
+constexpr const char* OPENING = "Opening the login page in your web browser...";
 constexpr const char* GO_ON = "The login page has opened in your web browser. Log in there; Varnelt goes on by itself.";
+constexpr const char* PASTE =
+    "No web browser could be opened for the login. Its address is on the clipboard: paste it into your web browser "
+    "and log in there; Varnelt goes on by itself.";
 constexpr const char* NO_BROWSER = "No web browser could be opened for the login.";
 
 class BrowserWebView final : public WebView {
@@ -36,21 +40,30 @@ public:
     std::string redirectUrl() const override { return catcher_->redirectUrl(); }
 
     void load(const std::string& url) override {
-        Result<void> opened = browser_ ? browser_->openLink(url) : Error{ErrorCode::Unavailable, NO_BROWSER};
-        if (!opened) {
-            show(NO_BROWSER);
-            return loop().post(pending([this, error = opened.error()] { dispatch(LOAD_FAILED, error); }));
-        }
-        show(GO_ON);
-        loop().post(pending([this, url] {
-            location_ = url;
-            dispatch(PAGE_LOADED);
-        }));
+        if (!browser_) return failed(Error{ErrorCode::Unavailable, NO_BROWSER});
+        show(OPENING);
+        browser_->openLink(url, pending([this, url](const Result<void>& opened) {
+                               if (!opened) {
+                                   // The user's own browser can still go there: the answer is caught all the same.
+                                   if (const Result<void> copied = browser_->copyText(url); !copied)
+                                       return failed(opened.error());
+                                   show(PASTE);
+                               } else {
+                                   show(GO_ON);
+                               }
+                               location_ = url;
+                               dispatch(PAGE_LOADED);
+                           }));
     }
 
     std::string location() const override { return location_; }
 
 private:
+    void failed(const Error& error) {
+        show(NO_BROWSER);
+        loop().post(pending([this, error] { dispatch(LOAD_FAILED, error); }));
+    }
+
     void show(std::string message) {
         message_ = std::move(message);
         if (panel_ && panel_->parent()) panel_->parent()->removeChild(*panel_);

@@ -1,12 +1,14 @@
 #include "platform/host/desktop_services.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileDialog>
+#include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
+#include "platform/core/trace.h"
 #include "platform/host/browser_social.h"
 #include "platform/host/browser_web_view.h"
 #include "platform/host/desktop_share.h"
@@ -80,40 +82,96 @@ private:
     std::unique_ptr<QFileDialog> dialog_;
 };
 
+/// How long the desktop's opener may run before it counts as having gone on: one that finds nothing to open with ends
+/// at once, while one that starts a browser in the foreground may run for as long as the browser does.
+constexpr auto OPENER_PATIENCE = std::chrono::milliseconds(3000);
+
+/// Opens addresses with the desktop's own opener, and hears how that ended.
 class DesktopLauncher final : public Launcher {
 public:
-    Result<void> openLink(const std::string& url) override {
+    ~DesktopLauncher() override {
+        // A browser that an opener started runs on by itself; the opener itself ends with the app.
+        for (QProcess* opener : openers_) opener->disconnect();
+        qDeleteAll(openers_);
+    }
+
+    void openLink(const std::string& url, Callback<Result<void>> done) override {
         const QUrl address(QString::fromStdString(url));
         const bool web = address.scheme() == "http" || address.scheme() == "https";
         if (!address.isValid() || !web || address.host().isEmpty()) {
-            return Error{ErrorCode::Invalid, "The link is not a web address"};
+            return loop().post(std::move(done),
+                               Result<void>(Error{ErrorCode::Invalid, "The link is not a web address"}));
         }
-        return open(address, "No web browser is available");
+        open(address, "No web browser could be opened", std::move(done));
     }
 
-    Result<void> share(const Path& file, const std::string&) override {
+    Result<ShareOutcome> share(const Path& file, const std::string&) override {
         if (!files().isFile(file)) return Error{ErrorCode::NotFound, file.string() + ": no such file"};
         if (desktop_share::pictureFormat(file).empty())
             return Error{ErrorCode::Invalid, file.filename().string() + " is not a picture"};
-        if (auto copied = desktop_share::copyPicture(file); !copied) return copied;
-        return desktop_share::notify("Copied to the clipboard");
+        if (auto copied = desktop_share::copyPicture(file); !copied) return copied.error();
+        if (auto told = desktop_share::notify("Copied to the clipboard"); !told) {
+            trace("Share: " + told.error().message);
+            return ShareOutcome::Copied;
+        }
+        return ShareOutcome::Announced;
     }
 
-    Result<void> showFolder(const Path& folder) override {
+    void showFolder(const Path& folder, Callback<Result<void>> done) override {
         // Only a folder: the default application of a script or a launcher would run it.
-        if (!files().isFolder(folder)) return Error{ErrorCode::NotFound, folder.string() + ": no such folder"};
+        if (!files().isFolder(folder)) {
+            return loop().post(std::move(done),
+                               Result<void>(Error{ErrorCode::NotFound, folder.string() + ": no such folder"}));
+        }
         const QString path = QFile::decodeName(std::filesystem::absolute(folder).c_str());
-        return open(QUrl::fromLocalFile(path), "No file manager opens " + folder.filename().string());
+        open(QUrl::fromLocalFile(path), "No file manager could open " + folder.filename().string(), std::move(done));
     }
+
+    Result<void> copyText(const std::string& text) override { return desktop_share::copyText(text); }
 
     /// A desktop's picture indexes watch their folders by themselves.
     void announcePicture(const Path&) override {}
 
 private:
-    static Result<void> open(const QUrl& address, std::string complaint) {
-        if (!QDesktopServices::openUrl(address)) return Error{ErrorCode::Unavailable, std::move(complaint)};
-        return {};
+    /// The address goes to the opener as one argument, and never through a shell.
+    void open(const QUrl& address, std::string complaint, Callback<Result<void>> done) {
+        auto* opener = new QProcess;
+        opener->setProgram("xdg-open");
+        opener->setArguments({address.toString(QUrl::FullyEncoded)});
+        opener->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        opener->setStandardOutputFile(QProcess::nullDevice());
+        openers_.push_back(opener);
+        // Whichever comes first answers: the opener's end, or its patience running out.
+        auto answer = std::make_shared<Callback<Result<void>>>(std::move(done));
+        const auto tell = [answer](Result<void> outcome) {
+            if (answer->active()) loop().post(std::exchange(*answer, {}), std::move(outcome));
+        };
+        const auto finish = [this, opener] {
+            std::erase(openers_, opener);
+            opener->deleteLater();
+        };
+        QObject::connect(opener, &QProcess::finished, opener,
+                         [tell, finish, complaint](int code, QProcess::ExitStatus how) {
+                             if (how == QProcess::NormalExit && code == 0) {
+                                 tell({});
+                             } else {
+                                 trace("The desktop's opener ended with status " + std::to_string(code));
+                                 tell(Error{ErrorCode::Unavailable, complaint});
+                             }
+                             finish();
+                         });
+        QObject::connect(opener, &QProcess::errorOccurred, opener,
+                         [tell, finish, complaint](QProcess::ProcessError error) {
+                             if (error != QProcess::FailedToStart) return;
+                             trace("The desktop's opener, xdg-open, cannot be started");
+                             tell(Error{ErrorCode::Unavailable, complaint});
+                             finish();
+                         });
+        QTimer::singleShot(OPENER_PATIENCE, opener, [tell] { tell({}); });
+        opener->start();
     }
+
+    std::vector<QProcess*> openers_;
 };
 
 }  // namespace

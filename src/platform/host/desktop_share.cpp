@@ -68,6 +68,14 @@ Result<void> copyPicture(const Path& file) {
     return {};
 }
 
+Result<void> copyText(const std::string& text) {
+    if (!hasSharedClipboard()) return Error{ErrorCode::Unavailable, "there is no clipboard"};
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QString::fromStdString(text), QClipboard::Clipboard);
+    if (!clipboard->ownsClipboard()) return Error{ErrorCode::Unavailable, "the clipboard could not be taken"};
+    return {};
+}
+
 Result<void> notify(const std::string& summary) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     QDBusConnectionInterface* names = bus.isConnected() ? bus.interface() : nullptr;

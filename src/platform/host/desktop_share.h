@@ -17,6 +17,9 @@ std::string pictureFormat(const Path& file);
 /// the file for file managers and chat programs. Fails when the picture cannot be read or no clipboard can be had.
 Result<void> copyPicture(const Path& file);
 
+/// Puts `text` on the desktop's clipboard. Fails when no clipboard can be had.
+Result<void> copyText(const std::string& text);
+
 /// Shows `summary` through the desktop's notification service. Fails when no such service runs.
 Result<void> notify(const std::string& summary);
 

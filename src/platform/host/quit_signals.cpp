@@ -7,6 +7,7 @@
 
 #include <QSocketNotifier>
 #include <array>
+#include <atomic>
 #include <cerrno>
 
 #include "platform/core/trace.h"
@@ -19,8 +20,14 @@ constexpr std::array SIGNALS{SIGTERM, SIGINT};
 
 /// The end that the handler writes to. A signal handler may do little more than this.
 int writeEnd = -1;
+/// How many have come. Lock-free, so that the handler may count.
+std::atomic<int> received = 0;
+static_assert(std::atomic<int>::is_always_lock_free);
 
 void onSignal(int number) {
+    // The second ends the process here and now, whatever the app's thread is doing: as a kill would, which leaves
+    // every file whole.
+    if (received.fetch_add(1) > 0) ::_exit(0);
     const int saved = errno;
     const char byte = char(number);
     [[maybe_unused]] const auto written = ::write(writeEnd, &byte, 1);
@@ -41,6 +48,7 @@ QuitSignals::QuitSignals() : state_(std::make_unique<State>()) {
         return;
     }
     writeEnd = state_->ends[0];
+    received = 0;
     state_->notifier = std::make_unique<QSocketNotifier>(state_->ends[1], QSocketNotifier::Read);
     QObject::connect(state_->notifier.get(), &QSocketNotifier::activated, [this] {
         char bytes[16];

@@ -6,7 +6,8 @@ namespace varnelt::inline platform {
 
 /// Turns SIGTERM (as at logout) and SIGINT (an interrupt at the terminal) into `Runtime::requestQuit` on the app's
 /// thread, so that the app can end as it would be closed, rather than at once. Make it after the `Window`; while it
-/// lives, the two signals no longer end the process by themselves.
+/// lives, the first of the two signals no longer ends the process by itself. A second one ends it at once with status
+/// 0, even while the app's thread is busy, as a kill would: what it was writing is left as a kill leaves it.
 class QuitSignals {
 public:
     QuitSignals();

@@ -197,6 +197,8 @@ RedirectCatcher::RedirectCatcher() : state_(std::make_unique<State>()) {}
 RedirectCatcher::~RedirectCatcher() {
     for (QTcpSocket* socket : state_->server.findChildren<QTcpSocket*>()) {
         socket->disconnect();
+        // An answer that is still on its way, such as the one to the arrival that ends a login, goes out first.
+        socket->flush();
         socket->abort();
     }
     state_->server.close();

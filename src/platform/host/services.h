@@ -34,17 +34,24 @@ public:
     virtual void capture(Callback<Picked> done) = 0;
 };
 
+/// How a share ended: the host said so itself, or the picture is on the clipboard and the app has to say so.
+enum class ShareOutcome { Announced, Copied };
+
 /// The host's other applications.
 class Launcher {
 public:
     virtual ~Launcher() = default;
-    /// Web addresses only.
-    virtual Result<void> openLink(const std::string& url) = 0;
-    /// The share sheet. On a desktop, the picture goes on the clipboard and a notice says so; `Unavailable` when
-    /// the desktop has no clipboard or no way to say so, and the caller shows the picture's folder instead.
-    virtual Result<void> share(const Path& file, const std::string& text) = 0;
-    /// Opens a folder in the desktop's file manager.
-    virtual Result<void> showFolder(const Path& folder) = 0;
+    /// Web addresses only. Answers once the program that opens it has failed or gone on with it, never inside the
+    /// call: nothing to open it with is a failure, `Unavailable`.
+    virtual void openLink(const std::string& url, Callback<Result<void>> done) = 0;
+    /// The share sheet. On a desktop, the picture goes on the clipboard with a notice of the desktop's: `Copied` when
+    /// the notice cannot be given, and `Unavailable` when no clipboard can be had, where the caller shows the
+    /// picture's folder instead.
+    virtual Result<ShareOutcome> share(const Path& file, const std::string& text) = 0;
+    /// Opens a folder in the desktop's file manager. Answers as `openLink` does.
+    virtual void showFolder(const Path& folder, Callback<Result<void>> done) = 0;
+    /// Puts `text` on the clipboard, for the user to paste elsewhere. Fails where there is none.
+    virtual Result<void> copyText(const std::string& text) = 0;
     /// Tells the host's picture index about a new file.
     virtual void announcePicture(const Path& file) = 0;
 };

@@ -50,20 +50,35 @@ void bringWindowsForward() {
     }
 }
 
-/// Asks the copy that holds the lock to bring its window forward; whether it answered.
+/// What a start hears from the copy that runs on its folder.
+enum class Reply {
+    /// Nobody listens.
+    Nobody,
+    /// The copy has brought its window forward.
+    Answered,
+    /// Someone listens, and did not answer in time.
+    Silent,
+};
+
+Reply askOnce(const QString& name, std::chrono::steady_clock::time_point end) {
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (!socket.waitForConnected(STEP_MS)) return Reply::Nobody;
+    socket.write(REQUEST.data(), REQUEST.size());
+    QByteArray answer;
+    while (!answer.endsWith('\n') && std::chrono::steady_clock::now() < end &&
+           socket.state() == QLocalSocket::ConnectedState) {
+        socket.waitForBytesWritten(STEP_MS);
+        if (socket.waitForReadyRead(STEP_MS)) answer += socket.readAll();
+    }
+    return answer == ANSWER ? Reply::Answered : Reply::Silent;
+}
+
+/// Asks the copy that holds the lock to bring its window forward, until it answers or the patience runs out.
 bool askTheFirst(const QString& name) {
     const auto end = std::chrono::steady_clock::now() + PATIENCE;
     do {
-        QLocalSocket socket;
-        socket.connectToServer(name);
-        if (socket.waitForConnected(STEP_MS)) {
-            socket.write(REQUEST.data(), REQUEST.size());
-            if (socket.waitForBytesWritten(STEP_MS * 10)) {
-                QByteArray answer;
-                while (!answer.endsWith('\n') && socket.waitForReadyRead(STEP_MS * 10)) answer += socket.readAll();
-                if (answer == ANSWER) return true;
-            }
-        }
+        if (askOnce(name, end) == Reply::Answered) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(STEP_MS));
     } while (std::chrono::steady_clock::now() < end);
     return false;
@@ -108,22 +123,46 @@ SingleInstance::SingleInstance(const Path& storage) : state_(std::make_unique<St
     std::error_code made;
     std::filesystem::create_directories(storage, made);
     const QString name = serverName(storage);
-    Result<FileLock> lock = FileLock::take(storage / LOCK_FILE);
+    const Path lockFile = storage / LOCK_FILE;
+    Result<FileLock> lock = FileLock::take(lockFile);
+    // The lock file is this user's to have: one that cannot be opened (left by a start as another user, or a link)
+    // is put right. Those who put it right do so one at a time, holding the folder itself.
+    std::optional<FileLock> mending;
+    if (!lock && lock.error().code != ErrorCode::Unavailable) {
+        trace("Cannot lock the storage folder: " + lock.error().message);
+        if (Result<FileLock> folder = FileLock::take(storage, PATIENCE)) mending.emplace(std::move(*folder));
+        // Another start may have put it right meanwhile.
+        lock = FileLock::take(lockFile);
+    }
+    if (!lock && lock.error().code != ErrorCode::Unavailable) {
+        // A copy that took the lock before the file went wrong still runs, and listens.
+        const Reply reply = askOnce(name, std::chrono::steady_clock::now() + PATIENCE);
+        if (reply == Reply::Answered) {
+            state_->role = Role::HandedOver;
+            return;
+        }
+        const std::string why = lock.error().message;
+        if (reply == Reply::Nobody && mending) lock = FileLock::replace(lockFile);
+        if (!lock) {
+            trace("Cannot put the lock file right: " + lock.error().message);
+            state_->reason = reply == Reply::Silent
+                                 ? "Varnelt is already running, but does not answer, and cannot lock " + why
+                                 : "Varnelt cannot lock " + why +
+                                       "; it cannot tell whether another copy runs. Make that file and its folder "
+                                       "yours, or remove the file.";
+            return;
+        }
+        trace("The lock file was put right: " + lockFile.string());
+    }
     if (lock) {
         state_->lock.emplace(std::move(*lock));
         state_->role = Role::First;
         state_->listen(name);
         return;
     }
-    if (lock.error().code != ErrorCode::Unavailable) {
-        // A folder that cannot hold the lock (read only, say) is no sign of another copy; the app says what it can.
-        trace("Cannot lock the storage folder: " + lock.error().message);
-        state_->role = Role::First;
-        return;
-    }
     state_->role = askTheFirst(name) ? Role::HandedOver : Role::Refused;
     if (state_->role == Role::Refused)
-        state_->reason = "another copy holds " + storage.string() + " and does not answer";
+        state_->reason = "Varnelt is already running, but does not answer: another copy holds " + storage.string();
 }
 
 SingleInstance::~SingleInstance() = default;

@@ -4,10 +4,12 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 #include "platform/core/arithmetic.h"
 #include "platform/display/stage.h"
 #include "platform/host/host_panel.h"
+#include "platform/host/window_hints.h"
 #include "platform/input/touch_router.h"
 #include "platform/runtime.h"
 #include "platform/text/text_overlay.h"
@@ -64,6 +66,10 @@ bool StageWidget::event(QEvent* event) {
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd: touchEvent(static_cast<QTouchEvent&>(*event)); return event->isAccepted();
         case QEvent::TouchCancel: tellApp([] { touchRouter().cancel(); }); return true;
+        case QEvent::Show:
+            // Once Qt has shown the window, with the size hints that it writes at that.
+            QTimer::singleShot(0, this, [this] { askToKeepAspect(*this, stageSize().toSize()); });
+            return QWidget::event(event);
         default: return QWidget::event(event);
     }
 }
@@ -173,7 +179,9 @@ void StageWidget::takeStageShape() {
     const QRect room = screen()->availableGeometry();
     if (!isVisible()) {
         shapeTaken_ = stageSize();
-        resize((stageSize() * std::min(1.0, scaleToFit(QSizeF(room.size()) * SCREEN_SHARE))).toSize());
+        const QSizeF most = stageSize() * std::min(1.0, scaleToFit(QSizeF(room.size()) * SCREEN_SHARE));
+        const Size size = wholeStepsOf({stageSize().width(), stageSize().height()}, {most.width(), most.height()});
+        resize(toInt(size.width), toInt(size.height));
     } else if (isMaximized() || isFullScreen()) {
         // It stays so. Should the stage stand turned when the window gets its own size back, it turns then.
         heldThroughTurn_ = shapeTaken_ != stageSize() ? std::optional<QSize>(size()) : std::nullopt;
@@ -191,6 +199,8 @@ void StageWidget::takeStageShape() {
             Size{shown.width(), shown.height()}, Size{stageSize().width(), stageSize().height()});
         setGeometry(toInt(turned.x), toInt(turned.y), toInt(turned.width), toInt(turned.height));
     }
+    // A maximised window keeps the shape that it had for when it is restored, and takes the turned one only then.
+    if (!heldThroughTurn_) askToKeepAspect(*this, stageSize().toSize());
     fitStage();
 }
 

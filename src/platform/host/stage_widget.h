@@ -49,7 +49,8 @@ private:
     void takeStageShape();
     /// Takes the stage's shape once a window that stood maximised or full screen through a turn has its own size back.
     void takeStageShapeWhenRestored();
-    /// Centres the stage in whatever size the window has.
+    /// Centres the stage in whatever size the window has: between bars where the window manager did not keep the
+    /// stage's shape, as the size hints ask.
     void fitStage();
     Point onStage(QPointF position) const;
     void renderIfStale();

@@ -59,6 +59,12 @@ private:
         if (wantsFrame()) due = std::min(due.value_or(nextFrame_), nextFrame_);
         if (!due) return alarm_.stop();
         const Duration delay = std::clamp<Duration>(*due - loop().now(), 0ms, 24h);
+        // A turn that is due already is posted rather than timed: a timer of no time is served ahead of the window's
+        // other sources, so that a loop that stays busy would keep input, closing and signals waiting for a second.
+        if (delay <= 0ms) {
+            alarm_.stop();
+            return wake();
+        }
         alarm_.start(std::chrono::ceil<std::chrono::milliseconds>(delay));
     }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace varnelt::inline platform {
 namespace {
@@ -15,7 +16,24 @@ double within(double start, double length, double from, double to) {
     return std::max(from, std::min(start, to - length));
 }
 
+/// Coarser steps than this share of the stage would change the scale too much.
+constexpr double FINEST_SHARE = 8;
+
 }  // namespace
+
+Size wholeStepsOf(Size stage, Size room) {
+    const double scale = scaleToFit(stage, room);
+    const Size rounded{std::max(1.0, std::round(stage.width * scale)), std::max(1.0, std::round(stage.height * scale))};
+    const auto common = std::gcd(static_cast<long>(stage.width), static_cast<long>(stage.height));
+    if (common <= 0 || stage.width != std::floor(stage.width) || stage.height != std::floor(stage.height)) {
+        return rounded;
+    }
+    const Size step{stage.width / double(common), stage.height / double(common)};
+    if (step.width * FINEST_SHARE > stage.width) return rounded;
+    const double steps = std::floor(std::min(room.width / step.width, room.height / step.height));
+    if (steps < 1) return rounded;
+    return {step.width * steps, step.height * steps};
+}
 
 Rect WindowTurns::turn(const Rect& content, const FrameMargins& frame, const Rect& room, Size stage, Size turnedStage) {
     if (last_ && last_->to == content) {
@@ -27,8 +45,8 @@ Rect WindowTurns::turn(const Rect& content, const FrameMargins& frame, const Rec
     const double extraHeight = frame.top + frame.bottom;
     const Size roomForContent{std::max(1.0, room.width - extraWidth), std::max(1.0, room.height - extraHeight)};
     const double scale = std::min(scaleToFit(stage, content.size()), scaleToFit(turnedStage, roomForContent));
-    const Size size{std::max(1.0, std::round(turnedStage.width * scale)),
-                    std::max(1.0, std::round(turnedStage.height * scale))};
+    // The fraction of a pixel that the rounding of the scaled size may add, so that a size of whole steps keeps them.
+    const Size size = wholeStepsOf(turnedStage, {turnedStage.width * scale + 0.5, turnedStage.height * scale + 0.5});
 
     // About the frame's centre, rounded towards the top left as the frame's own centre is.
     const Point centre{content.x - frame.left + std::floor((content.width + extraWidth) / 2),

@@ -158,4 +158,9 @@ Result<Bytes> encodePng(const BitmapData& image) {
     return encode(image, ImageFormat::Png, PNG_QUALITY);
 }
 
+void encodePng(const BitmapData& image, Callback<Result<Bytes>> done) {
+    loop().work(
+        Work::Compute, [copy = image.clone()] { return encodePng(copy); }, std::move(done));
+}
+
 }  // namespace varnelt::inline platform

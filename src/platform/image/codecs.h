@@ -39,5 +39,7 @@ Result<Bytes> encodeJpeg(const BitmapData& image, int quality);
 /// The same on a worker, from a copy of the pixels taken now, so that `image` may change or go at once.
 void encodeJpeg(const BitmapData& image, int quality, Callback<Result<Bytes>> done);
 Result<Bytes> encodePng(const BitmapData& image);
+/// The same on a worker, as `encodeJpeg` does.
+void encodePng(const BitmapData& image, Callback<Result<Bytes>> done);
 
 }  // namespace varnelt::inline platform

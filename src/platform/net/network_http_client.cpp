@@ -1,11 +1,15 @@
 #include "platform/net/network_http_client.h"
 
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QThread>
 #include <QUrl>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 
@@ -18,6 +22,17 @@ namespace {
 constexpr int MAX_REDIRECTS = 5;
 
 using Answer = std::function<void(Result<HttpResponse>)>;
+
+/// The authorities that the system trusts, and those of the file that SSL_CERT_FILE names, as OpenSSL's own programs
+/// take it; Qt reads only the system's.
+QSslConfiguration trustedAuthorities() {
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    if (const char* file = std::getenv("SSL_CERT_FILE"); file && *file) {
+        const QList<QSslCertificate> named = QSslCertificate::fromPath(QFile::decodeName(file), QSsl::Pem);
+        if (!named.isEmpty()) configuration.addCaCertificates(named);
+    }
+    return configuration;
+}
 
 bool isRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -98,6 +113,8 @@ private:
     void send(std::uint64_t id, Transfer& transfer) {
         const HttpRequest& request = transfer.request;
         QNetworkRequest wire(*address(request));
+        static const QSslConfiguration TRUSTED = trustedAuthorities();
+        wire.setSslConfiguration(TRUSTED);
         wire.setTransferTimeout(
             static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(request.timeout).count()));
         wire.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <thread>
 #include <utility>
 
 namespace varnelt::inline platform {
@@ -28,6 +30,30 @@ Result<FileLock> FileLock::take(const Path& path) {
         if (errno == EINTR) continue;
         if (errno == EWOULDBLOCK) return Error{ErrorCode::Unavailable, path.string() + " is in use"};
         return Error{ErrorCode::Io, path.string() + ": " + std::strerror(errno)};
+    }
+    return lock;
+}
+
+Result<FileLock> FileLock::take(const Path& path, std::chrono::milliseconds patience) {
+    const auto end = std::chrono::steady_clock::now() + patience;
+    while (true) {
+        Result<FileLock> lock = take(path);
+        if (lock || lock.error().code != ErrorCode::Unavailable || std::chrono::steady_clock::now() >= end) return lock;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+Result<FileLock> FileLock::replace(const Path& path) {
+    // Made and locked under a name of this process's, so that nobody sees the new file unlocked.
+    const Path fresh = path.string() + "." + std::to_string(::getpid()) + ".new";
+    ::unlink(fresh.c_str());
+    Result<FileLock> lock = take(fresh);
+    if (!lock) return lock;
+    if (::rename(fresh.c_str(), path.c_str()) != 0) {
+        const int reason = errno;
+        ::unlink(fresh.c_str());
+        return Error{reason == ENOSPC ? ErrorCode::NoSpace : ErrorCode::Io,
+                     path.string() + ": " + std::strerror(reason)};
     }
     return lock;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include "platform/core/result.h"
 #include "platform/storage/path.h"
 
@@ -13,6 +15,12 @@ public:
     /// Takes the lock at once, or fails with `Unavailable` while someone else holds it. A missing file is made, empty;
     /// a folder must be there.
     [[nodiscard]] static Result<FileLock> take(const Path& path);
+    /// Takes the lock, waiting up to `patience` for whoever holds it; for locks that are only ever held briefly.
+    [[nodiscard]] static Result<FileLock> take(const Path& path, std::chrono::milliseconds patience);
+    /// Puts a fresh, empty file in the place of `path`, with the lock already on it: for a lock file that cannot be
+    /// opened (another user's, say). Whatever stood there is gone. Fails where the folder does not let it go (an
+    /// immutable file, a read-only folder) and leaves it as it was. Those who replace must exclude each other.
+    [[nodiscard]] static Result<FileLock> replace(const Path& path);
 
     FileLock(FileLock&& other) noexcept;
     FileLock& operator=(FileLock&& other) noexcept;

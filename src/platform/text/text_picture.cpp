@@ -20,11 +20,32 @@ bool holdsPictures(const QRawFont& font) {
     return !font.fontTable("CBLC").isEmpty();
 }
 
-void drawEmoji(QPainter& painter, const QImage& image, const QRectF& place) {
-    // The painter's smoothing aliases when it reduces by much.
-    const double pixels = place.width() * std::sqrt(std::abs(painter.transform().determinant()));
-    const bool reduces = pixels < image.width();
-    painter.drawImage(place, reduces ? image.scaledToWidth(int(pixels) + 1, Qt::SmoothTransformation) : image);
+/// The pictures of one painting reduced to the widths at which it draws them, each made once.
+class ReducedEmoji {
+public:
+    void draw(QPainter& painter, const QImage& image, const QRectF& place) {
+        // The painter's smoothing aliases when it reduces by much.
+        const double pixels = place.width() * std::sqrt(std::abs(painter.transform().determinant()));
+        if (pixels >= image.width()) return painter.drawImage(place, image);
+        const int width = int(pixels) + 1;
+        auto [known, added] = reduced_.try_emplace({image.cacheKey(), width});
+        if (added) known->second = image.scaledToWidth(width, Qt::SmoothTransformation);
+        painter.drawImage(place, known->second);
+    }
+
+private:
+    std::map<std::pair<qint64, int>, QImage> reduced_;
+};
+
+/// What the painter can change, in the picture's units; all of it when it does not say.
+QRectF reachOf(const QPainter& painter) {
+    const QPaintDevice* device = painter.device();
+    constexpr double everywhere = 1e300;
+    if (!device) return QRectF(QPointF(-everywhere, -everywhere), QPointF(everywhere, everywhere));
+    if (!painter.transform().isInvertible()) return {};
+    QRectF reach = painter.transform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
+    if (painter.hasClipping()) reach &= painter.clipBoundingRect();
+    return reach;
 }
 
 }  // namespace
@@ -47,16 +68,26 @@ void TextPicture::addLine(const QList<QGlyphRun>& runs, Point origin) {
                 outline.addPath(toPlace.map(font.pathForGlyph(glyphs[i])));
                 continue;
             }
-            const QImage image = font.alphaMapForGlyph(glyphs[i], QRawFont::PixelAntialiasing,
-                                                       QTransform::fromScale(EMOJI_SCALE, EMOJI_SCALE));
+            const auto& [image, bounds] = emojiGlyph(font, glyphs[i]);
             if (!image.hasAlphaChannel()) continue;
-            emoji_.push_back({image, toPlace.mapRect(font.boundingRect(glyphs[i]))});
+            emoji_.push_back({image, toPlace.mapRect(bounds)});
             ink_ |= emoji_.back().place;
         }
     }
     if (outline.isEmpty()) return;
-    ink_ |= outline.controlPointRect().adjusted(-strokeWidth_, -strokeWidth_, strokeWidth_, strokeWidth_);
-    outlines_.push_back(std::move(outline));
+    const QRectF bounds = outline.controlPointRect().adjusted(-strokeWidth_, -strokeWidth_, strokeWidth_, strokeWidth_);
+    ink_ |= bounds;
+    outlines_.push_back({std::move(outline), bounds});
+}
+
+const TextPicture::EmojiGlyph& TextPicture::emojiGlyph(const QRawFont& font, quint32 glyph) {
+    auto [known, added] = emojiGlyphs_.try_emplace({font.familyName() + u'/' + font.styleName(), glyph});
+    if (added) {
+        known->second = {
+            font.alphaMapForGlyph(glyph, QRawFont::PixelAntialiasing, QTransform::fromScale(EMOJI_SCALE, EMOJI_SCALE)),
+            font.boundingRect(glyph)};
+    }
+    return known->second;
 }
 
 Rect TextPicture::inkBounds() const {
@@ -65,8 +96,11 @@ Rect TextPicture::inkBounds() const {
 
 void TextPicture::paint(QPainter& painter) const {
     if (clip_ && !toQt(*clip_).contains(ink_)) painter.setClipRect(toQt(*clip_), Qt::IntersectClip);
+    // A line's picture is painted from the whole text, so only what lands in it is drawn.
+    const QRectF reach = reachOf(painter);
     const QBrush brush(QColor::fromRgb(color_));
-    for (const QPainterPath& outline : outlines_) {
+    for (const auto& [outline, bounds] : outlines_) {
+        if (!reach.intersects(bounds)) continue;
         painter.fillPath(outline, brush);
         if (strokeWidth_ > 0) {
             painter.strokePath(outline, QPen(brush, strokeWidth_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -94,7 +128,10 @@ void TextPicture::paintExactly(QPainter& painter, const ExactFill& fill) const {
 
 void TextPicture::paintEmoji(QPainter& painter) const {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (const Emoji& emoji : emoji_) drawEmoji(painter, emoji.image, emoji.place);
+    ReducedEmoji reduced;
+    for (const Emoji& emoji : emoji_) {
+        if (reach.intersects(emoji.place)) reduced.draw(painter, emoji.image, emoji.place);
+    }
 }
 
 }  // namespace varnelt::inline platform

@@ -3,7 +3,9 @@
 #include <QGlyphRun>
 #include <QImage>
 #include <QPainterPath>
+#include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/core/color.h"
@@ -32,13 +34,26 @@ private:
         QImage image;
         QRectF place;
     };
+    struct Outline {
+        QPainterPath path;
+        QRectF bounds;  ///< With the thickening.
+    };
+
+    /// A glyph's picture and where it lies at the em's size, read once however often the text holds it: reading it
+    /// decodes it.
+    struct EmojiGlyph {
+        QImage image;
+        QRectF bounds;
+    };
+    const EmojiGlyph& emojiGlyph(const QRawFont& font, quint32 glyph);
 
     Color color_;
     double scale_;
     double strokeWidth_;
     std::optional<Rect> clip_;
-    std::vector<QPainterPath> outlines_;
+    std::vector<Outline> outlines_;
     std::vector<Emoji> emoji_;
+    std::map<std::pair<QString, quint32>, EmojiGlyph> emojiGlyphs_;
     QRectF ink_;
 };
 

@@ -96,6 +96,8 @@ Typeface::Span Typeface::spanOf(const Line& line, int index) const {
 }
 
 QList<QGlyphRun> Typeface::glyphs(const Line& line) const {
+    const QPair key(line.text, line.rightToLeft);
+    if (const auto known = shaped_.constFind(key); known != shaped_.cend()) return *known;
     const ShapedLine shaped(line, font_);
     QList<QGlyphRun> runs = shaped->glyphRuns();
     for (QGlyphRun& run : runs) {
@@ -103,6 +105,8 @@ QList<QGlyphRun> Typeface::glyphs(const Line& line) const {
         for (QPointF& position : positions) position.ry() -= shaped->ascent();
         run.setPositions(positions);
     }
+    if (shaped_.size() >= MAX_REMEMBERED_LINES) shaped_.clear();
+    shaped_.insert(key, runs);
     return runs;
 }
 

@@ -54,6 +54,8 @@ private:
     bool thickened_;
     Extent asciiHeight_;
     mutable QHash<QString, Extent> measured_;
+    /// Shaping a line of emoji decodes every one of its pictures, so each line is shaped once.
+    mutable QHash<QPair<QString, bool>, QList<QGlyphRun>> shaped_;
 };
 
 }  // namespace varnelt::inline platform

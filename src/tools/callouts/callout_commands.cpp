@@ -123,11 +123,17 @@ public:
                                         }
                                     }));
         }
+        const auto layer = callout();
+        if (const auto document = store(); layer && document) {
+            const auto longer = layer->clone();
+            longer->constrainedText.text = text;
+            if (!hasRoomFor(*document, document::costOf(*longer), document::costOf(*layer))) return;
+        }
         facade().removeMediator(TextInputMediator::NAME);
         sendNotification(MainMenuMediator::SHOW_TYPE, {MainMenuView::TYPE_MAIN});
         showCanvas(true);
         setButtonsVisible(true);
-        if (const auto layer = callout()) {
+        if (layer) {
             layer->constrainedText.text = text;
             layer->constrainedText.justify = input.align;
             layer->constrainedText.autofill = input.autofill;

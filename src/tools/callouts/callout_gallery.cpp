@@ -67,6 +67,11 @@ public:
         layer_ = std::make_shared<CalloutLayerModel>(choice.model);
         layer_->loadArtwork(pending([this](const Result<void>& loaded) {
             if (!loaded) return fail(loaded.error());
+            if (!hasRoomFor(*store(), *layer_)) {
+                CalloutAdding::instance().running.reset();
+                showStrip(true);
+                return;
+            }
             if (const auto pattern = firstPattern(facade())) layer_->constrainedText.setDefaultPattern(*pattern);
             store()->addLayer(layer_);
             store()->selectModel(layer_);
@@ -120,6 +125,7 @@ public:
                 trace("Callout: " + loaded.error().message);
                 return ErrorDisplay::show(ErrorDisplay::ERROR_LOADING_CALLOUT);
             }
+            if (!hasRoomFor(*store(), *copy)) return;
             copy->placement.setX(copy->placement.x() + runtime().random() * 100 - 50);
             copy->placement.setY(copy->placement.y() + runtime().random() * 100 - 50);
             store()->addLayer(copy);

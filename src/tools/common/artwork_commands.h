@@ -9,6 +9,7 @@
 #include "document/notifications.h"
 #include "document/template_proxy.h"
 #include "mvc/actors.h"
+#include "tools/common/editor_command.h"
 #include "ui/dialogs/error_display.h"
 
 namespace varnelt::tools {
@@ -61,6 +62,7 @@ public:
         // Into the document that asked for it, whatever is registered by then.
         layer->loadArtwork(pending([this, store, layer, select = choice.select](const Result<void>& loaded) {
             if (!loaded) return ui::ErrorDisplay::show(KIND.loadError);
+            if (!hasRoomFor(*store, *layer)) return;
             store->addLayer(layer);
             this->template showAdded<Model, KIND>(layer, select, KIND.addNamedToOrder && select);
         }));
@@ -80,6 +82,7 @@ public:
         const auto copy = std::static_pointer_cast<Model>(source->clone());
         copy->loadArtwork(pending([this, store, copy](const Result<void>& loaded) {
             if (!loaded) return ui::ErrorDisplay::show(KIND.loadError);
+            if (!hasRoomFor(*store, *copy)) return;
             static thread_local std::mt19937 random{std::random_device{}()};
             std::uniform_real_distribution<double> unit(0, 1);
             copy->placement.setX(copy->placement.x() + 100 * unit(random) - 50);

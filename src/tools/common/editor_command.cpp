@@ -8,8 +8,20 @@
 #include "editor/layers/layers_panel.h"
 #include "editor/menu/main_menu_mediator.h"
 #include "editor/panels/secondary_menu_mediator.h"
+#include "ui/dialogs/error_display.h"
 
 namespace varnelt::tools {
+
+bool hasRoomFor(const document::TemplateProxy& store, const document::PictureCost& added,
+                const document::PictureCost& removed) {
+    if (store.admits(added, removed)) return true;
+    ui::ErrorDisplay::show(ui::ErrorDisplay::PICTURE_FULL);
+    return false;
+}
+
+bool hasRoomFor(const document::TemplateProxy& store, const document::LayerModel& added) {
+    return hasRoomFor(store, document::costOf(added), {});
+}
 
 std::shared_ptr<document::TemplateProxy> EditorCommand::store() const {
     return proxy<document::TemplateProxy>();

@@ -10,9 +10,16 @@ class Viewport;
 namespace varnelt::document {
 class LayerModel;
 class TemplateProxy;
+struct PictureCost;
 }  // namespace varnelt::document
 
 namespace varnelt::tools {
+
+/// Whether the document has room for `added` in place of `removed`, so that what it saves opens again. When it has
+/// not, the user is told why, and nothing should change.
+bool hasRoomFor(const document::TemplateProxy& store, const document::PictureCost& added,
+                const document::PictureCost& removed);
+bool hasRoomFor(const document::TemplateProxy& store, const document::LayerModel& added);
 
 /// A tool's command that changes the editor's frame around the canvas: the canvas, its selection outline and the
 /// layers strip. Each helper does nothing while the editor's part is not there.

@@ -26,6 +26,7 @@
 #include "platform/display/stage.h"
 #include "platform/host/device.h"
 #include "platform/time/event_loop.h"
+#include "tools/common/editor_command.h"
 #include "tools/cutouts/cutout_steps.h"
 #include "tools/cutouts/cutout_store.h"
 #include "ui/buttons/simple_image_button.h"
@@ -159,6 +160,7 @@ private:
         const auto layer = makeStoredCutoutLayer(*stored);
         const auto store = proxy<document::TemplateProxy>();
         if (!layer || !store || !store->document()) return;
+        if (!hasRoomFor(*store, *layer)) return handEditorBack(facade());
         store->addLayer(layer);
         sendNotification(CanvasNotification::NORMAL_MODE);
         sendNotification(CanvasNotification::ADD_CUTOUT, {layer, true});

@@ -26,6 +26,7 @@
 #include "platform/image/codecs.h"
 #include "platform/storage/file_system.h"
 #include "platform/time/event_loop.h"
+#include "tools/common/editor_command.h"
 #include "tools/cutouts/cutout_maker.h"
 #include "tools/cutouts/cutout_steps.h"
 #include "tools/cutouts/cutout_store.h"
@@ -214,7 +215,7 @@ struct OnlineCutoutBigImportCommand : OnlineCutoutDownloadCommand {
         facade().removeMediator(CutoutOnlineMediator::NAME);
         const auto layer = makeStoredCutoutLayer(cutout);
         const auto store = proxy<document::TemplateProxy>();
-        if (!layer || !store || !store->document()) return handEditorBack(facade());
+        if (!layer || !store || !store->document() || !hasRoomFor(*store, *layer)) return handEditorBack(facade());
         store->addLayer(layer);
         sendNotification(canvas::CanvasNotification::ADD_CUTOUT, {layer, true});
         sendNotification(canvas::CanvasNotification::SELECT_LAYER_BY_MODEL, layer);

@@ -12,6 +12,8 @@ namespace {
 
 constexpr double NOTICE_SIZE = 27;
 constexpr double LABEL_BELOW_SPINNER = 70;
+constexpr double NOTICE_WIDTH_SHARE = 0.9;
+constexpr const char* UNREACHABLE = "The gallery could not be reached.\nPull down or tap a filter to try again.";
 
 ui::TextStyle noticeStyle() {
     return {.size = dp(NOTICE_SIZE), .color = 0xFFFFFF, .bold = true};
@@ -40,6 +42,11 @@ void OnlineGalleryContent<Model, Cell>::onDraw(bool propagate) {
         group_.add(labels_[index]);
     }
     noResults_ = addView(ui::make<ui::TextView>("No results", noticeStyle()));
+    ui::TextStyle centred = noticeStyle();
+    centred.center = true;
+    auto unreachable = ui::make<ui::TextView>(UNREACHABLE, centred);
+    unreachable->setBounds(toInt(width * NOTICE_WIDTH_SHARE), MEASURED);
+    unreachable_ = addView(unreachable);
     PanelView::onDraw(propagate);
 
     loadingLabel_->setPosition(halve(width - loadingLabel_->width()), toInt(height / 3 + dp(LABEL_BELOW_SPINNER)));
@@ -66,8 +73,11 @@ void OnlineGalleryContent<Model, Cell>::onDraw(bool propagate) {
             if (labels_[index] == member) chooseFilter(ONLINE_FILTERS[index]);
         }
     });
+    listen(group_, ui::InteractiveGroupEvent::RESELECT, [this](const ui::InteractiveGroup::Member&) { askAgain(); });
     noResults_->setPosition(halve(width - noResults_->width()), toInt(height / 3));
     noResults_->setShown(false);
+    unreachable_->setPosition(halve(width - unreachable_->width()), toInt(height / 3));
+    unreachable_->setShown(false);
 }
 
 template <class Model, class Cell>
@@ -100,6 +110,12 @@ void OnlineGalleryContent<Model, Cell>::chooseFilter(const OnlineFilter& filter)
     model_->search.clear();
     model_->filter = filter.value;
     fetch(filter.value != ONLINE_FILTERS[0].value);
+}
+
+template <class Model, class Cell>
+void OnlineGalleryContent<Model, Cell>::askAgain() {
+    if (!model_ || !model_->failed() || model_->waiting()) return;
+    fetch(true);
 }
 
 template <class Model, class Cell>
@@ -222,7 +238,12 @@ template <class Model, class Cell>
 void OnlineGalleryContent<Model, Cell>::updateNoResults() {
     bool empty = true;
     for (const auto& page : model_->pages()) empty = empty && page.empty();
-    noResults_->setShown(empty);
+    // A failed next page only ends the grid: what came before still shows.
+    const bool unreachable = empty && model_->failed();
+    noResults_->setShown(empty && !unreachable);
+    unreachable_->setShown(unreachable);
+    // The group keeps its marked label disabled; after a failure a tap on it is how the user asks again.
+    if (const auto& marked = group_.selected()) unreachable ? marked->enable() : marked->disable();
 }
 
 template <class Model, class Cell>
@@ -230,6 +251,8 @@ void OnlineGalleryContent<Model, Cell>::showSpinner(bool on) {
     if (!spinner_) return;
     if (on) {
         noResults_->setShown(false);
+        unreachable_->setShown(false);
+        if (const auto& marked = group_.selected()) marked->disable();
         if (grid_) grid_->setShown(false);
         spinner_->setVisible(true);
         spinner_->start();

@@ -43,9 +43,11 @@ inline constexpr std::array<OnlineFilter, 4> ONLINE_FILTERS{{
     {"Trending", "trending", "trending"},
 }};
 
-/// The content of an online gallery: the filter bar, a spinner while the first page comes, "No results", and a paged
-/// grid with pull-to-refresh and endless paging. It keeps its pages in `Model`, which outlives it, so that a grid built
-/// again shows them at once. A tap on a cell is raised as the grid's `SELECT`.
+/// The content of an online gallery: the filter bar, a spinner while the first page comes, "No results" for an empty
+/// answer and a notice of its own for a first page that failed, and a paged grid with pull-to-refresh and endless
+/// paging. After a failure a tap on the filter that is marked asks again, as a pull does. It keeps its pages in
+/// `Model`, which outlives it, so that a grid built again shows them at once. A tap on a cell is raised as the grid's
+/// `SELECT`.
 ///
 /// A page that another screen's request abandoned is asked for again by `resume`, which the owner calls when the user
 /// is back on the grid.
@@ -86,6 +88,8 @@ private:
     void makeGrid();
     void addPage(const typename Model::Page& page);
     void updateNoResults();
+    /// The marked filter was tapped, which it can be only after a failure: its listing is asked for again.
+    void askAgain();
     void showSpinner(bool on);
 
     OnlineGalleryLook look_;
@@ -94,6 +98,7 @@ private:
     std::shared_ptr<ui::Spinner> spinner_;
     std::shared_ptr<ui::TextView> loadingLabel_;
     std::shared_ptr<ui::TextView> noResults_;
+    std::shared_ptr<ui::TextView> unreachable_;
     std::array<std::shared_ptr<ui::LabelButton>, ONLINE_FILTERS.size()> labels_;
     ui::InteractiveGroup group_;
     Scope waiting_{scope()};

@@ -21,14 +21,6 @@ int scaledSide(std::int64_t side, std::int64_t numerator, std::int64_t denominat
     return int(std::max<std::int64_t>(1, side * numerator / denominator));
 }
 
-Result<Bytes> encodeScaled(const BitmapData& picture, Size size) {
-    auto scaled = picture.scaled(size.width, size.height);
-    if (!scaled) return scaled.error();
-    auto bytes = IMGEncoder::encodeJPG(*scaled);
-    scaled->dispose();
-    return bytes;
-}
-
 }  // namespace
 
 Size PictureSizes::fitLonger(Size size, int longer) {
@@ -68,25 +60,37 @@ StaticGenerator::~StaticGenerator() {
     destroy();
 }
 
-Result<void> StaticGenerator::start() {
-    if (!snapshot_) return snapshot_.error();
+void StaticGenerator::start(Callback<Result<void>> done) {
+    if (!snapshot_) return loop().post(done, Result<void>(snapshot_.error()));
     const BitmapData& picture = *snapshot_;
-    auto real = IMGEncoder::encodeJPG(picture);
-    if (!real) return real.error();
-    auto preview = encodeScaled(picture, PictureSizes::fitLonger(picture.size(), PictureSizes::PREVIEW_SIDE));
-    if (!preview) return preview.error();
+    const Size previewSize = PictureSizes::fitLonger(picture.size(), PictureSizes::PREVIEW_SIDE);
+    auto preview = picture.scaled(previewSize.width, previewSize.height);
+    if (!preview) return loop().post(done, Result<void>(preview.error()));
     auto square = PictureSizes::thumbnail(picture, PictureSizes::THUMB_SIDE);
-    if (!square) return square.error();
-    auto thumb = IMGEncoder::encodeJPG(*square);
+    if (!square) {
+        preview->dispose();
+        return loop().post(done, Result<void>(square.error()));
+    }
+    // They answer in the order asked; the thumbnail's answer is the last.
+    const auto keep = [this, done](Bytes& into, bool last) {
+        return work_.pending([this, done, &into, last](Result<Bytes> encoded) {
+            if (!encoded) {
+                work_.cancel();
+                return done(encoded.error());
+            }
+            into = std::move(*encoded);
+            if (last) done({});
+        });
+    };
+    IMGEncoder::encodeJPG(picture, keep(realImage_, false));
+    IMGEncoder::encodeJPG(*preview, keep(previewImage_, false));
+    IMGEncoder::encodeJPG(*square, keep(thumbImage_, true));
+    preview->dispose();
     square->dispose();
-    if (!thumb) return thumb.error();
-    realImage_ = std::move(*real);
-    previewImage_ = std::move(*preview);
-    thumbImage_ = std::move(*thumb);
-    return {};
 }
 
 void StaticGenerator::destroy() {
+    work_.cancel();
     if (canvas_) canvas_->destroy();
     canvas_.reset();
     if (snapshot_) snapshot_->dispose();

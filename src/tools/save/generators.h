@@ -44,16 +44,15 @@ struct PictureSizes {
 
 /// The encoded files of a still picture: the picture, its preview and its thumbnail, all JPEG.
 /// It touches no file. The save canvas is its own from construction on.
-class StaticGenerator {
+class StaticGenerator : public Object {
 public:
     /// Takes the canvas's picture at once. It fails when the canvas cannot be drawn.
     explicit StaticGenerator(std::shared_ptr<canvas::SaveCanvas> canvas);
-    StaticGenerator(const StaticGenerator&) = delete;
-    StaticGenerator& operator=(const StaticGenerator&) = delete;
-    ~StaticGenerator();
+    ~StaticGenerator() override;
 
-    /// Makes the three JPEGs. It fails when the picture could not be taken, or a picture cannot be made or encoded.
-    [[nodiscard]] Result<void> start();
+    /// Makes the three JPEGs, encoded on workers so that the screen stays live, and answers on a later turn. It fails
+    /// when the picture could not be taken, or a picture cannot be made or encoded.
+    void start(Callback<Result<void>> done);
     /// Lets go of the canvas and of every picture. It may run twice.
     void destroy();
 
@@ -67,6 +66,7 @@ private:
     std::shared_ptr<canvas::SaveCanvas> canvas_;
     Result<BitmapData> snapshot_;
     Bytes realImage_, previewImage_, thumbImage_;
+    Scope work_{scope()};
 };
 
 /// The encoded files of an animated picture: the GIF, a tile sheet of the frames at full size and one for the

@@ -1,7 +1,9 @@
 #include "tools/save/save_command.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <new>
 #include <set>
 
 #include "canvas/canvas/canvas.h"
@@ -92,7 +94,23 @@ Path SaveCommand::stagingFolder(const Path& pictureFolder) {
     return pictureFolder.parent_path() / ("." + pictureFolder.filename().string() + STAGING_ENDING);
 }
 
-void SaveCommand::clearStagingFolders(const Path& pictures) {
+namespace {
+
+/// How long a save waits for another copy that is making or clearing a staging folder: moments, unless that one hangs.
+constexpr std::chrono::milliseconds STAGING_PATIENCE{2000};
+
+/// Staging folders are made and cleared only under the lock of the folder that holds them, so that no other copy of
+/// the app finds a new one before its save holds it.
+Result<FileLock> holdPictures(const Path& pictures) {
+    Result<FileLock> held = FileLock::take(pictures, STAGING_PATIENCE);
+    if (!held && held.error().code == ErrorCode::Unavailable) {
+        return Error{ErrorCode::Unavailable, "Another copy of the app keeps " + pictures.string() + " locked"};
+    }
+    return held;
+}
+
+/// Deletes the staging folders that nobody holds; for one who holds `pictures`.
+void clearUnheld(const Path& pictures) {
     // A running save holds the lock on its staging folder, in this copy of the app or in another. One that nobody
     // holds is what a kill left: new files that never took their folder's place, or the old files of an overwrite
     // that did. Neither is anyone's picture.
@@ -103,6 +121,15 @@ void SaveCommand::clearStagingFolders(const Path& pictures) {
         if (!unowned) continue;
         if (auto removed = files().remove(path); !removed) trace("Save: " + removed.error().message);
     }
+}
+
+}  // namespace
+
+void SaveCommand::clearStagingFolders(const Path& pictures) {
+    if (!files().isFolder(pictures)) return;
+    const Result<FileLock> held = holdPictures(pictures);
+    if (!held) return trace("Save: " + held.error().message);
+    clearUnheld(pictures);
 }
 
 void SaveCommand::execute(const SaveRequest& request) {
@@ -122,6 +149,13 @@ void SaveCommand::execute(const SaveRequest& request) {
     const auto pictures = proxy<catalog::VaRidevoAssetsProxy>();
     if (!request_.edit && pictures && pictures->getModelByGid(request.gid)) {
         return fail({ErrorCode::Invalid, request.gid + " is another picture's"});
+    }
+    // What a save writes must open again. Adding refuses what would take the picture past the bounds, but a layer
+    // stretched far enough can still do it: the user is told, and nothing is written.
+    if (const Result<void> room = store->admits({}); !room) {
+        trace("Save: " + room.error().message);
+        backToEditor();
+        return ErrorDisplay::show(ErrorDisplay::PICTURE_TOO_LARGE_TO_SAVE);
     }
 
     runtime().instanceOf<SaveUnderWay>().save = weak<SaveCommand>();
@@ -152,9 +186,14 @@ void SaveCommand::execute(const SaveRequest& request) {
     setEditorTouches(false);
 
     const auto& output = *crop->getData().cropLayerModel;
-    const auto canvas = viewport_->createSaveCanvas(output.imageWidth, output.imageHeight);
-    if (!canvas) return fail({ErrorCode::Invalid, "There is no canvas to save"});
+    viewport_->createSaveCanvas(output.imageWidth, output.imageHeight,
+                                pending([this](const Result<std::shared_ptr<canvas::SaveCanvas>>& canvas) {
+                                    if (!canvas) return fail(canvas.error());
+                                    render(*canvas);
+                                }));
+}
 
+void SaveCommand::render(const std::shared_ptr<canvas::SaveCanvas>& canvas) {
     if (canvas->animated()) {
         canvas->resume();
         animatedGenerator_ = std::make_shared<AnimatedGenerator>(canvas);
@@ -166,12 +205,19 @@ void SaveCommand::execute(const SaveRequest& request) {
         animatedGenerator_->start(pending([this](const Result<void>& rendered) { animationRendered(rendered); }));
         return;
     }
-    stillGenerator_ = std::make_shared<StaticGenerator>(canvas);
-    if (auto rendered = stillGenerator_->start(); !rendered) return fail(rendered.error());
-    packageWriter_->generate(pending([this](Result<Bytes> package) {
-        if (!package) return fail(package.error());
-        package_ = std::move(*package);
-        stillRendered();
+    // A picture within the bounds may still not fit in what memory is left: that fails the save, as the bounds would.
+    try {
+        stillGenerator_ = std::make_shared<StaticGenerator>(canvas);
+    } catch (const std::bad_alloc&) {
+        return fail(canvas::SAVE_OUT_OF_MEMORY);
+    }
+    stillGenerator_->start(pending([this](const Result<void>& rendered) {
+        if (!rendered) return fail(rendered.error());
+        packageWriter_->generate(pending([this](Result<Bytes> package) {
+            if (!package) return fail(package.error());
+            package_ = std::move(*package);
+            stillRendered();
+        }));
     }));
 }
 
@@ -275,11 +321,24 @@ Result<Path> SaveCommand::writeFolder(const PictureFiles& files) {
     std::optional<FileLock> owned;
     bool another = false;
     const auto written = [&]() -> Result<void> {
-        clearStagingFolders(folder->parent_path());
-        if (auto made = disk.makeFolders(staging); !made) return made;
-        Result<FileLock> lock = FileLock::take(staging);
+        if (auto made = disk.makeFolders(folder->parent_path()); !made) return made;
+        std::optional<FileLock> pictures;
+        if (Result<FileLock> held = holdPictures(folder->parent_path()); held) {
+            pictures.emplace(std::move(*held));
+        } else {
+            return held.error();
+        }
+        clearUnheld(folder->parent_path());
+        Result<FileLock> lock = Error{ErrorCode::NotFound, staging.string()};
+        // Another save of this very picture may move its staging folder into place between the two steps.
+        for (int tries = 0; tries < 3 && !lock && lock.error().code == ErrorCode::NotFound; ++tries) {
+            if (auto made = disk.makeFolders(staging); !made) return made;
+            lock = FileLock::take(staging);
+        }
+        pictures.reset();
         another = !lock && lock.error().code == ErrorCode::Unavailable;
-        if (!lock) return Error{lock.error().code, "Another save is writing " + folder->string()};
+        if (another) return Error{ErrorCode::Unavailable, "Another save is writing " + folder->string()};
+        if (!lock) return lock.error();
         owned.emplace(std::move(*lock));
         for (const auto& [name, bytes] : files.files) {
             if (auto file = disk.writeAtomically(staging / name, bytes); !file) return file;
@@ -330,6 +389,11 @@ Result<void> SaveCommand::copyToPublicFolder(const catalog::ZeVevuz& row, const 
     return {};
 }
 
+void SaveCommand::cancelNow() {
+    ending_ = true;
+    cancel();
+}
+
 void SaveCommand::cancel() {
     if (committing_) return;
     context::TA::event("editor save", "cancel");
@@ -340,6 +404,8 @@ void SaveCommand::cancel() {
 void SaveCommand::fail(const Error& error) {
     trace("Save: " + error.message);
     backToEditor();
+    // A picture that memory cannot hold is refused as one past the bounds is.
+    if (error.code == ErrorCode::TooLarge) return ErrorDisplay::showMisc(context::EditorErrorMessage::TOO_LARGE);
     ErrorDisplay::showSavingError(error);
 }
 
@@ -352,7 +418,7 @@ void SaveCommand::backToEditor() {
     sendNotification(editor::MainMenuMediator::SHOW_TYPE, {0});
     releaseGenerators();
     setEditorTouches(true);
-    if (viewport_) viewport_->restore();
+    if (viewport_ && !ending_) viewport_->restore();
     runtime().instanceOf<SaveUnderWay>().save.reset();
     // Nothing of this save is left to answer.
     scope().cancel();

@@ -12,8 +12,9 @@
 #include "platform/time/duration.h"
 
 namespace varnelt::canvas {
+class SaveCanvas;
 class Viewport;
-}
+}  // namespace varnelt::canvas
 namespace varnelt::catalog {
 struct ZeVevuz;
 }
@@ -64,8 +65,9 @@ public:
     static std::shared_ptr<SaveCommand> underWay();
     /// Whether it has come too far to be cancelled: its files are taking their place.
     bool committing() const { return committing_; }
-    /// Ends it as the user's Cancel does, unless it is committing.
-    void cancelNow() { cancel(); }
+    /// Ends it as the user's Cancel does, unless it is committing, for an app that is ending: the layers are not drawn
+    /// again for the editor.
+    void cancelNow();
 
     /// Where a save of `gid` gathers its files before they take the folder's place. Left behind only by a kill.
     static Path stagingFolder(const Path& pictureFolder);
@@ -76,6 +78,8 @@ private:
     struct PictureFiles;
 
     void giveUserCutoutsFreshIds(document::Template& document);
+    /// Encodes the picture drawn on `canvas`, or fails without one.
+    void render(const std::shared_ptr<canvas::SaveCanvas>& canvas);
     void stillRendered();
     void animationRendered(const Result<void>& rendered);
     void commit(const PictureFiles& files);
@@ -99,6 +103,7 @@ private:
     std::shared_ptr<AnimatedGenerator> animatedGenerator_;
     std::optional<Bytes> package_;
     bool committing_ = false;
+    bool ending_ = false;
 };
 
 }  // namespace varnelt::tools

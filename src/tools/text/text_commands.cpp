@@ -98,6 +98,9 @@ private:
         if (!document) return;
         if (input_.fromEdit) {
             if (const auto text = document->selected<document::TextLayerModel>()) {
+                const auto longer = text->clone();
+                longer->text = input_.text;
+                if (!hasRoomFor(*document, document::costOf(*longer), document::costOf(*text))) return;
                 text->text = input_.text;
                 text->justify = input_.align;
                 sendNotification(CanvasNotification::REDRAW_CURRENT);
@@ -110,6 +113,7 @@ private:
             sendNotification(SecondaryMenuMediator::SHOW);
         } else {
             const auto text = std::make_shared<document::TextLayerModel>(input_.text);
+            if (!hasRoomFor(*document, *text)) return;
             if (const auto patterns = proxy<catalog::PatternListProxy>()) {
                 if (const auto offered = patterns->patterns(); !offered.empty()) {
                     text->setDefaultPattern(offered.front()->id());
@@ -137,6 +141,7 @@ public:
         const auto source = document ? document->selected<document::TextLayerModel>() : nullptr;
         if (!source) return;
         const auto copy = source->clone();
+        if (!hasRoomFor(*document, *copy)) return;
         document->addLayer(copy);
         document->selectModel(copy);
         auto& placement = copy->placement;

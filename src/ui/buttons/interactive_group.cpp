@@ -9,7 +9,7 @@ namespace varnelt::ui {
 
 void InteractiveGroup::add(Member member) {
     listen(*member, InteractiveViewEvent::SELECT, [this](const std::shared_ptr<SimpleButton>& tapped) {
-        if (tapped->isSelected()) return;
+        if (tapped->isSelected()) return dispatch(InteractiveGroupEvent::RESELECT, tapped->shared<IIGroupable>());
         choose(tapped->shared<IIGroupable>());
     });
     member->setInGroup(true);

@@ -10,6 +10,8 @@ namespace varnelt::ui {
 struct InteractiveGroupEvent {
     /// Carries the member that is now selected.
     static constexpr Event<std::shared_ptr<IIGroupable>> SELECT{"InteractiveGroupEvent.Select"};
+    /// The selected member was tapped again. Only a member that stays enabled while it is selected can be.
+    static constexpr Event<std::shared_ptr<IIGroupable>> RESELECT{"InteractiveGroupEvent.Reselect"};
 };
 
 /// A radio group: at most one member is selected. Meant as a plain member of the panel that makes the buttons.

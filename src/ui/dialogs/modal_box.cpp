@@ -12,7 +12,9 @@ namespace varnelt::ui {
 namespace {
 
 constexpr SolidPaint COVER{0x000000, 0.4};
-constexpr SolidPaint BAND{0x1E1E1E, 0.86};
+/// Opaque: through a band of 0.86 the texts and buttons of a dark screen under it still show, around the message,
+/// while the band itself cannot be told from the dimmed screen.
+constexpr SolidPaint BAND{0x1E1E1E, 1};
 
 constexpr double MESSAGE_SIZE = 26;
 constexpr double MESSAGE_MAX_WIDTH = 650;

@@ -103,6 +103,45 @@ TEST_F(ViewportTest, TheSavedPictureHasExactlyTheOutputSize) {
     }
 }
 
+TEST_F(ViewportTest, TheSaveCanvasDrawnInSlicesIsTheOneDrawnAtOnceAndACancelStopsItBeforeAnyLayer) {
+    open();
+    for (const int width : {300, 200, 100}) addStamp(width, 80);
+    // The document's order, which is not the order in which the views were made.
+    auto& layers = run.document()->layers;
+    std::swap(layers[0], layers[2]);
+    const auto& crop = *run.document()->cropLayerModel();
+    const auto atOnce = run.savePicture();
+    ASSERT_TRUE(atOnce);
+
+    std::shared_ptr<SaveCanvas> sliced;
+    Scope waiting;
+    viewport().createSaveCanvas(
+        crop.imageWidth, crop.imageHeight,
+        waiting.pending([&](Result<std::shared_ptr<SaveCanvas>> canvas) { sliced = canvas ? *canvas : nullptr; }));
+    EXPECT_FALSE(sliced) << "it drew before the next frame";
+    run.settle();
+    ASSERT_TRUE(sliced);
+    std::vector<std::shared_ptr<document::LayerModel>> stacked;
+    for (const auto& layer : sliced->layers()) stacked.push_back(layer->model());
+    EXPECT_EQ(stacked, layers);
+    const auto picture = sliced->takeSnapshot();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixels(), atOnce->pixels());
+    viewport().restore();
+
+    // Cancelled before its first slice: no view is drawn for the canvas to save, and they all go back.
+    const auto working = viewport().currentCanvas();
+    viewport().createSaveCanvas(
+        crop.imageWidth, crop.imageHeight,
+        waiting.pending([&](const Result<std::shared_ptr<SaveCanvas>>&) { ADD_FAILURE() << "not cancelled"; }));
+    EXPECT_TRUE(working->layers().empty()) << "the working canvas shows them while they are saved";
+    waiting.cancel();
+    run.settle();
+    for (const auto& layer : viewport().layersManager().all()) EXPECT_EQ(layer->canvas(), working);
+    viewport().restore();
+    EXPECT_EQ(working->layers().size(), 3u);
+}
+
 TEST_F(ViewportTest, ATapOnTheBackgroundDeselectsOrIsReported) {
     open();
     driver.tap(emptySpot());

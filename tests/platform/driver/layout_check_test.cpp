@@ -67,6 +67,18 @@ TEST_F(LayoutCheck, TextsOnOneAnotherOrOnAnotherControlAreFoundUnlessSomethingHi
     text(stage(), "above", {90, 20, 100, 30});
     EXPECT_THAT(kinds(), ElementsAre());
 
+    // Through a dim layer, or through a band that lets a seventh of it through, the text under it still shows, and
+    // through both; an opaque band hides it.
+    for (const std::vector<double>& covers : std::vector<std::vector<double>>{{0.4}, {0.4, 0.86}, {0.4, 1}, {1}}) {
+        stage().removeChildren();
+        text(stage(), "below", {0, 0, 100, 30});
+        for (const double alpha : covers) {
+            stage().addChild(std::make_shared<Sprite>())->graphics().drawRect({0, 0, 400, 400}, SolidPaint{0, alpha});
+        }
+        text(stage(), "above", {90, 20, 100, 30});
+        EXPECT_EQ(kinds().size(), covers.back() < 1 ? 1u : 0u) << covers.back();
+    }
+
     // A control's own label belongs to it; another text over it does not, nor does a text over its visible face.
     // What only takes touches is no part of what a user sees.
     stage().removeChildren();

@@ -4,6 +4,7 @@
 
 #include "platform/host/loopback_client.h"
 #include "platform/host/redirect.h"
+#include "support/driver.h"
 
 namespace varnelt::test {
 namespace {
@@ -70,6 +71,39 @@ TEST_F(BrowserSocialTest, LogsInOnlyWithTheStateThatItSentAndATokenInTheFragment
     EXPECT_THAT(outcomes, ElementsAre(LoginOutcome::Failed, LoginOutcome::LoggedIn));
     EXPECT_TRUE(social->loggedIn());
     EXPECT_EQ(arrive(login, "access_token=again&state=" + state), "") << "the catcher is gone with the login";
+}
+
+// No browser opens: the page's address goes on the clipboard, a notice over the app says so, and the answer from the
+// user's own browser is still taken. Without a clipboard either, the login fails at once.
+TEST_F(BrowserSocialTest, ALoginPageThatCannotOpenIsPutOnTheClipboardAndSaidSo) {
+    constexpr const char* PASTE =
+        "No web browser could be opened for the login. Its address is on the clipboard: paste it into your web browser "
+        "and log in there; Varnelt goes on by itself.";
+    Driver driver(run);
+    social->initialise(SETTINGS);
+    auto& launcher = *run.fakes().launcher;
+    launcher.outcome = Error{ErrorCode::Unavailable, "No web browser could be opened"};
+    const Redirect login = startLogin();
+    EXPECT_THAT(launcher.copiedTexts, ElementsAre(launcher.links.back()));
+    driver.see(PASTE);
+    EXPECT_TRUE(outcomes.empty());
+    arrive(login, "access_token=pasted&state=" + login.parameter("state").value_or(""));
+    run.settle();
+    EXPECT_THAT(outcomes, ElementsAre(LoginOutcome::LoggedIn));
+    driver.absent(PASTE);
+
+    // Cancel gives up the waiting, as the back key does.
+    startLogin();
+    driver.tap("Cancel");
+    startLogin();
+    driver.back();
+    EXPECT_THAT(outcomes, ElementsAre(LoginOutcome::LoggedIn, LoginOutcome::Cancelled, LoginOutcome::Cancelled));
+    driver.absent(PASTE);
+
+    launcher.copyOutcome = Error{ErrorCode::Unavailable, "there is no clipboard"};
+    startLogin();
+    EXPECT_EQ(outcomes.back(), LoginOutcome::Failed);
+    driver.absent(PASTE);
 }
 
 TEST_F(BrowserSocialTest, ARefusalOrAnAnswerWithoutATokenIsNoLogin) {

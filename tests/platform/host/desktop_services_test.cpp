@@ -10,12 +10,18 @@ namespace varnelt::test {
 namespace {
 
 TEST(DesktopLauncher, HandsTheDesktopNothingButWebAddressesAndFiles) {
-    const TestRuntime run;
+    TestRuntime run;
     const auto launcher = makeDesktopServices().launcher;
+    std::vector<Result<void>> answers;
+    const auto answer = [&] { return run.pending([&](const Result<void>& opened) { answers.push_back(opened); }); };
     for (const char* link : {"file:///etc/passwd", "/bin/sh", "--help", "javascript:alert(1)", "https:", ""}) {
-        const auto opened = launcher->openLink(link);
-        ASSERT_FALSE(opened) << link;
-        EXPECT_EQ(opened.error().code, ErrorCode::Invalid) << link;
+        launcher->openLink(link, answer());
+        EXPECT_TRUE(answers.empty()) << "answered inside the call";
+        run.settle();
+        ASSERT_EQ(answers.size(), 1u) << link;
+        ASSERT_FALSE(answers[0]) << link;
+        EXPECT_EQ(answers[0].error().code, ErrorCode::Invalid) << link;
+        answers.clear();
     }
     EXPECT_EQ(launcher->share(folders().home, "").error().code, ErrorCode::NotFound);
     // Only pictures go to their default application: that of a script or a launcher would run it.
@@ -26,7 +32,11 @@ TEST(DesktopLauncher, HandsTheDesktopNothingButWebAddressesAndFiles) {
         ASSERT_FALSE(shared) << name;
         EXPECT_EQ(shared.error().code, ErrorCode::Invalid) << name;
         // Nor does a file go to the file manager.
-        EXPECT_EQ(launcher->showFolder(file).error().code, ErrorCode::NotFound) << name;
+        launcher->showFolder(file, answer());
+        run.settle();
+        ASSERT_EQ(answers.size(), 1u) << name;
+        EXPECT_EQ(answers[0].error().code, ErrorCode::NotFound) << name;
+        answers.clear();
     }
 }
 

@@ -133,8 +133,20 @@ TEST(BrowserWebView, OpensTheBrowserCoversItsRectangleAndSeesTheRedirect) {
                                   view->redirectUrl() + "#access_token=abc&state=s"));
     EXPECT_EQ(matchRedirect(view->redirectUrl(), view->location())->parameter("access_token"), "abc");
 
-    // A browser that cannot open is said on the rectangle, and reported.
+    // A browser that cannot open: the address goes on the clipboard for the user's own, and the answer is still
+    // caught; only with no clipboard either is the load reported failed.
     launcher->outcome = Error{ErrorCode::Unavailable, "no browser"};
+    view->load("https://login.example/authorize?client_id=2");
+    run.settle();
+    EXPECT_EQ(seen.back(), "https://login.example/authorize?client_id=2");
+    EXPECT_THAT(launcher->copiedTexts, ElementsAre("https://login.example/authorize?client_id=2"));
+    driver.see(
+        "No web browser could be opened for the login. Its address is on the clipboard: paste it into your web "
+        "browser and log in there; Varnelt goes on by itself.");
+    askLoopback(run, port, postTo(port, "/done", view->redirectUrl() + "#access_token=pasted&state=s"));
+    EXPECT_EQ(matchRedirect(view->redirectUrl(), view->location())->parameter("access_token"), "pasted");
+
+    launcher->copyOutcome = Error{ErrorCode::Unavailable, "no clipboard"};
     view->load("https://login.example/authorize");
     run.settle();
     EXPECT_EQ(seen.back(), "failed");

@@ -81,6 +81,27 @@ Bytes withTheme(const std::string& file, const std::vector<std::pair<std::string
     return withEntry(shippedTemplate(file), "theme.xml", toBytes(theme));
 }
 
+Bytes calloutsOfWords(std::size_t count, std::size_t characters) {
+    const std::string theme = shippedTheme("4000");
+    const std::string name = "<layer name=\"com.ostrik.graphics::Callout\"";
+    const std::size_t start = theme.find(name);
+    const std::size_t end = theme.find("</layer>", start) + std::string_view("</layer>").size();
+    const std::string layer = theme.substr(start, end - start);
+    std::string words;
+    while (words.size() < characters) words += words.size() % 6 == 5 ? ' ' : char('a' + words.size() % 26);
+    std::string layers;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string copy = layer;
+        copy.replace(copy.find("TOP TEXT"), std::string_view("TOP TEXT").size(), words);
+        const std::string y = "<y>30</y>";
+        copy.replace(copy.find(y), y.size(),
+                     "<y>" + std::to_string(30 + i * 900 / std::max<std::size_t>(count, 1)) + "</y>");
+        layers += copy;
+    }
+    return withEntry(shippedTemplate("4000"), "theme.xml",
+                     toBytes(theme.substr(0, start) + layers + theme.substr(end)));
+}
+
 std::vector<std::string> shippedTemplates() {
     std::vector<std::string> names;
     for (const std::string& name : assetArchive().names()) {

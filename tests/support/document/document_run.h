@@ -30,6 +30,9 @@ Bytes withTheme(const std::string& file, const std::vector<std::pair<std::string
 std::string shippedTheme(const std::string& file);
 /// The theme with its first layer named `name` (the shipped form's kind) standing `count` times in its place.
 std::string withLayerRepeated(const std::string& theme, const std::string& name, std::size_t count);
+/// The square template with its top callout standing `count` times, each holding `characters` characters of words and
+/// placed a little lower than the one before: a picture that takes long to draw and to save.
+Bytes calloutsOfWords(std::size_t count, std::size_t characters);
 /// The package with one entry replaced, or taken out when `bytes` is none.
 Bytes withEntry(const Bytes& package, const std::string& name, std::optional<Bytes> bytes);
 /// The names of every package that the catalogue ships.

@@ -6,6 +6,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "support/child_process.h"
 #include "support/loopback_serving.h"
 
 namespace varnelt::test {
@@ -49,7 +50,7 @@ std::string GalleryServer::Heard::header(const std::string& name) const {
 }
 
 struct GalleryServer::Impl {
-    httplib::Server server;
+    std::unique_ptr<httplib::Server> server;
     std::thread thread;
     int port = 0;
 
@@ -90,6 +91,14 @@ struct GalleryServer::Impl {
 
     static void reply(httplib::Response& response, const Reply& with) {
         response.status = with.status;
+        if (with.cutOff) {
+            return response.set_content_provider(
+                with.body.size(), with.contentType.c_str(),
+                [half = with.body.substr(0, with.body.size() / 2)](std::size_t, std::size_t, httplib::DataSink& sink) {
+                    sink.write(half.data(), half.size());
+                    return false;
+                });
+        }
         if (!with.endless) return response.set_content(with.body, with.contentType.c_str());
         response.set_chunked_content_provider(
             with.contentType.c_str(), [start = std::chrono::steady_clock::now()](std::size_t, httplib::DataSink& sink) {
@@ -129,14 +138,15 @@ struct GalleryServer::Impl {
         json(response, 200, {{"access_token", issued}, {"token_type", "bearer"}, {"expires_in", 3600}});
     }
 
-    /// The implicit grant: straight back to the redirect with a token in the fragment, and the state that came.
-    void authorize(const Heard& seen, httplib::Response& response) {
-        if (seen.param("client_id") != INSTAGRAM_CLIENT_ID || seen.param("response_type") != "token") {
+    /// The implicit grant of `client`: straight back to the redirect with `token` in the fragment, and the state that
+    /// came. Instagram's login and Facebook's dialog alike.
+    static void implicitGrant(const Heard& seen, httplib::Response& response, const char* client, const char* token) {
+        if (seen.param("client_id") != client || seen.param("response_type") != "token") {
             return reply(response, {400, "Unknown client", "text/plain"});
         }
         response.status = 302;
-        response.set_header("Location", seen.param("redirect_uri") + "#access_token=" + INSTAGRAM_TOKEN +
-                                            "&state=" + seen.param("state"));
+        response.set_header("Location",
+                            seen.param("redirect_uri") + "#access_token=" + token + "&state=" + seen.param("state"));
     }
 
     /// Three pages of photos, each linking the next.
@@ -218,7 +228,8 @@ struct GalleryServer::Impl {
 
         const std::string& path = seen.path;
         if (path == "/api/v1/oauth2/token" && seen.method == "POST") return token(seen, response);
-        if (path == "/oauth/authorize/") return authorize(seen, response);
+        if (path == "/oauth/authorize/") return implicitGrant(seen, response, INSTAGRAM_CLIENT_ID, INSTAGRAM_TOKEN);
+        if (path == FACEBOOK_LOGIN) return implicitGrant(seen, response, FACEBOOK_APP_ID, FACEBOOK_TOKEN);
         if (path == INSTAGRAM_MEDIA) return instagramPage(seen, response);
         if (path == "/me/albums" || path.starts_with("/album")) return graph(seen, response);
         if (path.starts_with("/photos/")) return reply(response, {200, pictureFor(path), "image/png"});
@@ -238,8 +249,23 @@ struct GalleryServer::Impl {
     }
 };
 
-GalleryServer::GalleryServer() : impl_(std::make_unique<Impl>()) {
-    auto& server = impl_->server;
+std::optional<GalleryServer::Tls> GalleryServer::selfSigned(const std::string& folder) {
+    Tls tls{folder + "/server.pem", folder + "/server.key"};
+    const auto made = ChildProcess::run({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                                         "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                                         tls.keyFile, "-out", tls.certificateFile});
+    if (made.status != 0) return std::nullopt;
+    return tls;
+}
+
+GalleryServer::GalleryServer(std::optional<Tls> tls) : impl_(std::make_unique<Impl>()) {
+    if (tls) {
+        impl_->server = std::make_unique<httplib::SSLServer>(tls->certificateFile.c_str(), tls->keyFile.c_str());
+        if (!impl_->server->is_valid()) throw std::runtime_error("The test server cannot read its certificate");
+    } else {
+        impl_->server = std::make_unique<httplib::Server>();
+    }
+    auto& server = *impl_->server;
     const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
         impl_->handle(request, response);
     };
@@ -248,17 +274,17 @@ GalleryServer::GalleryServer() : impl_(std::make_unique<Impl>()) {
     server.set_keep_alive_timeout(1);
     impl_->port = server.bind_to_any_port("127.0.0.1");
     if (impl_->port <= 0) throw std::runtime_error("The test server cannot listen");
-    impl_->root = "http://127.0.0.1:" + std::to_string(impl_->port);
+    impl_->root = std::string(tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(impl_->port);
     impl_->thread = serveInBackground(server);
 }
 
 GalleryServer::~GalleryServer() {
-    impl_->server.stop();
+    impl_->server->stop();
     impl_->thread.join();
 }
 
 std::string GalleryServer::root() const {
-    return "http://127.0.0.1:" + std::to_string(impl_->port);
+    return impl_->root;
 }
 
 std::string GalleryServer::servicesIni() const {

@@ -27,6 +27,8 @@ public:
     static constexpr const char* INSTAGRAM_TOKEN = "ig-token-4711";
     static constexpr int INSTAGRAM_PAGES = 3;
     static constexpr const char* FACEBOOK_APP_ID = "1234567890";
+    /// Where Facebook's login dialog is, below the root.
+    static constexpr const char* FACEBOOK_LOGIN = "/dialog/oauth";
     /// What the Graph takes as the user's login.
     static constexpr const char* FACEBOOK_TOKEN = "fb-token-0815";
 
@@ -42,22 +44,34 @@ public:
         std::string header(const std::string& name) const;
     };
 
-    /// What a twisted answer is. An endless body streams until the client hangs up, or for a few seconds at most.
+    /// What a twisted answer is. An endless body streams until the client hangs up, or for a few seconds at most; a
+    /// body cut off is announced whole, and the connection is closed halfway through it.
     struct Reply {
         int status = 200;
         std::string body;
         std::string contentType = "application/json";
         bool endless = false;
+        bool cutOff = false;
     };
     /// Takes a request's place in the ordinary answering when it returns a reply.
     using Twist = std::function<std::optional<Reply>(const Heard&)>;
 
-    GalleryServer();
+    /// A certificate and its key, PEM files, for serving HTTPS.
+    struct Tls {
+        std::string certificateFile;
+        std::string keyFile;
+    };
+    /// A certificate of its own for 127.0.0.1, made in `folder` with the openssl program; none when it cannot be made.
+    /// A client trusts it when it is given as the only authority (SSL_CERT_FILE).
+    static std::optional<Tls> selfSigned(const std::string& folder);
+
+    /// Plain HTTP, or HTTPS with `tls`.
+    explicit GalleryServer(std::optional<Tls> tls = std::nullopt);
     ~GalleryServer();
     GalleryServer(const GalleryServer&) = delete;
     GalleryServer& operator=(const GalleryServer&) = delete;
 
-    /// "http://127.0.0.1:PORT", the host of the settings.
+    /// "http://127.0.0.1:PORT" (or "https://…"), the host of the settings.
     std::string root() const;
     /// The settings file that points the app here.
     std::string servicesIni() const;

@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <thread>
+
 #include "canvas/canvas/canvas.h"
 #include "catalog/items/item_models.h"
 #include "context/context.h"
 #include "document/layers/stamp_layer_model.h"
+#include "document/layers/text_layer_model.h"
 #include "platform/storage/file_lock.h"
 #include "save_fixture.h"
 #include "support/catalog/test_catalog.h"
@@ -137,6 +141,32 @@ TEST_F(SaveFailureTest, AnAssetThatCannotBeReadForThePackageEndsTheSaveWithNothi
     expectBackInEditor();
 }
 
+TEST_F(SaveFailureTest, APictureStretchedPastTheBoundsIsNotSavedSinceItWouldNotOpenAgain) {
+    openPhoto(640, 480);
+    std::vector<std::shared_ptr<document::TextLayerModel>> stretched;
+    for (int i = 0; i < 5; ++i) {
+        auto layer = std::make_shared<document::TextLayerModel>("BIG");
+        run.document()->addLayer(layer);
+        stretched.push_back(layer);
+    }
+    const auto stretch = [&](double scale) {
+        for (const auto& layer : stretched) layer->placement.scaleX = layer->placement.scaleY = scale;
+    };
+    // Each of them draws as much as one layer may, five of them more than a picture may hold.
+    stretch(1000);
+    const Holdings before = holdings();
+    save("12");
+    EXPECT_EQ(errorShown(), ui::ErrorDisplay::PICTURE_TOO_LARGE_TO_SAVE.text);
+    EXPECT_EQ(holdings(), before);
+    EXPECT_TRUE(leftWith.empty());
+    expectBackInEditor();
+    ui::ErrorDisplay::hide();
+
+    stretch(1);
+    save("12");
+    expectWholePicture("12");
+}
+
 TEST_F(SaveFailureTest, APictureThatAKillLeftWithoutItsRowIsNeverTakenForRubbish) {
     openPhoto(640, 480);
     save("6");
@@ -190,6 +220,72 @@ TEST_F(SaveFailureTest, AStagingFolderThatAnotherSaveIsWritingIsLeftToIt) {
     save("7");
     expectWholePicture("7");
     EXPECT_FALSE(files().exists(held));
+}
+
+TEST_F(SaveFailureTest, AUserListThatCannotBeWrittenFailsANewSaveWithNoPublicCopy) {
+    openPhoto(640, 480);
+    save("1");
+    // As SQLite answers for a read-only file.
+    ASSERT_TRUE(assets().connectionUGC()->execute("PRAGMA query_only = ON"));
+    const Holdings before = holdings();
+
+    openPhoto(320, 240);
+    save("2");
+    EXPECT_EQ(errorShown(), "Error saving...");
+    EXPECT_EQ(holdings(), before);
+    expectBackInEditor();
+    ui::ErrorDisplay::hide();
+
+    // An overwrite keeps its row as it was, and needs no write of the list.
+    const Bytes package = filesBelow(pictureFolder("1")).at("ZeVevuz_1.zip");
+    openPackage(package, {.templateBytes = package, .model = pictures().getModelByGid("1")});
+    save("1", true);
+    EXPECT_EQ(errorShown(), "");
+    EXPECT_THAT(run.fakes().launcher->announced, SizeIs(2));
+}
+
+TEST_F(SaveFailureTest, ClearingLeftoversWaitsForAnotherCopyThatIsMakingItsStagingFolder) {
+    openPhoto(64, 48);
+    save("1");
+    const Path pictures = pictureFolder("1").parent_path();
+    const Path staging = SaveCommand::stagingFolder(pictureFolder("2"));
+    // Another copy's save, between making its staging folder and taking it: it holds the folder of all pictures.
+    std::optional<FileLock> making(*FileLock::take(pictures));
+    ASSERT_TRUE(files().makeFolders(staging));
+    std::thread clearing([&] { SaveCommand::clearStagingFolders(pictures); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const FileLock held = *FileLock::take(staging);
+    making.reset();
+    clearing.join();
+    EXPECT_TRUE(files().isFolder(staging));
+}
+
+TEST_F(SaveFailureTest, AnotherCopyClearingLeftoversNeverTakesTheFolderOfASaveUnderWay) {
+    openPhoto(64, 48);
+    const Path pictures = pictureFolder("1").parent_path();
+    // Another copy on the same home clears the staging folders that nobody holds before each of its saves: here, as
+    // fast as it can, all through this copy's saves.
+    std::atomic<bool> saving = true;
+    std::atomic<int> sweeps = 0;
+    std::vector<std::thread> others;
+    for (int copy = 0; copy < 3; ++copy) {
+        others.emplace_back([&] {
+            while (saving) {
+                SaveCommand::clearStagingFolders(pictures);
+                ++sweeps;
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
+            }
+        });
+    }
+    for (int gid = 1; gid <= 100 && !HasFailure(); ++gid) {
+        SCOPED_TRACE(gid);
+        save(std::to_string(gid));
+        EXPECT_EQ(errorShown(), "");
+        expectWholePicture(std::to_string(gid));
+    }
+    saving = false;
+    for (std::thread& other : others) other.join();
+    EXPECT_GT(sweeps, 40);
 }
 
 TEST_F(SaveFailureTest, OnlyThePictureThatWasOpenedAgainCanBeOverwritten) {

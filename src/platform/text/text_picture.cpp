@@ -106,27 +106,30 @@ void TextPicture::paint(QPainter& painter) const {
             painter.strokePath(outline, QPen(brush, strokeWidth_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         }
     }
-    paintEmoji(painter);
+    paintEmoji(painter, reach);
 }
 
 void TextPicture::paintExactly(QPainter& painter, const ExactFill& fill) const {
     if (clip_ && !toQt(*clip_).contains(ink_)) painter.setClipRect(toQt(*clip_), Qt::IntersectClip);
-    std::vector<QPainterPath> shapes = outlines_;
-    if (strokeWidth_ > 0) {
-        QPainterPathStroker stroker;
-        stroker.setWidth(strokeWidth_);
-        stroker.setCapStyle(Qt::RoundCap);
-        stroker.setJoinStyle(Qt::RoundJoin);
-        // As close to the curves as painting at sixteen times the size would keep.
-        const double scale = std::sqrt(std::abs(painter.combinedTransform().determinant()));
-        stroker.setCurveThreshold(STROKE_CURVE_THRESHOLD / (scale > 0 ? scale : 1));
-        for (const QPainterPath& outline : outlines_) shapes.push_back(stroker.createStroke(outline));
+    const QRectF reach = reachOf(painter);
+    QPainterPathStroker stroker;
+    stroker.setWidth(strokeWidth_);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    // As close to the curves as painting at sixteen times the size would keep.
+    const double scale = std::sqrt(std::abs(painter.combinedTransform().determinant()));
+    stroker.setCurveThreshold(STROKE_CURVE_THRESHOLD / (scale > 0 ? scale : 1));
+    std::vector<QPainterPath> shapes;
+    for (const auto& [outline, bounds] : outlines_) {
+        if (!reach.intersects(bounds)) continue;
+        shapes.push_back(outline);
+        if (strokeWidth_ > 0) shapes.push_back(stroker.createStroke(outline));
     }
     fill(shapes, QBrush(QColor::fromRgb(color_)));
-    paintEmoji(painter);
+    paintEmoji(painter, reach);
 }
 
-void TextPicture::paintEmoji(QPainter& painter) const {
+void TextPicture::paintEmoji(QPainter& painter, const QRectF& reach) const {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     ReducedEmoji reduced;
     for (const Emoji& emoji : emoji_) {

@@ -28,7 +28,8 @@ public:
     void paintExactly(QPainter& painter, const ExactFill& fill) const override;
 
 private:
-    void paintEmoji(QPainter& painter) const;
+    /// Those that lie within `reach`, in the picture's units.
+    void paintEmoji(QPainter& painter, const QRectF& reach) const;
 
     struct Emoji {
         QImage image;

@@ -16,9 +16,12 @@ class Main final : public Sprite {};
 
 Application::Application() : facade_(std::make_shared<ApplicationFacade>()) {
     stage().setQuality(RenderQuality::Medium);
-    stage().addChild(std::make_shared<Preloader>());
     context_ = std::make_unique<context::Context>(*facade_);
+    const int underMain = stage().numChildren();
     facade_->startup(stage().addChild(std::make_shared<Main>()));
+    // Under the app's root. Its picture is decoded only now, while the resources load on workers; the first frame
+    // shows it all the same.
+    stage().addChildAt(std::make_shared<Preloader>(), underMain);
     quitRequests_ = std::make_shared<QuitRequests>();
     quitRequests_->install();
 }

@@ -49,6 +49,8 @@ void ApplicationFacade::startup(const std::shared_ptr<Sprite>& mainRoot) {
         forward(Stage::ACTIVATE, context::ACTIVATE);
         forward(Stage::DEACTIVATE, context::DEACTIVATE);
     }));
+    // After the resources have asked for their archives, so that it is read beside their pictures' decoding.
+    checkArtworkAhead(*this);
 }
 
 void ApplicationFacade::forward(const Event<>& event, const mvc::Notification<>& notification) {

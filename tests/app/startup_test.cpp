@@ -21,7 +21,8 @@ struct Launch {
     explicit Launch(const test::TestOptions& options) : run(options) {
         app.facade().addEventListener(context::INIT_GALLERY.event, run.pending([this] {
             reachedGallery = true;
-            showedBanner = driver.sees(Target::image("installing-assets"));
+            // Over the splash, which lies under the app's own display.
+            showedBanner = driver.canReach(Target::image("installing-assets"));
         }));
     }
     int dbVersion() const { return context::Context::instance().storage().readInt("dbVersion", 0); }

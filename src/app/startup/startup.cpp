@@ -42,6 +42,54 @@ std::shared_ptr<Bitmap> installBanner() {
     return context::Resources::instance().getBitmap("installing-assets");
 }
 
+Path archive() {
+    return folders().app / "assets/assets.zip";
+}
+
+/// Whether the stored assets are those of this version; if not, the start unpacks them all.
+bool installed() {
+    return Context::instance().storage().readInt(DB_VERSION_KEY, 0) >= Config::DB_VERSION;
+}
+
+/// Whether the installed artwork is whole, asked as the app starts, beside the loading of the resources, which read
+/// none of it. The start waits for the answer before the catalogue opens, since artwork that is not whole is
+/// unpacked again first.
+class ArtworkCheckProxy : public mvc::Proxy {
+public:
+    static constexpr std::string_view NAME = "ArtworkCheckProxy";
+
+    ArtworkCheckProxy() : Proxy(NAME) {}
+
+    /// The facade's one, asked once it is made.
+    static ArtworkCheckProxy& of(mvc::Facade& facade) {
+        if (!facade.hasProxy(NAME)) facade.registerProxy(std::make_shared<ArtworkCheckProxy>());
+        const auto check = facade.retrieveProxy<ArtworkCheckProxy>();
+        check->ask();
+        return *check;
+    }
+
+    /// Answers at once when the answer is in.
+    void whenAnswered(Callback<Result<bool>> done) {
+        if (answer_) return done(*answer_);
+        waiting_ = std::move(done);
+    }
+
+private:
+    void ask() {
+        if (asked_) return;
+        asked_ = true;
+        unpacker_->checkUnpacked(archive(), catalog::Config::resourcesDir(), pending([this](const Result<bool>& whole) {
+                                     answer_ = whole;
+                                     std::exchange(waiting_, {})(whole);
+                                 }));
+    }
+
+    std::shared_ptr<ArchiveUnpacker> unpacker_ = std::make_shared<ArchiveUnpacker>();
+    bool asked_ = false;
+    std::optional<Result<bool>> answer_;
+    Callback<Result<bool>> waiting_;
+};
+
 /// The last step of start-up: the user's database is patched, and the gallery takes over from the splash.
 class AssetManagerConnectCommand : public mvc::Command {
 public:
@@ -74,20 +122,17 @@ private:
 class AssetInstallCommand : public mvc::Command {
 public:
     void execute() {
-        if (Context::instance().storage().readInt(DB_VERSION_KEY, 0) < Config::DB_VERSION) return install();
+        if (!installed()) return install();
         // Artwork that was deleted or cut short since is put back as a first run puts it there.
-        unpacker_->checkUnpacked(archive(), catalog::Config::resourcesDir(), pending([this](const Result<bool>& whole) {
-                                     if (!whole) trace("Cannot check the artwork: " + whole.error().message);
-                                     !whole || *whole ? startServices() : install();
-                                 }));
+        ArtworkCheckProxy::of(facade()).whenAnswered(pending([this](const Result<bool>& whole) {
+            if (!whole) trace("Cannot check the artwork: " + whole.error().message);
+            !whole || *whole ? startServices() : install();
+        }));
     }
 
 private:
-    static Path archive() { return folders().app / "assets/assets.zip"; }
-
     void install() {
         showBanner();
-        unpacker_ = std::make_shared<ArchiveUnpacker>();
         unpacker_->unpack(archive(), catalog::Config::resourcesDir(),
                           pending([this](const Result<void>& outcome) { unpacked(outcome); }));
     }
@@ -159,6 +204,10 @@ struct AppDeactivateCommand : mvc::Command {
 };
 
 }  // namespace
+
+void checkArtworkAhead(mvc::Facade& facade) {
+    if (installed()) ArtworkCheckProxy::of(facade);
+}
 
 void registerStartup(mvc::Facade& facade) {
     facade.registerCommand<StartupCommand>(context::STARTUP);

@@ -50,16 +50,19 @@ Resources& Resources::instance() {
 void Resources::load(Callback<Result<void>> ready) {
     ready_ = std::move(ready);
     decoder_ = std::make_shared<MultiBytesLoader>();
+    // Both at once, so that the second is read while the first is unpacked. Reads keep their order, and the bucket's
+    // must come first: its pictures win over the common ones of the same name.
     read(Archive::Bucket);
+    read(Archive::Common);
 }
 
 void Resources::read(Archive archive) {
     const std::string file = "res/" + (archive == Archive::Bucket ? std::to_string(bucket_) : "common") + ".zip";
     files().read(folders().app / file, pending([=, this](Result<Bytes> bytes) {
+                     if (!ready_.active()) return;  // The other archive has failed already.
                      const Result<void> unpacked = unpack(archive, std::move(bytes));
                      if (!unpacked) return finish(about(file, unpacked.error()));
-                     if (archive == Archive::Bucket) return read(Archive::Common);
-                     decode();
+                     if (archive == Archive::Common) decode();
                  }));
 }
 

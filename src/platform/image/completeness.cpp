@@ -189,15 +189,31 @@ std::optional<PngHeader> readPngHeader(std::string_view chunk) {
 
 /// Inflates the picture data, chunk by chunk, until it has given all the rows, and throws the rows away.
 /// Qt's PNG decoder takes a stream that ends too soon for a whole picture with blank rows at the bottom.
+///
+/// The stream's two-byte header is read here and the rest inflated raw, which spares the checksum that the inflater
+/// would otherwise reckon over every row: only whether the rows are all there is asked, and the decoder reads the
+/// stream again as it is.
 class PngDataCheck {
 public:
-    explicit PngDataCheck(std::uint64_t needed) : needed_(needed) { ready_ = inflateInit(&stream_) == Z_OK; }
+    explicit PngDataCheck(std::uint64_t needed) : needed_(needed) {
+        ready_ = inflateInit2(&stream_, -MAX_WBITS) == Z_OK;
+    }
     PngDataCheck(const PngDataCheck&) = delete;
     PngDataCheck& operator=(const PngDataCheck&) = delete;
     ~PngDataCheck() { inflateEnd(&stream_); }
 
     /// False once the data is known to be damaged or short.
     bool feed(std::string_view data) {
+        constexpr std::size_t HEADER = 2;
+        while (header_.size() < HEADER && !data.empty()) {
+            header_ += data.front();
+            data.remove_prefix(1);
+        }
+        if (header_.size() < HEADER) return ready_;
+        if (!headerRead_) {
+            headerRead_ = true;
+            ready_ = ready_ && validHeader();
+        }
         stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
         stream_.avail_in = static_cast<uInt>(data.size());
         for (bool more = true; ready_ && more && !complete();) {
@@ -220,7 +236,18 @@ public:
     bool complete() const { return given_ >= needed_; }
 
 private:
+    /// As the inflater would have it: deflate with a window of at most 32 KB, a header that checks, no dictionary.
+    bool validHeader() const {
+        constexpr int DEFLATE = 8, LARGEST_WINDOW = 7, PRESET_DICTIONARY = 0x20, CHECK = 31;
+        const int method = static_cast<unsigned char>(header_[0]);
+        const int flags = static_cast<unsigned char>(header_[1]);
+        return (method & 0x0F) == DEFLATE && (method >> 4) <= LARGEST_WINDOW && (method << 8 | flags) % CHECK == 0 &&
+               (flags & PRESET_DICTIONARY) == 0;
+    }
+
     z_stream stream_{};
+    std::string header_;
+    bool headerRead_ = false;
     std::uint64_t needed_;
     std::uint64_t given_ = 0;
     bool ready_ = false;

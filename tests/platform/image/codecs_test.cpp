@@ -202,17 +202,29 @@ struct PngLayout {
     std::size_t dataSize;  ///< What inflating the picture data gives, filter bytes included.
 };
 
-/// A black picture, with as much picture data as the layout says, whatever the header needs.
-std::string pngOf(const PngLayout& layout) {
+/// Black rows, as much picture data as the layout says, compressed as a stream.
+std::string packedRows(const PngLayout& layout) {
     const std::string rows(layout.dataSize, '\0');
     std::string packed(compressBound(uLong(rows.size())), '\0');
     uLongf packedSize = packed.size();
     compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
              uLong(rows.size()));
     packed.resize(packedSize);
+    return packed;
+}
+
+/// The picture, its data cut into chunks of `chunk` bytes.
+std::string pngFrom(const PngLayout& layout, const std::string& packed, std::size_t chunk = std::string::npos) {
     const std::string header = bigEndian(layout.width) + bigEndian(layout.height) + layout.depth + layout.colourType +
                                "\0\0"s + char(layout.interlaced);
-    return "\x89PNG\r\n\x1A\n"s + pngChunk("IHDR", header) + pngChunk("IDAT", packed) + pngChunk("IEND", "");
+    std::string data;
+    for (std::size_t at = 0; at < packed.size(); at += chunk) data += pngChunk("IDAT", packed.substr(at, chunk));
+    return "\x89PNG\r\n\x1A\n"s + pngChunk("IHDR", header) + data + pngChunk("IEND", "");
+}
+
+/// A black picture, with as much picture data as the layout says, whatever the header needs.
+std::string pngOf(const PngLayout& layout) {
+    return pngFrom(layout, packedRows(layout));
 }
 
 TEST(Codecs, APngWhosePictureDataEndsTooSoonIsDamaged) {
@@ -231,6 +243,26 @@ TEST(Codecs, APngWhosePictureDataEndsTooSoonIsDamaged) {
         PngLayout cut = layout;
         --cut.dataSize;
         EXPECT_EQ(decodeImage(asBytes(pngOf(cut))).error().code, ErrorCode::Invalid);
+    }
+}
+
+TEST(Codecs, APngsDataStreamIsReadWhereverItsChunksCutItAndAStreamOfAnotherKindIsDamaged) {
+    const PngLayout layout{16, 2, 8, 6, false, 130};
+    const std::string packed = packedRows(layout);
+    for (const std::size_t chunk : {1, 2, 3, 40}) {
+        EXPECT_TRUE(decodeImage(asBytes(pngFrom(layout, packed, chunk)))) << chunk << " bytes a chunk";
+    }
+    const auto withHeader = [&](int method, int flags) {
+        flags += 31 - (method << 8 | flags) % 31;  // so that the header checks
+        std::string other = packed;
+        other[0] = char(method);
+        other[1] = char(flags);
+        return decodeImage(asBytes(pngFrom(layout, other, 1)));
+    };
+    EXPECT_TRUE(withHeader(0x78, 0x00));
+    // Another method, too large a window, a preset dictionary.
+    for (const auto& [method, flags] : {std::pair{0x77, 0x00}, {0x88, 0x00}, {0x78, 0x20}}) {
+        EXPECT_EQ(withHeader(method, flags).error().code, ErrorCode::Invalid) << method << " " << flags;
     }
 }
 

@@ -49,7 +49,7 @@ int fromEnvironment(const char* name, int fallback) {
 /// is captured on a frame step of its own, then quantised and compressed, and the first ten make the tile sheet; the
 /// save takes about three times the grace, so the signal cancels it. The animation is made from the catalogue's
 /// animated template, which the test makes that heavy. Other frames are tried by hand; the largest that a picture is
-/// saved at, seven of them, finish within the grace:
+/// saved at, seven of them, save in about 2 s, so that the signal comes too late for them:
 ///   VARNELT_HEAVY_FRAMES=7 VARNELT_HEAVY_SIDE=2048 build/release/app_tests --gtest_filter='*RealWindowSaveSignal*'
 Heavy heaviestAnimation() {
     return {.name = "Animation",

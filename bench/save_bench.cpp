@@ -67,16 +67,11 @@ std::chrono::nanoseconds threadTime() {
     return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
-/// Ten 640² frames of a moving disc, from OK to the four files, one frame tick after another.
-void SaveAnAnimatedPicture(benchmark::State& state) {
-    constexpr int FRAMES = 10, SIDE = 640;
-    BitmapData sheet = *BitmapData::opaque(SIDE * FRAMES, SIDE, 0x607080);
-    for (int i = 0; i < FRAMES; ++i) {
-        const BitmapData spot = disc(200, 0xE0A020 + i * 0x000810);
-        sheet.copyPixels(spot, spot.rect(), {double(SIDE * i + 40 * i), 200});
-    }
+/// Saves the animation of `frames` frames of `side` pixels on `sheet`, from OK to the four files, one frame tick after
+/// another, once per iteration.
+void saveAnimation(benchmark::State& state, const BitmapData& sheet, int frames, int side) {
     test::CanvasRun run({.realWorkTime = true});
-    run.openAnimation(*encodePng(sheet), {.frameWidth = SIDE, .frameHeight = SIDE, .framerate = 10, .frames = FRAMES});
+    run.openAnimation(*encodePng(sheet), {.frameWidth = side, .frameHeight = side, .framerate = 10, .frames = frames});
     run.settle();
     const auto editorRoot = openEditor(run);
     int saved = 0;
@@ -91,7 +86,7 @@ void SaveAnAnimatedPicture(benchmark::State& state) {
     for (auto _ : state) {
         const std::string name = std::to_string(gid++);
         run.facade().sendNotification(tools::SAVE_DIALOG_PREVIEW_SAVE, {"ZeVevuz_" + name, name, false});
-        for (int tick = 0; tick < 1000 && saved < gid - 1; ++tick) {
+        for (int tick = 0; tick < 100 * frames + 1000 && saved < gid - 1; ++tick) {
             const auto begun = threadTime();
             run.nextFrame();
             longestTick = std::max(longestTick, threadTime() - begun);
@@ -102,8 +97,35 @@ void SaveAnAnimatedPicture(benchmark::State& state) {
     }
     if (saved != gid - 1) state.SkipWithError("a save did not complete");
     state.counters["longest_tick_ms"] = std::chrono::duration<double, std::milli>(longestTick).count();
+    state.counters["peak_mb"] = peakMegabytes();
+}
+
+/// Ten 640² frames of a moving disc.
+void SaveAnAnimatedPicture(benchmark::State& state) {
+    constexpr int FRAMES = 10, SIDE = 640;
+    BitmapData sheet = *BitmapData::opaque(SIDE * FRAMES, SIDE, 0x607080);
+    for (int i = 0; i < FRAMES; ++i) {
+        const BitmapData spot = disc(200, 0xE0A020 + i * 0x000810);
+        sheet.copyPixels(spot, spot.rect(), {double(SIDE * i + 40 * i), 200});
+    }
+    saveAnimation(state, sheet, FRAMES, SIDE);
 }
 BENCHMARK(SaveAnAnimatedPicture)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+/// The longest save of an animation that opens: 78 frames of 640², on the largest sheet that is read whole. Its time
+/// is the work alone: on the virtual clock the frame steps between captures, 7.8 s on the real one, take none.
+void SaveTheLongestAnimation(benchmark::State& state) {
+    constexpr int FRAMES = 78, SIDE = 640;
+    saveAnimation(state, test::frameSheet(FRAMES, SIDE), FRAMES, SIDE);
+}
+BENCHMARK(SaveTheLongestAnimation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+/// Frames at the largest size that a picture is saved at, as many as that sheet holds: seven of 2048².
+void SaveTheLargestAnimation(benchmark::State& state) {
+    constexpr int FRAMES = 7, SIDE = 2048;
+    saveAnimation(state, test::frameSheet(FRAMES, SIDE), FRAMES, SIDE);
+}
+BENCHMARK(SaveTheLargestAnimation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 /// Saves a 2048² photo with the two captions and `stamps` stamps, from OK to the four files, once per iteration.
 void saveStill(benchmark::State& state, int stamps) {

@@ -35,10 +35,11 @@ void dither(BitmapData& bitmap) {
 
 }  // namespace
 
-GIFAsyncWriter::GIFAsyncWriter() : encoder_(readLoopClock) {}
+GIFAsyncWriter::GIFAsyncWriter() : encoder_(readLoopClock), slice_(GIFEncoder::DEFAULT_BUDGET) {}
 
 GIFAsyncWriter::GIFAsyncWriter(const Stage&)
-    : encoder_(readLoopClock, wholeMilliseconds(FRAME_PERIOD * SHARE_OF_FRAME_PERIOD)) {}
+    : encoder_(readLoopClock, wholeMilliseconds(FRAME_PERIOD * SHARE_OF_FRAME_PERIOD)),
+      slice_(wholeMilliseconds(FRAME_PERIOD * SHARE_OF_FRAME_PERIOD)) {}
 
 void GIFAsyncWriter::encode(const std::vector<BitmapData>& frames, Duration delay) {
     queue_.assign(frames.begin(), frames.end());
@@ -93,8 +94,11 @@ void GIFAsyncWriter::tick() {
     try {
         if (encoder_.state() == ProcessState::IDLE) {
             if (!current_) return fail();
+            const Duration taking = loop().workTime();
             currentPixels_ = current_.pixels();
             encoder_.addFrame({current_.width(), current_.height(), currentPixels_});
+            // Reading a large frame's pixels takes a good part of a tick; its first slice then waits for the next.
+            if (loop().workTime() - taking > slice_ / 2) return;
         }
         if (!encoder_.runSlice()) return;
     } catch (const std::bad_alloc&) {

@@ -74,6 +74,8 @@ private:
     void fail();
 
     GIFEncoder encoder_;
+    /// How long the encoder works in a tick.
+    Duration slice_;
     std::deque<BitmapData> queue_;
     BitmapData current_;
     std::vector<Argb> currentPixels_;  ///< The encoder borrows them.

@@ -1,16 +1,21 @@
 // The signals of a logout or an interrupt in the middle of a heavy save, in the real program's window: the save
 // finishes within the grace or is cancelled soon after, the program ends with status 0, and the picture is whole, old
-// or new. A second signal ends the program at once.
+// or new. A second signal ends the program at once. The heaviest saves are of an animation, which is cancelled, and of
+// a still picture of long callouts saved over itself, which finishes.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "context/context.h"
 #include "document/editor_proxy.h"
+#include "document/package/package_bounds.h"
+#include "platform/storage/zip_archive.h"
 #include "support/app/app_test.h"
 #include "support/app/whole_pictures.h"
 #include "support/child_process.h"
@@ -23,23 +28,70 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-/// How heavy the picture is: callouts of 1,500 characters of words, which take seconds to draw at the output size. The
-/// save takes longer than the time the signal is sent after, and may finish within the grace. A heavier one, which is
-/// cancelled, is tried by hand:
-///   VARNELT_HEAVY_CALLOUTS=120 build/release/app_tests --gtest_filter='RealWindowSaveSignal*'
-std::size_t callouts() {
-    const char* value = std::getenv("VARNELT_HEAVY_CALLOUTS");
-    return value ? std::size_t(std::atoi(value)) : 60;
+/// A heavy picture to save, and when into its save the first signal comes.
+struct Heavy {
+    /// The picture's title.
+    std::string name;
+    Bytes package;
+    /// Saved as a new picture from a template of the catalogue, whose package it takes the place of; else saved
+    /// once, opened again from MY STUFF and saved over itself.
+    bool fromTemplate = false;
+    Duration signalAfter = 2s;
+};
+
+int fromEnvironment(const char* name, int fallback) {
+    const char* value = std::getenv(name);
+    return value ? std::atoi(value) : fallback;
 }
-constexpr std::size_t CHARACTERS = 1500;
-constexpr Duration SIGNAL_AFTER = 2s;
+
+/// The heaviest save of an animation that opens: frames of the size of the catalogue's animated template, as many as
+/// fit the largest sheet that is read whole (a larger one arrives reduced, and its frames no longer fit it). Each frame
+/// is captured on a frame step of its own, then quantised and compressed, and the first ten make the tile sheet; the
+/// save takes about three times the grace, so the signal cancels it. The animation is made from the catalogue's
+/// animated template, which the test makes that heavy. Other frames are tried by hand; the largest that a picture is
+/// saved at, seven of them, save in about 2 s, so that the signal comes too late for them:
+///   VARNELT_HEAVY_FRAMES=7 VARNELT_HEAVY_SIDE=2048 build/release/app_tests --gtest_filter='*RealWindowSaveSignal*'
+Heavy heaviestAnimation() {
+    return {.name = "Animation",
+            .package = animationOfFrames(fromEnvironment("VARNELT_HEAVY_FRAMES", 78),
+                                         fromEnvironment("VARNELT_HEAVY_SIDE", 640)),
+            .fromTemplate = true};
+}
+
+/// The heaviest still picture: as many callouts of the longest text as the bound on all texts lets them hold beside the
+/// template's other caption, so nine. Its save is shorter than the time the signal comes after, so that signal comes
+/// as soon as the save has begun; it finishes within the grace.
+Heavy heaviestStill() {
+    return {.name = "Callouts",
+            .package = calloutsOfWords(document::PackageBounds::MAX_CHARACTERS / document::PackageBounds::MAX_TEXT - 1,
+                                       document::PackageBounds::MAX_TEXT),
+            .signalAfter = 0s};
+}
+
+/// The animated template's packages, one for each layout.
+const std::vector<std::string> TEMPLATE_LAYOUTS{"4002.zip", "4002_p.zip", "4002_l.zip"};
+
 /// What the README promises: a save under way may finish within 3 s, and is then cancelled within 2 s.
 constexpr Duration ENDED_WITHIN = 5s;
-constexpr std::string_view TITLE = "Heavy";
+/// What the trace says once a save has put its picture in place, and when the app hears a signal.
+constexpr std::string_view SAVED = "ApplicationFacadeEditorToGallery";
+constexpr std::string_view ASKED = "Asked to end";
+constexpr std::string_view CANCELLED = "Cancelling the save";
 
 double seconds(Clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
 }
+
+/// A picture is made only when its test runs: the animation takes seconds to make.
+struct HeavyKind {
+    std::string_view name;
+    Heavy (*make)();
+};
+void PrintTo(const HeavyKind& kind, std::ostream* out) {
+    *out << kind.name;
+}
+const HeavyKind ANIMATION{"Animation", &heaviestAnimation};
+const HeavyKind CALLOUTS{"Callouts", &heaviestStill};
 
 class RealWindowSaveSignal : public AppTest {
 protected:
@@ -50,39 +102,88 @@ protected:
         options.device = DESKTOP;
     }
 
-    /// Saves the heavy picture in the app off screen, and notes on the way where a user taps to open it from MY STUFF
-    /// and save it again: the taps that `startSaving` makes in the real window.
-    void prepare() {
+    /// Goes the heavy picture's road in the app off screen, up to the tap on OK that starts its save, and notes where
+    /// each tap lands and what the trace then says: the taps that `startSaving` makes in the real window.
+    void prepare(const HeavyKind& kind) {
         start();
+        heavy_ = kind.make();
         driver().tap("skip");
-        facade().sendNotification(document::INIT_EDITOR, {.templateBytes = calloutsOfWords(callouts(), CHARACTERS),
-                                                          .title = std::string(TITLE)});
-        driver().settle();
-        driver().tap("SAVE");
-        driver().tap("OK");
-        while (ui::loadingBox().visible()) driver().wait(100ms);
-        driver().settle();
-        driver().see(std::string(TITLE));
         const auto& context = context::Context::instance();
         stage_ = {double(context.stageWidth()), double(context.stageHeight())};
-
-        driver().back();  // the new picture's preview
-        taps_.push_back(driver().rectOf("MY STUFF").center());
-        taps_.push_back(driver().rectOf(std::string(TITLE)).center());
-        driver().tap(std::string(TITLE));
-        taps_.push_back(driver().rectOf("VIZUVER").center());
-        driver().tap("VIZUVER");
-        taps_.push_back(driver().rectOf("SAVE").center());
-        driver().tap("SAVE");
-        taps_.push_back(driver().rectOf("OK").center());
+        heavy_.fromTemplate ? toTheTemplate() : toThePictureSavedOnce();
+        awaitSight("SAVE");
+        step("SAVE", "ApplicationFacadeSaveEditor");
+        steps_.push_back({driver().rectOf("OK").center(), "SaveDialogPreviewSave"});
+        if (heavy_.fromTemplate) program_ = installedWithTheHeavyTemplate();
         stop();
 
         std::vector<std::string> problems;
         before_ = wholePictures(home(), problems);
-        ASSERT_EQ(before_.size(), 1u) << testing::PrintToString(problems);
+        ASSERT_TRUE(problems.empty()) << testing::PrintToString(problems);
+        ASSERT_EQ(before_.size(), heavy_.fromTemplate ? 0u : 1u);
     }
 
-    /// Starts the real program and taps its way to a save of the picture over itself, which is under way on return.
+    /// The animated template's packages, each layout's, are the heavy one; it is opened on a sample picture.
+    void toTheTemplate() {
+        const Path folder = storage() / "resources/assets/templates/4002";
+        for (const std::string& layout : TEMPLATE_LAYOUTS) {
+            ASSERT_TRUE(files().writeAtomically(folder / layout, heavy_.package));
+        }
+        step("Nosy Neighbours", "");
+        step("Template 4002", "SelectTemplateViewSelect");
+        step(Target::image("gallery/template-square"), "TemplateProxyBuildComplete");
+        awaitSight("NEXT");
+        step("NEXT", "");
+    }
+
+    /// Saves the picture as new, and opens it again from MY STUFF.
+    void toThePictureSavedOnce() {
+        facade().sendNotification(document::INIT_EDITOR, {.templateBytes = heavy_.package, .title = heavy_.name});
+        awaitSight("SAVE");
+        driver().tap("SAVE");
+        driver().tap("OK");
+        while (ui::loadingBox().visible()) driver().wait(100ms);
+        driver().settle();
+        driver().see(heavy_.name);
+        driver().back();  // the new picture's preview
+        step("MY STUFF", "");
+        step(heavy_.name, "");
+        step("VIZUVER", "TemplateProxyBuildComplete");
+    }
+
+    /// The program with an artwork archive of its own, whose animated template is the heavy one: the app puts back
+    /// any artwork that differs from what it ships, so that is where the template must come from.
+    std::string installedWithTheHeavyTemplate() {
+        const Path built = VARNELT_PROGRAM;
+        const Path installed = home() / "installed";
+        std::filesystem::create_directories(installed / "share");
+        std::filesystem::copy(built.parent_path() / "share/varnelt", installed / "share/varnelt",
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::copy_file(built, installed / built.filename());
+        const Path archive = installed / "share/varnelt/assets/assets.zip";
+        auto assets = ZipArchive::openFile(archive);
+        if (!assets) throw std::runtime_error(assets.error().message);
+        for (const std::string& layout : TEMPLATE_LAYOUTS)
+            assets->put("assets/templates/4002/" + layout, heavy_.package);
+        if (auto written = files().writeAtomically(archive, *assets->serialize()); !written) {
+            throw std::runtime_error(written.error().message);
+        }
+        return (installed / built.filename()).string();
+    }
+
+    /// Notes where `target` is, and taps it.
+    void step(const Target& target, std::string awaited) {
+        steps_.push_back({driver().rectOf(target).center(), std::move(awaited)});
+        driver().tap(target);
+    }
+
+    /// A large animation takes a while to open, on a worker.
+    void awaitSight(const std::string& text) {
+        for (int tick = 0; tick < 600 && !driver().sees(text); ++tick) driver().wait(100ms);
+        driver().see(text);
+    }
+
+    /// Starts the real program and taps its way to the heavy picture's save, which is under way on return.
     void startSaving() {
         display_.emplace("1366x768x24");
         ASSERT_FALSE(display_->environment().empty()) << "Xvfb did not start";
@@ -90,28 +191,35 @@ protected:
         environment["HOME"] = home().string();
         for (const char* variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) environment[variable] = "";
         // The trace names each notification as it is sent, which tells the test how far the app has come.
-        app_.emplace(std::vector<std::string>{"/bin/sh", "-c", "exec '" VARNELT_PROGRAM "' --trace 2>&1"},
+        app_.emplace(std::vector<std::string>{"/bin/sh", "-c", "exec '" + program_ + "' --trace 2>&1"},
                      ChildProcess::Options{.environment = environment});
         window_ = display_->findWindow("^Varnelt");
         ASSERT_FALSE(window_.empty()) << "the app shows no window";
         ASSERT_FALSE(app_->lineStartingWith("ApplicationFacadeRunGallery", 30s).empty()) << app_->seen();
         std::this_thread::sleep_for(1s);
 
-        // What each tap leads to, where the trace tells.
-        const std::vector<std::string> awaited{"", "", "TemplateProxyBuildComplete", "ApplicationFacadeSaveEditor",
-                                               "SaveDialogPreviewSave"};
-        for (std::size_t step = 0; step < taps_.size(); ++step) {
-            tap(taps_[step]);
-            if (!awaited[step].empty()) {
-                ASSERT_FALSE(app_->lineStartingWith(awaited[step], 30s).empty()) << "after tap " << step << ":\n"
-                                                                                 << app_->seen();
+        for (std::size_t step = 0; step < steps_.size(); ++step) {
+            tap(steps_[step].at);
+            // What the tap leads to, where the trace tells.
+            if (const std::string& awaited = steps_[step].awaited; !awaited.empty()) {
+                ASSERT_FALSE(app_->lineStartingWith(awaited, 60s).empty()) << "after tap " << step << ":\n"
+                                                                           << app_->seen();
             } else {
                 std::this_thread::sleep_for(2s);
             }
             // The screen that opens takes its taps once its tweens are over.
-            if (step + 1 < taps_.size()) std::this_thread::sleep_for(1500ms);
+            if (step + 1 < steps_.size()) std::this_thread::sleep_for(1500ms);
         }
         saving_ = Clock::now();
+    }
+
+    /// Signals the app after `after`, with its save still under way: it has not said that the picture is in place.
+    Clock::time_point signal(Duration after) {
+        std::this_thread::sleep_for(after);
+        EXPECT_TRUE(app_->lineStartingWith(SAVED, 50ms).empty())
+            << "the save was over " << seconds(Clock::now() - saving_) << " s into it";
+        ::kill(app_->pid(), SIGTERM);
+        return Clock::now();
     }
 
     /// Where the stage shows in the window, between bars where their shapes differ.
@@ -124,52 +232,71 @@ protected:
             {"mousemove", "--window", window_, std::to_string(int(spot.x)), std::to_string(int(spot.y)), "click", "1"});
     }
 
-    /// The picture is there and whole, however the save ended.
+    /// The picture is there and whole, old or new, however the save ended; a new one is there whole or not at all.
     void expectThePictureWhole() {
         std::vector<std::string> problems;
-        EXPECT_EQ(wholePictures(home(), problems), before_) << testing::PrintToString(problems);
+        const std::set<std::string> after = wholePictures(home(), problems);
+        EXPECT_TRUE(problems.empty()) << testing::PrintToString(problems);
+        EXPECT_TRUE(std::ranges::includes(after, before_));
+        EXPECT_LE(after.size(), before_.size() + (heavy_.fromTemplate ? 1 : 0));
     }
 
+    Heavy heavy_;
+    std::string program_ = VARNELT_PROGRAM;
     std::optional<VirtualDisplay> display_;
     std::optional<ChildProcess> app_;
     std::string window_;
     Size stage_;
-    std::vector<Point> taps_;
+    struct Step {
+        Point at;
+        std::string awaited;
+    };
+    std::vector<Step> steps_;
     std::set<std::string> before_;
     Clock::time_point saving_;
 };
 
-TEST_F(RealWindowSaveSignal, ASignalTwoSecondsIntoAHeavySaveEndsItWithStatusZeroWithinFiveSeconds) {
-    prepare();
+class RealWindowSaveSignalOf : public RealWindowSaveSignal, public testing::WithParamInterface<HeavyKind> {};
+
+TEST_P(RealWindowSaveSignalOf, ASignalDuringAHeavySaveEndsItWithStatusZeroWithinFiveSeconds) {
+    prepare(GetParam());
     startSaving();
-    std::this_thread::sleep_for(SIGNAL_AFTER);
-    ::kill(app_->pid(), SIGTERM);
-    const auto signalled = Clock::now();
+    const auto signalled = signal(heavy_.signalAfter);
     const auto outcome = app_->finish();
     const auto took = Clock::now() - signalled;
     EXPECT_EQ(outcome.status, 0) << app_->seen() << outcome.output;
     EXPECT_LT(took, ENDED_WITHIN) << seconds(took) << " s after the signal";
-    // Whether it was cancelled or finished, for the record.
-    std::cout << "ended " << seconds(took) << " s after the signal, " << seconds(signalled - saving_)
-              << " s into the save; "
-              << (outcome.output.find("Cancelling the save") != std::string::npos ? "cancelled" : "finished") << '\n';
+
+    // The app heard the signal with the save under way, and then either finished it or cancelled it.
+    const std::string trace = app_->seen() + outcome.output;
+    const auto asked = trace.find(ASKED);
+    ASSERT_NE(asked, std::string::npos) << trace;
+    const auto saved = trace.find(SAVED);
+    EXPECT_TRUE(saved == std::string::npos || saved > asked) << "the save was over before the signal was heard";
+    const bool cancelled = trace.find(CANCELLED, asked) != std::string::npos;
+    EXPECT_NE(cancelled, saved != std::string::npos) << "the save neither finished nor was cancelled:\n" << trace;
+    std::cout << heavy_.name << ": ended " << seconds(took) << " s after the signal, sent "
+              << seconds(signalled - saving_) << " s into the save; " << (cancelled ? "cancelled" : "finished") << '\n';
     expectThePictureWhole();
 }
 
+/// The longer save, so that it is still under way at the second signal.
 TEST_F(RealWindowSaveSignal, ASecondSignalEndsItAtOnce) {
-    prepare();
+    prepare(ANIMATION);
     startSaving();
-    std::this_thread::sleep_for(SIGNAL_AFTER);
-    ::kill(app_->pid(), SIGTERM);
-    std::this_thread::sleep_for(500ms);
-    ::kill(app_->pid(), SIGTERM);
-    const auto signalled = Clock::now();
+    signal(heavy_.signalAfter);
+    const auto signalled = signal(500ms);
     const auto outcome = app_->finish();
     const auto took = Clock::now() - signalled;
     EXPECT_EQ(outcome.status, 0);
     EXPECT_LT(took, 500ms) << seconds(took) << " s after the second signal";
+    std::cout << heavy_.name << ": ended " << seconds(took) << " s after the second signal, sent "
+              << seconds(signalled - saving_) << " s into the save\n";
     expectThePictureWhole();
 }
+
+INSTANTIATE_TEST_SUITE_P(Heavy, RealWindowSaveSignalOf, testing::Values(ANIMATION, CALLOUTS),
+                         [](const testing::TestParamInfo<HeavyKind>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace varnelt::test

@@ -11,6 +11,7 @@
 #include "platform/image/pixels/channels.h"
 #include "platform/image/pixels/regions.h"
 #include "platform/image/whole_pixels.h"
+#include "platform/time/event_loop.h"
 
 namespace varnelt::inline platform {
 namespace {
@@ -105,6 +106,11 @@ Result<BitmapData> BitmapData::transparent(double width, double height, Argb fil
 
 Result<BitmapData> BitmapData::opaque(double width, double height, Color fill) {
     return create(width, height, QImage::Format_RGB32, opaqueArgb(fill));
+}
+
+void BitmapData::opaque(double width, double height, Color fill, Callback<Result<BitmapData>> done) {
+    loop().work(
+        Work::Compute, [width, height, fill] { return opaque(width, height, fill); }, std::move(done));
 }
 
 BitmapData::operator bool() const {

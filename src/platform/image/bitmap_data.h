@@ -10,6 +10,7 @@
 #include "platform/core/color.h"
 #include "platform/core/geometry.h"
 #include "platform/core/result.h"
+#include "platform/core/scope.h"
 #include "platform/image/filters.h"
 
 namespace varnelt::inline platform {
@@ -53,6 +54,8 @@ public:
     /// Sizes lose their fractions. Fails for a side under 1, beyond the limits above, or when memory runs out.
     static Result<BitmapData> transparent(double width, double height, Argb fill = 0);
     static Result<BitmapData> opaque(double width, double height, Color fill = 0xFFFFFF);
+    /// The same on a worker, for a picture too large to fill within a frame.
+    static void opaque(double width, double height, Color fill, Callback<Result<BitmapData>> done);
 
     explicit operator bool() const;
     /// Whether both are handles to the same pixels.

@@ -145,17 +145,30 @@ void AnimatedGenerator::encodeFrames() {
 
 void AnimatedGenerator::makeSheets() {
     using S = PictureSizes;
-    const int w = width_, h = height_;
-    auto sheet = BitmapData::opaque(double(S::SHEET_COLUMNS) * w, double(S::SHEET_ROWS) * h);
-    if (!sheet) return finish(sheet.error());
+    // The full sheet is far larger than a frame: it is filled on a worker, and the frames go onto it one a frame, so
+    // that a cancel or a request to end is answered between any two of them.
+    BitmapData::opaque(double(S::SHEET_COLUMNS) * width_, double(S::SHEET_ROWS) * height_, 0xFFFFFF,
+                       work_.pending([this](Result<BitmapData> sheet) {
+                           if (!sheet) return finish(sheet.error());
+                           sheet_ = std::move(*sheet);
+                           placeOnSheet(0);
+                       }));
+}
+
+void AnimatedGenerator::placeOnSheet(int frame) {
+    using S = PictureSizes;
+    const int column = frame % S::SHEET_COLUMNS, row = frame / S::SHEET_COLUMNS;
+    const BitmapData& picture = frames_[std::size_t(frame)];
+    sheet_.copyPixels(picture, picture.rect(), {double(column * width_), double(row * height_)});
     const int onSheet = std::min<int>(numFrames_, S::SHEET_COLUMNS * S::SHEET_ROWS);
-    for (int i = 0; i < onSheet; ++i) {
-        const int column = i % S::SHEET_COLUMNS, row = i / S::SHEET_COLUMNS;
-        const Point at{double(column * w), double(row * h)};
-        sheet->copyPixels(frames_[std::size_t(i)], frames_[std::size_t(i)].rect(), at);
-    }
-    const Size previewSize = S::previewSheet({double(w), double(h)});
-    auto preview = sheet->scaled(previewSize.width, previewSize.height);
+    loop().nextFrame(
+        work_.pending([this, frame, onSheet] { frame + 1 < onSheet ? placeOnSheet(frame + 1) : encodeSheets(); }));
+}
+
+void AnimatedGenerator::encodeSheets() {
+    using S = PictureSizes;
+    const Size previewSize = S::previewSheet({double(width_), double(height_)});
+    auto preview = sheet_.scaled(previewSize.width, previewSize.height);
     auto square = S::thumbnail(frames_.front(), S::ANIMATED_THUMB_SIDE);
     if (!preview || !square) return finish(!preview ? preview.error() : square.error());
 
@@ -168,10 +181,10 @@ void AnimatedGenerator::makeSheets() {
             if (last) finish({});
         });
     };
-    IMGEncoder::encodeJPG(*sheet, keep(realImageTilemap_, false));
+    IMGEncoder::encodeJPG(sheet_, keep(realImageTilemap_, false));
     IMGEncoder::encodeJPG(*preview, keep(previewImageTilemap_, false));
     IMGEncoder::encodeJPG(*square, keep(thumbImage_, true));
-    sheet->dispose();
+    sheet_.dispose();
     preview->dispose();
     square->dispose();
 }
@@ -201,6 +214,7 @@ void AnimatedGenerator::destroy() {
     canvas_.reset();
     for (BitmapData& frame : frames_) frame.dispose();
     frames_.clear();
+    sheet_.dispose();
 }
 
 }  // namespace varnelt::tools

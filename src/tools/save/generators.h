@@ -106,10 +106,15 @@ private:
     void encodeFrames();
     /// Answers `done` once the sheets and the thumbnail are encoded.
     void makeSheets();
+    /// Puts `frame` and the later ones on the full sheet, a frame step each.
+    void placeOnSheet(int frame);
+    void encodeSheets();
     void finish(Result<void> outcome);
 
     std::shared_ptr<canvas::SaveCanvas> canvas_;
     std::vector<BitmapData> frames_;
+    /// The first frames at full size, while they are put on it.
+    BitmapData sheet_;
     std::shared_ptr<gif::GIFAsyncWriter> writer_;
     Bytes realImageTilemap_, previewImageTilemap_, thumbImage_;
     int width_ = 0, height_ = 0, numFrames_ = 0;

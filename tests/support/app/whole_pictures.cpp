@@ -26,12 +26,21 @@ std::set<std::string> wholePictures(const Path& home, std::vector<std::string>& 
                 whole = false;
             }
         }
-        const auto package = files().read(*picture->file(".zip"));
-        auto archive = package ? ZipArchive::open(*package) : Result<ZipArchive>(package.error());
-        const auto theme = archive ? archive->read("theme.xml") : Result<Bytes>(archive.error());
-        if (!theme || !document::Theme::parse(asText(*theme))) {
-            problems.push_back(name + ": its package cannot be read");
-            whole = false;
+        if (picture->animated()) {
+            // An animation keeps no package: its GIF stands in its place, ended by its trailer.
+            const auto gif = files().read(*picture->file(".gif"));
+            if (!gif || gif->empty() || gif->back() != std::byte{0x3B} || !decodeImage(*gif)) {
+                problems.push_back(name + ": its .gif cannot be read");
+                whole = false;
+            }
+        } else {
+            const auto package = files().read(*picture->file(".zip"));
+            auto archive = package ? ZipArchive::open(*package) : Result<ZipArchive>(package.error());
+            const auto theme = archive ? archive->read("theme.xml") : Result<Bytes>(archive.error());
+            if (!theme || !document::Theme::parse(asText(*theme))) {
+                problems.push_back(name + ": its package cannot be read");
+                whole = false;
+            }
         }
         if (!gids.insert(picture->gid()).second) problems.push_back(name + ": two rows share its folder");
         if (!whole) gids.erase(picture->gid());

@@ -12,6 +12,7 @@
 #include "document/template_proxy.h"
 #include "document/writers/template_xml_generator.h"
 #include "document/writers/template_zip_generator.h"
+#include "platform/image/codecs.h"
 #include "platform/storage/zip_archive.h"
 #include "support/catalog/test_catalog.h"
 
@@ -100,6 +101,42 @@ Bytes calloutsOfWords(std::size_t count, std::size_t characters) {
     }
     return withEntry(shippedTemplate("4000"), "theme.xml",
                      toBytes(theme.substr(0, start) + layers + theme.substr(end)));
+}
+
+BitmapData frameSheet(int frames, int side) {
+    // The fewest cells that hold the frames within the sides that a picture may have, since the bounds count the
+    // whole sheet.
+    const int most = std::max(1, BitmapData::MAX_SIDE / side);
+    int columns = std::min(frames, most), rows = (frames + columns - 1) / columns;
+    for (int tried = rows; tried <= frames; ++tried) {
+        const int across = (frames + tried - 1) / tried;
+        if (across <= most && across * tried < columns * rows) columns = across, rows = tried;
+    }
+    BitmapData sheet = *BitmapData::opaque(double(columns) * side, double(rows) * side);
+    for (int frame = 0; frame < frames; ++frame) {
+        const Point at{double(frame % columns * side), double(frame / columns * side)};
+        // Rows of many shades, which the quantiser and the compressor cannot take as one colour.
+        for (int y = 0; y < side; y += 4) {
+            const Color shade =
+                Color(y * 255 / side) << 16 | Color((frame * 37 + y) % 256) << 8 | Color(frame * 13 % 256);
+            sheet.fillRect({at.x, at.y + y, double(side), 4}, 0xFF000000 | shade);
+        }
+        sheet.fillRect({at.x + double(frame) * side / frames, at.y, side / 8.0, double(side)}, 0xFFFFFFFF);
+    }
+    return sheet;
+}
+
+Bytes animationOfFrames(int frames, int side) {
+    const std::string size = std::to_string(side);
+    std::string theme = shippedTheme("4002");
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"<bg_frame_width>640<", "<bg_frame_width>" + size + "<"},
+             {"<bg_frame_height>640<", "<bg_frame_height>" + size + "<"},
+             {"<bg_frames>10<", "<bg_frames>" + std::to_string(frames) + "<"}}) {
+        theme.replace(theme.find(from), from.size(), to);
+    }
+    return withEntry(withEntry(shippedTemplate("4002"), "theme.xml", toBytes(theme)), "backgrounds/01.png",
+                     *encodePng(frameSheet(frames, side)));
 }
 
 std::vector<std::string> shippedTemplates() {

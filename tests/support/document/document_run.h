@@ -33,6 +33,11 @@ std::string withLayerRepeated(const std::string& theme, const std::string& name,
 /// The square template with its top callout standing `count` times, each holding `characters` characters of words and
 /// placed a little lower than the one before: a picture that takes long to draw and to save.
 Bytes calloutsOfWords(std::size_t count, std::size_t characters);
+/// `frames` square frames of `side` pixels, row by row on as small a sheet as holds them, each a gradient with a band
+/// that moves from frame to frame: an animation whose every frame the quantiser and the compressor work through.
+BitmapData frameSheet(int frames, int side);
+/// The animated template with that sheet in place of its own.
+Bytes animationOfFrames(int frames, int side);
 /// The package with one entry replaced, or taken out when `bytes` is none.
 Bytes withEntry(const Bytes& package, const std::string& name, std::optional<Bytes> bytes);
 /// The names of every package that the catalogue ships.

@@ -315,19 +315,27 @@ TEST_F(SaveFailureTest, ACancelWhileThePackageIsBuiltSavesNothing) {
 }
 
 TEST_F(SaveFailureTest, ACancelWhileFramesAreCapturedOrWrittenSavesNothing) {
-    constexpr int FRAMES = 6;
+    static constexpr int FRAMES = 6;
     BitmapData sheet = *BitmapData::opaque(64 * FRAMES, 48);
     for (int i = 0; i < FRAMES; ++i) sheet.fillRect({64.0 * i, 0, 64, 48}, 0xFF000000 | Color(i * 40) << 8);
     const Bytes sheetBytes = *encodePng(sheet);
-    // After two frames of capture, and once the GIF is being written.
-    for (const Duration wait : {Duration(250ms), Duration(FRAMES * 100ms + 50ms)}) {
-        SCOPED_TRACE(wait.count());
+    // After two frames of capture, once the GIF is being written, and while the frames are put on the tile sheet.
+    const auto sheetsUnderWay = [this] {
+        for (int frame = 0; frame < 2000 && ui::loadingBox().info() != "Saving files"; ++frame) run.nextFrame();
+        for (int frame = 0; frame < 3; ++frame) run.nextFrame();
+    };
+    const std::vector<std::pair<std::string, std::function<void()>>> moments{
+        {"capture", [this] { run.advance(250ms); }},
+        {"GIF", [this] { run.advance(FRAMES * 100ms + 50ms); }},
+        {"sheets", sheetsUnderWay}};
+    for (const auto& [moment, reach] : moments) {
+        SCOPED_TRACE(moment);
         ASSERT_TRUE(
             run.openAnimation(sheetBytes, {.frameWidth = 64, .frameHeight = 48, .framerate = 10, .frames = FRAMES}));
         startEditor();
         const Holdings before = holdings();
         facade().sendNotification(SAVE_DIALOG_PREVIEW_SAVE, {"ZeVevuz_4", "4", false});
-        run.advance(wait);
+        reach();
         ASSERT_TRUE(ui::loadingBox().visible());
         cancelSave();
         run.advance(2s);

@@ -130,6 +130,14 @@ TEST_F(SaveTest, TheAnimatedTemplateGivesALoopingGifOfEveryFrameAndSheetsOfTheFi
     ASSERT_THAT(gif.images, SizeIs(FRAMES));
     for (const auto& image : gif.images) EXPECT_EQ(image.delay, 10);
     EXPECT_EQ(decodedSize(saved.at("ZeVevuz_5.jpg")), (Size{500, 160}));
+    // Ten frames in the order captured, row by row, each in its own cell. The capture begins where the animation
+    // stands, which is seldom its first frame.
+    const BitmapData tiles = *decodeImage(saved.at("ZeVevuz_5.jpg"));
+    const auto redOf = [&](int cell) {
+        return int(tiles.pixel(100 * (cell % 5) + 50, 80 * (cell / 5) + 40) >> 16 & 0xFF);
+    };
+    const int first = (redOf(0) + 10) / 20;
+    for (int cell = 0; cell < 10; ++cell) EXPECT_NEAR(redOf(cell), (first + cell) % FRAMES * 20, 6) << "cell " << cell;
     EXPECT_EQ(decodedSize(saved.at("ZeVevuz_5_preview.jpg")), (Size{1600, 512}));
     EXPECT_EQ(decodedSize(saved.at("ZeVevuz_5_tn.jpg")), (Size{128, 128}));
 

@@ -112,10 +112,11 @@ void SaveAnAnimatedPicture(benchmark::State& state) {
 }
 BENCHMARK(SaveAnAnimatedPicture)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-/// The longest save of an animation that opens: 78 frames of 640², on the largest sheet that is read whole. Its time
-/// is the work alone: on the virtual clock the frame steps between captures, 7.8 s on the real one, take none.
+/// The longest save of an animation that opens: as many frames as a template may have, as large as the largest sheet
+/// that is read whole lets them be. Its time is the work alone: on the virtual clock the frame steps between captures,
+/// 2 s on the real one, take none.
 void SaveTheLongestAnimation(benchmark::State& state) {
-    constexpr int FRAMES = 78, SIDE = 640;
+    constexpr int FRAMES = 20, SIDE = 1200;
     saveAnimation(state, test::frameSheet(FRAMES, SIDE), FRAMES, SIDE);
 }
 BENCHMARK(SaveTheLongestAnimation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

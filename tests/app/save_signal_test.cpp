@@ -44,17 +44,16 @@ int fromEnvironment(const char* name, int fallback) {
     return value ? std::atoi(value) : fallback;
 }
 
-/// The heaviest save of an animation that opens: frames of the size of the catalogue's animated template, as many as
-/// fit the largest sheet that is read whole (a larger one arrives reduced, and its frames no longer fit it). Each frame
-/// is captured on a frame step of its own, then quantised and compressed, and the first ten make the tile sheet; the
-/// save takes about three times the grace, so the signal cancels it. The animation is made from the catalogue's
-/// animated template, which the test makes that heavy. Other frames are tried by hand; the largest that a picture is
-/// saved at, seven of them, save in about 2 s, so that the signal comes too late for them:
+/// The heaviest save of an animation that opens: as many frames as a template may have, each as large as the largest
+/// sheet that is read whole lets them be (a larger one arrives reduced, and its frames no longer fit it). Each frame
+/// is captured on a frame step of its own, 2 s in all, then quantised and compressed, and the first ten make the tile
+/// sheet; the save takes longer than the time the signal comes after. The animation is made from the catalogue's
+/// animated template, which the test makes that heavy. Other frames are tried by hand:
 ///   VARNELT_HEAVY_FRAMES=7 VARNELT_HEAVY_SIDE=2048 build/release/app_tests --gtest_filter='*RealWindowSaveSignal*'
 Heavy heaviestAnimation() {
     return {.name = "Animation",
-            .package = animationOfFrames(fromEnvironment("VARNELT_HEAVY_FRAMES", 78),
-                                         fromEnvironment("VARNELT_HEAVY_SIDE", 640)),
+            .package = animationOfFrames(fromEnvironment("VARNELT_HEAVY_FRAMES", document::PackageBounds::MAX_FRAMES),
+                                         fromEnvironment("VARNELT_HEAVY_SIDE", 1200)),
             .fromTemplate = true};
 }
 

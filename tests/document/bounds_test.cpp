@@ -110,6 +110,13 @@ TEST(Bounds, APackageJustPastABoundIsRefusedAndOneJustWithinIsNot) {
         {"characters, not bytes", [] { return packageOf(caption(PackageBounds::MAX_TEXT)); },
          [] { return packageOf(caption(PackageBounds::MAX_TEXT + 1)); }},
         {"the texts together", [] { return packageOf(longCallouts(0)); }, [] { return packageOf(longCallouts(1)); }},
+        {"frames of the animation",
+         [] {
+             return test::withTheme("4002", {{"<bg_frames>10<", "<bg_frames>20<"}});
+         },
+         [] {
+             return test::withTheme("4002", {{"<bg_frames>10<", "<bg_frames>21<"}});
+         }},
         {"a photo by its header", [] { return maskPhoto(pngClaiming(6000, 10'000)); },
          [] { return maskPhoto(pngClaiming(7000, 10'000)); }},
     };

@@ -58,6 +58,10 @@ Result<double> checkPackage(const Theme& theme, const ZipArchive& package) {
     if (layers.size() > PackageBounds::MAX_LAYERS) {
         return refusal("the package has " + std::to_string(layers.size()) + " layers");
     }
+    if (const int frames = xml::integer(theme.root(), "bg_frames").value_or(0);
+        theme.animated() && frames > PackageBounds::MAX_FRAMES) {
+        return refusal("the background has " + std::to_string(frames) + " frames");
+    }
     PictureSizes pictures(package);
     double pixels = pictures.of(theme.backgroundEntry());
     std::size_t characters = 0;

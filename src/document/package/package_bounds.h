@@ -32,6 +32,9 @@ struct PackageBounds {
     /// Decoded pictures and drawn layers together: 256 MB at four bytes a pixel, fifteen times the largest shipped
     /// template and several times a picture of a 2048² photo with ten layers.
     static constexpr double MAX_PIXELS = 64'000'000;
+    /// Frames of an animated background. A save captures one on each 100 ms step of the animation before it writes
+    /// them, so these take 2 s of the save; twice the frames of the catalogue's animated template.
+    static constexpr int MAX_FRAMES = 20;
     /// What a view draws of one layer at most, however far the layer is stretched.
     static constexpr double MAX_DRAWN_PIXELS = 16 << 20;
 };
@@ -59,8 +62,9 @@ double picturesOf(const Template& document);
 /// The build's error when `cost` is past a bound; `what` names the cost in the trace.
 Result<void> withinBounds(const PictureCost& cost, const std::string& what);
 
-/// Refuses a theme with too many layers or too long a text, or whose background and mask pictures would decode to
-/// more than the bound. Answers with the pixels that those pictures take. The error's message is the user's.
+/// Refuses a theme with too many layers, too long a text or too many frames, or whose background and mask pictures
+/// would decode to more than the bound. Answers with the pixels that those pictures take. The error's message is the
+/// user's.
 Result<double> checkPackage(const Theme& theme, const ZipArchive& package);
 
 /// The pixels that a layer takes once built, beyond those `checkPackage` counted: the picture of a stamp or a

@@ -59,7 +59,7 @@ const std::vector<Failure>& failures() {
          EditorErrorMessage::BACKGROUND_LOAD},
         {"more frames than the sheet holds",
          [] {
-             return test::withTheme("4002", {{"<bg_frames>10<", "<bg_frames>1e300<"}});
+             return test::withTheme("4002", {{"<bg_frames>10<", "<bg_frames>20<"}});
          },
          EditorErrorMessage::BACKGROUND_LOAD},
         {"a missing mask picture",

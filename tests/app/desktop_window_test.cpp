@@ -41,15 +41,8 @@ double differenceMovedBy(const std::string& before, const std::string& after, in
     return count ? sum / double(count) : 255;
 }
 
-class RealDesktopWindow : public AppTest {
+class RealDesktopWindow : public RealWindowAppTest {
 protected:
-    void SetUp() override {
-        if (const std::string program = VirtualDisplay::missing(); !program.empty()) {
-            GTEST_SKIP() << program << " is missing; scripts/setup installs it";
-        }
-        options.device = DESKTOP;
-    }
-
     /// Starts the real program on what the app left in `home()`, with `changes` to its environment, on a screen of
     /// a laptop's size unless the test has started one.
     void launch(const std::map<std::string, std::string>& changes = {}) {

@@ -92,15 +92,8 @@ void PrintTo(const HeavyKind& kind, std::ostream* out) {
 const HeavyKind ANIMATION{"Animation", &heaviestAnimation};
 const HeavyKind CALLOUTS{"Callouts", &heaviestStill};
 
-class RealWindowSaveSignal : public AppTest {
+class RealWindowSaveSignal : public RealWindowAppTest {
 protected:
-    void SetUp() override {
-        if (const std::string program = VirtualDisplay::missing(); !program.empty()) {
-            GTEST_SKIP() << program << " is missing; scripts/setup installs it";
-        }
-        options.device = DESKTOP;
-    }
-
     /// Goes the heavy picture's road in the app off screen, up to the tap on OK that starts its save, and notes where
     /// each tap lands and what the trace then says: the taps that `startSaving` makes in the real window.
     void prepare(const HeavyKind& kind) {

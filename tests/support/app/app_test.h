@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "support/app/app_run.h"
+#include "support/virtual_display.h"
 
 namespace varnelt::test {
 
@@ -40,6 +41,18 @@ private:
 
     TemporaryFolder home_;
     std::unique_ptr<AppRun> run_;
+};
+
+/// An app laid out as on a desktop, for a test that then works the real program's window on a virtual display. It is
+/// skipped where the display's programs are missing.
+class RealWindowAppTest : public AppTest {
+protected:
+    void SetUp() override {
+        if (const std::string program = VirtualDisplay::missing(); !program.empty()) {
+            GTEST_SKIP() << program << " is missing; scripts/setup installs it";
+        }
+        options.device = DESKTOP;
+    }
 };
 
 }  // namespace varnelt::test

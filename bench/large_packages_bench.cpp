@@ -29,15 +29,6 @@ double secondsSince(Clock::time_point start) {
 }
 
 /// The process's resident peak since the last reset, in MB.
-double peakMegabytes() {
-    return bench::statusMegabytes("VmHWM");
-}
-
-/// From here on the peak counts again from what is resident now.
-void resetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 std::string shippedTheme() {
     return test::shippedTheme("4000");
 }
@@ -122,7 +113,7 @@ void open(benchmark::State& state, const Bytes& package) {
     if (run.driver.sees("skip")) run.driver.tap("skip");
     mvc::Facade& facade = run.application.facade();
     for (auto _ : state) {
-        resetPeak();
+        bench::resetPeak();
         const auto start = Clock::now();
         facade.sendNotification(document::INIT_EDITOR, {.templateBytes = package});
         run.driver.settle();
@@ -131,17 +122,17 @@ void open(benchmark::State& state, const Bytes& package) {
         const bool opened = facade.hasMediator("MainMenuMediator") && !run.driver.sees("Close");
         state.counters["open_s"] = opening;
         state.counters["opened"] = opened;
-        state.counters["peak_mb"] = peakMegabytes();
+        state.counters["peak_mb"] = bench::peakMegabytes();
         state.SetIterationTime(opening);
         if (opened) {
-            resetPeak();
+            bench::resetPeak();
             const auto saving = Clock::now();
             run.driver.tap("SAVE");
             run.driver.tap("OK");
             while (ui::loadingBox().visible()) run.driver.wait(std::chrono::milliseconds(100));
             run.driver.settle();
             state.counters["save_s"] = secondsSince(saving);
-            state.counters["save_peak_mb"] = peakMegabytes();
+            state.counters["save_peak_mb"] = bench::peakMegabytes();
         } else if (run.driver.sees("Close")) {
             run.driver.tap("Close");
         }

@@ -16,4 +16,15 @@ inline double statusMegabytes(std::string_view field) {
     return 0;
 }
 
+/// The most that this process has held resident, in MB, since it started or since `resetPeak`.
+inline double peakMegabytes() {
+    return statusMegabytes("VmHWM");
+}
+
+/// From here on the peak counts again from what is resident now, so that a row's figure is its own and not that of a
+/// heavier row before it in the same program.
+inline void resetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 }  // namespace varnelt::bench

@@ -1,10 +1,10 @@
 // The goals: no frame tick of an animated save takes over 50 ms, so that Cancel answers within 100 ms; a still save of
 // a 2048² photo with two outlined captions, from OK to all four files on disk, is faster than ImageMagick drawing the
 // same captions and writing the three JPEGs; with ten layers it takes under 1 s, and the process stays under 300 MB;
-// no frame tick of a still save of forty long callouts takes long enough to keep a cancel or a request to end waiting.
+// no frame tick of a still save of the most long callouts that a picture may hold takes long enough to keep a cancel or
+// a request to end waiting.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <array>
 #include <chrono>
@@ -17,11 +17,13 @@
 #include "document/editor_proxy.h"
 #include "document/layers/stamp_layer_model.h"
 #include "document/layers/text_layer_model.h"
+#include "document/package/package_bounds.h"
 #include "editor/editor_view.h"
 #include "pictures.h"
 #include "platform/display/sprite.h"
 #include "platform/display/stage.h"
 #include "platform/image/codecs.h"
+#include "process_memory.h"
 #include "support/app/app_run.h"
 #include "support/canvas/canvas_run.h"
 #include "support/document/document_run.h"
@@ -41,12 +43,6 @@ public:
     explicit CanvasMediator(std::shared_ptr<canvas::Viewport> viewport)
         : ViewMediator("ViewportMediator", std::move(viewport)) {}
 };
-
-double peakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024;
-}
 
 constexpr std::array CAPTIONS{"WHEN THE BUILD", "IS GREEN"};
 
@@ -70,6 +66,7 @@ std::chrono::nanoseconds threadTime() {
 /// Saves the animation of `frames` frames of `side` pixels on `sheet`, from OK to the four files, one frame tick after
 /// another, once per iteration.
 void saveAnimation(benchmark::State& state, const BitmapData& sheet, int frames, int side) {
+    bench::resetPeak();
     test::CanvasRun run({.realWorkTime = true});
     run.openAnimation(*encodePng(sheet), {.frameWidth = side, .frameHeight = side, .framerate = 10, .frames = frames});
     run.settle();
@@ -97,7 +94,7 @@ void saveAnimation(benchmark::State& state, const BitmapData& sheet, int frames,
     }
     if (saved != gid - 1) state.SkipWithError("a save did not complete");
     state.counters["longest_tick_ms"] = std::chrono::duration<double, std::milli>(longestTick).count();
-    state.counters["peak_mb"] = peakMegabytes();
+    state.counters["peak_mb"] = bench::peakMegabytes();
 }
 
 /// Ten 640² frames of a moving disc.
@@ -130,6 +127,7 @@ BENCHMARK(SaveTheLargestAnimation)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 /// Saves a 2048² photo with the two captions and `stamps` stamps, from OK to the four files, once per iteration.
 void saveStill(benchmark::State& state, int stamps) {
+    bench::resetPeak();
     test::CanvasRun run;
     run.openPhoto(*BitmapData::opaque(2048, 2048, 0x607080));
     for (const char* caption : CAPTIONS) {
@@ -164,7 +162,7 @@ void saveStill(benchmark::State& state, int stamps) {
         state.ResumeTiming();
     }
     if (saved != gid - 1) state.SkipWithError("a save did not complete");
-    state.counters["peak_mb"] = peakMegabytes();
+    state.counters["peak_mb"] = bench::peakMegabytes();
 }
 
 void SaveAStillPictureWithTwoCaptions(benchmark::State& state) {
@@ -200,6 +198,10 @@ BENCHMARK(SaveAStillPictureOfTenLayers)->Unit(benchmark::kMillisecond)->UseRealT
 /// at the output size on a tick of its own, or a few on one, so that a cancel or a request to end waits for one tick at
 /// most. Ticks are timed by the app thread's processor time, as for the animated save.
 void SaveAHeavyStillPicture(benchmark::State& state) {
+    // As many callouts of the longest text as the bound on all texts lets a picture hold beside the template's other
+    // caption.
+    constexpr int HEAVIEST_CALLOUTS =
+        int(document::PackageBounds::MAX_CHARACTERS / document::PackageBounds::MAX_TEXT) - 1;
     test::TemporaryFolder home;
     test::AppRun run({.home = home.path(), .realWorkTime = true});
     if (run.driver.sees("skip")) run.driver.tap("skip");
@@ -211,7 +213,8 @@ void SaveAHeavyStillPicture(benchmark::State& state) {
     int gid = 1;
     for (auto _ : state) {
         state.PauseTiming();
-        facade.sendNotification(document::INIT_EDITOR, {.templateBytes = test::calloutsOfWords(40, 1500)});
+        facade.sendNotification(document::INIT_EDITOR, {.templateBytes = test::calloutsOfWords(
+                                                            HEAVIEST_CALLOUTS, document::PackageBounds::MAX_TEXT)});
         run.driver.settle();
         state.ResumeTiming();
         const std::string name = std::to_string(gid++);

@@ -142,7 +142,7 @@ TEST_P(RateBoxOnEveryDevice, ThePictureIsCentredWithTheButtonsStandingBelowIt) {
 INSTANTIATE_TEST_SUITE_P(Devices, RateBoxOnEveryDevice, testing::Values(PHONE, TABLET, DESKTOP),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Help, RateItOpensTheStoreAddressOfTheSettingsAndNothingWithoutOne) {
+TEST_F(Help, RateItOpensTheStoreAddressOfTheSettingsAndSaysSoWithoutOne) {
     const Path config = Folders::underHome(home()).config;
     std::filesystem::create_directories(config);
     std::ofstream(config / "services.ini") << "[store]\naddress = https://store.example/app\n";
@@ -160,6 +160,14 @@ TEST_F(Help, RateItOpensTheStoreAddressOfTheSettingsAndNothingWithoutOne) {
         EXPECT_FALSE(facade().hasMediator(RateBoxMediator::NAME));
         EXPECT_EQ(run().fakes().launcher->links,
                   withAddress ? std::vector<std::string>{"https://store.example/app"} : std::vector<std::string>{});
+        if (withAddress) {
+            driver().absent(std::string(gallery::NO_STORE_PAGE));
+        } else {
+            driver().see(std::string(gallery::NO_STORE_PAGE));
+            driver().check();
+            driver().tap("Close");
+            driver().absent(std::string(gallery::NO_STORE_PAGE));
+        }
     }
 }
 

@@ -137,6 +137,11 @@ TEST_P(RateBoxOnEveryDevice, ThePictureIsCentredWithTheButtonsStandingBelowIt) {
     for (const Rect& button : {later, never, rate}) EXPECT_NEAR(button.y, picture.bottom() + dp(30), 1);
     // The row as a whole is centred too.
     EXPECT_NEAR(later.x - stage.x, stage.right() - rate.right(), 1);
+
+    // With no store page set up, RATE IT says so in a box of its own that fits the screen.
+    driver().tap("RATE IT");
+    driver().see(std::string(gallery::NO_STORE_PAGE));
+    driver().check();
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, RateBoxOnEveryDevice, testing::Values(PHONE, TABLET, DESKTOP),
@@ -164,7 +169,6 @@ TEST_F(Help, RateItOpensTheStoreAddressOfTheSettingsAndSaysSoWithoutOne) {
             driver().absent(std::string(gallery::NO_STORE_PAGE));
         } else {
             driver().see(std::string(gallery::NO_STORE_PAGE));
-            driver().check();
             driver().tap("Close");
             driver().absent(std::string(gallery::NO_STORE_PAGE));
         }

@@ -128,6 +128,26 @@ TEST(MenuBarLayout, LandscapeStandsTheStepsAtBothEndsOfTheLeftEdgeAndShortensThe
     EXPECT_LT(frame.onScreen(*tools[0]).y, frame.onScreen(*tools[1]).y);
 }
 
+TEST(MenuBarLayout, TurnedEveryStepLabelIsSetInOneSizeWithinTheBar) {
+    for (const DeviceProfile& device : {PHONE, TABLET, DESKTOP}) {
+        MenuBar frame(device, Orientation::Landscape);
+        std::vector<std::pair<std::string, Rect>> labels;
+        for (const int type : {V::TYPE_MAIN, V::TYPE_POSITION_MASK, V::TYPE_EDIT_TEXT, V::TYPE_TEXT_ISOLATION}) {
+            frame.show(type);
+            for (const auto& button : frame.current().buttons()) {
+                const std::string& label = button->data().label;
+                labels.emplace_back(label, frame.driver.rectOf(label));
+            }
+        }
+        ASSERT_GE(labels.size(), 8u);
+        for (const auto& [label, rect] : labels) {
+            SCOPED_TRACE(std::string(device.name) + " " + label);
+            EXPECT_NEAR(rect.height, labels.front().second.height, 1);
+            EXPECT_LE(rect.right(), MainMenuView::menuHeight());
+        }
+    }
+}
+
 TEST(MenuBarLayout, PortraitTitleReadsInFullAndTheLoneStepHasOneSeparator) {
     MenuBar frame;
     frame.show(V::TYPE_CUTOUT_CREATE_NEW);

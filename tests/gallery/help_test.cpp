@@ -137,12 +137,17 @@ TEST_P(RateBoxOnEveryDevice, ThePictureIsCentredWithTheButtonsStandingBelowIt) {
     for (const Rect& button : {later, never, rate}) EXPECT_NEAR(button.y, picture.bottom() + dp(30), 1);
     // The row as a whole is centred too.
     EXPECT_NEAR(later.x - stage.x, stage.right() - rate.right(), 1);
+
+    // With no store page set up, RATE IT says so in a box of its own that fits the screen.
+    driver().tap("RATE IT");
+    driver().see(std::string(gallery::NO_STORE_PAGE));
+    driver().check();
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, RateBoxOnEveryDevice, testing::Values(PHONE, TABLET, DESKTOP),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Help, RateItOpensTheStoreAddressOfTheSettingsAndNothingWithoutOne) {
+TEST_F(Help, RateItOpensTheStoreAddressOfTheSettingsAndSaysSoWithoutOne) {
     const Path config = Folders::underHome(home()).config;
     std::filesystem::create_directories(config);
     std::ofstream(config / "services.ini") << "[store]\naddress = https://store.example/app\n";
@@ -160,6 +165,13 @@ TEST_F(Help, RateItOpensTheStoreAddressOfTheSettingsAndNothingWithoutOne) {
         EXPECT_FALSE(facade().hasMediator(RateBoxMediator::NAME));
         EXPECT_EQ(run().fakes().launcher->links,
                   withAddress ? std::vector<std::string>{"https://store.example/app"} : std::vector<std::string>{});
+        if (withAddress) {
+            driver().absent(std::string(gallery::NO_STORE_PAGE));
+        } else {
+            driver().see(std::string(gallery::NO_STORE_PAGE));
+            driver().tap("Close");
+            driver().absent(std::string(gallery::NO_STORE_PAGE));
+        }
     }
 }
 

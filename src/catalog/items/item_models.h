@@ -100,6 +100,9 @@ public:
 
     /// The text of the style document for the callout's text; empty when it has none.
     const std::string& presetXML() const { return xml_; }
+    /// A template's caption: a box for words, with at most a plain plate behind them, that only its package holds.
+    /// Every bubble that a template uses is one of the catalogue's, which the list takes instead of the package's.
+    bool isCaption() const { return bool(packageZip()); }
 
 private:
     std::string xml_;

@@ -129,6 +129,14 @@ void PatternListProxy::loadTemplateAssets(const pugi::xml_node& theme, const Pac
     }
 }
 
+CalloutsListProxy::Items CalloutsListProxy::bubbles() const {
+    Items offered;
+    for (const auto& callout : items_) {
+        if (!callout->isCaption()) offered.push_back(callout);
+    }
+    return offered;
+}
+
 void CalloutsListProxy::loadTemplateAssets(const pugi::xml_node& theme, const PackageZip& package) {
     for (const auto& callout : elementsOf(theme, "callouts", "callout")) {
         auto row = buildFromXML<Callout>(callout);

@@ -117,6 +117,8 @@ public:
 
     /// The installed callouts, then the template's.
     const Items& callouts() const { return items_; }
+    /// What the callout grids offer: the bubbles, without the template's captions.
+    Items bubbles() const;
     std::shared_ptr<CalloutModel> findCallout(int id) const { return getById(id); }
     void selectCallout(int id) { selectById(id); }
 

@@ -16,6 +16,8 @@ public:
     const Rect& textRect() const { return constrainedText.rect; }
 
     const std::shared_ptr<catalog::CalloutModel>& calloutModel() const { return calloutModel_; }
+    /// A template's caption: styled by the text presets, not given another bubble.
+    bool isCaption() const { return calloutModel_ && calloutModel_->isCaption(); }
     /// Copies the item's icon again, if that is loaded.
     void cloneIcon();
 

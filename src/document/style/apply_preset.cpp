@@ -61,6 +61,13 @@ void apply(StyledText& text, Scope& styling, std::string_view preset, const xml:
     }));
 }
 
+/// The layer's icon becomes a copy of the preset's, which stands for the look it now has.
+void takeIcon(LayerModel& layer, Scope& styling, catalog::PresetModel& preset) {
+    preset.load(styling.pending([&layer](Result<BitmapData> icon) {
+        if (icon && *icon) layer.iconBitmapData = *icon;
+    }));
+}
+
 }  // namespace
 
 void ApplyPreset::toCallout(CalloutLayerModel& layer, const Callback<>& done) {
@@ -71,14 +78,20 @@ void ApplyPreset::toCallout(CalloutLayerModel& layer, const Callback<>& done) {
         text, layer.styling(), preset, xml::CALLOUT_PRESET, [&text] { text.backupFill(); }, done);
 }
 
+void ApplyPreset::toCaption(CalloutLayerModel& layer, const std::shared_ptr<catalog::PresetModel>& preset,
+                            const Callback<>& done) {
+    ConstraintTextModel& text = layer.constrainedText;
+    apply(
+        text, layer.styling(), preset->xml(), xml::TEXT_PRESET, [&text] { text.backupFill(); }, done);
+    takeIcon(layer, layer.styling(), *preset);
+}
+
 void ApplyPreset::toText(TextLayerModel& layer, const std::shared_ptr<catalog::PresetModel>& preset,
                          const Callback<>& done) {
     layer.setPresetID(preset->id());
     apply(
         layer, layer.styling(), preset->xml(), xml::TEXT_PRESET, [] {}, done);
-    preset->load(layer.styling().pending([&layer](Result<BitmapData> icon) {
-        if (icon && *icon) layer.iconBitmapData = *icon;
-    }));
+    takeIcon(layer, layer.styling(), *preset);
 }
 
 }  // namespace varnelt::document

@@ -24,6 +24,10 @@ struct ApplyPreset {
     /// The text keeps its justification, and takes the preset's id and a copy of its icon.
     static void toText(TextLayerModel& layer, const std::shared_ptr<catalog::PresetModel>& preset,
                        const Callback<>& done);
+    /// A template's caption is styled as a text is, and keeps its justification too. The face that results is the one
+    /// to revert to, and a copy of the preset's icon stands for the caption's look.
+    static void toCaption(CalloutLayerModel& layer, const std::shared_ptr<catalog::PresetModel>& preset,
+                          const Callback<>& done);
 };
 
 }  // namespace varnelt::document

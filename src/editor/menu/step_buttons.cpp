@@ -1,5 +1,8 @@
 #include "editor/menu/step_buttons.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "context/context.h"
 #include "editor/menu/main_menu_view.h"
 #include "platform/core/arithmetic.h"
@@ -13,6 +16,15 @@ namespace {
 /// down.
 constexpr double NARROW_LABEL_SHARE = 0.7;
 constexpr double LANDSCAPE_EDGE = 100;
+/// The widest word that a step of the bar says. Turned, every label is set in the size at which this one fits, so
+/// that CANCEL and DONE read alike; only a wider word than this is made smaller still.
+constexpr std::string_view WIDEST_STEP_LABEL = "CANCEL";
+
+/// The type size at which `label` is `wanted` wide.
+double sizeFor(std::string_view label, double wanted) {
+    const auto measured = ui::make<ui::TextView>(std::string(label), ui::TextStyle{.size = dp(StepButton::LABEL_SIZE)});
+    return dp(StepButton::LABEL_SIZE) * wanted / std::max(1.0, measured->field().width());
+}
 
 }  // namespace
 
@@ -63,11 +75,10 @@ void StepButton::layOut() {
         }
     } else {
         if (!narrowLabel_) {
-            // Set in type of the size at which it is as wide as wanted, so that it stays sharp; the rest is scale.
-            const double wanted = NARROW_LABEL_SHARE * MainMenuView::menuHeight();
-            const double size = dp(LABEL_SIZE) * wanted / std::max(1.0, label_->getWidth());
+            // Set in type of the size wanted, so that it stays sharp.
+            const double room = NARROW_LABEL_SHARE * MainMenuView::menuHeight();
+            const double size = std::min(sizeFor(WIDEST_STEP_LABEL, room), sizeFor(data().label, room));
             narrowLabel_ = addView(ui::make<ui::TextView>(data().label, ui::TextStyle{.size = size}));
-            narrowLabel_->setScale(wanted / std::max(1.0, narrowLabel_->width()));
         }
         const double labelWidth = narrowLabel_->width();
         const double labelHeight = narrowLabel_->height();

@@ -99,9 +99,13 @@ void carryOutRateAnswer(mvc::Facade& facade, RateAnswer answer, const std::strin
         case RateAnswer::RATE: {
             TA::event(category, "button Rate it");
             const std::string& page = online::ServiceSettings::instance().storeAddress;
+            // The box has gone by now; what keeps the store page from opening is said over the screen beneath.
             if (page.empty()) {
                 trace("No store address is set in services.ini");
-            } else if (host().launcher) {
+                ui::ErrorDisplay::showMisc(std::string(NO_STORE_PAGE));
+            } else if (!host().launcher) {
+                ui::ErrorDisplay::showMisc(std::string(NO_BROWSER));
+            } else {
                 host().launcher->openLink(page, runtime().scope().pending([](const Result<void>& opened) {
                     if (!opened) ui::ErrorDisplay::showMisc(opened.error().message + ".");
                 }));

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "gallery/root/gallery_root.h"
 #include "ui/view/view.h"
@@ -9,6 +10,11 @@
 namespace varnelt::gallery {
 
 enum class RateAnswer { LATER, NEVER, RATE };
+
+/// What RATE IT says when it cannot open the store page.
+inline constexpr std::string_view NO_STORE_PAGE =
+    "There is no store page to rate Varnelt on: services.ini names none under [store].";
+inline constexpr std::string_view NO_BROWSER = "This device cannot open the store page.";
 
 /// Asks for a rating in the app store, over everything, until one of its three buttons is tapped. It fades in after a
 /// moment, and takes no touches until it shows.

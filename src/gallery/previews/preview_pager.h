@@ -52,6 +52,8 @@ public:
 
     const std::shared_ptr<catalog::ContentModel>& data() const { return item_; }
     bool showsPicture() const { return shown_ != nullptr; }
+    double pageWidth() const { return width_; }
+    double pageHeight() const { return height_; }
     /// Frees the page's picture and the item's.
     void unload();
 
@@ -60,9 +62,6 @@ protected:
     void onDestroy() override;
     /// Makes what shows the item's picture. The base fits a copy into the page.
     virtual std::shared_ptr<ui::View> makeShown();
-
-    double pageWidth() const { return width_; }
-    double pageHeight() const { return height_; }
 
 private:
     void show();

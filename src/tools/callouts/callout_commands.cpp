@@ -71,7 +71,8 @@ public:
     }
 };
 
-/// The bubble button: callout isolation, with the replacement grid.
+/// The bubble button: callout isolation, with the replacement grid. A template's caption has no bubble to replace,
+/// and offers the text presets instead, as a text does.
 class CalloutEditIconTapCommand : public CalloutCommand {
 public:
     void execute() {
@@ -79,8 +80,10 @@ public:
         const auto found = store();
         const auto layer = found ? found->selectedModel() : nullptr;
         if (!layer || layer->stageLocked) return;
-        if (const auto bubble = std::dynamic_pointer_cast<CalloutLayerModel>(layer)) bubble->storeState();
-        isolate(layer, MainMenuView::TYPE_CALLOUT_ISOLATION, MenuPanelView::CALLOUTS_MODAL);
+        const auto bubble = std::dynamic_pointer_cast<CalloutLayerModel>(layer);
+        if (bubble) bubble->storeState();
+        isolate(layer, MainMenuView::TYPE_CALLOUT_ISOLATION,
+                bubble && bubble->isCaption() ? MenuPanelView::TEXT_STYLE_MODAL : MenuPanelView::CALLOUTS_MODAL);
     }
 };
 

@@ -182,7 +182,7 @@ void CalloutsPanel::onDraw(bool propagate) {
         items.emplace_back(std::make_shared<AddNewTextItem>());
     }
     if (const auto callouts = context().facade().retrieveProxy<catalog::CalloutsListProxy>()) {
-        for (const auto& callout : callouts->callouts()) items.emplace_back(callout);
+        for (const auto& callout : callouts->bubbles()) items.emplace_back(callout);
     }
     list_->setData(std::move(items));
     listen(*list_, ui::VerticalListEvent::SELECT, [this, gallery](const std::shared_ptr<ui::ListRenderer>& cell) {

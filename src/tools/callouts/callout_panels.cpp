@@ -48,6 +48,13 @@ std::shared_ptr<catalog::AssetItem> CalloutsEditPanel::itemOf(const document::La
     return callout ? callout->calloutModel() : nullptr;
 }
 
+void CalloutsEditPanel::showIcon() {
+    if (const auto callout = selected<document::CalloutLayerModel>(); callout && iconTile()) {
+        iconTile()->setType(callout->isCaption() ? CalloutStyleButton::EDIT_TYPE : CalloutStyleButton::REPLACE_TYPE);
+    }
+    LayerEditPanel::showIcon();
+}
+
 void CalloutsEditPanel::buildControls() {
     const auto tile = icon(CalloutStyleButton::REPLACE_TYPE, [this] {
         record("icon");

@@ -24,6 +24,8 @@ protected:
     std::shared_ptr<document::LayerModel> editedLayer() const override;
     std::shared_ptr<catalog::AssetItem> itemOf(const document::LayerModel& layer) const override;
     void buildControls() override;
+    /// A caption's is badged as a text's is, since it opens the text presets.
+    void showIcon() override;
 };
 
 /// The colours of the selected callout on one map: TEXT for its words, BASE for its bubble. A pick is sent when the

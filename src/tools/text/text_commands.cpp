@@ -6,6 +6,7 @@
 #include "canvas/viewport/viewport.h"
 #include "catalog/lists/list_proxies.h"
 #include "context/analytics.h"
+#include "document/layers/callout_layer_model.h"
 #include "document/layers/text_layer_model.h"
 #include "document/style/apply_preset.h"
 #include "document/template_proxy.h"
@@ -212,13 +213,20 @@ private:
     std::shared_ptr<catalog::PresetModel> preset_;
 };
 
-/// Restyles the selected text; on its own on the zoomed canvas, the text is also fitted to it again.
+/// Restyles the selected text; on its own on the zoomed canvas, the text is also fitted to it again. A template's
+/// caption takes the preset into its box.
 class SelectPresetCommand : public TextCommand {
 public:
     void execute(const PresetChoice& choice) {
         const auto document = store();
-        auto text = document ? document->selected<document::TextLayerModel>() : nullptr;
-        if (!text || !choice.model) return;
+        if (!document || !choice.model) return;
+        if (const auto caption = document->selected<document::CalloutLayerModel>()) {
+            if (!caption->isCaption()) return;
+            return document::ApplyPreset::toCaption(
+                *caption, choice.model, pending([this] { sendNotification(CanvasNotification::REDRAW_CURRENT); }));
+        }
+        auto text = document->selected<document::TextLayerModel>();
+        if (!text) return;
         if (auto* found = canvas(); found && found->mode() == canvas::Viewport::ZOOM_TO_MODE) {
             if (const auto layer = found->currentLayer()) {
                 if (auto zoomed = std::dynamic_pointer_cast<document::TextLayerModel>(layer->model())) {

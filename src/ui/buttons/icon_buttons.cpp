@@ -72,13 +72,23 @@ CalloutStyleButton::CalloutStyleButton(Type type) : type_(type) {}
 
 void CalloutStyleButton::onDraw(bool propagate) {
     background_ = addView(make<ImageView>("editor/stamp-background"));
-    if (type_ >= 0 && type_ < int(BADGES.size())) badge_ = addView(make<ImageView>(BADGES[type_]));
     SimpleButton::onDraw(propagate);
 
     const double side = dp(context().smallPhone() ? SMALL_PHONE_SQUARE : SQUARE);
     background_->setSize(side, side);
-    if (badge_) badge_->setPosition(background_->width() - badge_->width(), 0);
+    showBadge();
     if (waitingIcon_) showIcon();
+}
+
+void CalloutStyleButton::setType(Type type) {
+    if (std::exchange(type_, type) != type && isDrawn()) showBadge();
+}
+
+void CalloutStyleButton::showBadge() {
+    if (badge_) removeView(*std::exchange(badge_, nullptr));
+    if (type_ < 0 || type_ >= int(BADGES.size())) return;
+    badge_ = addView(make<ImageView>(BADGES[type_]));
+    badge_->setPosition(background_->width() - badge_->width(), 0);
 }
 
 void CalloutStyleButton::setIcon(const BitmapData& picture) {

@@ -54,6 +54,9 @@ public:
 
     explicit CalloutStyleButton(Type type = ADD_TYPE);
 
+    /// Changes the badge in its corner.
+    void setType(Type type);
+
     /// Shows a copy of `picture`, fitted into 90 % of the square and centred, in place of the last one. The caller
     /// may dispose its own afterwards. Before the draw it waits for the draw.
     void setIcon(const BitmapData& picture);
@@ -62,6 +65,7 @@ protected:
     void onDraw(bool propagate) override;
 
 private:
+    void showBadge();
     void showIcon();
 
     Type type_;

@@ -221,7 +221,8 @@ void NativeText::freeze() {
     }
     if (frozen_) frozen_->removeFromParent();
     frozen_ = addChild(std::make_shared<Bitmap>(picture));
-    frozen_->setPosition(area.x - x(), area.y - y());
+    // The box lies upright on the stage, whatever turns the container's parents give it; so must its picture.
+    frozen_->setMatrix(Matrix{}.translate(area.x, area.y).then(globalMatrix().inverted()));
     field_->setVisible(false);
 }
 

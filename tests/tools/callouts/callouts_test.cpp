@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include "canvas/canvas/canvas.h"
 #include "canvas/events/canvas_notifications.h"
@@ -18,6 +19,7 @@
 #include "editor/overlays/overlays_panel.h"
 #include "editor/properties/layer_properties.h"
 #include "platform/storage/file_system.h"
+#include "support/document/document_run.h"
 #include "tools/callouts/callout_commands.h"
 #include "tools/callouts/callout_gallery.h"
 #include "tools/callouts/callout_panels.h"
@@ -222,6 +224,85 @@ TEST_F(Callouts, ACopyIsANewBubbleBesideTheSelectedOneFacingTheSameWay) {
     EXPECT_LE(std::abs(copy->placement.x() - source->placement.x()), 50);
     EXPECT_LE(std::abs(copy->placement.y() - source->placement.y()), 50);
     EXPECT_EQ(canvas().currentLayer()->model(), copy);
+}
+
+/// The font that a text preset names.
+int fontOf(const catalog::PresetModel& preset) {
+    pugi::xml_document document;
+    document.load_string(preset.xml().c_str());
+    return document.document_element().child("fontID").text().as_int();
+}
+
+/// The starter template of a caption at the top and one at the bottom, with a photo in its mask.
+class TemplateCaptions : public Callouts {
+protected:
+    void SetUp() override {}
+};
+
+TEST_F(TemplateCaptions, AreStyledByTheTextPresetsAndOfferedAmongNoBubbles) {
+    auto photo = BitmapData::opaque(800, 600, 0x203040).orEmpty();
+    facade().sendNotification(document::INIT_EDITOR, {.templateBytes = varnelt::test::shippedTemplate("4000"),
+                                                      .userImage = std::move(photo),
+                                                      .type = catalog::ZeVevuzType::TEMPLATE});
+    driver().settle();
+    if (driver().sees("POSITION YOUR IMAGE")) driver().tap("NEXT");
+    ASSERT_EQ(callouts().size(), 2u);
+    const auto caption = callouts()[0];
+    ASSERT_TRUE(caption->isCaption());
+    const int templateFont = caption->constrainedText.fontID;
+    const auto justify = caption->constrainedText.justify;
+
+    // The TEXT tab offers ADD TEXT and the bubbles; the captions only the template has are not bubbles.
+    driver().tap(Target::image("editor/gallery-button"));
+    if (!driver().sees(Target::view("CalloutsPanel"))) driver().tap("TEXT");
+    int offered = 0;
+    for (const auto& item : driver().all<CalloutsPanel>().back()->list()->listModel()) {
+        const auto bubble = item.as<catalog::CalloutModel>();
+        if (!bubble) continue;
+        ++offered;
+        EXPECT_FALSE(bubble->isCaption()) << bubble->id();
+    }
+    EXPECT_EQ(offered, int(items().size()) - 2);
+
+    // Its style tile opens the text presets, as a text's does; BACK undoes what was tried.
+    driver().tap(Target::image("editor/gallery-button"));
+    driver().tap(Target::view("CalloutLayer"));
+    ASSERT_EQ(store().selectedModel(), caption);
+    driver().tap(Target::view("CalloutStyleButton"));
+    ASSERT_EQ(menuType(), editor::MainMenuView::TYPE_CALLOUT_ISOLATION);
+    driver().see(Target::view("EditTextStylePanel"));
+    driver().absent(Target::view("CalloutsModalPanel"));
+    const auto presets = facade().retrieveProxy<catalog::PresetListProxy>()->presets();
+    const auto other =
+        std::ranges::find_if(presets, [&](const auto& preset) { return fontOf(*preset) != templateFont; });
+    ASSERT_NE(other, presets.end());
+    facade().sendNotification(EDIT_TEXT_STYLE_PANEL_SELECT, {*other});
+    driver().settle();
+    EXPECT_EQ(caption->constrainedText.fontID, fontOf(**other));
+    EXPECT_EQ(caption->constrainedText.text, "TOP TEXT");
+    EXPECT_EQ(caption->constrainedText.justify, justify);
+    driver().tap("BACK");
+    EXPECT_EQ(caption->constrainedText.fontID, templateFont);
+
+    // DONE keeps it, and the tile shows the preset; a save keeps it too.
+    driver().tap(Target::view("CalloutStyleButton"));
+    facade().sendNotification(EDIT_TEXT_STYLE_PANEL_SELECT, {*other});
+    driver().settle();
+    driver().tap("DONE");
+    EXPECT_EQ(caption->constrainedText.fontID, fontOf(**other));
+    EXPECT_EQ(caption->iconBitmapData.size(), (*other)->icon().size());
+    driver().tap("SAVE");
+    driver().tap("OK");
+    const auto saved = facade().retrieveProxy<catalog::VaRidevoAssetsProxy>()->all().front();
+    const auto package = files().read(*saved->file(".zip"));
+    ASSERT_TRUE(package);
+    facade().sendNotification(document::INIT_EDITOR, {.templateBytes = *package, .model = saved});
+    driver().settle();
+    ASSERT_EQ(callouts().size(), 2u);
+    EXPECT_TRUE(callouts()[0]->isCaption());
+    EXPECT_EQ(callouts()[0]->constrainedText.text, "TOP TEXT");
+    EXPECT_EQ(callouts()[0]->constrainedText.fontID, fontOf(**other));
+    EXPECT_EQ(callouts()[1]->constrainedText.fontID, templateFont);
 }
 
 }  // namespace

@@ -92,6 +92,25 @@ TEST_F(NativeTexts, TheWrapperHearsEveryEditAndFreezesIntoAPicture) {
     EXPECT_EQ(field->numChildren(), 0);
 }
 
+TEST_F(NativeTexts, FrozenUnderATurnedParentItsPictureLiesUprightWhereTheBoxWas) {
+    // As the editor turns its root for a picture wider than high.
+    const auto holder = ui::rootLayer().addChild(std::make_shared<Sprite>());
+    holder->setRotation(-90);
+    holder->setY(600);
+    const auto field = holder->addChild(makeField(4, 2));
+    field->assignFocus();
+    driver.type("Hi");
+    const Rect box = field->nativeField()->viewport();
+
+    field->freeze();
+    ASSERT_EQ(field->numChildren(), 1);
+    const Matrix placed = field->displayChildren()[0]->globalMatrix();
+    EXPECT_NEAR(placed.rotation(), 0, 1e-9);
+    EXPECT_NEAR(placed.scaleX(), 1, 1e-9);
+    EXPECT_NEAR(placed.tx, box.x, 1e-9);
+    EXPECT_NEAR(placed.ty, box.y, 1e-9);
+}
+
 TEST_F(NativeTexts, LeavingTheStageWithAnAncestorEndsTheBoxToo) {
     const auto holder = ui::rootLayer().addChild(std::make_shared<Sprite>());
     const auto field = holder->addChild(makeField(1, 0));

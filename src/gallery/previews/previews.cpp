@@ -6,7 +6,6 @@
 #include "context/drawing/draw.h"
 #include "context/drawing/textfield_factory.h"
 #include "editor/menu/step_buttons.h"
-#include "gallery/common/fit.h"
 #include "platform/core/arithmetic.h"
 #include "ui/view/text_view.h"
 
@@ -47,8 +46,8 @@ std::shared_ptr<ui::View> ZeVevuzPreviewItem::makeShown() {
     if (!sheet) return nullptr;
     auto player = ui::make<TilemapPlayer>(sheet, picture->frames(), FRAME_RATE);
     player->draw();
-    // Its tiles are small; it fills the page as a still picture's preview does.
-    fitInto(*player, {player->getWidth(), player->getHeight()}, {0, 0, pageWidth(), pageHeight()});
+    // At the tile's own size, centred: scaled up to the page, a tile of 320 pixels would show blurred.
+    player->setPosition(halve(pageWidth() - player->getWidth()), halve(pageHeight() - player->getHeight()));
     return player;
 }
 

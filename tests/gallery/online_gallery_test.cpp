@@ -7,6 +7,7 @@
 
 #include "gallery/choosers/select_template.h"
 #include "gallery/create/home_view.h"
+#include "gallery/social/social_commands.h"
 #include "platform/core/arithmetic.h"
 #include "platform/core/trace.h"
 #include "platform/net/network_http_client.h"
@@ -409,6 +410,26 @@ TEST_F(UnreachableGallery, ASearchThatFailsSaysSoAndAPullRunsItAgain) {
                request.variables.end();
     });
     EXPECT_EQ(searches, 2);
+}
+
+/// Nothing in the settings: no service was ever set up, and no retry could help.
+using NoServices = AppTest;
+
+TEST_F(NoServices, TheGalleryAndInstagramSayThatTheyAreNotSetUp) {
+    start();
+    driver().tap("skip");
+    driver().tap("UGC MEME GALLERY");
+    driver().see("No online gallery is set up. The README says how, under Outside services.");
+    driver().absent("The gallery could not be reached. Pull down or tap a filter to try again.");
+    driver().check();
+
+    driver().tap("LOAD OWN IMAGE");
+    driver().tap("INSTAGRAM PICTURES");
+    driver().see("Instagram is not set up. The README says how, under Outside services.");
+    driver().check();
+    driver().tap("Close");
+    EXPECT_FALSE(facade().hasMediator(gallery::InstagramLoginMediator::NAME));
+    EXPECT_TRUE(options.fakes.webViews->opened.empty());
 }
 
 /// The developer's switch on: the meme listing and its pictures come from the offline folder on the desktop.

@@ -89,6 +89,34 @@ TEST_F(OnlineGallery, AFreshProfileTakesOneTokenPagesOnceAndShowsTheCacheWithThe
     for (const auto& cell : cellsOnScreen()) EXPECT_TRUE(cell->hasPicture());
 }
 
+// The server refuses every listing after the first page, and comes back: the end of the grid says that the next page
+// did not come, and reaching the end again asks for it again.
+TEST_F(OnlineGallery, ANextPageThatFailsSaysSoAtTheEndAndIsAskedForAgainThere) {
+    constexpr const char* FAILED = "The next page could not be loaded. Scroll back here to try again.";
+    enterTab();
+    server->setTwist([](const GalleryServer::Heard& heard) -> std::optional<GalleryServer::Reply> {
+        if (heard.path == LISTING && heard.param("page") != "1") return GalleryServer::Reply{503, "down", "text/plain"};
+        return std::nullopt;
+    });
+    scrollToTheEnd();
+    EXPECT_EQ(listingsOfPage(2), 1);
+    driver().see(FAILED);
+    driver().absent("loading next...");
+    driver().check();
+    // Staying at the end asks nothing more.
+    scrollToTheEnd();
+    EXPECT_EQ(listingsOfPage(2), 1);
+
+    server->setTwist({});
+    driver().drag(Point{360, 400}, {360, 1200});
+    scrollToTheEnd();
+    EXPECT_EQ(listingsOfPage(2), 2);
+    EXPECT_EQ(listingsOfPage(3), 1);
+    driver().absent(FAILED);
+    driver().see("Asset 2129");
+    EXPECT_EQ(content().grid()->pages().size(), 3u);
+}
+
 TEST_F(OnlineGallery, CellsScrolledAwayFromSlowThumbnailsFillWhenTheyComeBack) {
     enterTab();
     server->setDelay(400ms);

@@ -15,6 +15,7 @@ constexpr double NOTICE_SIZE = 27;
 constexpr double LABEL_BELOW_SPINNER = 70;
 constexpr double NOTICE_WIDTH_SHARE = 0.9;
 constexpr const char* UNREACHABLE = "The gallery could not be reached.\nPull down or tap a filter to try again.";
+constexpr const char* NEXT_PAGE_FAILED = "The next page could not be loaded.\nScroll back here to try again.";
 constexpr const char* NOT_SET_UP = "No online gallery is set up.\nThe README says how, under Outside services.";
 
 ui::TextStyle noticeStyle() {
@@ -176,7 +177,9 @@ void OnlineGalleryContent<Model, Cell>::nextPageRequested() {
 template <class Model, class Cell>
 void OnlineGalleryContent<Model, Cell>::nextPageArrived() {
     waiting_.cancel();
-    if (grid_) addPage(model_->lastPage());
+    if (!grid_) return;
+    if (model_->failed()) return grid_->nextPageFailed(NEXT_PAGE_FAILED);
+    addPage(model_->lastPage());
 }
 
 template <class Model, class Cell>

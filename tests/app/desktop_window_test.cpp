@@ -127,8 +127,9 @@ protected:
         return tls;
     }
 
-    /// The news seen, then the real program under openbox on a screen of a laptop's size.
-    void launchUnderAManager() {
+    /// The news seen, then the real program under openbox on a screen of a laptop's size, with `changes` to its
+    /// environment.
+    void launchUnderAManager(const std::map<std::string, std::string>& changes = {}) {
         start();
         driver().tap("skip");
         stop();
@@ -136,7 +137,7 @@ protected:
         manager_.emplace(std::vector<std::string>{"openbox"},
                          ChildProcess::Options{.environment = display_->environment()});
         std::this_thread::sleep_for(1s);
-        launch();
+        launch(changes);
     }
 
     std::optional<VirtualDisplay> display_;
@@ -498,19 +499,12 @@ TEST_F(RealDesktopWindow, TheDemoServersSettingsLogBothSocialSourcesInToTheirPho
     ASSERT_TRUE(std::filesystem::exists(certificate)) << certificate;
     write(home() / ".config" / "varnelt" / "services.ini", settings);
 
-    start();
-    driver().tap("skip");
-    stop();
-    display_.emplace("1366x768x24");
-    manager_.emplace(std::vector<std::string>{"openbox"},
-                     ChildProcess::Options{.environment = display_->environment()});
-    std::this_thread::sleep_for(1s);
     const TemporaryFolder elsewhere;
     const Path visited = elsewhere.path() / "visited";
-    launch({{"BROWSER", standInBrowser(elsewhere.path(), certificate, visited).string()},
-            {"SSL_CERT_FILE", certificate},
-            {"XDG_CURRENT_DESKTOP", ""},
-            {"DESKTOP_SESSION", ""}});
+    launchUnderAManager({{"BROWSER", standInBrowser(elsewhere.path(), certificate, visited).string()},
+                         {"SSL_CERT_FILE", certificate},
+                         {"XDG_CURRENT_DESKTOP", ""},
+                         {"DESKTOP_SESSION", ""}});
     const auto heard = [&](std::string_view request) { return !demo.errorLineStartingWith(request, 15s).empty(); };
     const auto keep = [&](const std::string& name) {
         if (const char* folder = std::getenv("VARNELT_KEEP_SHOTS")) {

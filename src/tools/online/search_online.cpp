@@ -208,6 +208,7 @@ void SearchOnlineView::changed() {
 }
 
 void SearchOnlineView::askForSuggestions() {
+    if (!connection_ || !field_) return;
     const std::string text = field_->text();
     if (std::exchange(asking_, false)) connection_->cancel();
     asking_ = true;

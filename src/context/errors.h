@@ -20,6 +20,8 @@ struct ErrorTable {
     static constexpr ErrorModel NOT_ENOUGH_FREE_SPACE{"ErrorDisplayNotEnoughFreeSpace", "Not enough free disk space."};
     static constexpr ErrorModel ERROR_LOADING_GALLERY{"ErrorDisplayErrorLoadingGallery",
                                                       "There was an error loading the gallery."};
+    static constexpr ErrorModel INSTAGRAM_NOT_SET_UP{
+        "ErrorDisplayInstagramNotSetUp", "Instagram is not set up.\nThe README says how, under Outside services."};
     static constexpr ErrorModel ERROR_LOADING_DOWNLOADS{"ErrorDisplayErrorLoadingDownloads",
                                                         "There was an error loading the downloads."};
     static constexpr ErrorModel ERROR_DOWNLOADING_TEMPLATE{"ErrorDisplayErrorDownloadingTemplate",

@@ -127,8 +127,9 @@ protected:
         return tls;
     }
 
-    /// The news seen, then the real program under openbox on a screen of a laptop's size.
-    void launchUnderAManager() {
+    /// The news seen, then the real program under openbox on a screen of a laptop's size, with `changes` to its
+    /// environment.
+    void launchUnderAManager(const std::map<std::string, std::string>& changes = {}) {
         start();
         driver().tap("skip");
         stop();
@@ -136,7 +137,7 @@ protected:
         manager_.emplace(std::vector<std::string>{"openbox"},
                          ChildProcess::Options{.environment = display_->environment()});
         std::this_thread::sleep_for(1s);
-        launch();
+        launch(changes);
     }
 
     std::optional<VirtualDisplay> display_;
@@ -341,6 +342,19 @@ void write(const Path& file, const std::string& text) {
     std::ofstream(file) << text;
 }
 
+/// A browser that stands in for the user's, made in `folder`: it notes each page in `visited`, follows the login page
+/// (trusting `certificate`) to where the page sends the user back, and posts that address there, as the page that the
+/// app serves does.
+Path standInBrowser(const Path& folder, const std::string& certificate, const Path& visited) {
+    const Path browser = folder / "browser";
+    write(browser, "#!/bin/sh\necho \"$1\" >> '" + visited.string() + "'\n" + "back=$(curl -s --cacert '" +
+                       certificate + "' -o /dev/null -D - \"$1\" | tr -d '\\r' | sed -n 's/^[Ll]ocation: //p')\n" +
+                       "exec curl -s -o /dev/null -X POST -H 'Content-Type: text/plain' --data-binary \"$back\" " +
+                       "\"${back%%#*}\"\n");
+    std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+    return browser;
+}
+
 TEST_F(RealDesktopWindow, ASaveAndItsShareGoWhereADesktopKeepsThemAndOntoTheClipboard) {
     if (!installed("xclip") || !installed("dbus-daemon")) GTEST_SKIP() << "xclip or dbus-daemon is missing";
     // Folders of their own for everything, and the user's pictures folder under another name.
@@ -442,13 +456,7 @@ TEST_F(RealDesktopWindow, FacebookAlbumsLogsInThroughTheBrowserToAPickedPhoto) {
     GalleryServer& server = *secureServer_;
 
     const Path visited = elsewhere.path() / "visited";
-    const Path browser = elsewhere.path() / "browser";
-    write(browser, "#!/bin/sh\necho \"$1\" >> '" + visited.string() + "'\n" + "back=$(curl -s --cacert '" +
-                       tls->certificateFile +
-                       "' -o /dev/null -D - \"$1\" | tr -d '\\r' | sed -n 's/^[Ll]ocation: //p')\n" +
-                       "exec curl -s -o /dev/null -X POST -H 'Content-Type: text/plain' --data-binary \"$back\" " +
-                       "\"${back%%#*}\"\n");
-    std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+    const Path browser = standInBrowser(elsewhere.path(), tls->certificateFile, visited);
     // The desktop's own opener, xdg-open, finds no desktop here and so goes to $BROWSER.
     launch({{"BROWSER", browser.string()},
             {"SSL_CERT_FILE", tls->certificateFile},
@@ -473,6 +481,64 @@ TEST_F(RealDesktopWindow, FacebookAlbumsLogsInThroughTheBrowserToAPickedPhoto) {
         const Rect whole{0, 0, PORTRAIT.width, PORTRAIT.height};
         std::ofstream(std::string(keep) + "/facebook-photo.rgb", std::ios::binary) << look(whole);
     }
+}
+
+// The README's way of trying the online screens, under a window manager: the demo server's output as the settings, the
+// app started with the certificate that the output names, and a browser that stands in for the user's. Both social
+// logins reach their photos, and a photo of each is picked; the demo server tells each request that it hears.
+TEST_F(RealDesktopWindow, TheDemoServersSettingsLogBothSocialSourcesInToTheirPhotos) {
+    if (!installed("curl") || !installed("openssl")) GTEST_SKIP() << "curl or openssl is missing";
+    ChildProcess demo({DEMO_SERVER});
+    ASSERT_FALSE(demo.lineStartingWith("; Serving", 30s).empty()) << demo.seen();
+    const std::string settings = demo.seen();
+    constexpr std::string_view NAMED = "SSL_CERT_FILE=";
+    const auto named = settings.find(NAMED);
+    ASSERT_NE(named, std::string::npos) << settings;
+    const std::string certificate =
+        settings.substr(named + NAMED.size(), settings.find(' ', named) - named - NAMED.size());
+    ASSERT_TRUE(std::filesystem::exists(certificate)) << certificate;
+    write(home() / ".config" / "varnelt" / "services.ini", settings);
+
+    const TemporaryFolder elsewhere;
+    const Path visited = elsewhere.path() / "visited";
+    launchUnderAManager({{"BROWSER", standInBrowser(elsewhere.path(), certificate, visited).string()},
+                         {"SSL_CERT_FILE", certificate},
+                         {"XDG_CURRENT_DESKTOP", ""},
+                         {"DESKTOP_SESSION", ""}});
+    const auto heard = [&](std::string_view request) { return !demo.errorLineStartingWith(request, 15s).empty(); };
+    const auto keep = [&](const std::string& name) {
+        if (const char* folder = std::getenv("VARNELT_KEEP_SHOTS")) {
+            std::ofstream(std::string(folder) + "/" + name + ".rgb", std::ios::binary)
+                << look({0, 0, double(PORTRAIT.width), double(PORTRAIT.height)});
+        }
+    };
+
+    tap({186, 497}, 3s);  // INSTAGRAM PICTURES
+    ASSERT_TRUE(heard("GET /oauth/authorize/")) << "the browser was not sent to the login page";
+    ASSERT_TRUE(heard("GET /v1/users/self/media/recent")) << "no photos were asked for";
+    ASSERT_TRUE(heard("GET /thumbs/ig")) << "no photo is shown";
+    std::this_thread::sleep_for(2s);
+    keep("demo-instagram-photos");
+    tap({80, 133}, 3s);  // the first photo
+    ASSERT_TRUE(heard("GET /photos/ig")) << "the photo was not opened";
+    keep("demo-instagram-chooser");
+    display_->xdotool({"key", "Escape"});
+    std::this_thread::sleep_for(2s);
+
+    tap({351, 497}, 3s);  // FACEBOOK ALBUMS
+    ASSERT_TRUE(heard("GET /dialog/oauth")) << "the browser was not sent to the login page";
+    ASSERT_TRUE(heard("GET /me/albums")) << "no albums were asked for";
+    std::this_thread::sleep_for(2s);
+    keep("demo-facebook-albums");
+    tap({124, 101}, 3s);  // COVER PHOTOS (2)
+    ASSERT_TRUE(heard("GET /album1"));
+    keep("demo-facebook-photos");
+    tap({80, 133}, 3s);  // the first photo
+    ASSERT_TRUE(heard("GET /photos/fb1.png")) << "the photo was not opened";
+    keep("demo-facebook-chooser");
+    std::ifstream pages(visited);
+    const std::string both((std::istreambuf_iterator<char>(pages)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(std::ranges::count(both, '\n'), 2) << both;
 }
 
 // No browser at all: the desktop's opener finds nothing to open the login pages with, and says so by its status.

@@ -1,5 +1,9 @@
+#include <stdlib.h>
+
 #include <csignal>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,10 +29,41 @@ std::vector<std::string> demoPictures() {
     return pictures;
 }
 
+/// A folder of its own under the system's temporary folder, removed with the object.
+class OwnFolder {
+public:
+    OwnFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "varnelt-demo-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~OwnFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    OwnFolder(const OwnFolder&) = delete;
+    OwnFolder& operator=(const OwnFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+/// Each request that the server has heard since the last call, one a line, without its query or its headers, so that
+/// no token shows.
+void tellHeard(const varnelt::test::GalleryServer& server, std::size_t& told) {
+    const auto heard = server.heard();
+    for (; told < heard.size(); ++told) std::cerr << heard[told].method << ' ' << heard[told].path << '\n';
+    std::cerr << std::flush;
+}
+
 }  // namespace
 
 // Serves the online gallery, Instagram and the Graph on the loopback address until it is stopped, and prints the
-// "services.ini" that points the app at it.
+// "services.ini" that points the app at it. It serves HTTPS with a certificate of its own, which the app is told to
+// trust through SSL_CERT_FILE, so that every online screen can be tried: a Facebook login takes HTTPS addresses only.
+// Without the openssl program it serves plain HTTP, and FACEBOOK ALBUMS cannot log in. It tells on its standard error
+// each request that it hears.
 int main() {
     sigset_t stops;
     sigemptyset(&stops);
@@ -36,10 +71,25 @@ int main() {
     sigaddset(&stops, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stops, nullptr);
 
-    varnelt::test::GalleryServer server;
+    const OwnFolder folder;
+    const auto tls = folder.path().empty() ? std::nullopt : varnelt::test::GalleryServer::selfSigned(folder.path());
+    varnelt::test::GalleryServer server(tls);
     server.setPictures(demoPictures());
-    std::cout << server.servicesIni() << std::flush;
-    int stop = 0;
-    sigwait(&stops, &stop);
+    if (tls) {
+        std::cout
+            << "; The test server, over HTTPS with a certificate of its own. Start Varnelt so that it trusts it:\n"
+            << ";   SSL_CERT_FILE=" << tls->certificateFile << " scripts/run\n";
+        std::cerr << "SSL_CERT_FILE=" << tls->certificateFile << '\n';
+    } else {
+        std::cout << "; The test server, over plain HTTP: no certificate could be made (is openssl installed?).\n"
+                  << "; FACEBOOK ALBUMS refuses a login page that is not HTTPS.\n";
+        std::cerr << "No certificate could be made: serving plain HTTP, and FACEBOOK ALBUMS cannot log in\n";
+    }
+    std::cout << server.servicesIni() << "; Serving until Ctrl-C.\n" << std::flush;
+
+    const timespec tick{0, 200'000'000};
+    std::size_t told = 0;
+    while (sigtimedwait(&stops, nullptr, &tick) < 0) tellHeard(server, told);
+    tellHeard(server, told);
     return 0;
 }

@@ -7,12 +7,17 @@
 
 #include "gallery/choosers/select_template.h"
 #include "gallery/create/home_view.h"
+#include "gallery/social/social_commands.h"
+#include "platform/core/arithmetic.h"
 #include "platform/core/trace.h"
 #include "platform/net/network_http_client.h"
+#include "platform/text/text_field.h"
+#include "platform/text/text_input.h"
 #include "support/app/app_test.h"
 #include "support/online/gallery_server.h"
 #include "support/online/online_world.h"
 #include "tools/online/search_online.h"
+#include "ui/buttons/labelled_buttons.h"
 #include "ui/dialogs/dialogs.h"
 
 namespace varnelt::test {
@@ -84,6 +89,34 @@ TEST_F(OnlineGallery, AFreshProfileTakesOneTokenPagesOnceAndShowsTheCacheWithThe
     for (const auto& cell : cellsOnScreen()) EXPECT_TRUE(cell->hasPicture());
 }
 
+// The server refuses every listing after the first page, and comes back: the end of the grid says that the next page
+// did not come, and reaching the end again asks for it again.
+TEST_F(OnlineGallery, ANextPageThatFailsSaysSoAtTheEndAndIsAskedForAgainThere) {
+    constexpr const char* FAILED = "The next page could not be loaded. Scroll back here to try again.";
+    enterTab();
+    server->setTwist([](const GalleryServer::Heard& heard) -> std::optional<GalleryServer::Reply> {
+        if (heard.path == LISTING && heard.param("page") != "1") return GalleryServer::Reply{503, "down", "text/plain"};
+        return std::nullopt;
+    });
+    scrollToTheEnd();
+    EXPECT_EQ(listingsOfPage(2), 1);
+    driver().see(FAILED);
+    driver().absent("loading next...");
+    driver().check();
+    // Staying at the end asks nothing more.
+    scrollToTheEnd();
+    EXPECT_EQ(listingsOfPage(2), 1);
+
+    server->setTwist({});
+    driver().drag(Point{360, 400}, {360, 1200});
+    scrollToTheEnd();
+    EXPECT_EQ(listingsOfPage(2), 2);
+    EXPECT_EQ(listingsOfPage(3), 1);
+    driver().absent(FAILED);
+    driver().see("Asset 2129");
+    EXPECT_EQ(content().grid()->pages().size(), 3u);
+}
+
 TEST_F(OnlineGallery, CellsScrolledAwayFromSlowThumbnailsFillWhenTheyComeBack) {
     enterTab();
     server->setDelay(400ms);
@@ -97,23 +130,55 @@ TEST_F(OnlineGallery, CellsScrolledAwayFromSlowThumbnailsFillWhenTheyComeBack) {
     for (const auto& cell : cells) EXPECT_TRUE(cell->hasPicture());
 }
 
-TEST_F(OnlineGallery, OnlyTheLastOfSuggestionsThatArriveOutOfOrderShows) {
+TEST_F(OnlineGallery, SuggestionsAreAskedForOncePerPauseInTypingAndOnlyTheLastShows) {
     enterTab();
     server->setTwist([](const GalleryServer::Heard& heard) -> std::optional<GalleryServer::Reply> {
         // The earlier the text, the slower its answer.
         const std::string typed = heard.param("suggestions");
-        if (!typed.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(300 * (4 - int(typed.size()))));
+        if (!typed.empty() && typed.size() < 4) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300 * (4 - int(typed.size()))));
+        }
         return std::nullopt;
     });
+    const auto suggestionsAsked = [&] {
+        return std::ranges::count_if(
+            server->heard(), [](const GalleryServer::Heard& heard) { return heard.params.contains("suggestions"); });
+    };
     driver().tap(Target::image("search-icon"));
     driver().see("funny");
     driver().tap("search this gallery...");
+
+    // Keys in quick succession, as a fast typist's or a paste: one request, for the whole text.
+    driver().type(std::string(2000, 'x'));
+    EXPECT_EQ(suggestionsAsked(), 0);
+    driver().wait(1s);
+    EXPECT_EQ(suggestionsAsked(), 1);
+    EXPECT_EQ(server->heard().back().param("suggestions").size(), 2000u);
+    // Its row ends inside the screen, and the typed text is not in the placeholder's grey.
+    std::optional<Sighting> row;
+    for (const Sighting& text : Target::view("TextField").matches()) {
+        if (text.label.starts_with("xxxx")) row = text;
+    }
+    ASSERT_TRUE(row) << driver().tree();
+    const auto text = std::dynamic_pointer_cast<TextField>(row->object);
+    ASSERT_TRUE(text);
+    EXPECT_LE(text->x() + text->width(), driver().rectOf(Target::view("SearchList")).width);
+    const auto input = Target::view("TextInput").find();
+    ASSERT_TRUE(input);
+    const auto field = std::dynamic_pointer_cast<TextInput>(input->object);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->style().format.color, 0x333333u);
+
+    // Three pauses, three requests; the answers come in the wrong order, and only the last text's shows.
+    driver().type(std::string(2000, '\b'));
     driver().setAutoSettle(false);
-    driver().type("c");
-    driver().type("a");
-    driver().type("t");
+    for (const char* key : {"c", "a", "t"}) {
+        driver().type(key);
+        driver().wait(400ms);
+    }
     driver().setAutoSettle(true);
     driver().settle();
+    EXPECT_EQ(suggestionsAsked(), 4);
     driver().see("cat cats");
     driver().absent("c cats");
     driver().absent("ca cats");
@@ -294,6 +359,17 @@ protected:
     }
 
     void pull() { driver().drag(Point{360, 500}, {360, 1150}, 600ms); }
+    /// Whether the filter's label shows in the green of the marked one.
+    bool marked(const std::string& filter) {
+        const BitmapData screen = driver().picture();
+        const Rect area = driver().rectOf(filter);
+        for (int y = toInt(area.y); y < toInt(area.y + area.height); ++y) {
+            for (int x = toInt(area.x); x < toInt(area.x + area.width); ++x) {
+                if ((screen.pixel(x, y) & 0xFFFFFF) == ui::ACTIVE_GREEN) return true;
+            }
+        }
+        return false;
+    }
 
     static constexpr const char* UNREACHABLE =
         "The gallery could not be reached. Pull down or tap a filter to try again.";
@@ -314,6 +390,8 @@ TEST_F(UnreachableGallery, SaysSoForEachFaultAndATapOnTheFilterOrAPullAsksAgain)
         driver().tap("Featured");
         EXPECT_EQ(listings, before + 1);
         driver().see(UNREACHABLE);
+        EXPECT_TRUE(marked("Featured"));
+        EXPECT_FALSE(marked("Popular"));
     }
     fault = Fault::None;
     driver().tap("Featured");
@@ -360,6 +438,26 @@ TEST_F(UnreachableGallery, ASearchThatFailsSaysSoAndAPullRunsItAgain) {
                request.variables.end();
     });
     EXPECT_EQ(searches, 2);
+}
+
+/// Nothing in the settings: no service was ever set up, and no retry could help.
+using NoServices = AppTest;
+
+TEST_F(NoServices, TheGalleryAndInstagramSayThatTheyAreNotSetUp) {
+    start();
+    driver().tap("skip");
+    driver().tap("UGC MEME GALLERY");
+    driver().see("No online gallery is set up. The README says how, under Outside services.");
+    driver().absent("The gallery could not be reached. Pull down or tap a filter to try again.");
+    driver().check();
+
+    driver().tap("LOAD OWN IMAGE");
+    driver().tap("INSTAGRAM PICTURES");
+    driver().see("Instagram is not set up. The README says how, under Outside services.");
+    driver().check();
+    driver().tap("Close");
+    EXPECT_FALSE(facade().hasMediator(gallery::InstagramLoginMediator::NAME));
+    EXPECT_TRUE(options.fakes.webViews->opened.empty());
 }
 
 /// The developer's switch on: the meme listing and its pictures come from the offline folder on the desktop.

@@ -273,5 +273,38 @@ TEST_F(SocialPhotos, OnADesktopAFacebookLoginGoesOnToTheAlbums) {
     driver().see("Imported Image");
 }
 
+// A login that its settings keep from starting says why: a service that is not set up, or an address that was refused.
+TEST_F(SocialPhotos, OnADesktopALoginRefusedForItsSettingsSaysWhy) {
+    options.device = DESKTOP;
+    startGallery();
+    using Cause = LoginRefusal::Cause;
+    const struct {
+        LoginRefusal refusal;
+        std::string text;
+    } cases[] = {
+        {{Cause::NotSetUp, ""}, "Facebook is not set up. The README says how, under Outside services."},
+        {{Cause::InsecureLoginPage, "http://127.0.0.1:4711/dialog/oauth"},
+         "We weren't able to authenticate Snorvel with Facebook. Its login page http://127.0.0.1:4711/dialog/oauth was "
+         "refused: a login needs an HTTPS address."},
+        {{Cause::InsecureGraph, "http://127.0.0.1:4711"},
+         "We weren't able to authenticate Snorvel with Facebook. Its Graph address http://127.0.0.1:4711 was refused: "
+         "a "
+         "login needs an HTTPS address."},
+    };
+    for (const auto& [refusal, text] : cases) {
+        options.fakes.social->refusal = refusal;
+        driver().tap("FACEBOOK ALBUMS");
+        driver().see(text);
+        driver().check();
+        driver().tap("OK");
+        EXPECT_FALSE(ui::loadingBox().visible());
+    }
+    // Any other failure says only that the login failed.
+    options.fakes.social->refusal.reset();
+    options.fakes.social->nextLogin = LoginOutcome::Failed;
+    driver().tap("FACEBOOK ALBUMS");
+    driver().see("We weren't able to authenticate Snorvel with Facebook.");
+}
+
 }  // namespace
 }  // namespace varnelt::test

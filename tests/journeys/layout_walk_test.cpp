@@ -88,6 +88,7 @@ protected:
         look("online search");
         driver().tap("search this gallery...");
         driver().type("c");
+        driver().wait(1s);  // The suggestions are asked for after a pause in the typing.
         look("online search, suggestions");
         driver().back();
         // A download ends within the driver's step, so its box is shown as the gallery shows it.

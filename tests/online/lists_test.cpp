@@ -58,21 +58,41 @@ TEST_F(ListsTest, PagesArriveOneByOneUntilTheServiceHasNoMore) {
     EXPECT_EQ(lists().getModel<CutoutListModel>("OnlineGalleryTab"), nullptr);
 }
 
-TEST_F(ListsTest, FailedRequestAppendsAnEmptyPageAndEndsThePaging) {
+// A first page that fails is an empty page that ends the paging; a next page that fails adds nothing and keeps the
+// paging, so that it is asked for again.
+TEST_F(ListsTest, AFailedFirstPageIsEmptyAndAFailedNextPageKeepsThePaging) {
     const auto memes = model<MemeListModel>(OnlineListsProxy::TYPE_MEME_GALLERY, "OnlineGalleryTab", 60);
     memes->filter = "popular";
     memes->fetch();
     run->settle();
     EXPECT_FALSE(memes->failed());
-    world.serverDown();
+    world.server().setTwist([](const GalleryServer::Heard&) {
+        return GalleryServer::Reply{503, "down", "text/plain"};
+    });
     memes->fetchNext();
     run->settle();
     EXPECT_TRUE(memes->failed());
     EXPECT_EQ(completes, 2);
+    ASSERT_EQ(memes->pages().size(), 1u);
+    EXPECT_EQ(memes->lastPage().size(), 60u);
+    EXPECT_TRUE(memes->nextPage());
+    EXPECT_EQ(memes->page(), 1);
+
+    world.server().setTwist({});
+    memes->fetchNext();
+    run->settle();
+    EXPECT_FALSE(memes->failed());
     ASSERT_EQ(memes->pages().size(), 2u);
+    EXPECT_EQ(memes->page(), 2);
+    EXPECT_EQ(world.server().heard().back().param("page"), "2");
+
+    world.serverDown();
+    memes->fetch();
+    run->settle();
+    EXPECT_TRUE(memes->failed());
+    ASSERT_EQ(memes->pages().size(), 1u);
     EXPECT_TRUE(memes->lastPage().empty());
     EXPECT_FALSE(memes->nextPage());
-    EXPECT_EQ(memes->page(), 1);
 }
 
 TEST_F(ListsTest, AnswerOfAnotherKindStopsTheListeningAndChangesNothing) {

@@ -80,11 +80,19 @@ ChildProcess::~ChildProcess() {
 }
 
 std::string ChildProcess::lineStartingWith(std::string_view prefix, Duration timeout) {
+    return lineOf(output_, prefix, timeout);
+}
+
+std::string ChildProcess::errorLineStartingWith(std::string_view prefix, Duration timeout) {
+    return lineOf(errors_, prefix, timeout);
+}
+
+std::string ChildProcess::lineOf(std::string& stream, std::string_view prefix, Duration timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        for (std::size_t end; (end = output_.find('\n')) != std::string::npos;) {
-            const std::string line = output_.substr(0, end);
-            output_.erase(0, end + 1);
+        for (std::size_t end; (end = stream.find('\n')) != std::string::npos;) {
+            const std::string line = stream.substr(0, end);
+            stream.erase(0, end + 1);
             seen_ += line + "\n";
             if (line.starts_with(prefix)) return line;
         }

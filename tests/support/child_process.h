@@ -41,6 +41,8 @@ public:
     /// The next line of its output that starts with `prefix`; the lines before it are passed over. Empty when none
     /// comes in time.
     std::string lineStartingWith(std::string_view prefix, Duration timeout = 10s);
+    /// The same, of its standard error.
+    std::string errorLineStartingWith(std::string_view prefix, Duration timeout = 10s);
     /// All the lines that it has written so far, for a failure's message.
     const std::string& seen() const { return seen_; }
 
@@ -51,6 +53,7 @@ public:
     static Outcome run(const std::vector<std::string>& command, const Options& options = {});
 
 private:
+    std::string lineOf(std::string& stream, std::string_view prefix, Duration timeout);
     /// Reads what either pipe has, waiting up to `timeoutMs` (-1 for ever). False once nothing more can come.
     bool pump(int timeoutMs);
 

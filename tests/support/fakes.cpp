@@ -105,7 +105,7 @@ Result<std::shared_ptr<WebView>> FakeWebViews::open(const std::string& redirectU
 
 void FakeSocial::login(const std::string& readPermissions) {
     logins.push_back(readPermissions);
-    tell(applicationId ? nextLogin : LoginOutcome::Failed);
+    tell(applicationId && !refusal ? nextLogin : LoginOutcome::Failed);
 }
 
 void FakeSocial::graphRequest(const std::string& path, HttpMethod method, HttpFields parameters,

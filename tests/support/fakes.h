@@ -148,6 +148,7 @@ public:
     }
     bool loggedIn() const override { return loggedIn_; }
     void login(const std::string& readPermissions) override;
+    std::optional<LoginRefusal> loginRefusal() const override { return refusal; }
     void graphRequest(const std::string& path, HttpMethod method, HttpFields parameters,
                       Callback<Result<std::string>> done) override;
 
@@ -159,6 +160,8 @@ public:
     std::vector<std::string> logins;
     std::vector<GraphRequest> graphRequests;
     LoginOutcome nextLogin = LoginOutcome::LoggedIn;
+    /// When set, every login fails at once for it.
+    std::optional<LoginRefusal> refusal;
     /// Without one, every request fails.
     std::function<Result<std::string>(const GraphRequest&)> graph;
 

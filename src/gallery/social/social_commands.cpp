@@ -8,6 +8,7 @@
 #include "gallery/create/home_view.h"
 #include "gallery/root/gallery_root.h"
 #include "online/api/addresses.h"
+#include "online/settings/service_settings.h"
 #include "online/social/social_photos.h"
 #include "platform/core/arithmetic.h"
 #include "platform/core/trace.h"
@@ -32,6 +33,8 @@ using online::FacebookProxy;
 using online::InstagramProxy;
 
 constexpr std::string_view LOGIN_FAILED_TEXT = "We weren't able to authenticate Snorvel with Facebook.";
+constexpr std::string_view FACEBOOK_NOT_SET_UP_TEXT =
+    "Facebook is not set up.\nThe README says how, under Outside services.";
 constexpr std::string_view LOADING_FAILED_TEXT = "Error loading image";
 constexpr double LOGIN_STRIP = 140;
 constexpr double CANCEL_WIDTH = 300;
@@ -85,10 +88,26 @@ public:
     }
 };
 
+/// What the user is told of a failed login: where its settings were the reason, which of them.
+std::string loginFailedText(const std::optional<LoginRefusal>& refusal) {
+    if (!refusal) return std::string(LOGIN_FAILED_TEXT);
+    switch (refusal->cause) {
+        case LoginRefusal::Cause::NotSetUp: return std::string(FACEBOOK_NOT_SET_UP_TEXT);
+        case LoginRefusal::Cause::InsecureLoginPage:
+            return std::string(LOGIN_FAILED_TEXT) + "\nIts login page " + refusal->address +
+                   " was refused: a login needs an HTTPS address.";
+        case LoginRefusal::Cause::InsecureGraph:
+            return std::string(LOGIN_FAILED_TEXT) + "\nIts Graph address " + refusal->address +
+                   " was refused: a login needs an HTTPS address.";
+    }
+    return std::string(LOGIN_FAILED_TEXT);
+}
+
 struct FacebookLoginFailedCommand : mvc::Command {
     void execute() {
         ui::loadingBox().hide();
-        ui::dialog().ask(std::string(LOGIN_FAILED_TEXT), {"OK"});
+        const auto facebook = proxy<FacebookProxy>();
+        ui::dialog().ask(loginFailedText(facebook ? facebook->loginRefusal() : std::nullopt), {"OK"});
     }
 };
 
@@ -222,6 +241,11 @@ void InstagramLoginMediator::onRegister() {
         ui::ErrorDisplay::show(ui::ErrorDisplay::ERROR_LOADING_GALLERY);
         facade().removeMediator(NAME);
     });
+    // Nothing could ever come: say what is missing, rather than that something went wrong.
+    if (!online::ServiceSettings::instance().instagram.isSetUp()) {
+        ui::ErrorDisplay::show(ui::ErrorDisplay::INSTAGRAM_NOT_SET_UP);
+        return loop().post(pending([this] { facade().removeMediator(NAME); }));
+    }
     const auto instagram = facade().retrieveProxy<InstagramProxy>();
     if (instagram && instagram->isAuthorized()) return fetch();
     showLogin();

@@ -63,6 +63,9 @@ void GalleryListModel<Answer>::answered(const ServerConnectionEvent& event) {
     waiting_ = false;
     if (ignoresAnswers()) return;
     failed_ = answer->error;
+    // A next page that did not come says nothing of what follows: the pages stay as they were and the paging goes on,
+    // so that reaching the end again asks for it again.
+    if (failed_ && askedPage_ > 1) return dispatch(COMPLETE);
     nextPage_ = answer->nextPage != 0 && answer->nextPage > answer->currentPage;
     if (answer->currentPage != 0) page_ = answer->currentPage;
     Page page = answer->entries;

@@ -68,13 +68,14 @@ public:
     bool waiting() const { return waiting_; }
     /// Waiting, but the connection has gone on to another request, so the page will never come.
     bool abandoned() const;
-    /// The last page asked for failed (the service unreachable, silent or cut off): its empty page stands for no
-    /// answer, not for an empty one.
+    /// The last page asked for failed (the service unreachable, silent or cut off). A first page that failed is an
+    /// empty page that stands for no answer, not for an empty one; a next page that failed adds nothing, and leaves
+    /// `nextPage` as it was.
     bool failed() const { return failed_; }
     /// Asks again for the page that was abandoned: the first one as `fetch` did, or the next one.
     void askAgain();
     const std::vector<Page>& pages() const { return pages_; }
-    /// Read after "complete", when there is a page.
+    /// Read after "complete", when there is a page; after a next page that failed it is the page before.
     const Page& lastPage() const { return pages_.back(); }
 
 protected:

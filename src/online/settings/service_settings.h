@@ -20,6 +20,9 @@ struct ServiceSettings {
         std::string clientSecret;
         /// "work_offline = true": the developer's switch of the meme listing, off unless set.
         bool workOffline = false;
+
+        /// Whether there is a gallery to ask at all: its address and credentials, or the offline folder.
+        bool isSetUp() const { return workOffline || (!host.empty() && !clientId.empty() && !clientSecret.empty()); }
     };
     /// The redirect hosts are loopback addresses, "http://127.0.0.1:PORT", where the login's answer is caught; port 0
     /// takes a free one.
@@ -28,6 +31,11 @@ struct ServiceSettings {
         std::string redirectHost;
         std::string webHost;
         std::string apiHost;
+
+        /// Whether a login and a fetch can be tried at all.
+        bool isSetUp() const {
+            return !clientId.empty() && !redirectHost.empty() && !webHost.empty() && !apiHost.empty();
+        }
     };
     struct Facebook {
         std::string appId;

@@ -167,6 +167,11 @@ bool FacebookProxy::isAuthenticated() const {
     return social_ && social_->loggedIn();
 }
 
+std::optional<LoginRefusal> FacebookProxy::loginRefusal() const {
+    if (!social_) return LoginRefusal{LoginRefusal::Cause::NotSetUp, {}};
+    return social_->loginRefusal();
+}
+
 void FacebookProxy::authenticate() {
     if (!social_) return loop().post(pending([this] { sendNotification(LOGIN_FAILED); }));
     social_->login("public_profile,user_photos");

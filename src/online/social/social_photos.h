@@ -91,6 +91,8 @@ public:
 
     bool isAuthenticated() const;
     void authenticate();
+    /// Why the last login failed at once, when its settings were the reason.
+    std::optional<LoginRefusal> loginRefusal() const;
     void fetchAlbums();
     void cancelFetchAlbums() { albums_.cancel(); }
     void fetchPhotos(const std::string& albumID);

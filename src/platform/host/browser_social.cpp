@@ -27,6 +27,15 @@ constexpr double MESSAGE_HEIGHT = 0.3;
 constexpr double BUTTON_AT = 0.65;
 constexpr double MARGIN = 40;
 
+/// How a refused address of the settings is shown: without a user's name or password, a query or a fragment.
+std::string shownAddress(const std::string& address) {
+    constexpr qsizetype LONGEST = 200;
+    QString shown = QUrl(QString::fromStdString(address))
+                        .toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    if (shown.size() > LONGEST) shown = shown.left(LONGEST) + QChar(0x2026);
+    return shown.toStdString();
+}
+
 bool isSecureAddress(const QUrl& url) {
     return url.isValid() && url.scheme() == "https" && !url.host().isEmpty() && url.userInfo().isEmpty();
 }
@@ -69,6 +78,11 @@ public:
 
     void login(const std::string& readPermissions) override {
         if (catcher_) end(LoginOutcome::Cancelled);
+        refusal_ = refusalOfSettings();
+        if (refusal_) {
+            trace("The login cannot start: its settings are refused");
+            return tell(LoginOutcome::Failed);
+        }
         if (auto started = start(readPermissions); !started) {
             trace("The login cannot start: " + started.error().message);
             tell(LoginOutcome::Failed);
@@ -93,12 +107,26 @@ public:
                      }));
     }
 
+    std::optional<LoginRefusal> loginRefusal() const override { return refusal_; }
+
 private:
-    Result<void> start(const std::string& readPermissions) {
-        if (!settings_) return Error{ErrorCode::Unavailable, "the service was not set up"};
-        if (!isSecureAddress(QUrl(QString::fromStdString(settings_->loginPage), QUrl::StrictMode))) {
-            return Error{ErrorCode::Invalid, "the login page is not an HTTPS address"};
+    /// A login page or a Graph that is not HTTPS would carry the user's token in the clear: neither is used.
+    std::optional<LoginRefusal> refusalOfSettings() const {
+        using Cause = LoginRefusal::Cause;
+        if (!settings_ || settings_->applicationId.empty() || settings_->loginPage.empty() ||
+            settings_->graphBase.empty() || settings_->redirectUrl.empty()) {
+            return LoginRefusal{Cause::NotSetUp, {}};
         }
+        if (!isSecureAddress(QUrl(QString::fromStdString(settings_->loginPage), QUrl::StrictMode))) {
+            return LoginRefusal{Cause::InsecureLoginPage, shownAddress(settings_->loginPage)};
+        }
+        if (!isSecureAddress(QUrl(QString::fromStdString(settings_->graphBase), QUrl::StrictMode))) {
+            return LoginRefusal{Cause::InsecureGraph, shownAddress(settings_->graphBase)};
+        }
+        return std::nullopt;
+    }
+
+    Result<void> start(const std::string& readPermissions) {
         auto catcher = RedirectCatcher::listen(settings_->redirectUrl);
         if (!catcher) return catcher.error();
         state_ = randomState();
@@ -181,6 +209,7 @@ private:
     Scope waiting_{scope()};
     std::string state_;
     std::string token_;
+    std::optional<LoginRefusal> refusal_;
 };
 
 }  // namespace

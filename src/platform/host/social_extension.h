@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/core/object.h"
@@ -20,6 +21,18 @@ struct SocialSettings {
     std::string redirectUrl;
 };
 
+/// What kept a login from starting, when it was the settings; the login then fails at once.
+struct LoginRefusal {
+    enum class Cause {
+        NotSetUp,           ///< A setting is missing.
+        InsecureLoginPage,  ///< The login page is not an HTTPS address.
+        InsecureGraph,      ///< The Graph is not at an HTTPS address.
+    };
+    Cause cause = Cause::NotSetUp;
+    /// The address that was refused; empty for `NotSetUp`.
+    std::string address;
+};
+
 /// Facebook's login and Graph requests. It keeps the user's token to itself.
 class SocialExtension : public Object {
 public:
@@ -32,6 +45,8 @@ public:
     /// `readPermissions` are separated by commas. `LOGIN_CHANGED` follows later, once. A login that is still open gives
     /// way to a new one.
     virtual void login(const std::string& readPermissions) = 0;
+    /// Why the last login failed at once, when its settings were the reason; none after any other outcome.
+    virtual std::optional<LoginRefusal> loginRefusal() const { return std::nullopt; }
     /// Answers later, with the JSON text of the reply to this very request. `path` is relative to the Graph's address.
     virtual void graphRequest(const std::string& path, HttpMethod method, HttpFields parameters,
                               Callback<Result<std::string>> done) = 0;

@@ -1,6 +1,7 @@
 #include "tools/online/online_gallery.h"
 
 #include "context/analytics.h"
+#include "online/settings/service_settings.h"
 #include "platform/core/arithmetic.h"
 #include "ui/buttons/labelled_buttons.h"
 #include "ui/dialogs/spinner.h"
@@ -14,6 +15,8 @@ constexpr double NOTICE_SIZE = 27;
 constexpr double LABEL_BELOW_SPINNER = 70;
 constexpr double NOTICE_WIDTH_SHARE = 0.9;
 constexpr const char* UNREACHABLE = "The gallery could not be reached.\nPull down or tap a filter to try again.";
+constexpr const char* NEXT_PAGE_FAILED = "The next page could not be loaded.\nScroll back here to try again.";
+constexpr const char* NOT_SET_UP = "No online gallery is set up.\nThe README says how, under Outside services.";
 
 ui::TextStyle noticeStyle() {
     return {.size = dp(NOTICE_SIZE), .color = 0xFFFFFF, .bold = true};
@@ -44,7 +47,9 @@ void OnlineGalleryContent<Model, Cell>::onDraw(bool propagate) {
     noResults_ = addView(ui::make<ui::TextView>("No results", noticeStyle()));
     ui::TextStyle centred = noticeStyle();
     centred.center = true;
-    auto unreachable = ui::make<ui::TextView>(UNREACHABLE, centred);
+    // Where no gallery is set up, trying again cannot help: the notice says what is missing instead.
+    auto unreachable = ui::make<ui::TextView>(
+        online::ServiceSettings::instance().gallery.isSetUp() ? UNREACHABLE : NOT_SET_UP, centred);
     unreachable->setBounds(toInt(width * NOTICE_WIDTH_SHARE), MEASURED);
     unreachable_ = addView(unreachable);
     PanelView::onDraw(propagate);
@@ -172,7 +177,9 @@ void OnlineGalleryContent<Model, Cell>::nextPageRequested() {
 template <class Model, class Cell>
 void OnlineGalleryContent<Model, Cell>::nextPageArrived() {
     waiting_.cancel();
-    if (grid_) addPage(model_->lastPage());
+    if (!grid_) return;
+    if (model_->failed()) return grid_->nextPageFailed(NEXT_PAGE_FAILED);
+    addPage(model_->lastPage());
 }
 
 template <class Model, class Cell>
@@ -243,7 +250,8 @@ void OnlineGalleryContent<Model, Cell>::updateNoResults() {
     noResults_->setShown(empty && !unreachable);
     unreachable_->setShown(unreachable);
     // The group keeps its marked label disabled; after a failure a tap on it is how the user asks again.
-    if (const auto& marked = group_.selected()) unreachable ? marked->enable() : marked->disable();
+    const bool retries = unreachable && online::ServiceSettings::instance().gallery.isSetUp();
+    if (const auto& marked = group_.selected()) retries ? marked->enable() : marked->disable();
 }
 
 template <class Model, class Cell>

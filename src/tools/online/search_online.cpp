@@ -8,6 +8,7 @@
 #include "platform/display/stage.h"
 #include "platform/text/text_field.h"
 #include "platform/text/text_input.h"
+#include "platform/time/event_loop.h"
 #include "ui/buttons/simple_image_button.h"
 #include "ui/view/text_view.h"
 
@@ -20,10 +21,15 @@ constexpr double FIELD_HEIGHT = 70;
 constexpr double FIELD_SPARE_WIDTH = 232;
 constexpr double FIELD_GAP = 20;
 constexpr double FIELD_TEXT_SIZE = 50;
+/// The placeholder's grey, and the darker grey of what the user types.
 constexpr Color FIELD_GREY = 0x999999;
+constexpr Color FIELD_TEXT = 0x333333;
 constexpr double ROW_TEXT_SIZE = 36;
 constexpr double ROW_TEXT_LEFT = 20;
 constexpr Color ROW_TEXT_GREY = 0x666666;
+/// Suggestions are asked for once the typing has paused this long, not for every key.
+constexpr Duration TYPING_PAUSE = 300ms;
+constexpr std::string_view ELLIPSIS = "\u2026";
 
 struct RowShade {
     std::string_view name;
@@ -50,6 +56,30 @@ const std::string& noText() {
     return empty;
 }
 
+/// Where each character of UTF-8 `text` starts.
+std::vector<std::size_t> characterStarts(std::string_view text) {
+    std::vector<std::size_t> starts;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) starts.push_back(at);
+    }
+    return starts;
+}
+
+/// Shortens the text of `label` with an ellipsis until it is at most `width` wide. A few measures whatever its length.
+void elide(TextField& label, double width) {
+    const std::string whole = label.text();
+    if (label.textWidth() <= width) return;
+    const std::vector<std::size_t> starts = characterStarts(whole);
+    std::size_t fits = 0;
+    std::size_t tooMany = starts.size();
+    while (tooMany - fits > 1) {
+        const std::size_t middle = fits + (tooMany - fits) / 2;
+        label.setText(whole.substr(0, starts[middle]) + std::string(ELLIPSIS));
+        (label.textWidth() <= width ? fits : tooMany) = middle;
+    }
+    label.setText(whole.substr(0, fits < starts.size() ? starts[fits] : whole.size()) + std::string(ELLIPSIS));
+}
+
 }  // namespace
 
 SearchListRenderer::SearchListRenderer(ui::ListItem item, int index, int width, int height)
@@ -69,6 +99,8 @@ void SearchListRenderer::onLoad() {
         const auto label = std::make_shared<TextField>(
             TextFormat{.font = "Roboto", .size = dp(ROW_TEXT_SIZE), .color = ROW_TEXT_GREY}, text());
         label->setAutoSize(true);
+        // The same margin on the right: a long suggestion ends in an ellipsis inside the row.
+        elide(*label, width() - 2 * dp(ROW_TEXT_LEFT) - 2 * TextField::GUTTER);
         label->setPosition(toInt(dp(ROW_TEXT_LEFT)), halve(height() - label->height()));
         displayObject()->addChild(label);
         displayObject()->setLabel(text());
@@ -124,6 +156,7 @@ void SearchOnlineView::onDraw(bool propagate) {
 
     PanelView::onDraw(propagate);
     if (!connection_) return;
+    asking_ = true;
     connection_->addListener(pending([this](const online::ServerConnectionEvent& event) { answered(event, true); }));
     connection_->fetchPredefinedSuggestions(gallery_, false);
 }
@@ -159,14 +192,26 @@ void SearchOnlineView::dropPlaceholder() {
     if (!std::exchange(placeholder_, false)) return;
     std::string text = field_->text();
     if (const auto at = text.find(PLACEHOLDER); at != std::string::npos) text.erase(at, PLACEHOLDER.size());
+    TextInputStyle style = field_->style();
+    style.format.color = FIELD_TEXT;
+    field_->setStyle(style);
     field_->setText(text);
 }
 
 void SearchOnlineView::changed() {
-    const std::string text = field_->text();
-    dispatch(INPUT_CHANGE, text);
+    dispatch(INPUT_CHANGE, field_->text());
     if (!connection_) return;
-    connection_->cancel();
+    // What was asked for an earlier text no longer matters; the new text waits for a pause in the typing.
+    if (std::exchange(asking_, false)) connection_->cancel();
+    typing_.cancel();
+    loop().after(TYPING_PAUSE, typing_.pending([this] { askForSuggestions(); }));
+}
+
+void SearchOnlineView::askForSuggestions() {
+    if (!connection_ || !field_) return;
+    const std::string text = field_->text();
+    if (std::exchange(asking_, false)) connection_->cancel();
+    asking_ = true;
     connection_->addListener(pending([this](const online::ServerConnectionEvent& event) { answered(event, false); }));
     text.empty() ? connection_->fetchPredefinedSuggestions(gallery_) : connection_->fetchSuggestions(gallery_, text);
 }
@@ -175,6 +220,7 @@ void SearchOnlineView::answered(const online::ServerConnectionEvent& event, bool
     const auto* answer = dynamic_cast<const online::SuggestionsResponse*>(event.response.get());
     if (!answer) return;  // Another screen's.
     connection_->clearListeners();
+    asking_ = false;
     ui::ListModel rows;
     for (const std::string& text : answer->entries) rows.emplace_back(std::make_shared<std::string>(text));
     if (!list_) {

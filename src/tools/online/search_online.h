@@ -85,6 +85,7 @@ private:
     void answered(const online::ServerConnectionEvent& event, bool first);
     void dropPlaceholder();
     void changed();
+    void askForSuggestions();
     void report(const std::string& query);
     void placeField();
 
@@ -96,6 +97,9 @@ private:
     std::shared_ptr<SearchList> list_;
     bool placeholder_ = true;
     bool reported_ = false;
+    /// A suggestions request of this screen is under way.
+    bool asking_ = false;
+    Scope typing_{scope()};
 };
 
 /// Registered as "MemesSearchMediator" for both galleries. `onClose` runs when it goes, whoever removes it, so that

@@ -58,8 +58,9 @@ void TwoStateButton::onPress(const TouchEvent& touch) {
 
 void TwoStateButton::onRelease(const TouchEvent& touch) {
     IIGroupable::onRelease(touch);
-    // After a tap the owner decides anew. A finger that slid off has changed nothing, so a ticked box stays ticked.
-    showActive(isSelected() && touch.target.get() != this);
+    // After a tap the owner decides anew. A finger that slid off has changed nothing, so a ticked box stays ticked;
+    // nor does a tap on the selected member of a group, which keeps its selection.
+    showActive(isSelected() && (touch.target.get() != this || inGroup()));
 }
 
 void TwoStateButton::onSelect() {

@@ -33,12 +33,36 @@ void LoadingListPage::load(LoadDirection) {
     list->addChild(container_);
     icon_->setAlpha(1);
     Tween::to(*icon_, PULSE, {.alpha = 0}, {.repeat = Tween::FOREVER, .yoyo = true});
+    icon_->setShown(true);
+    label_->setShown(true);
+    if (failure_) failure_->setShown(false);
     if (container_->isDrawn()) return;
     container_->draw();
-    icon_->setPosition(
-        halve(context::Context::instance().stageWidth() - (icon_->width() + label_->width() + dp(ICON_GAP_DP))),
-        halve(height_ - icon_->height()));
+    layOut();
+}
+
+void LoadingListPage::showFailure(const std::string& text) {
+    Tween::cancel(*icon_);
+    if (!failure_) {
+        TextStyle style{.size = double(toInt(dp(LABEL_SIZE_DP))), .bold = false};
+        style.center = true;
+        failure_ = container_->addView(make<TextView>(text, style));
+    } else {
+        failure_->setText(text);
+    }
+    if (!container_->isDrawn()) container_->draw();
+    layOut();
+    icon_->setShown(false);
+    label_->setShown(false);
+    failure_->setShown(true);
+}
+
+void LoadingListPage::layOut() {
+    const double stageWidth = context::Context::instance().stageWidth();
+    icon_->setPosition(halve(stageWidth - (icon_->width() + label_->width() + dp(ICON_GAP_DP))),
+                       halve(height_ - icon_->height()));
     label_->setPosition(icon_->x() + icon_->width() + dp(ICON_GAP_DP), halve(height_ - label_->height()));
+    if (failure_) failure_->setPosition(halve(stageWidth - failure_->width()), halve(height_ - failure_->height()));
 }
 
 void LoadingListPage::moveY(double value) {
@@ -96,6 +120,10 @@ void OnlineVerticalList::addPage(const ListModel& items, bool nextPage) {
     loadingPage_->moveY(last.baseY() + last.height() + pageOffsetY_);
     pages_.push_back(loadingPage_);
     listHeight_ = loadingPage_->y() + loadingPage_->height();
+}
+
+void OnlineVerticalList::nextPageFailed(const std::string& text) {
+    if (nextPage_ && loadingPage_ && !pages_.empty() && pages_.back() == loadingPage_) loadingPage_->showFailure(text);
 }
 
 void OnlineVerticalList::clear() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "ui/list/vertical_list.h"
 #include "ui/view/view.h"
@@ -8,6 +9,7 @@
 namespace varnelt::ui {
 
 class ImageView;
+class TextView;
 
 /// The end of a list from a server that has more: a pulsing "loading next..." row, 100 dp high. It has no cells, and
 /// raises `LOADING` whenever the list's loading window reaches it.
@@ -20,6 +22,8 @@ public:
 
     /// Raises `LOADING` and shows the row, unless the page is loading already. The direction plays no part.
     void load(LoadDirection direction = LOAD_DOWN) override;
+    /// Shows `text` in place of the pulsing row, until the next `load`: the page that it stood for did not come.
+    void showFailure(const std::string& text);
     void moveY(double value) override;
     /// Unloaded, off the list and still.
     void reset();
@@ -27,8 +31,11 @@ public:
 
 private:
     std::shared_ptr<View> container_ = make<View>();
+    void layOut();
+
     std::shared_ptr<ImageView> icon_;
     std::shared_ptr<View> label_;
+    std::shared_ptr<TextView> failure_;
 };
 
 /// A paged list that a server fills one page at a time. While the server has more, the list ends with a
@@ -43,6 +50,9 @@ public:
     void addPage(const ListModel& items, bool nextPage);
     /// Destroys every page, and goes back to the top without moving anything: the next `addPage` places the pages.
     void clear();
+    /// The next page, asked for when the loading page came near, did not come: the loading page says `text` until the
+    /// list's end comes near again, when it asks again.
+    void nextPageFailed(const std::string& text);
 
 private:
     int perPage_;

@@ -133,6 +133,63 @@ TEST_F(BrowserSocialTest, ARefusalOrAnAnswerWithoutATokenIsNoLogin) {
     EXPECT_THAT(outcomes, ElementsAre(LoginOutcome::Cancelled, LoginOutcome::Cancelled));
 }
 
+// Settings that would send the token in the clear, or that are missing, fail the login at once, opening no page, and
+// say which address was refused; a login that starts clears what an earlier one was refused for.
+TEST_F(BrowserSocialTest, SettingsThatCannotServeALoginAreRefusedWithTheirAddress) {
+    using Cause = LoginRefusal::Cause;
+    const struct {
+        SocialSettings settings;
+        Cause cause;
+        std::string address;
+    } cases[] = {
+        {{.applicationId = "1234", .redirectUrl = SETTINGS.redirectUrl}, Cause::NotSetUp, ""},
+        {{.applicationId = "",
+          .loginPage = SETTINGS.loginPage,
+          .graphBase = SETTINGS.graphBase,
+          .redirectUrl = SETTINGS.redirectUrl},
+         Cause::NotSetUp,
+         ""},
+        {{.applicationId = "1234",
+          .loginPage = "http://127.0.0.1:4711/dialog/oauth?x=1",
+          .graphBase = SETTINGS.graphBase,
+          .redirectUrl = SETTINGS.redirectUrl},
+         Cause::InsecureLoginPage,
+         "http://127.0.0.1:4711/dialog/oauth"},
+        {{.applicationId = "1234",
+          .loginPage = "https://me:secret@login.example/dialog",
+          .graphBase = SETTINGS.graphBase,
+          .redirectUrl = SETTINGS.redirectUrl},
+         Cause::InsecureLoginPage,
+         "https://login.example/dialog"},
+        {{.applicationId = "1234",
+          .loginPage = SETTINGS.loginPage,
+          .graphBase = "http://graph.example/v2.0",
+          .redirectUrl = SETTINGS.redirectUrl},
+         Cause::InsecureGraph,
+         "http://graph.example/v2.0"},
+    };
+    social->login("user_photos");
+    run.settle();
+    ASSERT_TRUE(social->loginRefusal()) << "not set up yet";
+    EXPECT_EQ(social->loginRefusal()->cause, Cause::NotSetUp);
+    for (const auto& [settings, cause, address] : cases) {
+        outcomes.clear();
+        social->initialise(settings);
+        social->login("user_photos");
+        run.settle();
+        EXPECT_THAT(outcomes, ElementsAre(LoginOutcome::Failed)) << address;
+        const auto refusal = social->loginRefusal();
+        ASSERT_TRUE(refusal) << address;
+        EXPECT_EQ(refusal->cause, cause) << address;
+        EXPECT_EQ(refusal->address, address);
+    }
+    EXPECT_TRUE(run.fakes().launcher->links.empty());
+
+    social->initialise(SETTINGS);
+    startLogin();
+    EXPECT_FALSE(social->loginRefusal());
+}
+
 TEST_F(BrowserSocialTest, GraphRequestsGoOverHttpsWithTheTokenInAHeaderAndAnswerTheirOwnCaller) {
     social->initialise(SETTINGS);
     const auto& fake = *run.fakes().http;

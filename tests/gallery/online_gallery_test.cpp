@@ -130,7 +130,7 @@ TEST_F(OnlineGallery, CellsScrolledAwayFromSlowThumbnailsFillWhenTheyComeBack) {
     for (const auto& cell : cells) EXPECT_TRUE(cell->hasPicture());
 }
 
-TEST_F(OnlineGallery, SuggestionsAreAskedForOncePerPauseInTypingAndOnlyTheLastShows) {
+TEST_F(OnlineGallery, EachChangeAsksForSuggestionsAndOnlyTheLastTextsAnswerShows) {
     enterTab();
     server->setTwist([](const GalleryServer::Heard& heard) -> std::optional<GalleryServer::Reply> {
         // The earlier the text, the slower its answer.
@@ -148,13 +148,9 @@ TEST_F(OnlineGallery, SuggestionsAreAskedForOncePerPauseInTypingAndOnlyTheLastSh
     driver().see("funny");
     driver().tap("search this gallery...");
 
-    // Keys in quick succession, as a fast typist's or a paste: one request, for the whole text.
-    driver().type(std::string(2000, 'x'));
-    EXPECT_EQ(suggestionsAsked(), 0);
-    driver().wait(1s);
-    EXPECT_EQ(suggestionsAsked(), 1);
-    EXPECT_EQ(server->heard().back().param("suggestions").size(), 2000u);
-    // Its row ends inside the screen, and the typed text is not in the placeholder's grey.
+    // A long text: its row ends inside the screen, and the typed text is not in the placeholder's grey.
+    driver().type(std::string(200, 'x'));
+    EXPECT_EQ(server->heard().back().param("suggestions").size(), 200u);
     std::optional<Sighting> row;
     for (const Sighting& text : Target::view("TextField").matches()) {
         if (text.label.starts_with("xxxx")) row = text;
@@ -169,16 +165,14 @@ TEST_F(OnlineGallery, SuggestionsAreAskedForOncePerPauseInTypingAndOnlyTheLastSh
     ASSERT_TRUE(field);
     EXPECT_EQ(field->style().format.color, 0x333333u);
 
-    // Three pauses, three requests; the answers come in the wrong order, and only the last text's shows.
-    driver().type(std::string(2000, '\b'));
+    // Three quick keys, three requests; the answers come in the wrong order, and only the last text's shows.
+    driver().type(std::string(200, '\b'));
+    const auto before = suggestionsAsked();
     driver().setAutoSettle(false);
-    for (const char* key : {"c", "a", "t"}) {
-        driver().type(key);
-        driver().wait(400ms);
-    }
+    for (const char* key : {"c", "a", "t"}) driver().type(key);
     driver().setAutoSettle(true);
     driver().settle();
-    EXPECT_EQ(suggestionsAsked(), 4);
+    EXPECT_EQ(suggestionsAsked(), before + 3);
     driver().see("cat cats");
     driver().absent("c cats");
     driver().absent("ca cats");

@@ -8,7 +8,6 @@
 #include "platform/display/stage.h"
 #include "platform/text/text_field.h"
 #include "platform/text/text_input.h"
-#include "platform/time/event_loop.h"
 #include "ui/buttons/simple_image_button.h"
 #include "ui/view/text_view.h"
 
@@ -27,8 +26,6 @@ constexpr Color FIELD_TEXT = 0x333333;
 constexpr double ROW_TEXT_SIZE = 36;
 constexpr double ROW_TEXT_LEFT = 20;
 constexpr Color ROW_TEXT_GREY = 0x666666;
-/// Suggestions are asked for once the typing has paused this long, not for every key.
-constexpr Duration TYPING_PAUSE = 300ms;
 constexpr std::string_view ELLIPSIS = "\u2026";
 
 struct RowShade {
@@ -201,10 +198,8 @@ void SearchOnlineView::dropPlaceholder() {
 void SearchOnlineView::changed() {
     dispatch(INPUT_CHANGE, field_->text());
     if (!connection_) return;
-    // What was asked for an earlier text no longer matters; the new text waits for a pause in the typing.
-    if (std::exchange(asking_, false)) connection_->cancel();
-    typing_.cancel();
-    loop().after(TYPING_PAUSE, typing_.pending([this] { askForSuggestions(); }));
+    // What was asked for an earlier text no longer matters: only the answer to the latest text fills the list.
+    askForSuggestions();
 }
 
 void SearchOnlineView::askForSuggestions() {

@@ -99,7 +99,6 @@ private:
     bool reported_ = false;
     /// A suggestions request of this screen is under way.
     bool asking_ = false;
-    Scope typing_{scope()};
 };
 
 /// Registered as "MemesSearchMediator" for both galleries. `onClose` runs when it goes, whoever removes it, so that

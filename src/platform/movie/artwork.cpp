@@ -2,8 +2,12 @@
 
 #include <QPainter>
 #include <QSvgRenderer>
+#include <future>
+#include <map>
+#include <mutex>
 #include <numeric>
 
+#include "platform/core/digest.h"
 #include "platform/movie/shape_recorder.h"
 #include "platform/movie/svg_check.h"
 #include "platform/render/qt_geometry.h"
@@ -143,6 +147,70 @@ Result<Artwork> readArtwork(ByteView svg) {
             {part.name, toRect(ink), std::make_shared<ShapesPicture>(std::move(shapes), ink, page)});
     }
     return artwork;
+}
+
+namespace {
+
+using SharedArtwork = Result<std::shared_ptr<const Artwork>>;
+
+/// The artwork that is held somewhere, by the digest of its bytes. It keeps nothing alive, so it is the process's
+/// rather than a run's, and workers reach it.
+class ArtworkInUse {
+public:
+    static ArtworkInUse& instance() {
+        static ArtworkInUse artwork;
+        return artwork;
+    }
+
+    SharedArtwork of(ByteView svg) {
+        const std::string digest = sha256Hex(svg);
+        std::unique_lock lock(mutex_);
+        Entry& entry = entries_[digest];
+        if (auto held = entry.held.lock()) return held;
+        if (entry.underWay.valid()) {
+            const std::shared_future<SharedArtwork> underWay = entry.underWay;
+            lock.unlock();
+            return underWay.get();
+        }
+        std::promise<SharedArtwork> promise;
+        entry.underWay = promise.get_future().share();
+        lock.unlock();
+
+        Result<Artwork> read = readArtwork(svg);
+        SharedArtwork shared =
+            read ? SharedArtwork(std::make_shared<const Artwork>(std::move(*read))) : SharedArtwork(read.error());
+        lock.lock();
+        if (shared) {
+            entries_[digest] = {.held = *shared};
+        } else {
+            entries_.erase(digest);
+        }
+        forgetUnheld();
+        lock.unlock();
+        promise.set_value(shared);
+        return shared;
+    }
+
+private:
+    struct Entry {
+        std::weak_ptr<const Artwork> held;
+        /// While the first caller reads it.
+        std::shared_future<SharedArtwork> underWay;
+    };
+
+    void forgetUnheld() {
+        std::erase_if(entries_,
+                      [](const auto& entry) { return !entry.second.underWay.valid() && entry.second.held.expired(); });
+    }
+
+    std::mutex mutex_;
+    std::map<std::string, Entry> entries_;
+};
+
+}  // namespace
+
+SharedArtwork sharedArtwork(ByteView svg) {
+    return ArtworkInUse::instance().of(svg);
 }
 
 }  // namespace varnelt::inline platform

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "platform/image/bitmap_data.h"
+#include "platform/text/emoji_pictures.h"
 #include "platform/text/fonts.h"
 #include "platform/text/text_field.h"
 #include "support/test_runtime.h"
@@ -251,6 +252,30 @@ TEST_F(TextFieldTest, LettersTakeTheTextColourAndEmojiKeepTheirOwn) {
     const auto yellow = [](Argb p) { return p >> 16 > 0xFFE0 && (p >> 8 & 0xFF) > 0xB0 && (p & 0xFF) < 0x70; };
     EXPECT_GT(std::ranges::count(pixels, 0xFF0000FF), 1000);
     EXPECT_GT(std::ranges::count_if(pixels, yellow), 3000);
+}
+
+TEST_F(TextFieldTest, AnEmojisPictureIsMadeOnceForTheRunAndAllOfThemKeepWithinTheirBound) {
+    const auto yellowIn = [](const BitmapData& pixels) {
+        return std::ranges::count_if(pixels.pixels(), [](Argb p) { return p >> 16 > 0xFFE0 && (p & 0xFF) < 0x70; });
+    };
+    EmojiPictures& pictures = EmojiPictures::instance();
+    const std::size_t before = pictures.madeCount();
+    const TextField first(format, "😀😀😀");
+    EXPECT_GT(yellowIn(drawn(first, 4)), 3000);
+    const std::size_t made = pictures.madeCount() - before;
+    EXPECT_GT(made, 0u);
+    EXPECT_GT(yellowIn(drawn(TextField({.size = 30}, "x 😀 😀"), 4)), 3000);
+    EXPECT_EQ(pictures.madeCount() - before, made);
+
+    // More different ones than the bound holds at their own size: the first are let go, and made again.
+    std::string many;
+    for (char32_t code = 0x1F300; code < 0x1F300 + 840; ++code) {
+        many += QString::fromUcs4(&code, 1).toStdString() + (code % 32 == 31 ? "\n" : "");
+    }
+    drawn(TextField(format, many));
+    EXPECT_LE(pictures.heldBytes(), EmojiPictures::MAX_BYTES);
+    EXPECT_GT(pictures.heldBytes(), EmojiPictures::MAX_BYTES / 2);
+    EXPECT_GT(yellowIn(drawn(first, 4)), 3000);
 }
 
 TEST_F(TextFieldTest, SenselessTextAndSizesStillLayOut) {

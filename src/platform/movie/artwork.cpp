@@ -123,6 +123,17 @@ Result<Artwork> readArtwork(ByteView svg) {
     const Error tooCostly = movieRefused("it would take too long to paint", ErrorCode::TooLarge);
     PaintBudget budget(page);
     Artwork artwork{checked->size};
+    // Elements without a name are found by nobody, so a run of them that paints is one part: every layer that shows
+    // the artwork holds one child for them, rather than one for each of thousands of shapes.
+    std::vector<RecordedShape> unnamed;
+    QRectF unnamedInk;
+    const auto endUnnamed = [&] {
+        if (unnamed.empty()) return;
+        artwork.parts.push_back(
+            {"", toRect(unnamedInk), std::make_shared<ShapesPicture>(std::move(unnamed), unnamedInk, page)});
+        unnamed.clear();
+        unnamedInk = {};
+    };
     for (const CheckedSvg::Part& part : checked->parts) {
         const QString id = QString::fromStdString(part.id);
         const QRectF box = renderer.boundsOnElement(id);
@@ -133,6 +144,8 @@ Result<Artwork> readArtwork(ByteView svg) {
             if (!box.isEmpty()) renderer.render(&painter, id, box);
         });
         if (shapes.empty()) {
+            // What paints nothing may stand anywhere among what paints.
+            if (!part.name.empty()) endUnnamed();
             artwork.parts.push_back(
                 {part.name, box.isNull() ? std::nullopt : std::optional(toRect(view.mapRect(box)))});
             continue;
@@ -143,9 +156,16 @@ Result<Artwork> readArtwork(ByteView svg) {
             if (!covered) return tooCostly;
             ink |= *covered;
         }
+        if (part.name.empty()) {
+            std::ranges::move(shapes, std::back_inserter(unnamed));
+            unnamedInk |= ink;
+            continue;
+        }
+        endUnnamed();
         artwork.parts.push_back(
             {part.name, toRect(ink), std::make_shared<ShapesPicture>(std::move(shapes), ink, page)});
     }
+    endUnnamed();
     return artwork;
 }
 

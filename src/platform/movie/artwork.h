@@ -15,7 +15,7 @@ class VectorPicture;
 
 /// A movie's SVG as plain shapes, in the coordinates of its declared size. Private to the platform.
 struct Artwork {
-    /// One top-level element.
+    /// One top-level element, or a run of top-level elements without a name that paint.
     struct Part {
         std::string name;
         /// What it paints or, when it paints nothing, what it outlines.

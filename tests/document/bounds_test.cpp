@@ -94,6 +94,28 @@ Result<double> checked(const Bytes& package) {
     return checkPackage(**theme, *archive);
 }
 
+/// A gradient of `stops` stops, its type under either name.
+std::string gradientOf(const char* element, std::size_t stops, bool legacy) {
+    std::string list = "0";
+    for (std::size_t i = 1; i < stops; ++i) list += ",0";
+    return "<" + std::string(element) + " type=\"" + (legacy ? "com.ostrik.core::Gradient" : "FillTypeGradient") +
+           "\">radial,0::" + list + "::" + list + "::" + list + "::</" + element + ">";
+}
+
+/// Template 4000 whose first callout's preset fills its outline with a gradient, or whose first callout layer has a
+/// gradient shadow, of `stops` stops.
+std::string gradient(std::size_t stops, bool inPreset) {
+    std::string theme = test::shippedTheme("4000");
+    if (inPreset) {
+        const std::string outline = "<outlineFill type=\"uint\">0</outlineFill>";
+        theme.replace(theme.find(outline), outline.size(), gradientOf("outlineFill", stops, true));
+    } else {
+        const std::size_t layer = theme.find("<autofill>");
+        theme.insert(layer, gradientOf("shadowGraphicFill", stops, false));
+    }
+    return theme;
+}
+
 struct Bound {
     std::string what;
     std::function<Bytes()> within;
@@ -119,6 +141,10 @@ TEST(Bounds, APackageJustPastABoundIsRefusedAndOneJustWithinIsNot) {
          }},
         {"a photo by its header", [] { return maskPhoto(pngClaiming(6000, 10'000)); },
          [] { return maskPhoto(pngClaiming(7000, 10'000)); }},
+        {"a preset's gradient", [] { return packageOf(gradient(PackageBounds::MAX_GRADIENT_STOPS, true)); },
+         [] { return packageOf(gradient(PackageBounds::MAX_GRADIENT_STOPS + 1, true)); }},
+        {"a layer's gradient", [] { return packageOf(gradient(PackageBounds::MAX_GRADIENT_STOPS, false)); },
+         [] { return packageOf(gradient(PackageBounds::MAX_GRADIENT_STOPS + 1, false)); }},
     };
     for (const auto& [what, within, past] : bounds) {
         EXPECT_TRUE(checked(within())) << what;

@@ -10,6 +10,7 @@
 #include "document/layers/mask_layer_model.h"
 #include "document/layers/stamp_layer_model.h"
 #include "document/layers/text_layer_model.h"
+#include "document/package/style_xml.h"
 #include "document/package/theme.h"
 #include "document/package/values.h"
 #include "document/template.h"
@@ -45,6 +46,21 @@ private:
     std::unordered_map<std::string, double> sizes_;
 };
 
+/// The most stops of any gradient in the theme, its layers' fills and its callouts' presets alike.
+std::size_t mostGradientStops(const Theme& theme) {
+    struct Walker final : pugi::xml_tree_walker {
+        bool for_each(pugi::xml_node& node) override {
+            if (node.type() == pugi::node_element && xml::isGradientFill(node)) {
+                most = std::max(most, xml::gradientStopsIn(xml::textOf(node)));
+            }
+            return true;
+        }
+        std::size_t most = 0;
+    } walker;
+    theme.root().traverse(walker);
+    return walker.most;
+}
+
 }  // namespace
 
 std::size_t charactersIn(std::string_view text) {
@@ -61,6 +77,9 @@ Result<double> checkPackage(const Theme& theme, const ZipArchive& package) {
     if (const int frames = xml::integer(theme.root(), "bg_frames").value_or(0);
         theme.animated() && frames > PackageBounds::MAX_FRAMES) {
         return refusal("the background has " + std::to_string(frames) + " frames");
+    }
+    if (const std::size_t stops = mostGradientStops(theme); stops > PackageBounds::MAX_GRADIENT_STOPS) {
+        return refusal("a gradient has " + std::to_string(stops) + " stops");
     }
     PictureSizes pictures(package);
     double pixels = pictures.of(theme.backgroundEntry());

@@ -160,6 +160,17 @@ Bytes sharedArtwork(int count) {
     return test::withEntry(test::withEntry(package, "stamps/101/stamp.svg", toBytes(art)), "stamps/101/icon.png", icon);
 }
 
+/// `count` package stamps listed among the resources, which no layer uses.
+Bytes resources(int count) {
+    std::string overlays = "<overlays type=\"Stamp\">";
+    for (int i = 0; i < count; ++i) {
+        overlays += "<overlay id=\"" + std::to_string(1000 + i) + "\" source=\"s.png\" icon=\"s.png\"/>";
+    }
+    std::string theme = shippedTheme();
+    theme.replace(theme.find("</theme>"), std::string("</theme>").size(), overlays + "</overlays></theme>");
+    return withTheme(theme);
+}
+
 /// A gradient of `stops` stops, all black.
 std::string gradientOf(std::size_t stops) {
     std::string zeros;
@@ -301,6 +312,12 @@ void SharedArtwork(benchmark::State& state) {
     open(state, sharedArtwork(int(state.range(0))));
 }
 BENCHMARK(SharedArtwork)->Arg(50)->Arg(497)->Apply(once);
+
+/// Resources that no layer uses.
+void UnusedResources(benchmark::State& state) {
+    open(state, resources(int(state.range(0))));
+}
+BENCHMARK(UnusedResources)->Arg(500)->Arg(100'000)->Apply(once);
 
 /// Callouts whose text and outline are filled with gradients of many stops: the most that a gradient may have, and
 /// far more.

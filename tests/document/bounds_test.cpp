@@ -116,6 +116,18 @@ std::string gradient(std::size_t stops, bool inPreset) {
     return theme;
 }
 
+/// Template 4000 that lists `count` resources in all: its background, two callouts and a mask, and package stamps that
+/// no layer uses.
+std::string resources(std::size_t count) {
+    std::string overlays = "<overlays type=\"Stamp\">";
+    for (std::size_t i = 4; i < count; ++i) {
+        overlays += "<overlay id=\"" + std::to_string(1000 + i) + "\" source=\"s.png\" icon=\"s.png\"/>";
+    }
+    std::string theme = test::shippedTheme("4000");
+    theme.replace(theme.find("</theme>"), 8, overlays + "</overlays></theme>");
+    return theme;
+}
+
 struct Bound {
     std::string what;
     std::function<Bytes()> within;
@@ -141,6 +153,8 @@ TEST(Bounds, APackageJustPastABoundIsRefusedAndOneJustWithinIsNot) {
          }},
         {"a photo by its header", [] { return maskPhoto(pngClaiming(6000, 10'000)); },
          [] { return maskPhoto(pngClaiming(7000, 10'000)); }},
+        {"resources", [] { return packageOf(resources(PackageBounds::MAX_RESOURCES)); },
+         [] { return packageOf(resources(PackageBounds::MAX_RESOURCES + 1)); }},
         {"a preset's gradient", [] { return packageOf(gradient(PackageBounds::MAX_GRADIENT_STOPS, true)); },
          [] { return packageOf(gradient(PackageBounds::MAX_GRADIENT_STOPS + 1, true)); }},
         {"a layer's gradient", [] { return packageOf(gradient(PackageBounds::MAX_GRADIENT_STOPS, false)); },

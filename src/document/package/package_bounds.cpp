@@ -61,6 +61,17 @@ std::size_t mostGradientStops(const Theme& theme) {
     return walker.most;
 }
 
+/// The entries of all the theme's lists of resources.
+std::size_t resourcesIn(const Theme& theme) {
+    constexpr std::string_view lists[] = {"backgrounds", "overlays", "callouts", "frames", "fonts", "patterns"};
+    std::size_t count = 0;
+    for (const pugi::xml_node list : theme.root().children()) {
+        if (std::ranges::find(lists, std::string_view(list.name())) == std::end(lists)) continue;
+        for (const pugi::xml_node entry : list.children()) count += entry.type() == pugi::node_element;
+    }
+    return count;
+}
+
 }  // namespace
 
 std::size_t charactersIn(std::string_view text) {
@@ -77,6 +88,9 @@ Result<double> checkPackage(const Theme& theme, const ZipArchive& package) {
     if (const int frames = xml::integer(theme.root(), "bg_frames").value_or(0);
         theme.animated() && frames > PackageBounds::MAX_FRAMES) {
         return refusal("the background has " + std::to_string(frames) + " frames");
+    }
+    if (const std::size_t resources = resourcesIn(theme); resources > PackageBounds::MAX_RESOURCES) {
+        return refusal("the package lists " + std::to_string(resources) + " resources");
     }
     if (const std::size_t stops = mostGradientStops(theme); stops > PackageBounds::MAX_GRADIENT_STOPS) {
         return refusal("a gradient has " + std::to_string(stops) + " stops");

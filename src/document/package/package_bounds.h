@@ -37,6 +37,10 @@ struct PackageBounds {
     static constexpr int MAX_FRAMES = 20;
     /// What a view draws of one layer at most, however far the layer is stretched.
     static constexpr double MAX_DRAWN_PIXELS = 16 << 20;
+    /// The entries of a theme's lists of resources together. A layer uses one at most, so what a save writes holds no
+    /// more than the layers; the rest leaves room for the fonts that shipped ones list. Each entry is an asset that the
+    /// editor's lists take in, looked for among all the others.
+    static constexpr std::size_t MAX_RESOURCES = 2 * MAX_LAYERS;
     /// Stops of one gradient: one for each place that a ratio of 0..255 names, forty times the most of any shipped
     /// style and more than fit side by side on the gradient editor's bar. Every stop is blended over each line of a
     /// text, its outline and its shadow, on the screen and in the save.
@@ -66,7 +70,7 @@ double picturesOf(const Template& document);
 /// The build's error when `cost` is past a bound; `what` names the cost in the trace.
 Result<void> withinBounds(const PictureCost& cost, const std::string& what);
 
-/// Refuses a theme with too many layers, too long a text, too many frames or a gradient of too many stops, or whose
+/// Refuses a theme with too many layers, too long a text, too many frames, resources or stops of a gradient, or whose
 /// background and mask pictures would decode to more than the bound. Answers with the pixels that those pictures take.
 /// The error's message is the user's.
 Result<double> checkPackage(const Theme& theme, const ZipArchive& package);

@@ -1,12 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QTextLayout>
 #include <random>
 
 #include "platform/image/bitmap_data.h"
 #include "platform/text/emoji_pictures.h"
 #include "platform/text/fonts.h"
 #include "platform/text/text_field.h"
+#include "platform/text/typeface.h"
 #include "support/test_runtime.h"
 
 namespace varnelt {
@@ -276,6 +278,34 @@ TEST_F(TextFieldTest, AnEmojisPictureIsMadeOnceForTheRunAndAllOfThemKeepWithinTh
     EXPECT_LE(pictures.heldBytes(), EmojiPictures::MAX_BYTES);
     EXPECT_GT(pictures.heldBytes(), EmojiPictures::MAX_BYTES / 2);
     EXPECT_GT(yellowIn(drawn(first, 4)), 3000);
+}
+
+TEST_F(TextFieldTest, TextWithEmojiMeasuresAndShapesAsQtDoesItWhole) {
+    // It is measured and shaped in pieces, each emoji apart, so that no emoji's picture is read again for every text.
+    const Typeface face("Roboto", 400, false, false);
+    const auto placesOf = [](const QList<QGlyphRun>& runs) {
+        std::vector<std::pair<quint32, double>> places;
+        for (const QGlyphRun& run : runs) {
+            for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i) {
+                places.emplace_back(run.glyphIndexes()[i], run.positions()[i].x());
+            }
+        }
+        std::ranges::sort(places, {}, &std::pair<quint32, double>::second);
+        return places;
+    };
+    for (const QString& text :
+         {QString("a😀b"), QString("😀😀😀"), QString("Hi 👍🏽 there ❤️ 1️⃣ 👨‍👩‍👧 end")}) {
+        EXPECT_DOUBLE_EQ(face.measure(text).width, QFontMetricsF(face.font()).horizontalAdvance(text))
+            << text.toStdString();
+        QTextLayout whole(text, face.font());
+        QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        whole.setTextOption(option);
+        whole.beginLayout();
+        const QTextLine line = whole.createLine();
+        whole.endLayout();
+        EXPECT_EQ(placesOf(face.glyphs({text, false})), placesOf(line.glyphRuns())) << text.toStdString();
+    }
 }
 
 TEST_F(TextFieldTest, SenselessTextAndSizesStillLayOut) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,21 +46,25 @@ Bytes callouts(int count) {
     return withTheme(test::withLayerRepeated(shippedTheme(), "com.ostrik.graphics::Callout", count));
 }
 
-/// A package stamp, a small picture, `count` times.
-Bytes stamps(int count) {
-    const std::string layer =
-        "<layer type=\"layer.stamp\"><overlay><overlay_id>101</overlay_id></overlay>"
-        "<sX>1</sX><sY>1</sY><x>100</x><y>100</y></layer>\n";
+/// A package stamp shown by `count` layers at `scale`: `artwork` in the entry `source`, or else a small picture.
+Bytes packageStamp(int count, const std::string& scale, const std::string& source, std::optional<Bytes> artwork) {
+    const std::string layer = "<layer type=\"layer.stamp\"><overlay><overlay_id>101</overlay_id></overlay><sX>" +
+                              scale + "</sX><sY>" + scale + "</sY><x>100</x><y>100</y></layer>\n";
     std::string layers;
     for (int i = 0; i < count; ++i) layers += layer;
     std::string theme = shippedTheme();
     theme.replace(theme.find("<layout>"), std::string("<layout>").size(), "<layout>" + layers);
     theme.replace(theme.find("</theme>"), std::string("</theme>").size(),
-                  "<overlays type=\"Stamp\"><overlay id=\"101\" source=\"stamp.png\" icon=\"stamp.png\"/>"
-                  "</overlays></theme>");
+                  "<overlays type=\"Stamp\"><overlay id=\"101\" source=\"" + source +
+                      "\" icon=\"icon.png\"/></overlays></theme>");
     const Bytes package = withTheme(theme);
     const Bytes picture = *ZipArchive::open(package)->read("masks/400001/icon.png");
-    return test::withEntry(package, "stamps/101/stamp.png", picture);
+    return test::withEntry(test::withEntry(package, "stamps/101/icon.png", picture), "stamps/101/" + source,
+                           artwork.value_or(picture));
+}
+
+Bytes stamps(int count) {
+    return packageStamp(count, "1", "stamp.png", std::nullopt);
 }
 
 enum class Script { Words, Emoji, RightToLeft, ManyEmoji };
@@ -145,19 +150,7 @@ Bytes sharedArtwork(int count) {
         art += "z'/>";
     }
     art += "</svg>";
-    const std::string layer =
-        "<layer type=\"layer.stamp\"><overlay><overlay_id>101</overlay_id></overlay>"
-        "<sX>0.05</sX><sY>0.05</sY><x>100</x><y>100</y></layer>\n";
-    std::string layers;
-    for (int i = 0; i < count; ++i) layers += layer;
-    std::string theme = shippedTheme();
-    theme.replace(theme.find("<layout>"), std::string("<layout>").size(), "<layout>" + layers);
-    theme.replace(theme.find("</theme>"), std::string("</theme>").size(),
-                  "<overlays type=\"Stamp\"><overlay id=\"101\" source=\"stamp.svg\" icon=\"icon.png\"/>"
-                  "</overlays></theme>");
-    const Bytes package = withTheme(theme);
-    const Bytes icon = *ZipArchive::open(package)->read("masks/400001/icon.png");
-    return test::withEntry(test::withEntry(package, "stamps/101/stamp.svg", toBytes(art)), "stamps/101/icon.png", icon);
+    return packageStamp(count, "0.05", "stamp.svg", toBytes(art));
 }
 
 /// `count` package stamps listed among the resources, which no layer uses.

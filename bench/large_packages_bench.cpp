@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,25 +45,35 @@ Bytes callouts(int count) {
     return withTheme(test::withLayerRepeated(shippedTheme(), "com.ostrik.graphics::Callout", count));
 }
 
-/// A package stamp shown by `count` layers at `scale`: `artwork` in the entry `source`, or else a small picture.
-Bytes packageStamp(int count, const std::string& scale, const std::string& source, std::optional<Bytes> artwork) {
-    const std::string layer = "<layer type=\"layer.stamp\"><overlay><overlay_id>101</overlay_id></overlay><sX>" +
-                              scale + "</sX><sY>" + scale + "</sY><x>100</x><y>100</y></layer>\n";
+/// Package stamps shown by `count` layers at `scale`, each layer the next stamp in turn: one for each of `files`, in
+/// the entry `source` of its folder, or else one small picture.
+Bytes packageStamps(int count, const std::string& scale, const std::string& source, const std::vector<Bytes>& files) {
+    const std::size_t stamps = std::max<std::size_t>(1, files.size());
     std::string layers;
-    for (int i = 0; i < count; ++i) layers += layer;
+    for (int i = 0; i < count; ++i) {
+        layers += "<layer type=\"layer.stamp\"><overlay><overlay_id>" + std::to_string(101 + i % stamps) +
+                  "</overlay_id></overlay><sX>" + scale + "</sX><sY>" + scale + "</sY><x>100</x><y>100</y></layer>\n";
+    }
+    std::string overlays;
+    for (std::size_t i = 0; i < stamps; ++i) {
+        overlays += "<overlay id=\"" + std::to_string(101 + i) + "\" source=\"" + source + "\" icon=\"icon.png\"/>";
+    }
     std::string theme = shippedTheme();
     theme.replace(theme.find("<layout>"), std::string("<layout>").size(), "<layout>" + layers);
     theme.replace(theme.find("</theme>"), std::string("</theme>").size(),
-                  "<overlays type=\"Stamp\"><overlay id=\"101\" source=\"" + source +
-                      "\" icon=\"icon.png\"/></overlays></theme>");
-    const Bytes package = withTheme(theme);
+                  "<overlays type=\"Stamp\">" + overlays + "</overlays></theme>");
+    Bytes package = withTheme(theme);
     const Bytes picture = *ZipArchive::open(package)->read("masks/400001/icon.png");
-    return test::withEntry(test::withEntry(package, "stamps/101/icon.png", picture), "stamps/101/" + source,
-                           artwork.value_or(picture));
+    for (std::size_t i = 0; i < stamps; ++i) {
+        const std::string folder = "stamps/" + std::to_string(101 + i) + "/";
+        package = test::withEntry(test::withEntry(package, folder + "icon.png", picture), folder + source,
+                                  files.empty() ? picture : files[i]);
+    }
+    return package;
 }
 
 Bytes stamps(int count) {
-    return packageStamp(count, "1", "stamp.png", std::nullopt);
+    return packageStamps(count, "1", "stamp.png", {});
 }
 
 enum class Script { Words, Emoji, RightToLeft, ManyEmoji };
@@ -139,18 +148,24 @@ Bytes longTexts(int count, Script script, std::size_t length, double scale, bool
     return withTheme(theme);
 }
 
-/// A package stamp of SVG artwork, as costly as the artwork's limits let it be: 4,000 paths of 24 points each, shown
-/// by `count` layers at a twentieth of its size.
-Bytes sharedArtwork(int count) {
+/// SVG artwork as costly as the artwork's limits let it be: 4,000 paths of 24 points each, in the colour `color`.
+Bytes costlyArtwork(int color) {
     std::string art = "<svg xmlns='http://www.w3.org/2000/svg' width='1000' height='1000'>";
     for (int i = 0; i < 4000; ++i) {
-        art += "<path fill='#" + std::string(i % 2 ? "c03" : "39f") + "' d='M" + std::to_string(i % 790) + " " +
-               std::to_string(i / 4) + "";
+        art += "<path fill='#" + (i % 2 ? std::string("c03") : std::to_string(100 + color % 900)) + "' d='M" +
+               std::to_string(i % 790) + " " + std::to_string(i / 4);
         for (int j = 0; j < 23; ++j) art += j % 2 ? "l9 -9" : "l9 9";
         art += "z'/>";
     }
     art += "</svg>";
-    return packageStamp(count, "0.05", "stamp.svg", toBytes(art));
+    return toBytes(art);
+}
+
+/// `count` layers at a twentieth of the size of `stamps` package stamps of the costliest artwork, each different.
+Bytes costlyStamps(int count, int stamps) {
+    std::vector<Bytes> files;
+    for (int i = 0; i < stamps; ++i) files.push_back(costlyArtwork(i));
+    return packageStamps(count, "0.05", "stamp.svg", files);
 }
 
 /// `count` package stamps listed among the resources, which no layer uses.
@@ -302,9 +317,15 @@ BENCHMARK(LongTexts)
 
 /// One package stamp of the costliest artwork, shown by many layers.
 void SharedArtwork(benchmark::State& state) {
-    open(state, sharedArtwork(int(state.range(0))));
+    open(state, costlyStamps(int(state.range(0)), 1));
 }
 BENCHMARK(SharedArtwork)->Arg(50)->Arg(497)->Apply(once);
+
+/// As many package stamps of the costliest artwork, each different, as layers.
+void DifferentArtwork(benchmark::State& state) {
+    open(state, costlyStamps(int(state.range(0)), int(state.range(0))));
+}
+BENCHMARK(DifferentArtwork)->Arg(6)->Arg(50)->Apply(once);
 
 /// Resources that no layer uses.
 void UnusedResources(benchmark::State& state) {

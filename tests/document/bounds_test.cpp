@@ -128,6 +128,21 @@ std::string resources(std::size_t count) {
     return theme;
 }
 
+/// Template 4000 with two package stamps, each listed twice, whose files take `bytes` together, and its callouts'.
+Bytes stampFiles(std::size_t bytes) {
+    const auto shipped = ZipArchive::open(test::shippedTemplate("4000"));
+    const std::size_t callouts =
+        *shipped->claimedSize("callouts/400002/callout.svg") + *shipped->claimedSize("callouts/400003/callout.svg");
+    std::string theme = test::shippedTheme("4000");
+    const std::string overlay = "<overlay id=\"101\" source=\"a.svg\" icon=\"a.svg\"/>";
+    theme.replace(theme.find("</theme>"), 8,
+                  "<overlays type=\"Stamp\">" + overlay + overlay + "<overlay id=\"102\" source=\"b.svg\"/>" +
+                      "</overlays></theme>");
+    const std::size_t first = (bytes - callouts) / 2;
+    return test::withEntry(test::withEntry(packageOf(theme), "stamps/101/a.svg", Bytes(first)), "stamps/102/b.svg",
+                           Bytes(bytes - callouts - first));
+}
+
 struct Bound {
     std::string what;
     std::function<Bytes()> within;
@@ -155,6 +170,8 @@ TEST(Bounds, APackageJustPastABoundIsRefusedAndOneJustWithinIsNot) {
          [] { return maskPhoto(pngClaiming(7000, 10'000)); }},
         {"resources", [] { return packageOf(resources(PackageBounds::MAX_RESOURCES)); },
          [] { return packageOf(resources(PackageBounds::MAX_RESOURCES + 1)); }},
+        {"stamps' and callouts' files", [] { return stampFiles(PackageBounds::MAX_ARTWORK_BYTES); },
+         [] { return stampFiles(PackageBounds::MAX_ARTWORK_BYTES + 1); }},
         {"a preset's gradient", [] { return packageOf(gradient(PackageBounds::MAX_GRADIENT_STOPS, true)); },
          [] { return packageOf(gradient(PackageBounds::MAX_GRADIENT_STOPS + 1, true)); }},
         {"a layer's gradient", [] { return packageOf(gradient(PackageBounds::MAX_GRADIENT_STOPS, false)); },

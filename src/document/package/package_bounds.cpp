@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <unordered_map>
 
+#include "catalog/config.h"
 #include "context/errors.h"
 #include "document/layers/callout_layer_model.h"
 #include "document/layers/mask_layer_model.h"
@@ -72,6 +74,26 @@ std::size_t resourcesIn(const Theme& theme) {
     return count;
 }
 
+/// The bytes of the files that the package carries for its own stamps and callouts, as their entries claim, each once.
+std::uint64_t artworkIn(const Theme& theme, const ZipArchive& package) {
+    std::set<std::string> entries;
+    for (const pugi::xml_node group : theme.root().children("overlays")) {
+        if (std::string_view(group.attribute("type").value()) != "Stamp") continue;
+        for (const pugi::xml_node overlay : group.children("overlay")) {
+            entries.insert("stamps/" + std::string(overlay.attribute("id").value()) + "/" +
+                           overlay.attribute("source").value());
+        }
+    }
+    for (const pugi::xml_node callout : theme.callouts()) {
+        const std::string folder = callout.attribute("resource_path").value();
+        entries.insert((folder.empty() ? "" : folder + "/") + callout.attribute("source").value());
+    }
+    std::uint64_t bytes = 0;
+    for (const std::string& entry : entries)
+        bytes += package.claimedSize(catalog::stripLeadingSlash(entry)).value_or(0);
+    return bytes;
+}
+
 }  // namespace
 
 std::size_t charactersIn(std::string_view text) {
@@ -91,6 +113,9 @@ Result<double> checkPackage(const Theme& theme, const ZipArchive& package) {
     }
     if (const std::size_t resources = resourcesIn(theme); resources > PackageBounds::MAX_RESOURCES) {
         return refusal("the package lists " + std::to_string(resources) + " resources");
+    }
+    if (const std::uint64_t artwork = artworkIn(theme, package); artwork > PackageBounds::MAX_ARTWORK_BYTES) {
+        return refusal("its stamps and callouts carry " + std::to_string(artwork) + " bytes");
     }
     if (const std::size_t stops = mostGradientStops(theme); stops > PackageBounds::MAX_GRADIENT_STOPS) {
         return refusal("a gradient has " + std::to_string(stops) + " stops");

@@ -196,9 +196,18 @@ public:
         entry.underWay = promise.get_future().share();
         lock.unlock();
 
-        Result<Artwork> read = readArtwork(svg);
-        SharedArtwork shared =
-            read ? SharedArtwork(std::make_shared<const Artwork>(std::move(*read))) : SharedArtwork(read.error());
+        SharedArtwork shared = Error{ErrorCode::Invalid, ""};
+        try {
+            Result<Artwork> read = readArtwork(svg);
+            shared = read ? SharedArtwork(std::make_shared<const Artwork>(std::move(*read))) : read.error();
+        } catch (...) {
+            // Those who wait hear what this caller hears, and the next caller reads it afresh.
+            lock.lock();
+            entries_.erase(digest);
+            lock.unlock();
+            promise.set_exception(std::current_exception());
+            throw;
+        }
         lock.lock();
         if (shared) {
             entries_[digest] = {.held = *shared};

@@ -45,27 +45,70 @@ Bytes callouts(int count) {
     return withTheme(test::withLayerRepeated(shippedTheme(), "com.ostrik.graphics::Callout", count));
 }
 
-/// A package stamp, a small picture, `count` times.
-Bytes stamps(int count) {
-    const std::string layer =
-        "<layer type=\"layer.stamp\"><overlay><overlay_id>101</overlay_id></overlay>"
-        "<sX>1</sX><sY>1</sY><x>100</x><y>100</y></layer>\n";
+/// Package stamps shown by `count` layers at `scale`, each layer the next stamp in turn: one for each of `files`, in
+/// the entry `source` of its folder, or else one small picture.
+Bytes packageStamps(int count, const std::string& scale, const std::string& source, const std::vector<Bytes>& files) {
+    const std::size_t stamps = std::max<std::size_t>(1, files.size());
     std::string layers;
-    for (int i = 0; i < count; ++i) layers += layer;
+    for (int i = 0; i < count; ++i) {
+        layers += "<layer type=\"layer.stamp\"><overlay><overlay_id>" + std::to_string(101 + i % stamps) +
+                  "</overlay_id></overlay><sX>" + scale + "</sX><sY>" + scale + "</sY><x>100</x><y>100</y></layer>\n";
+    }
+    std::string overlays;
+    for (std::size_t i = 0; i < stamps; ++i) {
+        overlays += "<overlay id=\"" + std::to_string(101 + i) + "\" source=\"" + source + "\" icon=\"icon.png\"/>";
+    }
     std::string theme = shippedTheme();
     theme.replace(theme.find("<layout>"), std::string("<layout>").size(), "<layout>" + layers);
     theme.replace(theme.find("</theme>"), std::string("</theme>").size(),
-                  "<overlays type=\"Stamp\"><overlay id=\"101\" source=\"stamp.png\" icon=\"stamp.png\"/>"
-                  "</overlays></theme>");
-    const Bytes package = withTheme(theme);
+                  "<overlays type=\"Stamp\">" + overlays + "</overlays></theme>");
+    Bytes package = withTheme(theme);
     const Bytes picture = *ZipArchive::open(package)->read("masks/400001/icon.png");
-    return test::withEntry(package, "stamps/101/stamp.png", picture);
+    for (std::size_t i = 0; i < stamps; ++i) {
+        const std::string folder = "stamps/" + std::to_string(101 + i) + "/";
+        package = test::withEntry(test::withEntry(package, folder + "icon.png", picture), folder + source,
+                                  files.empty() ? picture : files[i]);
+    }
+    return package;
 }
 
-enum class Script { Words, Emoji, RightToLeft };
+Bytes stamps(int count) {
+    return packageStamps(count, "1", "stamp.png", {});
+}
 
-/// `length` characters of one script: words of five letters, emoji without a space, or Hebrew and Arabic words.
-std::string textOf(Script script, std::size_t length) {
+enum class Script { Words, Emoji, RightToLeft, ManyEmoji };
+
+std::string utf8(char32_t code) {
+    std::string text;
+    if (code < 0x10000) {
+        text += char(0xE0 | code >> 12);
+    } else {
+        text += char(0xF0 | code >> 18);
+        text += char(0x80 | (code >> 12 & 0x3F));
+    }
+    text += char(0x80 | (code >> 6 & 0x3F));
+    text += char(0x80 | (code & 0x3F));
+    return text;
+}
+
+/// About 1,300 different emoji, in the order of their code points.
+const std::vector<std::string>& differentEmoji() {
+    static const std::vector<std::string> emoji = [] {
+        std::vector<std::string> all;
+        for (const auto& [first, last] :
+             {std::pair{0x1F300, 0x1F64F}, {0x1F680, 0x1F6C5}, {0x1F900, 0x1F9FF}, {0x1FA70, 0x1FAF8}}) {
+            for (char32_t code = first; code <= char32_t(last); ++code) {
+                all.push_back(utf8(code));
+            }
+        }
+        return all;
+    }();
+    return emoji;
+}
+
+/// `length` characters of one script: words of five letters, emoji without a space, or Hebrew and Arabic words, or
+/// every emoji in turn from the `from`th.
+std::string textOf(Script script, std::size_t length, std::size_t from = 0) {
     static const std::vector<std::string> emoji{"\U0001F600", "\U0001F602", "\U0001F44D", "\U0001F525", "\u2764"};
     static const std::vector<std::string> rightToLeft{"\u05E9", "\u05DC", "\u05D5", "\u05DD",
                                                       "\u0633", "\u0644", "\u0627", "\u0645"};
@@ -75,24 +118,89 @@ std::string textOf(Script script, std::size_t length) {
             case Script::Words: text += i % 6 == 5 ? " " : "W"; break;
             case Script::Emoji: text += emoji[i % emoji.size()]; break;
             case Script::RightToLeft: text += i % 6 == 5 ? " " : rightToLeft[i % rightToLeft.size()]; break;
+            case Script::ManyEmoji: text += differentEmoji()[(from + i) % differentEmoji().size()]; break;
         }
     }
     return text;
 }
 
 /// `count` callouts of the shipped kind, each `length` characters of `script` long, stretched by `scale` and fitted
-/// into their bubbles or not.
+/// into their bubbles or not. Of many emoji, each callout starts where the one before ended, and the shipped second
+/// callout is emptied, so that ten callouts hold the most characters that a picture may.
 Bytes longTexts(int count, Script script, std::size_t length, double scale, bool fitted) {
     std::string theme = shippedTheme();
     const auto replace = [&](const std::string& from, const std::string& to) {
         theme.replace(theme.find(from), from.size(), to);
     };
-    replace("<![CDATA[TOP TEXT]]>", "<![CDATA[" + textOf(script, length) + "]]>");
+    const std::string marker = "@TEXT@";
+    replace("<![CDATA[TOP TEXT]]>",
+            "<![CDATA[" + (script == Script::ManyEmoji ? marker : textOf(script, length)) + "]]>");
+    if (script == Script::ManyEmoji) replace("<![CDATA[BOTTOM TEXT]]>", "<![CDATA[]]>");
     const std::size_t callout = theme.find("<layer name=\"com.ostrik.graphics::Callout\"");
     const std::string scaled = "<sX>" + std::to_string(scale) + "</sX><sY>" + std::to_string(scale) + "</sY>";
     theme.replace(theme.find("<sX>1</sX>", callout), std::string("<sX>1</sX>").size(), scaled);
     theme.replace(theme.find("<sY>1</sY>", callout), std::string("<sY>1</sY>").size(), "");
     if (!fitted) replace("<autofill>true</autofill>", "<autofill>false</autofill>");
+    theme = test::withLayerRepeated(theme, "com.ostrik.graphics::Callout", count);
+    for (std::size_t i = 0, at = 0; (at = theme.find(marker, at)) != std::string::npos; ++i) {
+        theme.replace(at, marker.size(), textOf(script, length, i * length));
+    }
+    return withTheme(theme);
+}
+
+/// SVG artwork as costly as the artwork's limits let it be: 4,000 paths of 24 points each, in the colour `color`.
+Bytes costlyArtwork(int color) {
+    std::string art = "<svg xmlns='http://www.w3.org/2000/svg' width='1000' height='1000'>";
+    for (int i = 0; i < 4000; ++i) {
+        art += "<path fill='#" + (i % 2 ? std::string("c03") : std::to_string(100 + color % 900)) + "' d='M" +
+               std::to_string(i % 790) + " " + std::to_string(i / 4);
+        for (int j = 0; j < 23; ++j) art += j % 2 ? "l9 -9" : "l9 9";
+        art += "z'/>";
+    }
+    art += "</svg>";
+    return toBytes(art);
+}
+
+/// `count` layers at a twentieth of the size of `stamps` package stamps of the costliest artwork, each different.
+Bytes costlyStamps(int count, int stamps) {
+    std::vector<Bytes> files;
+    for (int i = 0; i < stamps; ++i) files.push_back(costlyArtwork(i));
+    return packageStamps(count, "0.05", "stamp.svg", files);
+}
+
+/// `count` package stamps listed among the resources, which no layer uses.
+Bytes resources(int count) {
+    std::string overlays = "<overlays type=\"Stamp\">";
+    for (int i = 0; i < count; ++i) {
+        overlays += "<overlay id=\"" + std::to_string(1000 + i) + "\" source=\"s.png\" icon=\"s.png\"/>";
+    }
+    std::string theme = shippedTheme();
+    theme.replace(theme.find("</theme>"), std::string("</theme>").size(), overlays + "</overlays></theme>");
+    return withTheme(theme);
+}
+
+/// A gradient of `stops` stops, all black.
+std::string gradientOf(std::size_t stops) {
+    std::string zeros;
+    zeros.reserve(2 * stops);
+    for (std::size_t i = 0; i < stops; ++i) zeros += i > 0 ? ",0" : "0";
+    return "<textFill type=\"FillTypeGradient\">linear,90::" + zeros + "::" + zeros + "::" + zeros + "::</textFill>";
+}
+
+/// `count` callouts of 1,500 characters of words, whose text and outline are filled with gradients of `stops` stops.
+Bytes manyStops(int count, std::size_t stops) {
+    std::string theme = shippedTheme();
+    const auto replace = [&](const std::string& from, const std::string& to) {
+        theme.replace(theme.find(from), from.size(), to);
+    };
+    replace("<![CDATA[TOP TEXT]]>", "<![CDATA[" + textOf(Script::Words, 1500) + "]]>");
+    replace("<![CDATA[BOTTOM TEXT]]>", "<![CDATA[]]>");
+    const std::string gradient = gradientOf(stops);
+    std::string outline = gradient;
+    outline.replace(outline.find("textFill"), 8, "outlineFill");
+    outline.replace(outline.rfind("textFill"), 8, "outlineFill");
+    replace("<textFill type=\"uint\">16777215</textFill>", gradient);
+    replace("<outlineFill type=\"uint\">0</outlineFill>", outline);
     return withTheme(test::withLayerRepeated(theme, "com.ostrik.graphics::Callout", count));
 }
 
@@ -181,7 +289,8 @@ void LongTexts(benchmark::State& state) {
     open(state, longTexts(int(state.range(0)), Script(state.range(1)), std::size_t(state.range(2)),
                           double(state.range(3)) / 1000, state.range(4) != 0));
 }
-constexpr int WORDS = int(Script::Words), EMOJI = int(Script::Emoji), RTL = int(Script::RightToLeft);
+constexpr int WORDS = int(Script::Words), EMOJI = int(Script::Emoji), RTL = int(Script::RightToLeft),
+              MANY_EMOJI = int(Script::ManyEmoji);
 BENCHMARK(LongTexts)
     ->ArgNames({"callouts", "script", "length", "scale", "fitted"})
     ->Args({9, WORDS, 1500, 1000, 1})
@@ -202,6 +311,38 @@ BENCHMARK(LongTexts)
     ->Args({497, WORDS, 1500, 1000, 1})
     ->Args({497, RTL, 1500, 20, 1})
     ->Args({100, EMOJI, 1500, 20, 1})
+    ->Args({10, MANY_EMOJI, 1500, 20, 1})
+    ->Args({100, MANY_EMOJI, 150, 20, 1})
+    ->Apply(once);
+
+/// One package stamp of the costliest artwork, shown by many layers.
+void SharedArtwork(benchmark::State& state) {
+    open(state, costlyStamps(int(state.range(0)), 1));
+}
+BENCHMARK(SharedArtwork)->Arg(50)->Arg(497)->Apply(once);
+
+/// As many package stamps of the costliest artwork, each different, as layers.
+void DifferentArtwork(benchmark::State& state) {
+    open(state, costlyStamps(int(state.range(0)), int(state.range(0))));
+}
+BENCHMARK(DifferentArtwork)->Arg(6)->Arg(50)->Apply(once);
+
+/// Resources that no layer uses.
+void UnusedResources(benchmark::State& state) {
+    open(state, resources(int(state.range(0))));
+}
+BENCHMARK(UnusedResources)->Arg(500)->Arg(100'000)->Apply(once);
+
+/// Callouts whose text and outline are filled with gradients of many stops: the most that a gradient may have, and
+/// far more.
+void ManyStops(benchmark::State& state) {
+    open(state, manyStops(int(state.range(0)), std::size_t(state.range(1))));
+}
+BENCHMARK(ManyStops)
+    ->ArgNames({"callouts", "stops"})
+    ->Args({10, 256})
+    ->Args({10, 1'000'000})
+    ->Args({1, 3'000'000})
     ->Apply(once);
 
 }  // namespace

@@ -94,6 +94,55 @@ Result<double> checked(const Bytes& package) {
     return checkPackage(**theme, *archive);
 }
 
+/// A gradient of `stops` stops, its type under either name.
+std::string gradientOf(const char* element, std::size_t stops, bool legacy) {
+    std::string list = "0";
+    for (std::size_t i = 1; i < stops; ++i) list += ",0";
+    return "<" + std::string(element) + " type=\"" + (legacy ? "com.ostrik.core::Gradient" : "FillTypeGradient") +
+           "\">radial,0::" + list + "::" + list + "::" + list + "::</" + element + ">";
+}
+
+/// Template 4000 whose first callout's preset fills its outline with a gradient, or whose first callout layer has a
+/// gradient shadow, of `stops` stops.
+std::string gradient(std::size_t stops, bool inPreset) {
+    std::string theme = test::shippedTheme("4000");
+    if (inPreset) {
+        const std::string outline = "<outlineFill type=\"uint\">0</outlineFill>";
+        theme.replace(theme.find(outline), outline.size(), gradientOf("outlineFill", stops, true));
+    } else {
+        const std::size_t layer = theme.find("<autofill>");
+        theme.insert(layer, gradientOf("shadowGraphicFill", stops, false));
+    }
+    return theme;
+}
+
+/// Template 4000 that lists `count` resources in all: its background, two callouts and a mask, and package stamps that
+/// no layer uses.
+std::string resources(std::size_t count) {
+    std::string overlays = "<overlays type=\"Stamp\">";
+    for (std::size_t i = 4; i < count; ++i) {
+        overlays += "<overlay id=\"" + std::to_string(1000 + i) + "\" source=\"s.png\" icon=\"s.png\"/>";
+    }
+    std::string theme = test::shippedTheme("4000");
+    theme.replace(theme.find("</theme>"), 8, overlays + "</overlays></theme>");
+    return theme;
+}
+
+/// Template 4000 with two package stamps, each listed twice, whose files take `bytes` together, and its callouts'.
+Bytes stampFiles(std::size_t bytes) {
+    const auto shipped = ZipArchive::open(test::shippedTemplate("4000"));
+    const std::size_t callouts =
+        *shipped->claimedSize("callouts/400002/callout.svg") + *shipped->claimedSize("callouts/400003/callout.svg");
+    std::string theme = test::shippedTheme("4000");
+    const std::string overlay = "<overlay id=\"101\" source=\"a.svg\" icon=\"a.svg\"/>";
+    theme.replace(theme.find("</theme>"), 8,
+                  "<overlays type=\"Stamp\">" + overlay + overlay + "<overlay id=\"102\" source=\"b.svg\"/>" +
+                      "</overlays></theme>");
+    const std::size_t first = (bytes - callouts) / 2;
+    return test::withEntry(test::withEntry(packageOf(theme), "stamps/101/a.svg", Bytes(first)), "stamps/102/b.svg",
+                           Bytes(bytes - callouts - first));
+}
+
 struct Bound {
     std::string what;
     std::function<Bytes()> within;
@@ -119,6 +168,14 @@ TEST(Bounds, APackageJustPastABoundIsRefusedAndOneJustWithinIsNot) {
          }},
         {"a photo by its header", [] { return maskPhoto(pngClaiming(6000, 10'000)); },
          [] { return maskPhoto(pngClaiming(7000, 10'000)); }},
+        {"resources", [] { return packageOf(resources(PackageBounds::MAX_RESOURCES)); },
+         [] { return packageOf(resources(PackageBounds::MAX_RESOURCES + 1)); }},
+        {"stamps' and callouts' files", [] { return stampFiles(PackageBounds::MAX_ARTWORK_BYTES); },
+         [] { return stampFiles(PackageBounds::MAX_ARTWORK_BYTES + 1); }},
+        {"a preset's gradient", [] { return packageOf(gradient(PackageBounds::MAX_GRADIENT_STOPS, true)); },
+         [] { return packageOf(gradient(PackageBounds::MAX_GRADIENT_STOPS + 1, true)); }},
+        {"a layer's gradient", [] { return packageOf(gradient(PackageBounds::MAX_GRADIENT_STOPS, false)); },
+         [] { return packageOf(gradient(PackageBounds::MAX_GRADIENT_STOPS + 1, false)); }},
     };
     for (const auto& [what, within, past] : bounds) {
         EXPECT_TRUE(checked(within())) << what;

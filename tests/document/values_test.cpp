@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "document/package/layer_elements.h"
+#include "document/package/package_bounds.h"
 #include "document/package/style_xml.h"
 #include "document/package/theme.h"
 
@@ -110,8 +111,15 @@ TEST(Values, FillsAreWrittenByType) {
     EXPECT_THAT(written(fill), testing::HasSubstr("type=\"FillTypePattern\">-1<"));
 }
 
+/// A gradient of `stops` stops.
+std::string gradientOf(std::size_t stops) {
+    std::string list = "0";
+    for (std::size_t i = 1; i < stops; ++i) list += ",0";
+    return R"(<textFill type="FillTypeGradient">linear,90::)" + list + "::" + list + "::" + list + "::</textFill>";
+}
+
 TEST(Values, AFillThatCannotBeReadStaysAsItWas) {
-    const char* unreadable[] = {
+    const std::string unreadable[] = {
         R"(<textFill>5</textFill>)",
         R"(<textFill type="Other">5</textFill>)",
         R"(<textFill type="uint">red</textFill>)",
@@ -120,10 +128,11 @@ TEST(Values, AFillThatCannotBeReadStaysAsItWas) {
         R"(<textFill type="FillTypeGradient">linear::0,1::1,1::0,255::</textFill>)",
         R"(<textFill type="com.ostrik.core::Gradient">linear,90::0,x::1,1::0,255::</textFill>)",
         R"(<textFill type="FillTypePattern">7</textFill>)",
+        gradientOf(PackageBounds::MAX_GRADIENT_STOPS + 1),
     };
-    for (const char* element : unreadable) {
+    for (const std::string& element : unreadable) {
         pugi::xml_document document;
-        const auto parent = parsed(document, std::string("<p><fillAlpha>0.5</fillAlpha>") + element + "</p>");
+        const auto parent = parsed(document, "<p><fillAlpha>0.5</fillAlpha>" + element + "</p>");
         Fill fill;
         EXPECT_EQ(xml::readFill(fill, parent, "textFill", "fillAlpha", 1), std::nullopt) << element;
         EXPECT_EQ(fill.type, FillType::COLOR) << element;
@@ -131,6 +140,11 @@ TEST(Values, AFillThatCannotBeReadStaysAsItWas) {
         EXPECT_EQ(fill.colorsOriginal, Fill{}.colorsOriginal) << element;
         EXPECT_EQ(fill.alpha, 0.5) << element;
     }
+    pugi::xml_document document;
+    Fill most;
+    xml::readFill(most, parsed(document, "<p>" + gradientOf(PackageBounds::MAX_GRADIENT_STOPS) + "</p>"), "textFill",
+                  "fillAlpha", 1);
+    EXPECT_EQ(most.ratios.size(), PackageBounds::MAX_GRADIENT_STOPS);
 }
 
 TEST(Values, LegacyFillsReadAsTheirKinds) {

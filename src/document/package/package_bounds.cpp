@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <unordered_map>
 
+#include "catalog/config.h"
 #include "context/errors.h"
 #include "document/layers/callout_layer_model.h"
 #include "document/layers/mask_layer_model.h"
 #include "document/layers/stamp_layer_model.h"
 #include "document/layers/text_layer_model.h"
+#include "document/package/style_xml.h"
 #include "document/package/theme.h"
 #include "document/package/values.h"
 #include "document/template.h"
@@ -45,6 +48,52 @@ private:
     std::unordered_map<std::string, double> sizes_;
 };
 
+/// The most stops of any gradient in the theme, its layers' fills and its callouts' presets alike.
+std::size_t mostGradientStops(const Theme& theme) {
+    struct Walker final : pugi::xml_tree_walker {
+        bool for_each(pugi::xml_node& node) override {
+            if (node.type() == pugi::node_element && xml::isGradientFill(node)) {
+                most = std::max(most, xml::gradientStopsIn(xml::textOf(node)));
+            }
+            return true;
+        }
+        std::size_t most = 0;
+    } walker;
+    theme.root().traverse(walker);
+    return walker.most;
+}
+
+/// The entries of all the theme's lists of resources.
+std::size_t resourcesIn(const Theme& theme) {
+    constexpr std::string_view lists[] = {"backgrounds", "overlays", "callouts", "frames", "fonts", "patterns"};
+    std::size_t count = 0;
+    for (const pugi::xml_node list : theme.root().children()) {
+        if (std::ranges::find(lists, std::string_view(list.name())) == std::end(lists)) continue;
+        for (const pugi::xml_node entry : list.children()) count += entry.type() == pugi::node_element;
+    }
+    return count;
+}
+
+/// The bytes of the files that the package carries for its own stamps and callouts, as their entries claim, each once.
+std::uint64_t artworkIn(const Theme& theme, const ZipArchive& package) {
+    std::set<std::string> entries;
+    for (const pugi::xml_node group : theme.root().children("overlays")) {
+        if (std::string_view(group.attribute("type").value()) != "Stamp") continue;
+        for (const pugi::xml_node overlay : group.children("overlay")) {
+            entries.insert("stamps/" + std::string(overlay.attribute("id").value()) + "/" +
+                           overlay.attribute("source").value());
+        }
+    }
+    for (const pugi::xml_node callout : theme.callouts()) {
+        const std::string folder = callout.attribute("resource_path").value();
+        entries.insert((folder.empty() ? "" : folder + "/") + callout.attribute("source").value());
+    }
+    std::uint64_t bytes = 0;
+    for (const std::string& entry : entries)
+        bytes += package.claimedSize(catalog::stripLeadingSlash(entry)).value_or(0);
+    return bytes;
+}
+
 }  // namespace
 
 std::size_t charactersIn(std::string_view text) {
@@ -61,6 +110,15 @@ Result<double> checkPackage(const Theme& theme, const ZipArchive& package) {
     if (const int frames = xml::integer(theme.root(), "bg_frames").value_or(0);
         theme.animated() && frames > PackageBounds::MAX_FRAMES) {
         return refusal("the background has " + std::to_string(frames) + " frames");
+    }
+    if (const std::size_t resources = resourcesIn(theme); resources > PackageBounds::MAX_RESOURCES) {
+        return refusal("the package lists " + std::to_string(resources) + " resources");
+    }
+    if (const std::uint64_t artwork = artworkIn(theme, package); artwork > PackageBounds::MAX_ARTWORK_BYTES) {
+        return refusal("its stamps and callouts carry " + std::to_string(artwork) + " bytes");
+    }
+    if (const std::size_t stops = mostGradientStops(theme); stops > PackageBounds::MAX_GRADIENT_STOPS) {
+        return refusal("a gradient has " + std::to_string(stops) + " stops");
     }
     PictureSizes pictures(package);
     double pixels = pictures.of(theme.backgroundEntry());

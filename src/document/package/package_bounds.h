@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,18 @@ struct PackageBounds {
     static constexpr int MAX_FRAMES = 20;
     /// What a view draws of one layer at most, however far the layer is stretched.
     static constexpr double MAX_DRAWN_PIXELS = 16 << 20;
+    /// The entries of a theme's lists of resources together. A layer uses one at most, so what a save writes holds no
+    /// more than the layers; the rest leaves room for the fonts that shipped ones list. Each entry is an asset that the
+    /// editor's lists take in, looked for among all the others.
+    static constexpr std::size_t MAX_RESOURCES = 2 * MAX_LAYERS;
+    /// The files of the stamps and callouts that a package carries, in bytes. Each is read, and its artwork parsed
+    /// and recorded, once however many layers show it, but each other one again: four of the largest movies that may
+    /// be read, and some hundred times what any shipped template carries.
+    static constexpr std::uint64_t MAX_ARTWORK_BYTES = 4 << 20;
+    /// Stops of one gradient: one for each place that a ratio of 0..255 names, forty times the most of any shipped
+    /// style and more than fit side by side on the gradient editor's bar. Every stop is blended over each line of a
+    /// text, its outline and its shadow, on the screen and in the save.
+    static constexpr std::size_t MAX_GRADIENT_STOPS = 256;
 };
 
 /// What a picture, or a part of it, costs to open and to save, counted from its models before anything is laid out.
@@ -62,9 +75,10 @@ double picturesOf(const Template& document);
 /// The build's error when `cost` is past a bound; `what` names the cost in the trace.
 Result<void> withinBounds(const PictureCost& cost, const std::string& what);
 
-/// Refuses a theme with too many layers, too long a text or too many frames, or whose background and mask pictures
-/// would decode to more than the bound. Answers with the pixels that those pictures take. The error's message is the
-/// user's.
+/// Refuses a theme with too many layers, too long a text, too many frames, resources or stops of a gradient, whose
+/// stamps and callouts carry too much artwork, or whose
+/// background and mask pictures would decode to more than the bound. Answers with the pixels that those pictures take.
+/// The error's message is the user's.
 Result<double> checkPackage(const Theme& theme, const ZipArchive& package);
 
 /// The pixels that a layer takes once built, beyond those `checkPackage` counted: the picture of a stamp or a

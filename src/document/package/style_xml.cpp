@@ -1,8 +1,10 @@
 #include "document/package/style_xml.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "document/package/package_bounds.h"
 #include "document/package/values.h"
 #include "platform/core/arithmetic.h"
 
@@ -52,8 +54,10 @@ std::optional<std::vector<double>> numbers(std::string_view list) {
     return values;
 }
 
-/// All or nothing: a value that cannot be read in full changes nothing.
+/// All or nothing: a value that cannot be read in full, or that names more stops than a gradient may have, changes
+/// nothing.
 bool readGradient(Fill& fill, std::string_view text) {
+    if (gradientStopsIn(text) > PackageBounds::MAX_GRADIENT_STOPS) return false;
     const std::vector<std::string_view> parts = split(text, PART_END);
     if (parts.size() < 4) return false;
     const std::vector<std::string_view> head = split(parts[0], ",");
@@ -85,6 +89,25 @@ bool readGradient(Fill& fill, std::string_view text) {
 }
 
 }  // namespace
+
+bool isGradientFill(const pugi::xml_node& element) {
+    const std::string_view type = element.attribute("type").value();
+    return type == GRADIENT || type == LEGACY_GRADIENT;
+}
+
+std::size_t gradientStopsIn(std::string_view value) {
+    std::size_t most = 0;
+    // The colours, alphas and ratios follow the type and the angle.
+    std::size_t start = value.find(PART_END);
+    for (int list = 0; list < 3 && start != std::string_view::npos; ++list) {
+        start += PART_END.size();
+        const std::size_t end = value.find(PART_END, start);
+        const std::string_view items = value.substr(start, end - start);
+        if (!items.empty()) most = std::max(most, std::size_t(std::ranges::count(items, ',')) + 1);
+        start = end;
+    }
+    return most;
+}
 
 void writeFill(pugi::xml_node parent, const char* name, const Fill& fill) {
     pugi::xml_node element = parent.append_child(name);
@@ -119,7 +142,7 @@ std::optional<int> readFill(Fill& fill, const pugi::xml_node& parent, const char
             fill.type = FillType::COLOR;
             fill.color = colorOf(*color);
         }
-    } else if (type == GRADIENT || type == LEGACY_GRADIENT) {
+    } else if (isGradientFill(element)) {
         readGradient(fill, text);
     } else if (patterns && (type == PATTERN || type == LEGACY_PATTERN)) {
         if (const auto id = parseNumber(text)) return toInt(*id);

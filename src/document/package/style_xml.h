@@ -2,12 +2,20 @@
 
 #include <pugixml.hpp>
 
+#include <cstddef>
 #include <optional>
+#include <string_view>
 
 #include "document/style/styled_text.h"
 
 /// The encodings of fills, shadows and text styles, shared by every layer kind, by presets and by their one writer.
 namespace varnelt::document::xml {
+
+/// Whether the element is a fill of a gradient, by either name of the type.
+bool isGradientFill(const pugi::xml_node& element);
+/// How many stops a gradient's value names: as many as the longest of its lists of colours, alphas and ratios. Counted
+/// without reading a number.
+std::size_t gradientStopsIn(std::string_view value);
 
 /// Writes the fill's effective gradient, so that an inverted one reads back as it looks, no longer inverted.
 void writeFill(pugi::xml_node parent, const char* name, const Fill& fill);

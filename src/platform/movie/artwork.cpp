@@ -2,8 +2,12 @@
 
 #include <QPainter>
 #include <QSvgRenderer>
+#include <future>
+#include <map>
+#include <mutex>
 #include <numeric>
 
+#include "platform/core/digest.h"
 #include "platform/movie/shape_recorder.h"
 #include "platform/movie/svg_check.h"
 #include "platform/render/qt_geometry.h"
@@ -119,6 +123,17 @@ Result<Artwork> readArtwork(ByteView svg) {
     const Error tooCostly = movieRefused("it would take too long to paint", ErrorCode::TooLarge);
     PaintBudget budget(page);
     Artwork artwork{checked->size};
+    // Elements without a name are found by nobody, so a run of them that paints is one part: every layer that shows
+    // the artwork holds one child for them, rather than one for each of thousands of shapes.
+    std::vector<RecordedShape> unnamed;
+    QRectF unnamedInk;
+    const auto endUnnamed = [&] {
+        if (unnamed.empty()) return;
+        artwork.parts.push_back(
+            {"", toRect(unnamedInk), std::make_shared<ShapesPicture>(std::move(unnamed), unnamedInk, page)});
+        unnamed.clear();
+        unnamedInk = {};
+    };
     for (const CheckedSvg::Part& part : checked->parts) {
         const QString id = QString::fromStdString(part.id);
         const QRectF box = renderer.boundsOnElement(id);
@@ -129,6 +144,8 @@ Result<Artwork> readArtwork(ByteView svg) {
             if (!box.isEmpty()) renderer.render(&painter, id, box);
         });
         if (shapes.empty()) {
+            // What paints nothing may stand anywhere among what paints.
+            if (!part.name.empty()) endUnnamed();
             artwork.parts.push_back(
                 {part.name, box.isNull() ? std::nullopt : std::optional(toRect(view.mapRect(box)))});
             continue;
@@ -139,10 +156,90 @@ Result<Artwork> readArtwork(ByteView svg) {
             if (!covered) return tooCostly;
             ink |= *covered;
         }
+        if (part.name.empty()) {
+            std::ranges::move(shapes, std::back_inserter(unnamed));
+            unnamedInk |= ink;
+            continue;
+        }
+        endUnnamed();
         artwork.parts.push_back(
             {part.name, toRect(ink), std::make_shared<ShapesPicture>(std::move(shapes), ink, page)});
     }
+    endUnnamed();
     return artwork;
+}
+
+namespace {
+
+using SharedArtwork = Result<std::shared_ptr<const Artwork>>;
+
+/// The artwork that is held somewhere, by the digest of its bytes. It keeps nothing alive, so it is the process's
+/// rather than a run's, and workers reach it.
+class ArtworkInUse {
+public:
+    static ArtworkInUse& instance() {
+        static ArtworkInUse artwork;
+        return artwork;
+    }
+
+    SharedArtwork of(ByteView svg) {
+        const std::string digest = sha256Hex(svg);
+        std::unique_lock lock(mutex_);
+        Entry& entry = entries_[digest];
+        if (auto held = entry.held.lock()) return held;
+        if (entry.underWay.valid()) {
+            const std::shared_future<SharedArtwork> underWay = entry.underWay;
+            lock.unlock();
+            return underWay.get();
+        }
+        std::promise<SharedArtwork> promise;
+        entry.underWay = promise.get_future().share();
+        lock.unlock();
+
+        SharedArtwork shared = Error{ErrorCode::Invalid, ""};
+        try {
+            Result<Artwork> read = readArtwork(svg);
+            shared = read ? SharedArtwork(std::make_shared<const Artwork>(std::move(*read))) : read.error();
+        } catch (...) {
+            // Those who wait hear what this caller hears, and the next caller reads it afresh.
+            lock.lock();
+            entries_.erase(digest);
+            lock.unlock();
+            promise.set_exception(std::current_exception());
+            throw;
+        }
+        lock.lock();
+        if (shared) {
+            entries_[digest] = {.held = *shared};
+        } else {
+            entries_.erase(digest);
+        }
+        forgetUnheld();
+        lock.unlock();
+        promise.set_value(shared);
+        return shared;
+    }
+
+private:
+    struct Entry {
+        std::weak_ptr<const Artwork> held;
+        /// While the first caller reads it.
+        std::shared_future<SharedArtwork> underWay;
+    };
+
+    void forgetUnheld() {
+        std::erase_if(entries_,
+                      [](const auto& entry) { return !entry.second.underWay.valid() && entry.second.held.expired(); });
+    }
+
+    std::mutex mutex_;
+    std::map<std::string, Entry> entries_;
+};
+
+}  // namespace
+
+SharedArtwork sharedArtwork(ByteView svg) {
+    return ArtworkInUse::instance().of(svg);
 }
 
 }  // namespace varnelt::inline platform

@@ -15,7 +15,7 @@ class VectorPicture;
 
 /// A movie's SVG as plain shapes, in the coordinates of its declared size. Private to the platform.
 struct Artwork {
-    /// One top-level element.
+    /// One top-level element, or a run of top-level elements without a name that paint.
     struct Part {
         std::string name;
         /// What it paints or, when it paints nothing, what it outlines.
@@ -28,8 +28,13 @@ struct Artwork {
     std::vector<Part> parts;
 };
 
-/// Fails for all that `checkSvg` refuses, and for shapes that would take unreasonably long to paint.
-/// Workers may call it.
+/// Fails for all that `checkSvg` refuses, and for shapes that would take unreasonably long to paint. The one place
+/// where artwork is parsed and recorded. Workers may call it.
 Result<Artwork> readArtwork(ByteView svg);
+
+/// The artwork of `svg`, read once for as long as anybody holds it: while what an earlier call gave for the same bytes
+/// is held, this gives the same again, and a call that comes while the first is still reading waits for it. It is
+/// freed with its last holder. Workers may call it.
+Result<std::shared_ptr<const Artwork>> sharedArtwork(ByteView svg);
 
 }  // namespace varnelt::inline platform

@@ -8,9 +8,9 @@
 
 namespace varnelt::inline platform {
 
-/// Either parts or a picture.
+/// Either parts or a picture. The parts are shared by every movie of the same artwork.
 struct Movie::Source {
-    Artwork artwork;
+    std::shared_ptr<const Artwork> artwork;
     BitmapData picture;
 };
 
@@ -34,14 +34,15 @@ private:
     std::shared_ptr<const VectorPicture> picture_;
 };
 
-LoadedMovie movieOf(Result<Artwork> artwork) {
+LoadedMovie movieOf(Result<std::shared_ptr<const Artwork>> artwork) {
     if (!artwork) return artwork.error();
     return std::make_shared<Movie>(std::make_shared<Movie::Source>(Movie::Source{std::move(*artwork)}));
 }
 
 LoadedMovie movieOf(Result<BitmapData> picture) {
     if (!picture) return picture.error();
-    return std::make_shared<Movie>(std::make_shared<Movie::Source>(Movie::Source{{picture->size()}, *picture}));
+    auto size = std::make_shared<const Artwork>(Artwork{picture->size()});
+    return std::make_shared<Movie>(std::make_shared<Movie::Source>(Movie::Source{std::move(size), *picture}));
 }
 
 }  // namespace
@@ -52,13 +53,13 @@ Movie::Movie(std::shared_ptr<const Source> source) : source_(std::move(source)) 
         picture_ = source_->picture.clone();
         addChild(std::make_shared<Bitmap>(picture_, true));
     }
-    for (const Artwork::Part& part : source_->artwork.parts) addChild(std::make_shared<MoviePart>(part));
+    for (const Artwork::Part& part : source_->artwork->parts) addChild(std::make_shared<MoviePart>(part));
     while (auto frame = childByName("frame" + std::to_string(frames_.size() + 1))) frames_.push_back(std::move(frame));
     gotoFrame(1);
 }
 
 Size Movie::declaredSize() const {
-    return source_->artwork.size;
+    return source_->artwork->size;
 }
 
 int Movie::totalFrames() const {
@@ -93,7 +94,7 @@ Result<void> checkMovie(ByteView svg) {
 }
 
 LoadedMovie loadMovie(ByteView bytes) {
-    return imageFormatOf(bytes) ? movieOf(decodeImage(bytes)) : movieOf(readArtwork(bytes));
+    return imageFormatOf(bytes) ? movieOf(decodeImage(bytes)) : movieOf(sharedArtwork(bytes));
 }
 
 void loadMovie(Bytes bytes, Callback<LoadedMovie> done) {
@@ -103,8 +104,8 @@ void loadMovie(Bytes bytes, Callback<LoadedMovie> done) {
     };
     Scope& scope = runtime().scope();
     if (imageFormatOf(bytes)) return decodeImage(std::move(bytes), scope.pending(deliver));
-    loop().work<Result<Artwork>>(
-        Work::Compute, [bytes = std::move(bytes)] { return readArtwork(bytes); }, scope.pending(deliver));
+    loop().work<Result<std::shared_ptr<const Artwork>>>(
+        Work::Compute, [bytes = std::move(bytes)] { return sharedArtwork(bytes); }, scope.pending(deliver));
 }
 
 }  // namespace varnelt::inline platform

@@ -13,8 +13,9 @@ namespace varnelt::inline platform {
 /// A loaded asset: vector artwork, or a plain picture as a movie of one frame. It is data only; nothing in it runs.
 ///
 /// Each top-level element of the SVG is a child, named by its `id` ("colorBox", "textBox") and measuring what it
-/// covers. Top-level groups "frame1", "frame2"... are the frames of an animation, of which one shows at a time.
-/// The movie itself measures its declared size, whatever the content covers, and shows nothing outside it.
+/// covers; elements without an `id` that follow each other and paint are one child. Top-level groups "frame1",
+/// "frame2"... are the frames of an animation, of which one shows at a time. The movie itself measures its declared
+/// size, whatever the content covers, and shows nothing outside it.
 class Movie : public Sprite {
 public:
     Size declaredSize() const;

@@ -5,37 +5,19 @@
 #include <cmath>
 
 #include "platform/render/qt_geometry.h"
+#include "platform/text/emoji_pictures.h"
 #include "platform/text/typeface.h"
 
 namespace varnelt::inline platform {
 namespace {
 
 constexpr double THICKENING = Typeface::EM / 28.0;
-/// About the size at which emoji fonts store their pictures.
-constexpr double EMOJI_SCALE = 128.0 / Typeface::EM;
 /// In pixels: how far the stroke's outline may stray from the true one.
 constexpr double STROKE_CURVE_THRESHOLD = 1.0 / 64;
 
 bool holdsPictures(const QRawFont& font) {
     return !font.fontTable("CBLC").isEmpty();
 }
-
-/// The pictures of one painting reduced to the widths at which it draws them, each made once.
-class ReducedEmoji {
-public:
-    void draw(QPainter& painter, const QImage& image, const QRectF& place) {
-        // The painter's smoothing aliases when it reduces by much.
-        const double pixels = place.width() * std::sqrt(std::abs(painter.transform().determinant()));
-        if (pixels >= image.width()) return painter.drawImage(place, image);
-        const int width = int(pixels) + 1;
-        auto [known, added] = reduced_.try_emplace({image.cacheKey(), width});
-        if (added) known->second = image.scaledToWidth(width, Qt::SmoothTransformation);
-        painter.drawImage(place, known->second);
-    }
-
-private:
-    std::map<std::pair<qint64, int>, QImage> reduced_;
-};
 
 /// What the painter can change, in the picture's units; all of it when it does not say.
 QRectF reachOf(const QPainter& painter) {
@@ -68,9 +50,9 @@ void TextPicture::addLine(const QList<QGlyphRun>& runs, Point origin) {
                 outline.addPath(toPlace.map(font.pathForGlyph(glyphs[i])));
                 continue;
             }
-            const auto& [image, bounds] = emojiGlyph(font, glyphs[i]);
-            if (!image.hasAlphaChannel()) continue;
-            emoji_.push_back({image, toPlace.mapRect(bounds)});
+            const auto [bounds, width] = EmojiPictures::instance().shapeOf(font, glyphs[i]);
+            if (width == 0) continue;
+            emoji_.push_back({emojiFontOf(font), glyphs[i], width, toPlace.mapRect(bounds)});
             ink_ |= emoji_.back().place;
         }
     }
@@ -80,14 +62,11 @@ void TextPicture::addLine(const QList<QGlyphRun>& runs, Point origin) {
     outlines_.push_back({std::move(outline), bounds});
 }
 
-const TextPicture::EmojiGlyph& TextPicture::emojiGlyph(const QRawFont& font, quint32 glyph) {
-    auto [known, added] = emojiGlyphs_.try_emplace({font.familyName() + u'/' + font.styleName(), glyph});
-    if (added) {
-        known->second = {
-            font.alphaMapForGlyph(glyph, QRawFont::PixelAntialiasing, QTransform::fromScale(EMOJI_SCALE, EMOJI_SCALE)),
-            font.boundingRect(glyph)};
-    }
-    return known->second;
+std::size_t TextPicture::emojiFontOf(const QRawFont& font) {
+    const auto known = std::ranges::find(emojiFonts_, font);
+    if (known != emojiFonts_.end()) return std::size_t(known - emojiFonts_.begin());
+    emojiFonts_.push_back(font);
+    return emojiFonts_.size() - 1;
 }
 
 Rect TextPicture::inkBounds() const {
@@ -131,9 +110,15 @@ void TextPicture::paintExactly(QPainter& painter, const ExactFill& fill) const {
 
 void TextPicture::paintEmoji(QPainter& painter, const QRectF& reach) const {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    ReducedEmoji reduced;
+    const double toDevice = std::sqrt(std::abs(painter.transform().determinant()));
+    EmojiPictures& pictures = EmojiPictures::instance();
     for (const Emoji& emoji : emoji_) {
-        if (reach.intersects(emoji.place)) reduced.draw(painter, emoji.image, emoji.place);
+        if (!reach.intersects(emoji.place)) continue;
+        // Reduced beforehand where it is drawn smaller than its own size: the painter's smoothing aliases there.
+        const double pixels = emoji.place.width() * toDevice;
+        const int width = pixels >= emoji.width ? EmojiPictures::OWN_WIDTH : int(pixels) + 1;
+        const QImage image = pictures.picture(emojiFonts_[emoji.font], emoji.glyph, width);
+        if (!image.isNull()) painter.drawImage(emoji.place, image);
     }
 }
 

@@ -1,11 +1,9 @@
 #pragma once
 
 #include <QGlyphRun>
-#include <QImage>
 #include <QPainterPath>
-#include <map>
+#include <QRawFont>
 #include <optional>
-#include <utility>
 #include <vector>
 
 #include "platform/core/color.h"
@@ -31,8 +29,11 @@ private:
     /// Those that lie within `reach`, in the picture's units.
     void paintEmoji(QPainter& painter, const QRectF& reach) const;
 
+    /// A glyph whose picture the run's `EmojiPictures` keeps, fetched when it is painted.
     struct Emoji {
-        QImage image;
+        std::size_t font;  ///< In `emojiFonts_`.
+        quint32 glyph;
+        int width;  ///< Of its own picture.
         QRectF place;
     };
     struct Outline {
@@ -40,13 +41,7 @@ private:
         QRectF bounds;  ///< With the thickening.
     };
 
-    /// A glyph's picture and where it lies at the em's size, read once however often the text holds it: reading it
-    /// decodes it.
-    struct EmojiGlyph {
-        QImage image;
-        QRectF bounds;
-    };
-    const EmojiGlyph& emojiGlyph(const QRawFont& font, quint32 glyph);
+    std::size_t emojiFontOf(const QRawFont& font);
 
     Color color_;
     double scale_;
@@ -54,7 +49,7 @@ private:
     std::optional<Rect> clip_;
     std::vector<Outline> outlines_;
     std::vector<Emoji> emoji_;
-    std::map<std::pair<QString, quint32>, EmojiGlyph> emojiGlyphs_;
+    std::vector<QRawFont> emojiFonts_;
     QRectF ink_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/text/typeface.h"
 
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
 
@@ -23,6 +24,61 @@ QFont fontAtEm(const QString& family, int weight, bool italic) {
     font.setItalic(italic);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
+}
+
+constexpr char16_t EMOJI_PRESENTATION = 0xFE0F;
+constexpr char16_t KEYCAP = 0x20E3;
+
+/// A cluster of characters that is drawn as one colour emoji. Those of the planes beyond the first, and those asked to
+/// show as emoji, are.
+bool isEmoji(QStringView cluster) {
+    if (cluster.isEmpty()) return false;
+    const char32_t first = QChar::surrogateToUcs4(cluster[0], cluster.size() > 1 ? cluster[1] : QChar());
+    return (cluster[0].isHighSurrogate() && first >= 0x1F000) || cluster.contains(QChar(EMOJI_PRESENTATION)) ||
+           cluster.contains(QChar(KEYCAP));
+}
+
+bool mayHoldEmoji(const QString& text) {
+    return std::ranges::any_of(text, [](QChar unit) {
+        return unit.isHighSurrogate() || unit == QChar(EMOJI_PRESENTATION) || unit == QChar(KEYCAP);
+    });
+}
+
+bool holdsRightToLeft(const QString& text) {
+    return std::ranges::any_of(text, [](QChar unit) {
+        switch (unit.direction()) {
+            case QChar::DirR:
+            case QChar::DirAL:
+            case QChar::DirRLE:
+            case QChar::DirRLO:
+            case QChar::DirRLI: return true;
+            default: return false;
+        }
+    });
+}
+
+/// The text cut where its emoji begin and end: each emoji alone, and what lies between them whole. Empty when it
+/// holds none. Qt reads the picture of each emoji again for every text that it measures or shapes with it, so texts
+/// are measured and shaped by these pieces, each of which is remembered.
+std::vector<QString> emojiPieces(const QString& text) {
+    std::vector<QString> pieces;
+    if (!mayHoldEmoji(text)) return pieces;
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+    qsizetype plain = 0;
+    bool any = false;
+    for (qsizetype start = 0, end = clusters.toNextBoundary(); end > start;
+         start = end, end = clusters.toNextBoundary()) {
+        const QStringView cluster = QStringView(text).sliced(start, end - start);
+        if (!isEmoji(cluster)) continue;
+        any = true;
+        if (start > plain) pieces.push_back(text.sliced(plain, start - plain));
+        pieces.push_back(cluster.toString());
+        plain = end;
+    }
+    // A single emoji is measured and shaped as it is.
+    if (!any || (pieces.size() == 1 && plain == text.size())) return {};
+    if (plain < text.size()) pieces.push_back(text.sliced(plain));
+    return pieces;
 }
 
 /// One unbroken line with its left end at 0.
@@ -64,8 +120,17 @@ Typeface::Extent Typeface::measure(const QString& text) const {
     if (const auto known = measured_.constFind(text); known != measured_.cend()) return *known;
 
     Extent extent = asciiHeight_;
-    extent.width = std::max(0.0, metrics_.horizontalAdvance(text));
-    if (std::ranges::any_of(text, [](QChar unit) { return unit.unicode() > 0x7F; })) extent = holding(extent, text);
+    if (const std::vector<QString> pieces = emojiPieces(text); !pieces.empty()) {
+        // Advances add up: nothing kerns or joins across an emoji.
+        for (const QString& piece : pieces) {
+            const Extent part = measure(piece);
+            extent = {extent.width + part.width, std::max(extent.ascent, part.ascent),
+                      std::max(extent.descent, part.descent)};
+        }
+    } else {
+        extent.width = std::max(0.0, metrics_.horizontalAdvance(text));
+        if (std::ranges::any_of(text, [](QChar unit) { return unit.unicode() > 0x7F; })) extent = holding(extent, text);
+    }
     if (measured_.size() >= MAX_REMEMBERED_LINES) measured_.clear();
     measured_.insert(text, extent);
     return extent;
@@ -98,12 +163,29 @@ Typeface::Span Typeface::spanOf(const Line& line, int index) const {
 QList<QGlyphRun> Typeface::glyphs(const Line& line) const {
     const QPair key(line.text, line.rightToLeft);
     if (const auto known = shaped_.constFind(key); known != shaped_.cend()) return *known;
-    const ShapedLine shaped(line, font_);
-    QList<QGlyphRun> runs = shaped->glyphRuns();
-    for (QGlyphRun& run : runs) {
-        QList<QPointF> positions = run.positions();
-        for (QPointF& position : positions) position.ry() -= shaped->ascent();
-        run.setPositions(positions);
+    QList<QGlyphRun> runs;
+    const std::vector<QString> pieces =
+        line.rightToLeft || holdsRightToLeft(line.text) ? std::vector<QString>{} : emojiPieces(line.text);
+    if (pieces.empty()) {
+        const ShapedLine shaped(line, font_);
+        runs = shaped->glyphRuns();
+        for (QGlyphRun& run : runs) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& position : positions) position.ry() -= shaped->ascent();
+            run.setPositions(positions);
+        }
+    } else {
+        // From left to right, each piece where the advances of those before it end.
+        double x = 0;
+        for (const QString& piece : pieces) {
+            for (QGlyphRun run : glyphs({piece, false})) {
+                QList<QPointF> positions = run.positions();
+                for (QPointF& position : positions) position.rx() += x;
+                run.setPositions(positions);
+                runs.push_back(std::move(run));
+            }
+            x += measure(piece).width;
+        }
     }
     if (shaped_.size() >= MAX_REMEMBERED_LINES) shaped_.clear();
     shaped_.insert(key, runs);

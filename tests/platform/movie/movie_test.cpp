@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/image/codecs.h"
+#include "platform/movie/artwork.h"
 #include "platform/text/fonts.h"
 #include "platform/text/text_field.h"
 #include "support/test_runtime.h"
@@ -129,6 +132,47 @@ TEST_F(MovieTest, LoadsInTheBackgroundInOrderUnlessCancelled) {
     EXPECT_TRUE(widths.empty());
     run.settle();
     EXPECT_EQ(widths, (std::vector<double>{30, -1, 100}));
+}
+
+TEST_F(MovieTest, UnnamedShapesInARowAreOneChildThatPaintsThemInTheirOrder) {
+    const auto movie =
+        load(svg("<rect width='20' height='20' fill='#f00'/><rect x='10' width='20' height='20' fill='#00f'/>"
+                 "<rect id='colorBox' x='40' width='10' height='10' fill='#0f0'/>"
+                 "<rect x='60' width='10' height='10'/><g/><rect x='80' width='10' height='10'/>"));
+    ASSERT_EQ(movie->numChildren(), 4);
+    EXPECT_EQ(movie->displayChildren()[0]->boundsInParent(), (Rect{0, 0, 30, 20}));
+    EXPECT_EQ(movie->displayChildren()[1]->name(), "colorBox");
+    EXPECT_EQ(movie->displayChildren()[3]->boundsInParent(), (Rect{60, 0, 30, 10}));
+    const BitmapData pixels = drawn(*movie);
+    EXPECT_EQ(pixels.pixel(5, 5), RED);
+    EXPECT_EQ(pixels.pixel(15, 5), BLUE);
+    EXPECT_EQ(pixels.pixel(45, 5), GREEN);
+    EXPECT_EQ(pixels.pixel(85, 5), 0xFF000000);
+}
+
+TEST_F(MovieTest, ArtworkIsReadOnceWhileHeldAndFreedWithItsLastHolder) {
+    const std::string art = svg("<rect id='colorBox' width='10' height='10' fill='#f00'/>");
+    std::weak_ptr<const Artwork> held;
+    {
+        const auto first = *sharedArtwork(asBytes(art));
+        held = first;
+        EXPECT_EQ(*sharedArtwork(asBytes(art)), first);
+        EXPECT_NE(*sharedArtwork(asBytes(art + " ")), first);
+        EXPECT_FALSE(sharedArtwork(asBytes(svg("<script/>"))));
+
+        // Movies of the same bytes share the parts, and each tints its own.
+        const auto red = load(art), green = load(art);
+        green->childByName("colorBox")->setTint(0x00FF00);
+        EXPECT_EQ(drawn(*red).pixel(5, 5), RED);
+        EXPECT_EQ(drawn(*green).pixel(5, 5), GREEN);
+
+        std::vector<std::shared_ptr<const Artwork>> read(8);
+        std::vector<std::thread> workers;
+        for (auto& each : read) workers.emplace_back([&] { each = *sharedArtwork(asBytes(art)); });
+        for (auto& worker : workers) worker.join();
+        EXPECT_TRUE(std::ranges::all_of(read, [&](const auto& each) { return each == first; }));
+    }
+    EXPECT_TRUE(held.expired());
 }
 
 TEST_F(MovieTest, RefusesWhatIsDamagedOrHostile) {

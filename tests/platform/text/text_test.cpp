@@ -1,11 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QTextLayout>
 #include <random>
 
 #include "platform/image/bitmap_data.h"
+#include "platform/text/emoji_pictures.h"
 #include "platform/text/fonts.h"
 #include "platform/text/text_field.h"
+#include "platform/text/typeface.h"
 #include "support/test_runtime.h"
 
 namespace varnelt {
@@ -251,6 +254,58 @@ TEST_F(TextFieldTest, LettersTakeTheTextColourAndEmojiKeepTheirOwn) {
     const auto yellow = [](Argb p) { return p >> 16 > 0xFFE0 && (p >> 8 & 0xFF) > 0xB0 && (p & 0xFF) < 0x70; };
     EXPECT_GT(std::ranges::count(pixels, 0xFF0000FF), 1000);
     EXPECT_GT(std::ranges::count_if(pixels, yellow), 3000);
+}
+
+TEST_F(TextFieldTest, AnEmojisPictureIsMadeOnceForTheRunAndAllOfThemKeepWithinTheirBound) {
+    const auto yellowIn = [](const BitmapData& pixels) {
+        return std::ranges::count_if(pixels.pixels(), [](Argb p) { return p >> 16 > 0xFFE0 && (p & 0xFF) < 0x70; });
+    };
+    EmojiPictures& pictures = EmojiPictures::instance();
+    const std::size_t before = pictures.madeCount();
+    const TextField first(format, "😀😀😀");
+    EXPECT_GT(yellowIn(drawn(first, 4)), 3000);
+    const std::size_t made = pictures.madeCount() - before;
+    EXPECT_GT(made, 0u);
+    EXPECT_GT(yellowIn(drawn(TextField({.size = 30}, "x 😀 😀"), 4)), 3000);
+    EXPECT_EQ(pictures.madeCount() - before, made);
+
+    // More different ones than the bound holds at their own size: the first are let go, and made again.
+    std::string many;
+    for (char32_t code = 0x1F300; code < 0x1F300 + 840; ++code) {
+        many += QString::fromUcs4(&code, 1).toStdString() + (code % 32 == 31 ? "\n" : "");
+    }
+    drawn(TextField(format, many));
+    EXPECT_LE(pictures.heldBytes(), EmojiPictures::MAX_BYTES);
+    EXPECT_GT(pictures.heldBytes(), EmojiPictures::MAX_BYTES / 2);
+    EXPECT_GT(yellowIn(drawn(first, 4)), 3000);
+}
+
+TEST_F(TextFieldTest, TextWithEmojiMeasuresAndShapesAsQtDoesItWhole) {
+    // It is measured and shaped in pieces, each emoji apart, so that no emoji's picture is read again for every text.
+    const Typeface face("Roboto", 400, false, false);
+    const auto placesOf = [](const QList<QGlyphRun>& runs) {
+        std::vector<std::pair<quint32, double>> places;
+        for (const QGlyphRun& run : runs) {
+            for (qsizetype i = 0; i < run.glyphIndexes().size(); ++i) {
+                places.emplace_back(run.glyphIndexes()[i], run.positions()[i].x());
+            }
+        }
+        std::ranges::sort(places, {}, &std::pair<quint32, double>::second);
+        return places;
+    };
+    for (const QString& text :
+         {QString("a😀b"), QString("😀😀😀"), QString("Hi 👍🏽 there ❤️ 1️⃣ 👨‍👩‍👧 end")}) {
+        EXPECT_DOUBLE_EQ(face.measure(text).width, QFontMetricsF(face.font()).horizontalAdvance(text))
+            << text.toStdString();
+        QTextLayout whole(text, face.font());
+        QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        whole.setTextOption(option);
+        whole.beginLayout();
+        const QTextLine line = whole.createLine();
+        whole.endLayout();
+        EXPECT_EQ(placesOf(face.glyphs({text, false})), placesOf(line.glyphRuns())) << text.toStdString();
+    }
 }
 
 TEST_F(TextFieldTest, SenselessTextAndSizesStillLayOut) {

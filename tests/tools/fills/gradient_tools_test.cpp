@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "document/layers/callout_layer_model.h"
+#include "document/package/package_bounds.h"
 #include "editor/properties/layer_properties.h"
 #include "editor_fixture.h"
 #include "tools/colour/gradient_bar/gradient_map_view.h"
@@ -87,6 +88,19 @@ TEST_F(GradientBar, ATapOnTheBarAddsARandomStopThereButTheEndOfADragAddsNone) {
     const Point first = stopAt(0);
     driver().drag(first, {first.x + 30, first.y - dp(30)});
     EXPECT_EQ(lists->colors.size(), 4u);
+}
+
+TEST_F(GradientBar, ATapAddsNoStopPastTheMostThatAGradientMayHave) {
+    constexpr std::size_t most = document::PackageBounds::MAX_GRADIENT_STOPS;
+    lists->colors.assign(most - 1, 0xFF0000);
+    lists->ratios.clear();
+    for (std::size_t i = 0; i + 1 < most; ++i) lists->ratios.push_back(double(i) * 255 / double(most - 2));
+    bar->setColorsAndRatios(lists);
+    driver().tap(bar->localToGlobal({200, 20}));
+    EXPECT_EQ(lists->colors.size(), most);
+    driver().tap(bar->localToGlobal({100, 20}));
+    EXPECT_EQ(lists->colors.size(), most);
+    EXPECT_EQ(bar->pointers().size(), most);
 }
 
 TEST_F(GradientBar, AStopDraggedFarAwayGoesAndTheNextToJoinIsSelectedButTwoAlwaysStay) {

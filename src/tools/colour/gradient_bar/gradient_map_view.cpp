@@ -5,6 +5,7 @@
 
 #include "context/context.h"
 #include "context/drawing/draw.h"
+#include "document/package/package_bounds.h"
 #include "document/style/fill.h"
 #include "platform/core/arithmetic.h"
 #include "platform/display/stage.h"
@@ -185,7 +186,8 @@ void GradientMapView::released() {
 }
 
 void GradientMapView::barTapped(const TouchEvent& touch) {
-    if (moved_ || dragged_) return;
+    // A gradient of more stops would not open again once saved.
+    if (moved_ || dragged_ || stops_.size() >= document::PackageBounds::MAX_GRADIENT_STOPS) return;
     const Color color = static_cast<Color>(roundHalfUp(runtime().random() * 0xFFFFFF));
     const double x = std::clamp(globalToLocal(touch.stagePosition).x, 0.0, widthOfBar());
     const auto stop = addStop(color, x);

@@ -148,6 +148,7 @@ public:
     }
     bool loggedIn() const override { return loggedIn_; }
     void login(const std::string& readPermissions) override;
+    void cancelLogin() override { ++cancelledLogins; }
     void graphRequest(const std::string& path, HttpMethod method, HttpFields parameters,
                       Callback<Result<std::string>> done) override;
 
@@ -157,6 +158,7 @@ public:
     std::optional<SocialSettings> settings;
     std::optional<std::string> applicationId;
     std::vector<std::string> logins;
+    int cancelledLogins = 0;
     std::vector<GraphRequest> graphRequests;
     LoginOutcome nextLogin = LoginOutcome::LoggedIn;
     /// Without one, every request fails.

@@ -91,6 +91,8 @@ public:
 
     bool isAuthenticated() const;
     void authenticate();
+    /// Gives up the login that `authenticate` started: nothing is sent for it, however it ends.
+    void cancelAuthenticate();
     void fetchAlbums();
     void cancelFetchAlbums() { albums_.cancel(); }
     void fetchPhotos(const std::string& albumID);

@@ -32,6 +32,9 @@ public:
     /// `readPermissions` are separated by commas. `LOGIN_CHANGED` follows later, once. A login that is still open gives
     /// way to a new one.
     virtual void login(const std::string& readPermissions) = 0;
+    /// Gives up a login that is still open: no `LOGIN_CHANGED` follows for it, and an answer that comes later is not
+    /// heard. Without one open, it does nothing.
+    virtual void cancelLogin() = 0;
     /// Answers later, with the JSON text of the reply to this very request. `path` is relative to the Graph's address.
     virtual void graphRequest(const std::string& path, HttpMethod method, HttpFields parameters,
                               Callback<Result<std::string>> done) = 0;

@@ -26,15 +26,21 @@ bool inView(const DisplayObject& popUp) {
     return true;
 }
 
+/// Without those that have closed for good.
+std::vector<PopUp>& stillOpen() {
+    auto& open = runtime().instanceOf<PopUps>().open;
+    std::erase_if(open, [](const PopUp& popUp) { return popUp.view.expired() || !popUp.close.active(); });
+    return open;
+}
+
 }  // namespace
 
 void BackKeyPopUps::add(const std::shared_ptr<DisplayObject>& popUp, Callback<> close) {
-    runtime().instanceOf<PopUps>().open.push_back({popUp, std::move(close)});
+    stillOpen().push_back({popUp, std::move(close)});
 }
 
 bool BackKeyPopUps::closeLatest() {
-    auto& open = runtime().instanceOf<PopUps>().open;
-    std::erase_if(open, [](const PopUp& popUp) { return popUp.view.expired() || !popUp.close.active(); });
+    auto& open = stillOpen();
     for (auto popUp = open.rbegin(); popUp != open.rend(); ++popUp) {
         const auto view = popUp->view.lock();
         if (!inView(*view)) continue;

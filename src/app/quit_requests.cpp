@@ -5,6 +5,7 @@
 #include "editor/editor_view.h"
 #include "editor/routing/select_menu.h"
 #include "platform/core/trace.h"
+#include "platform/display/stage.h"
 #include "tools/save/save_command.h"
 #include "ui/dialogs/dialogs.h"
 
@@ -41,10 +42,20 @@ void QuitRequests::askBeforeClosing() {
     // A second close while the question is open asks nothing more.
     if (asking_ && ui::dialog().visible() && ui::dialog().info() == editor::LEAVE_QUESTION) return;
     asking_ = true;
-    ui::dialog().ask(editor::LEAVE_QUESTION, {"Cancel", "Exit:b"}, pending([this](const std::string& button) {
-                         asking_ = false;
-                         if (button == "Exit") quit();
-                     }));
+    // Over everything, the host's own screens too (a camera's viewfinder, the notice of a login), which lie over the
+    // app: a question that nobody could see would keep the window from closing. Answered, the box goes back to its
+    // place among the app's boxes.
+    ui::ModalDialogView& box = ui::dialog();
+    Sprite& overlay = context::Context::instance().overlay();
+    // Where it lay before it was first lifted: a question put in its place since leaves it up here.
+    if (const auto place = overlay.childIndex(box)) dialogPlace_ = *place;
+    stage().addChild(box.shared<DisplayObject>());
+    box.ask(editor::LEAVE_QUESTION, {"Cancel", "Exit:b"}, pending([this](const std::string& button) {
+                asking_ = false;
+                ui::ModalDialogView& answered = ui::dialog();
+                context::Context::instance().overlay().addChildAt(answered.shared<DisplayObject>(), dialogPlace_);
+                if (button == "Exit") quit();
+            }));
 }
 
 void QuitRequests::check() {

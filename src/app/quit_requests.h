@@ -35,6 +35,8 @@ private:
     bool asked_ = false;
     /// Whether the question about closing was put and not yet answered. Another question may have taken its place.
     bool asking_ = false;
+    /// The shared dialog's place among the app's boxes, while the question lifts it over the host's screens.
+    int dialogPlace_ = 0;
 };
 
 }  // namespace varnelt::app

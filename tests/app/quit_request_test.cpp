@@ -2,6 +2,7 @@
 #include "catalog/config.h"
 #include "editor/editor_view.h"
 #include "editor/routing/select_menu.h"
+#include "platform/display/stage.h"
 #include "support/app/app_test.h"
 #include "tools/save/save_command.h"
 #include "ui/dialogs/dialogs.h"
@@ -84,8 +85,12 @@ TEST_F(QuitRequest, ClosingTheWindowAsksFirstWhileAPictureIsInTheEditor) {
     runtime().requestQuit();
     EXPECT_EQ(runtime().exitStatus(), 0);
 
+    // Over a screen of the host's own, which lies over the app, the question is still there to answer.
     restart();
     openThePicture();
+    const auto hostScreen = stage().addChild(std::make_shared<Sprite>());
+    hostScreen->graphics().drawRect({0, 0, double(stage().stageWidth()), double(stage().stageHeight())},
+                                    SolidPaint{0xF5F6F8});
     driver().closeWindow();
     driver().tap("Exit");
     EXPECT_EQ(runtime().exitStatus(), 0);

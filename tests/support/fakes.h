@@ -148,7 +148,8 @@ public:
     }
     bool loggedIn() const override { return loggedIn_; }
     void login(const std::string& readPermissions) override;
-    void cancelLogin() override { ++cancelledLogins; }
+    /// Its logins are answered at once: none is ever open to give up.
+    void cancelLogin() override {}
     void graphRequest(const std::string& path, HttpMethod method, HttpFields parameters,
                       Callback<Result<std::string>> done) override;
 
@@ -158,7 +159,6 @@ public:
     std::optional<SocialSettings> settings;
     std::optional<std::string> applicationId;
     std::vector<std::string> logins;
-    int cancelledLogins = 0;
     std::vector<GraphRequest> graphRequests;
     LoginOutcome nextLogin = LoginOutcome::LoggedIn;
     /// Without one, every request fails.

@@ -49,7 +49,7 @@ public:
         if (!stage().touchChildren()) return;
         // Nor could one about an editor that is going: its question would stay over the gallery.
         if (editorIsBeingLeft()) return;
-        // The news and the template chooser's help, which no mediator stands for.
+        // The pop-ups that no mediator stands for: the news, the template chooser's help, the editor panels' own.
         if (context::BackKeyPopUps::closeLatest()) return;
 
         if (facade().hasMediator("EditorMediator")) return stepBackInEditor();

@@ -36,7 +36,8 @@ public:
     /// May be called at any time, also during the intro and from a listener.
     virtual void hide();
     const std::string& info() const;
-    /// Answers as a tap on the first button does, as the back key has boxes do, and says whether there was one.
+    /// Answers as a tap on the first button does, which is what the back key does to most boxes. Says whether there
+    /// was one.
     bool pressFirstButton();
 
 protected:

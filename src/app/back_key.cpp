@@ -10,6 +10,7 @@
 #include "platform/display/stage.h"
 #include "platform/runtime.h"
 #include "ui/dialogs/dialogs.h"
+#include "ui/dialogs/error_display.h"
 
 namespace varnelt::app {
 namespace {
@@ -38,17 +39,23 @@ class BackTapCommand : public mvc::Command {
 public:
     void execute() {
         context::TA::event("misc", "system back button");
+        // A box acts on the key itself, and the screens beneath it never hear of it. The error popup lies over all.
+        if (ui::ErrorDisplay::visible()) return ui::ErrorDisplay::hide();
         if (leaveFirstOf({"InstagramLoginMediator", "MemesSearchMediator"})) return;
-        if (ui::loadingBox().visible()) return;
+        // Its Cancel, when it has one; a job that cannot be cancelled keeps the key.
+        if (ui::loadingBox().visible()) return ui::loadingBox().back();
         if (ui::dialog().visible()) return ui::dialog().back();
         // The editor is on its way, and a question could not be answered.
         if (!stage().touchChildren()) return;
         // Nor could one about an editor that is going: its question would stay over the gallery.
         if (editorIsBeingLeft()) return;
+        // The pop-ups that no mediator stands for: the news, the template chooser's help, the editor panels' own.
+        if (context::BackKeyPopUps::closeLatest()) return;
 
         if (facade().hasMediator("EditorMediator")) return stepBackInEditor();
         // Those marked "itself" are handlers, which do more than close; the others are removed.
         const bool left = leaveFirstOf({
+            "RateBoxMediator",          // itself: answers LATER
             "InstagramPhotosMediator",  // itself: hides the photo grid
             "FacebookPhotosMediator",   // itself: "FacebookPhotosViewClose", back to the albums
             "FacebookAlbumsMediator",   // itself: hides the album list
@@ -58,7 +65,7 @@ public:
             "SelectTemplateMediator",  // itself: "SelectTemplateViewBack"
             "PreviewZeVevuzMediator",  // itself: "ZeVevuzPreviewViewClose"
             "BigCutoutMediator",
-            "CutoutSavePromptMediator",
+            "CutoutSavePromptMediator",  // itself: answers Cancel
         });
         if (!left) askToExit();
     }
@@ -79,6 +86,8 @@ private:
 
     /// While the editor is opening it has no menu yet, and the key does nothing.
     void stepBackInEditor() {
+        // The save prompts answer Cancel, which gives the menu back.
+        if (leaveFirstOf({"SavePromptMediator", "CutoutSavePromptMediator"})) return;
         if (leaveFirstOf({"ContextHelpMediator"})) return;
         // A picker lies over everything, the menu bar too: it goes first, or it would be left over a closed screen.
         if (leaveFirstOf({"InstagramPhotosMediator", "FacebookPhotosMediator", "FacebookAlbumsMediator"})) return;

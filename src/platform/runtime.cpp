@@ -31,7 +31,7 @@ struct Runtime::State {
     std::shared_ptr<Stage> stage;
     std::vector<Instance> instances;
     std::optional<int> exitStatus;
-    Callback<> quitHandler;
+    Callback<QuitReason> quitHandler;
     Scope scope;
 };
 
@@ -94,12 +94,12 @@ void Runtime::exit(int status) {
     state_->loop.post(state_->scope.pending([] {}));  // Wakes whoever turns the loop.
 }
 
-void Runtime::requestQuit() {
-    if (state_->quitHandler.active()) return state_->quitHandler();
+void Runtime::requestQuit(QuitReason reason) {
+    if (state_->quitHandler.active()) return state_->quitHandler(reason);
     exit(0);
 }
 
-void Runtime::onQuitRequest(Callback<> handler) {
+void Runtime::onQuitRequest(Callback<QuitReason> handler) {
     state_->quitHandler = std::move(handler);
 }
 

@@ -13,6 +13,14 @@
 
 namespace varnelt::inline platform {
 
+/// Why the host asks the app to end.
+enum class QuitReason {
+    /// A logout or an interrupt: the app ends, whatever it shows.
+    Host,
+    /// The user closed the window, and may still be asked about work that would be lost.
+    WindowClosed,
+};
+
 /// All that differs between the real host and a test.
 struct RuntimeOptions {
     DeviceProfile device = DESKTOP;
@@ -48,11 +56,12 @@ public:
     void exit(int status = 0);
     std::optional<int> exitStatus() const;
 
-    /// Asks the app to end, as the host does at logout or on an interrupt. The app's handler decides when, and then
-    /// calls `exit`; without one, the run exits at once with status 0. On the app's thread.
-    void requestQuit();
+    /// Asks the app to end, as the host does at logout or on an interrupt, or the user by closing the window. The
+    /// app's handler decides whether and when, and then calls `exit`; without one, the run exits at once with status
+    /// 0. On the app's thread.
+    void requestQuit(QuitReason reason = QuitReason::Host);
     /// Replaces the handler.
-    void onQuitRequest(Callback<> handler);
+    void onQuitRequest(Callback<QuitReason> handler);
 
     /// This run's one `T`, made on first use: the place for class-wide state. The last one made is the first dropped.
     template <class T>

@@ -148,12 +148,28 @@ TEST_F(BackKey, InTheEditorItStepsBackOutOfTheMenuThatShows) {
     EXPECT_TRUE(menu->items.empty());
 }
 
-TEST_F(BackKey, ItActsOnWhatLiesUnderTheErrorPopup) {
+// The error popup lies over every other box and screen: the key closes it alone. A loading box answers as its Cancel
+// does, and one without a button keeps the key.
+TEST_F(BackKey, TheErrorPopupAndTheLoadingBoxTakeTheKeyFirst) {
     open("HelpMediator");
+    ui::dialog().show("Notice");
+    ui::loadingBox().show("Working", {"Cancel"});
+    std::vector<std::string> answers;
+    ui::loadingBox().addEventListener(ui::ModalDialogEvent::BUTTON_CLICK,
+                                      shell.pending([&](const std::string& button) { answers.push_back(button); }));
     ui::ErrorDisplay::show(ui::ErrorDisplay::ERROR_SAVING);
-    driver.back();
+    driver.settle();
     driver.see("Error saving...");
-    EXPECT_FALSE(isOpen("HelpMediator"));
+
+    driver.back();
+    driver.absent("Error saving...");
+    EXPECT_TRUE(answers.empty());
+    driver.back();
+    EXPECT_EQ(answers, std::vector<std::string>{"Cancel"});
+    ui::loadingBox().hide();
+    ui::loadingBox().show("Cannot stop");
+    driver.back();
+    EXPECT_TRUE(ui::loadingBox().visible() && ui::dialog().visible() && isOpen("HelpMediator"));
 }
 
 }  // namespace

@@ -303,6 +303,53 @@ TEST_F(RealDesktopWindow, UnderAWindowManagerAResizedWindowKeepsTheStagesShape) 
     keepsShape(LANDSCAPE, "turned, and asked for 700 by 500");
 }
 
+// The window manager's close asks first while a picture is in the editor, as EXIT does: Cancel keeps the picture as
+// it was, and Exit ends the app with status 0. A second close while the question shows puts up no second one. With
+// nothing in the editor a close ends the app at once.
+TEST_F(RealDesktopWindow, UnderAWindowManagerClosingAsksBeforeItDropsThePictureInTheEditor) {
+    if (!installed("openbox") || !installed("wmctrl")) GTEST_SKIP() << "openbox or wmctrl is missing";
+    launchUnderAManager();
+    const auto close = [&] {
+        ChildProcess::run({"wmctrl", "-i", "-c", window_}, {.environment = display_->environment()});
+        std::this_thread::sleep_for(1500ms);
+    };
+    const auto gone = [&] {
+        for (int tries = 0; tries < 100; ++tries) {
+            if (display_->xdotool({"search", "--onlyvisible", "--name", "^Varnelt"}).empty()) return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    };
+    const Rect whole{0, 0, PORTRAIT.width, PORTRAIT.height};
+    const auto changedSince = [&](const std::string& before) {
+        return differenceMovedBy(before, look(whole), int(inWindow(whole).width), int(inWindow(whole).height), 0, 0);
+    };
+
+    tap({106, 719}, 2s);  // the first sample
+    tap({178, 870}, 2s);  // TOP TEXT
+    tap({104, 830}, 2s);  // PORTRAIT
+    tap({465, 36}, 3s);   // NEXT: the picture is in the editor
+    const std::string editing = look(whole);
+
+    close();
+    EXPECT_GT(changedSince(editing), 5) << "no question came up";
+    close();
+    tap({208, 540});  // Cancel
+    EXPECT_LT(changedSince(editing), 1) << "the picture is not as it was, or a second question is left";
+    EXPECT_FALSE(gone()) << "Cancel ended the app";
+
+    close();
+    tap({332, 540}, 0s);  // Exit
+    ASSERT_TRUE(gone()) << "Exit did not end the app";
+    EXPECT_EQ(app_->finish().status, 0);
+
+    // Nothing in the editor: the gallery goes at once.
+    launch();
+    ChildProcess::run({"wmctrl", "-i", "-c", window_}, {.environment = display_->environment()});
+    ASSERT_TRUE(gone()) << "a close in the gallery did not end the app";
+    EXPECT_EQ(app_->finish().status, 0);
+}
+
 TEST_F(RealDesktopWindow, TheWheelScrollsMyStuffAndTurnsTheHelpPages) {
     start();
     driver().tap("skip");

@@ -2,12 +2,18 @@
 #include <httplib.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "document/editor_proxy.h"
 #include "editor/crop/crop_step.h"
 #include "gallery/choosers/select_template.h"
+#include "gallery/help/rate_box.h"
 #include "gallery/social/social_commands.h"
+#include "platform/host/browser_social.h"
+#include "platform/host/browser_web_view.h"
+#include "platform/host/loopback_client.h"
+#include "platform/host/redirect.h"
 #include "platform/net/network_http_client.h"
 #include "support/app/app_test.h"
 #include "support/online/gallery_server.h"
@@ -304,6 +310,150 @@ TEST_F(SocialPhotos, OnADesktopALoginRefusedForItsSettingsSaysWhy) {
     options.fakes.social->nextLogin = LoginOutcome::Failed;
     driver().tap("FACEBOOK ALBUMS");
     driver().see("We weren't able to authenticate Snorvel with Facebook.");
+}
+
+/// The desktop's logins as they are: in the user's browser, which the test stands in for, and caught on the loopback
+/// address. The Graph and Instagram's API answer from the fake network.
+class BrowserLogins : public AppTest {
+protected:
+    void SetUp() override {
+        options.device = DESKTOP;
+        options.services.social = makeBrowserSocial(options.fakes.launcher, [] { return host().http; });
+        options.services.webViews = makeBrowserWebViews(options.fakes.launcher);
+        setUpServices(true);
+        options.fakes.http->server = [](const HttpRequest& request) -> std::optional<Result<HttpResponse>> {
+            if (request.url.find("/me/albums") != std::string::npos) {
+                return HttpResponse{200, toBytes(R"({"data":[{"id":"1","name":"COVER PHOTOS","count":2}]})")};
+            }
+            if (request.url.find("/media/recent") != std::string::npos) {
+                return HttpResponse{200, toBytes(R"({"data":[{"id":"i1","images":{"thumbnail":{"url":)"
+                                                 R"("https://cdn.example/t.png"},"standard_resolution":{"url":)"
+                                                 R"("https://cdn.example/i1.png"}}}]})")};
+            }
+            return Error{ErrorCode::Network, "nothing here"};
+        };
+    }
+
+    /// Facebook, and Instagram unless `instagram` is false, for the next start.
+    void setUpServices(bool instagram) {
+        const Path config = Folders::underHome(home()).config;
+        std::filesystem::create_directories(config);
+        std::ofstream(config / "services.ini")
+            << (instagram ? "[instagram]\nclient_id = 0123456789abcdef0123456789abcdef\n"
+                            "redirect_host = http://127.0.0.1:0\nweb_host = https://instagram.example\n"
+                            "api_host = https://api.instagram.example\n"
+                          : "")
+            << "[facebook]\napp_id = 1234\ngraph_host = https://graph.example\n"
+               "login_page = https://facebook.example/dialog/oauth\nredirect_host = http://127.0.0.1:0\n";
+    }
+
+    /// The browser, sent to the latest login page, comes back from it logged in. Says what the app answered it.
+    std::string comeBackFromTheBrowser(const std::string& page, const std::string& answer = "access_token=TOKEN12345") {
+        const auto login = matchRedirect(page.substr(0, page.find('?')), page);
+        const std::string redirect = login ? login->parameter("redirect_uri").value_or("") : "";
+        const std::string path = redirect.substr(redirect.find('/', redirect.find("//") + 2));
+        const std::string state = login->parameter("state").value_or("");
+        return askLoopback(run(), portOf(redirect),
+                           postTo(portOf(redirect), path, redirect + "#" + answer + "&state=" + state));
+    }
+};
+
+// Cancel on either login ends it: the browser that finishes afterwards finds nobody waiting, and nothing opens. A new
+// login after it goes on to the photos.
+TEST_F(BrowserLogins, ACancelledLoginThatTheBrowserFinishesLateOpensNothing) {
+    const struct {
+        const char* source;
+        const char* shown;
+        const char* cancel;
+        std::string_view picker;
+    } logins[] = {
+        {"FACEBOOK ALBUMS", "Log in to Facebook in your web browser...", "Cancel", tools::FacebookAlbumsMediator::NAME},
+        {"INSTAGRAM PICTURES", "CANCEL LOGIN", "CANCEL LOGIN", tools::InstagramPhotosMediator::NAME},
+    };
+    start();
+    driver().tap("skip");
+    const auto& links = options.fakes.launcher->links;
+    for (const auto& login : logins) {
+        SCOPED_TRACE(login.source);
+        driver().tap(login.source);
+        driver().see(login.shown);
+        ASSERT_FALSE(links.empty());
+        const std::string cancelled = links.back();
+        driver().tap(login.cancel);
+        driver().absent(login.shown);
+
+        EXPECT_EQ(comeBackFromTheBrowser(cancelled), "") << "the login still listens";
+        driver().wait(1s);
+        EXPECT_FALSE(facade().hasMediator(login.picker)) << "a picker opened unasked";
+        EXPECT_FALSE(ui::dialog().visible() || ui::loadingBox().visible());
+
+        driver().tap(login.source);
+        ASSERT_NE(links.back(), cancelled);
+        EXPECT_NE(comeBackFromTheBrowser(links.back()), "");
+        driver().wait(1s);
+        EXPECT_TRUE(facade().hasMediator(login.picker)) << "the new login did not go on";
+        driver().back();
+        if (facade().hasMediator(login.picker)) driver().back();
+        EXPECT_FALSE(facade().hasMediator(login.picker));
+    }
+}
+
+// The back key over each kind of box acts on that box, and the screen beneath never hears of it: here the gallery,
+// which would ask whether to exit.
+TEST_F(BrowserLogins, TheBackKeyOverABoxActsOnTheBoxAlone) {
+    constexpr const char* EXIT_QUESTION = "Do you wish to exit Varnelt? Any unsaved progress will be lost!";
+    setUpServices(false);
+    const auto& links = options.fakes.launcher->links;
+    std::string login;
+    const auto logIn = [&](const std::string& answer) {
+        driver().tap("FACEBOOK ALBUMS");
+        login = links.back();
+        comeBackFromTheBrowser(login, answer);
+    };
+    const struct {
+        const char* box;
+        std::function<void()> open;
+        Target shown;
+        std::function<void()> closed;
+    } boxes[] = {
+        {"the news", [&] { start(); }, Target("skip"), [] {}},
+        {"the error popup", [&] { driver().tap("INSTAGRAM PICTURES"); },
+         Target("Instagram is not set up. The README says how, under Outside services."), [] {}},
+        {"the login box", [&] { driver().tap("FACEBOOK ALBUMS"); }, Target("Log in to Facebook in your web browser..."),
+         [&] { EXPECT_EQ(comeBackFromTheBrowser(links.back()), "") << "the login was not cancelled"; }},
+        {"the shared dialog", [&] { logIn("error=server_error"); },
+         Target("We weren't able to authenticate Snorvel with Facebook."), [] {}},
+        {"the loading box",
+         [&] {
+             // The albums never come.
+             options.fakes.http->server = [](const HttpRequest&) { return std::optional<Result<HttpResponse>>(); };
+             logIn("access_token=TOKEN12345");
+         },
+         Target("Fetching albums..."), [] {}},
+        {"the rate box",
+         [&] {
+             for (int save = 0; save < 5; ++save) gallery::showRateBoxWhenDue(facade());
+             driver().settle();
+         },
+         Target("LATER"), [&] { EXPECT_FALSE(facade().hasMediator(gallery::RateBoxMediator::NAME)); }},
+        {"the template chooser's help",
+         [&] {
+             driver().tap("Nosy Neighbours");
+             driver().tap(Target::image("editor/help-icon"));
+         },
+         Target::image("help/pick_meme_style"),
+         [&] { EXPECT_TRUE(facade().hasMediator(gallery::SelectTemplateMediator::NAME)); }},
+    };
+    for (const auto& [box, open, shown, closed] : boxes) {
+        SCOPED_TRACE(box);
+        open();
+        driver().see(shown);
+        driver().back();
+        driver().absent(shown);
+        driver().absent(EXIT_QUESTION);
+        closed();
+    }
+    EXPECT_FALSE(facade().hasMediator(tools::FacebookAlbumsMediator::NAME)) << "the cancelled fetch went on";
 }
 
 }  // namespace

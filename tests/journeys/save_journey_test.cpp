@@ -120,6 +120,18 @@ protected:
         driver().see("SAVE");
     }
 
+    /// A blank canvas with a text, saved and opened again.
+    void editATextAgain() {
+        openBlankCanvas(800, 600);
+        driver().tap(Target::image("editor/gallery-button"));
+        driver().tap("TEXT");
+        driver().tap(Target::image("editor/add-new-text"));
+        driver().type("PARTY TIME!");
+        driver().tap("DONE");
+        save();
+        editAgain();
+    }
+
     /// SAVE and OK, until the preview opens or the save is over.
     void save(bool saveAsNew = false) {
         driver().tap("SAVE");
@@ -233,14 +245,7 @@ TEST_F(SaveJourney, TheWordsSaveAsNewTickTheBoxAsTheBoxItselfDoes) {
 }
 
 TEST_F(SaveJourney, APictureOpenedAgainShowsNoSelectionUntilALayerIsTappedAndThenItsPanel) {
-    openBlankCanvas(800, 600);
-    driver().tap(Target::image("editor/gallery-button"));
-    driver().tap("TEXT");
-    driver().tap(Target::image("editor/add-new-text"));
-    driver().type("PARTY TIME!");
-    driver().tap("DONE");
-    save();
-    editAgain();
+    editATextAgain();
     // The text came back as the layers were built, and nothing is selected.
     driver().see(Target::view("TextLayer"));
     driver().absent(Target::image("editor/scale-anchor"));
@@ -248,6 +253,38 @@ TEST_F(SaveJourney, APictureOpenedAgainShowsNoSelectionUntilALayerIsTappedAndThe
     driver().tap(Target::view("TextLayer"));
     driver().see(Target::image("editor/scale-anchor"));
     driver().see("OPACITY");
+}
+
+// In the editor the back key closes the box or pop-up that shows, as its Cancel or a tap outside does, and asks
+// nothing about leaving the editor beneath it.
+TEST_F(SaveJourney, TheBackKeyOverAnEditorsBoxClosesItAlone) {
+    constexpr const char* LEAVE = "Warning! Your current work will be lost. Are you sure you want to proceed?";
+    editATextAgain();
+    const struct {
+        const char* box;
+        std::function<void()> open;
+        Target shown;
+    } boxes[] = {
+        {"the save prompt", [&] { driver().tap("SAVE"); }, Target("Save as NEW")},
+        {"a panel's pop-up",
+         [&] {
+             driver().tap(Target::view("TextLayer"));
+             driver().tap("OPACITY");
+         },
+         Target::view("TextAlphaPanel")},
+    };
+    for (const auto& [box, open, shown] : boxes) {
+        SCOPED_TRACE(box);
+        open();
+        driver().see(shown);
+        driver().back();
+        driver().absent(shown);
+        driver().absent(LEAVE);
+        driver().see("SAVE");
+        EXPECT_TRUE(editor::LayersPanelView::instance()->visible());
+    }
+    driver().back();
+    driver().see(LEAVE);
 }
 
 TEST_F(SaveJourney, TheLayersStripGoesWithTheQuestionAndComesBackOnCancel) {

@@ -123,6 +123,11 @@ void Driver::back() {
     finishAction();
 }
 
+void Driver::closeWindow() {
+    runtime().requestQuit(QuitReason::WindowClosed);
+    finishAction();
+}
+
 void Driver::pick(const Path& file) {
     run_.fakes().picker->answer(file.empty() ? std::nullopt : std::optional(std::filesystem::absolute(file)));
     finishAction();

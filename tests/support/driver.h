@@ -53,6 +53,8 @@ public:
     /// The back key. While a file dialog is open it cancels that instead, and a screen of the host (the camera) takes
     /// it.
     void back();
+    /// What the window manager's close asks of the app.
+    void closeWindow();
     /// Answers the file dialog, library picker or camera that is open, or else the next one. An empty path cancels.
     void pick(const Path& file);
 

@@ -19,6 +19,7 @@ const std::string_view DRIVER_COMMANDS_HELP = R"(Commands, one a line:
   pinch X Y SCALE DEGREES        two fingers about a point
   type "TEXT"                    into the focused input; \n is Enter, \b is Backspace
   back                           the back key
+  close                          closes the window, as its title bar's button does
   pick "FILE"                    answers the next file dialog, library picker or camera; "" cancels it
   wait MS                        advances the clock
   settle                         runs until no load or finite tween is left, as every action does
@@ -144,6 +145,7 @@ void runCommand(Driver& driver, Words words, std::ostream& output) {
          }},
         {"type", [&] { driver.type(words.text()); }},
         {"back", [&] { driver.back(); }},
+        {"close", [&] { driver.closeWindow(); }},
         {"pick", [&] { driver.pick(words.text()); }},
         {"wait", [&] { driver.wait(words.duration()); }},
         {"settle",

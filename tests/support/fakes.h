@@ -149,6 +149,8 @@ public:
     bool loggedIn() const override { return loggedIn_; }
     void login(const std::string& readPermissions) override;
     std::optional<LoginRefusal> loginRefusal() const override { return refusal; }
+    /// Its logins are answered at once: none is ever open to give up.
+    void cancelLogin() override {}
     void graphRequest(const std::string& path, HttpMethod method, HttpFields parameters,
                       Callback<Result<std::string>> done) override;
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "context/back_key_handler.h"
 #include "context/context.h"
 #include "context/drawing/draw.h"
 #include "editor/editor_view.h"
@@ -36,6 +37,8 @@ void ModalPanel::onAdded() {
     stage().addEventListener(PRESS, outside_.pending([this](const TouchEvent& touch) {
         if (!touch.target || !contains(*touch.target)) close();
     }));
+    // The back key closes it as a tap outside does, before the editor steps back beneath it.
+    context::BackKeyPopUps::add(shared<DisplayObject>(), outside_.pending([this] { close(); }));
     const auto& context = context::Context::instance();
     const Point origin = localToGlobal({});
     hitArea_->graphics().clear();

@@ -11,8 +11,8 @@ class SpriteView;
 namespace varnelt::editor {
 
 /// The base of the small pop-ups that the bottom panels open over themselves. It covers the screen from its edge to
-/// the pop-up's far side with a clear area: the first tap there raises `CLOSE`, and the owner removes the pop-up.
-/// Taps on the pop-up itself leave it open.
+/// the pop-up's far side with a clear area: the first tap there, or the back key, raises `CLOSE`, and the owner removes
+/// the pop-up. Taps on the pop-up itself leave it open.
 class ModalPanel : public ui::PanelView {
 public:
     static constexpr Event<> CLOSE{"ModalPanelClose"};

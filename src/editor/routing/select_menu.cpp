@@ -31,8 +31,6 @@ using canvas::CanvasNotification;
 using canvas::ViewportNotification;
 using M = MainMenuView;
 
-constexpr const char* LEAVE_QUESTION = "Warning!\nYour current work will be lost.\nAre you sure you want to proceed?";
-
 // Sent on to the tools that carry them out.
 inline constexpr mvc::Notification<> CUTOUT_IMPORT{"CutoutImportCommandEXEC"};
 inline constexpr mvc::Notification<> CUTOUT_EDIT_SAVE{"CutoutEditSaveCommandExec"};

@@ -13,6 +13,10 @@ class Facade;
 
 namespace varnelt::editor {
 
+/// Asked before the picture in the editor is dropped: by EXIT and the back key, and by closing the window.
+inline constexpr const char* LEAVE_QUESTION =
+    "Warning!\nYour current work will be lost.\nAre you sure you want to proceed?";
+
 /// The mask that the user is placing the photo in, from the long press that began it to CANCEL or DONE. CANCEL puts
 /// this one back, even after a tap on the background has ended its selection.
 struct MaskPositioning {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "context/analytics.h"
+#include "context/back_key_handler.h"
 #include "context/drawing/draw.h"
 #include "gallery/my_stuff/my_stuff.h"
 #include "platform/core/arithmetic.h"
@@ -156,6 +157,10 @@ void openHelp(mvc::Facade& facade) {
 std::shared_ptr<ui::View> showTemplateHelp(ui::View& host) {
     auto help = host.addView(ui::make<SelectTemplateHelpView>());
     help->zoomIn();
+    // Closing destroys it, and that ends the back key's hold.
+    context::BackKeyPopUps::add(help, help->pending([weak = std::weak_ptr(help)] {
+        if (const auto shown = weak.lock()) shown->zoomOutAndClose();
+    }));
     return help;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "context/back_key_handler.h"
 #include "gallery/root/gallery_root.h"
 #include "ui/view/view.h"
 
@@ -27,12 +28,14 @@ protected:
     void onAdded() override;
 };
 
-/// It goes, and the box with it, at the first answer. The back key passes it by.
-class RateBoxMediator : public ScreenMediator<RateBoxView> {
+/// It goes, and the box with it, at the first answer. The back key answers LATER.
+class RateBoxMediator : public ScreenMediator<RateBoxView>, public context::BackKeyHandler {
 public:
     static constexpr std::string_view NAME = "RateBoxMediator";
 
     explicit RateBoxMediator(std::shared_ptr<RateBoxView> view) : ScreenMediator(NAME, std::move(view)) {}
+
+    void onBackKey() override { answered(RateAnswer::LATER); }
 
 protected:
     void onRegister() override;

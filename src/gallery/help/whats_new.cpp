@@ -1,5 +1,6 @@
 #include "gallery/help/whats_new.h"
 
+#include "context/back_key_handler.h"
 #include "context/config.h"
 #include "context/drawing/draw.h"
 #include "context/stores/shared_storage.h"
@@ -117,9 +118,16 @@ void showWhatsNewOnce(mvc::Facade& facade) {
     auto news = ui::make<WhatsNewView>();
     // Stored now, so that the news do not come again even if the app is left while they show.
     settings.put(LEVEL_KEY, context::Config::WHATS_NEW_VERSION);
-    news->addEventListener(PicturePages::CLOSE, news->pending([weak = std::weak_ptr(news)] {
+    const std::weak_ptr<WhatsNewView> weak = news;
+    // The back key skips them, as long as they show.
+    const Callback<> back = news->pending([weak] {
+        if (const auto shown = weak.lock()) shown->dispatch(PicturePages::CLOSE);
+    });
+    news->addEventListener(PicturePages::CLOSE, news->pending([weak, back] {
+        back.cancel();
         if (const auto shown = weak.lock()) shown->hide();
     }));
+    context::BackKeyPopUps::add(news, back);
     galleryRoot(facade).addView(news);
 }
 

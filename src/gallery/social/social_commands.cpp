@@ -79,7 +79,8 @@ public:
         if (!facebook->isAuthenticated()) {
             // The desktop's login is in the user's browser, out of sight of the app: the box says where to look.
             if (device().isDesktop()) {
-                showProgress(*this, "Log in to Facebook in your web browser...", [] {});
+                showProgress(*this, "Log in to Facebook in your web browser...",
+                             [facebook] { facebook->cancelAuthenticate(); });
             }
             return facebook->authenticate();
         }

@@ -177,6 +177,10 @@ void FacebookProxy::authenticate() {
     social_->login("public_profile,user_photos");
 }
 
+void FacebookProxy::cancelAuthenticate() {
+    if (social_) social_->cancelLogin();
+}
+
 void FacebookProxy::fetchAlbums() {
     albums_.cancel();
     const Callback<Result<std::string>> done = albums_.pending([this](Result<std::string> answer) {

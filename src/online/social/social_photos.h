@@ -93,6 +93,8 @@ public:
     void authenticate();
     /// Why the last login failed at once, when its settings were the reason.
     std::optional<LoginRefusal> loginRefusal() const;
+    /// Gives up the login that `authenticate` started: nothing is sent for it, however it ends.
+    void cancelAuthenticate();
     void fetchAlbums();
     void cancelFetchAlbums() { albums_.cancel(); }
     void fetchPhotos(const std::string& albumID);

@@ -76,6 +76,8 @@ public:
 
     bool loggedIn() const override { return !token_.empty(); }
 
+    void cancelLogin() override { stopWaiting(); }
+
     void login(const std::string& readPermissions) override {
         if (catcher_) end(LoginOutcome::Cancelled);
         refusal_ = refusalOfSettings();
@@ -175,12 +177,17 @@ private:
     }
 
     void end(LoginOutcome outcome) {
+        stopWaiting();
+        tell(outcome);
+    }
+
+    /// The catcher stops listening, so that the browser's answer finds nobody at the port.
+    void stopWaiting() {
         waiting_.cancel();
         if (notice_ && notice_->parent()) notice_->parent()->removeChild(*notice_);
         notice_.reset();
         catcher_.reset();
         state_.clear();
-        tell(outcome);
     }
 
     void tell(LoginOutcome outcome) {

@@ -47,6 +47,9 @@ public:
     virtual void login(const std::string& readPermissions) = 0;
     /// Why the last login failed at once, when its settings were the reason; none after any other outcome.
     virtual std::optional<LoginRefusal> loginRefusal() const { return std::nullopt; }
+    /// Gives up a login that is still open: no `LOGIN_CHANGED` follows for it, and an answer that comes later is not
+    /// heard. Without one open, it does nothing.
+    virtual void cancelLogin() = 0;
     /// Answers later, with the JSON text of the reply to this very request. `path` is relative to the Graph's address.
     virtual void graphRequest(const std::string& path, HttpMethod method, HttpFields parameters,
                               Callback<Result<std::string>> done) = 0;

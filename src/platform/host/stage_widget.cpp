@@ -92,9 +92,9 @@ void StageWidget::takeStageShapeWhenRestored() {
 }
 
 void StageWidget::closeEvent(QCloseEvent* event) {
-    // The app ends when it is ready: a save under way may finish first.
+    // The app ends when it is ready: a save under way may finish first, and work that would be lost is asked about.
     event->ignore();
-    tellApp([] { runtime().requestQuit(); });
+    tellApp([] { runtime().requestQuit(QuitReason::WindowClosed); });
 }
 
 void StageWidget::mousePressEvent(QMouseEvent* event) {

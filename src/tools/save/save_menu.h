@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "context/back_key_handler.h"
 #include "mvc/actors.h"
 #include "ui/dialogs/modal_box.h"
 
@@ -44,13 +45,15 @@ private:
 };
 
 /// Holds the prompt while it asks. Its removal takes the prompt off the editor and hides it; leaving the editor
-/// removes it.
-class SavePromptMediator : public mvc::ViewMediator<SavePrompView> {
+/// removes it. The back key answers Cancel.
+class SavePromptMediator : public mvc::ViewMediator<SavePrompView>, public context::BackKeyHandler {
 public:
     static constexpr std::string_view NAME = "SavePromptMediator";
     /// The cutout's prompt goes by a name of its own.
     explicit SavePromptMediator(std::shared_ptr<SavePrompView> view, std::string_view name = NAME)
         : ViewMediator(name, std::move(view)) {}
+
+    void onBackKey() override { view().pressFirstButton(); }
 
 private:
     void onRegister() override;

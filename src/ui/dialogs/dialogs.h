@@ -32,10 +32,14 @@ private:
     Callback<> back_;
 };
 
-/// The box for long operations, with a spinner. The back key does not close it.
+/// The box for long operations, with a spinner. The back key answers as its Cancel does; without a button, nothing
+/// closes it.
 class ModalLoadingView : public ModalBox {
 public:
     ModalLoadingView();
+
+    /// Does what the back key does to the open box.
+    void back() { pressFirstButton(); }
 
     /// Shown again without buttons while it is open, it keeps those that it has.
     ModalLoadingView& show(std::string info = "Loading...", const ButtonSpecs& buttons = {});

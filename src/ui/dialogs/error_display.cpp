@@ -26,4 +26,8 @@ void ErrorDisplay::hide() {
     popup()->hide();
 }
 
+bool ErrorDisplay::visible() {
+    return popup()->onStage() && popup()->visible();
+}
+
 }  // namespace varnelt::ui

@@ -7,7 +7,7 @@
 
 namespace varnelt::ui {
 
-/// A popup of its own, above everything on the overlay, with one "Close" button. The back key ignores it.
+/// A popup of its own, above everything on the overlay, with one "Close" button, which the back key presses.
 ///
 ///     ErrorDisplay::show(ErrorDisplay::ERROR_LOADING_STAMP);
 struct ErrorDisplay : context::ErrorTable {
@@ -19,6 +19,7 @@ struct ErrorDisplay : context::ErrorTable {
         show(error.code == ErrorCode::NoSpace ? NOT_ENOUGH_FREE_SPACE : ERROR_SAVING);
     }
     static void hide();
+    static bool visible();
 };
 
 }  // namespace varnelt::ui

@@ -65,8 +65,10 @@ double ModalBox::buttonHeight() const {
 
 void ModalBox::setButtons(const ButtonSpecs& specs, double gap, bool allowGrey) {
     for (const auto& button : std::exchange(buttons_, {})) button->close();
+    labels_.clear();
     for (const std::string& spec : specs) {
         const std::string label = labelOf(spec);
+        labels_.push_back(label);
         const bool isGrey = allowGrey && spec == label + ":g";
         const auto button = isGrey ? make<RegularGreyButton>(label) : make<RegularButton>(label);
         listen(*button, InteractiveViewEvent::CLICK, [=, this] { dispatch(ModalDialogEvent::BUTTON_CLICK, label); });
@@ -74,6 +76,13 @@ void ModalBox::setButtons(const ButtonSpecs& specs, double gap, bool allowGrey) 
         button->attachTo(*buttonRow_);
         buttons_.push_back(button);
     }
+}
+
+bool ModalBox::pressFirstButton() {
+    if (labels_.empty()) return false;
+    const std::string label = labels_.front();
+    dispatch(ModalDialogEvent::BUTTON_CLICK, label);
+    return true;
 }
 
 void ModalBox::open(std::string info) {

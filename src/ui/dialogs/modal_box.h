@@ -36,6 +36,9 @@ public:
     /// May be called at any time, also during the intro and from a listener.
     virtual void hide();
     const std::string& info() const;
+    /// Answers as a tap on the first button does, which is what the back key does to most boxes. Says whether there
+    /// was one.
+    bool pressFirstButton();
 
 protected:
     ModalBox();
@@ -69,6 +72,7 @@ private:
     std::shared_ptr<TextField> message_;
     std::shared_ptr<Sprite> buttonRow_;
     std::vector<std::shared_ptr<RegularButton>> buttons_;
+    std::vector<std::string> labels_;
     std::shared_ptr<Bitmap> snapshot_;
 };
 

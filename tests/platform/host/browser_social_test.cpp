@@ -190,6 +190,28 @@ TEST_F(BrowserSocialTest, SettingsThatCannotServeALoginAreRefusedWithTheirAddres
     EXPECT_FALSE(social->loginRefusal());
 }
 
+// Given up by the app, a login says nothing more: the browser that comes back finds nobody at the port, the notice
+// goes, and the patience runs out on nothing. The next login works.
+TEST_F(BrowserSocialTest, ACancelledLoginHearsNoLateAnswer) {
+    Driver driver(run);
+    social->initialise(SETTINGS);
+    social->cancelLogin();
+    for (const bool browserOpens : {true, false}) {
+        SCOPED_TRACE(browserOpens);
+        if (!browserOpens) run.fakes().launcher->outcome = Error{ErrorCode::Unavailable, "No web browser"};
+        const Redirect login = startLogin();
+        social->cancelLogin();
+        driver.absent("Cancel");
+        EXPECT_EQ(arrive(login, "access_token=late&state=" + login.parameter("state").value_or("")), "");
+        run.advance(11min);
+        EXPECT_TRUE(outcomes.empty());
+        EXPECT_FALSE(social->loggedIn());
+    }
+    const Redirect login = startLogin();
+    arrive(login, "access_token=now&state=" + login.parameter("state").value_or(""));
+    EXPECT_THAT(outcomes, ElementsAre(LoginOutcome::LoggedIn));
+}
+
 TEST_F(BrowserSocialTest, GraphRequestsGoOverHttpsWithTheTokenInAHeaderAndAnswerTheirOwnCaller) {
     social->initialise(SETTINGS);
     const auto& fake = *run.fakes().http;

@@ -18,8 +18,6 @@
 namespace varnelt::inline platform {
 namespace {
 
-/// Threads of Qt's global pool.
-constexpr int POOL_THREADS = 4;
 /// Heaps of their own for the threads: each takes 64 MB of address space, so that one for each of twenty threads
 /// would take a gigabyte of an address limit.
 constexpr int HEAPS = 4;
@@ -47,8 +45,6 @@ void onQtMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
 int startPoolThreads() {
     QThreadPool* pool = QThreadPool::globalInstance();
     pool->setExpiryTimeout(-1);
-    // Painting in bands gains little beyond four, and each thread costs its stack and its own heap's address space.
-    pool->setMaxThreadCount(std::min(pool->maxThreadCount(), POOL_THREADS));
     struct Roll {
         std::mutex mutex;
         std::condition_variable changed;

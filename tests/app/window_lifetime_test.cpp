@@ -232,8 +232,14 @@ TEST_F(RealWindowLifetime, UnderASmallAddressLimitItStartsAndEndsWhenAsked) {
                           on(home));
         for (int tries = 0; windowsShown() == 0 && tries < 200; ++tries) std::this_thread::sleep_for(100ms);
         ASSERT_EQ(windowsShown(), 1) << copy.seen();
-        // A copy whose one thread waits for ever hears the request to end and never ends.
-        ::kill(copy.pid(), SIGTERM);
+        // A copy whose one thread waits for ever hears the request to end and never ends. It is asked itself, not
+        // through the watch that ends it at last.
+        std::ifstream children("/proc/" + std::to_string(copy.pid()) + "/task/" + std::to_string(copy.pid()) +
+                               "/children");
+        pid_t program = 0;
+        children >> program;
+        ASSERT_GT(program, 0);
+        ::kill(program, SIGTERM);
         const auto outcome = copy.finish();
         EXPECT_EQ(outcome.status, 0) << outcome.errors;
     }

@@ -4,12 +4,16 @@
 // peak_mb is the peak of that row's opening alone, save_peak_mb of its save.
 
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "context/errors.h"
 #include "context/notifications.h"
 #include "document/editor_proxy.h"
 #include "platform/storage/zip_archive.h"
@@ -215,6 +219,63 @@ Bytes caption(std::size_t length, bool oneWord) {
     return withTheme(theme);
 }
 
+/// A grey PNG of `width` × `height` pixels that decodes as it says: its rows are compressed as they are made, so
+/// that no picture of that size is held to make it.
+Bytes greyPng(std::uint32_t width, std::uint32_t height) {
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    const auto chunk = [&](const char* type, const std::string& data) {
+        const auto put = [&](std::uint32_t value) {
+            for (int shift = 24; shift >= 0; shift -= 8) png += char(value >> shift & 0xFF);
+        };
+        put(std::uint32_t(data.size()));
+        const std::string typed = std::string(type, 4) + data;
+        png += typed;
+        put(std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()))));
+    };
+    std::string header(13, '\0');
+    for (int i = 0; i < 4; ++i) {
+        header[i] = char(width >> (24 - 8 * i) & 0xFF);
+        header[4 + i] = char(height >> (24 - 8 * i) & 0xFF);
+    }
+    header[8] = 8;  // bits a sample; colour type 0 is grey
+    chunk("IHDR", header);
+
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_SPEED);
+    std::string row(width + 1, char(0x80));
+    row[0] = 0;  // no filter
+    std::string compressed;
+    std::array<char, 1 << 16> out{};
+    for (std::uint32_t y = 0; y <= height; ++y) {
+        const bool last = y == height;
+        stream.next_in = last ? nullptr : reinterpret_cast<Bytef*>(row.data());
+        stream.avail_in = last ? 0 : uInt(row.size());
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(out.data());
+            stream.avail_out = uInt(out.size());
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            compressed.append(out.data(), out.size() - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    chunk("IDAT", compressed);
+    chunk("IEND", "");
+    return toBytes(png);
+}
+
+/// Template 4000 without its layers, on a background of `side` × `side` stored pixels.
+Bytes bareBackground(std::uint32_t side) {
+    std::string theme = shippedTheme();
+    const std::size_t start = theme.find("<layout>") + std::string("<layout>").size();
+    theme.erase(start, theme.find("</layout>") - start);
+    return test::withEntry(withTheme(theme), "backgrounds/01.png", greyPng(side, side));
+}
+
+/// The animated template 4002, its frames cut from a sheet of `side` × `side` stored pixels.
+Bytes largeSheet(std::uint32_t side) {
+    return test::withEntry(test::shippedTemplate("4002"), "backgrounds/01.png", greyPng(side, side));
+}
+
 void open(benchmark::State& state, const Bytes& package) {
     test::TemporaryFolder home;
     test::AppRun run({.home = home.path()});
@@ -229,6 +290,7 @@ void open(benchmark::State& state, const Bytes& package) {
         // A refused package may leave the editor's frame behind its dialog until the dialog is closed.
         const bool opened = facade.hasMediator("MainMenuMediator") && !run.driver.sees("Close");
         state.counters["open_s"] = opening;
+        state.counters["bounds_refusal"] = run.driver.sees(context::EditorErrorMessage::TOO_LARGE);
         state.counters["opened"] = opened;
         state.counters["peak_mb"] = bench::peakMegabytes();
         state.SetIterationTime(opening);
@@ -280,6 +342,19 @@ void Word(benchmark::State& state) {
     open(state, caption(std::size_t(state.range(0)), true));
 }
 BENCHMARK(Word)->Arg(1500)->Arg(200'000)->Apply(once);
+
+/// A package with no layers whose background is stored at `side`², past the bound at 8500 (72 million pixels).
+void BareBackground(benchmark::State& state) {
+    open(state, bareBackground(std::uint32_t(state.range(0))));
+}
+BENCHMARK(BareBackground)->Arg(8500)->Apply(once);
+
+/// An animation whose sheet is stored at `side`²: 6000 holds 36 million pixels, past what a sheet may be decoded at
+/// whole, and 8000 64 million.
+void LargeSheet(benchmark::State& state) {
+    open(state, largeSheet(std::uint32_t(state.range(0))));
+}
+BENCHMARK(LargeSheet)->Arg(6000)->Arg(8000)->Apply(once);
 
 /// The corners of the bounds: the most layers and the longest texts, of each script, at the smallest scale that a
 /// user pinches to and at their own size, fitted into their bubbles or not; and the packages past them that once took

@@ -1,5 +1,7 @@
 #include "app/editor_to_gallery.h"
 
+#include <new>
+
 #include "catalog/content/saved_pictures.h"
 #include "context/analytics.h"
 #include "context/context.h"
@@ -103,7 +105,13 @@ private:
         const auto& context = context::Context::instance();
         auto pixels = BitmapData::opaque(context.stageWidth(), context.stageHeight(), SNAPSHOT_BACKDROP);
         if (!pixels) return nullptr;
-        pixels->draw(stage());
+        try {
+            pixels->draw(stage());
+        } catch (const std::bad_alloc&) {
+            // The editor goes all the same, without the picture that shrinks away.
+            pixels->dispose();
+            return nullptr;
+        }
         auto picture = std::make_shared<Bitmap>(std::move(*pixels), true);
         context.overlay().addChild(picture);
         return picture;

@@ -85,6 +85,7 @@ void TemplateProxy::build(std::shared_ptr<const Theme> theme) {
     const auto loader = proxy<TemplateLoaderProxy>();
     pixels_ = storedPictures_ = loader ? loader->picturePixels() : 0;
     takeCrop();
+    building_.whenMemoryRunsOut([this] { ranOut(layersBuilt_); });
     // Whoever asked builds the menus after this call; the end of the build must not come before them.
     loop().post(building_.pending([this] { buildLayer(0); }));
 }
@@ -110,12 +111,14 @@ void TemplateProxy::stopBuild() {
 
 void TemplateProxy::buildLayer(std::size_t index) {
     for (; index < queue_.size(); ++index) {
+        layersBuilt_ = index;
         const pugi::xml_node element = queue_[index];
         const auto kind = kindOf(element);
         if (!kind) continue;
         const int ordinal = *kind == LayerModelType::MASK ? nextMask_++ : 0;
         builder_ = XMLBuilder::make(*kind, {theme_, element, package_}, ordinal);
         if (!builder_) continue;
+        builder_->scope().whenMemoryRunsOut([this, index] { ranOut(index); });
         return builder_->build(building_.pending([this, index](Result<std::shared_ptr<LayerModel>> built) {
             builder_.reset();
             if (!built) return fail({built.error().message});
@@ -129,9 +132,7 @@ void TemplateProxy::buildLayer(std::size_t index) {
             try {
                 addBuilt(*built);
             } catch (const std::bad_alloc&) {
-                // Whatever passed the bounds and still does not fit in memory is refused as what is past them.
-                trace("Template: memory ran out at layer " + std::to_string(index));
-                return fail({context::EditorErrorMessage::TOO_LARGE});
+                return ranOut(index);
             }
             // One layer a turn keeps the stack flat, however many layers load nothing.
             loop().post(building_.pending([this, index] { buildLayer(index + 1); }));
@@ -171,6 +172,12 @@ void TemplateProxy::addBuilt(const std::shared_ptr<LayerModel>& model) {
         case LayerModelType::BACKGROUND:
         case LayerModelType::CROP: break;
     }
+}
+
+void TemplateProxy::ranOut(std::size_t index) {
+    // Whatever passed the bounds and still does not fit in memory is refused as what is past them.
+    trace("Template: memory ran out at layer " + std::to_string(index));
+    fail({context::EditorErrorMessage::TOO_LARGE});
 }
 
 void TemplateProxy::fail(const EditorErrorEvent& error) {

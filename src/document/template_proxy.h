@@ -79,6 +79,8 @@ private:
     void buildLayer(std::size_t index);
     void addBuilt(const std::shared_ptr<LayerModel>& model);
     void fail(const EditorErrorEvent& error);
+    /// Memory ran out while layer `index` was built, or reached the canvas.
+    void ranOut(std::size_t index);
     void onRemove() override;
 
     std::shared_ptr<Template> template_;
@@ -96,6 +98,8 @@ private:
     /// What the package's own pictures hold as stored.
     double storedPictures_ = 0;
     Scope building_{scope()};
+    /// The layer of the layout that is being built.
+    std::size_t layersBuilt_ = 0;
 };
 
 }  // namespace varnelt::document

@@ -35,11 +35,20 @@ void dither(BitmapData& bitmap) {
 
 }  // namespace
 
-GIFAsyncWriter::GIFAsyncWriter() : encoder_(readLoopClock), slice_(GIFEncoder::DEFAULT_BUDGET) {}
+GIFAsyncWriter::GIFAsyncWriter() : encoder_(readLoopClock), slice_(GIFEncoder::DEFAULT_BUDGET) {
+    answerRunningOut();
+}
 
 GIFAsyncWriter::GIFAsyncWriter(const Stage&)
     : encoder_(readLoopClock, wholeMilliseconds(FRAME_PERIOD * SHARE_OF_FRAME_PERIOD)),
-      slice_(wholeMilliseconds(FRAME_PERIOD * SHARE_OF_FRAME_PERIOD)) {}
+      slice_(wholeMilliseconds(FRAME_PERIOD * SHARE_OF_FRAME_PERIOD)) {
+    answerRunningOut();
+}
+
+void GIFAsyncWriter::answerRunningOut() {
+    // A frame, a slice or a snapshot that finds no memory ends the write in `ERROR`.
+    scope().whenMemoryRunsOut([this] { fail(); });
+}
 
 void GIFAsyncWriter::encode(const std::vector<BitmapData>& frames, Duration delay) {
     queue_.assign(frames.begin(), frames.end());

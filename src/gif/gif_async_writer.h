@@ -72,6 +72,7 @@ private:
     void tick();
     void completeFrame();
     void fail();
+    void answerRunningOut();
 
     GIFEncoder encoder_;
     /// How long the encoder works in a tick.

@@ -222,5 +222,28 @@ TEST_F(RealWindowLifetime, TheSignalsOfALogoutOrAnInterruptEndItWithStatusZero) 
     }
 }
 
+TEST_F(RealWindowLifetime, UnderASmallAddressLimitItStartsAndEndsWhenAsked) {
+    // Once it hung at such limits without a window, its one thread waiting for work that no thread would ever do.
+    for (const std::string limit : {"600000000", "1200000000"}) {
+        SCOPED_TRACE(limit);
+        const TemporaryFolder home;
+        // A copy that hangs is ended all the same, and fails the test by its status.
+        ChildProcess copy({"timeout", "-s", "KILL", "40", "prlimit", "--as=" + limit, VARNELT_PROGRAM, "--trace"},
+                          on(home));
+        for (int tries = 0; windowsShown() == 0 && tries < 200; ++tries) std::this_thread::sleep_for(100ms);
+        ASSERT_EQ(windowsShown(), 1) << copy.seen();
+        // A copy whose one thread waits for ever hears the request to end and never ends. It is asked itself, not
+        // through the watch that ends it at last.
+        std::ifstream children("/proc/" + std::to_string(copy.pid()) + "/task/" + std::to_string(copy.pid()) +
+                               "/children");
+        pid_t program = 0;
+        children >> program;
+        ASSERT_GT(program, 0);
+        ::kill(program, SIGTERM);
+        const auto outcome = copy.finish();
+        EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    }
+}
+
 }  // namespace
 }  // namespace varnelt::test

@@ -88,6 +88,19 @@ Bytes maskPhoto(const Bytes& photo) {
     return test::withEntry(packageOf(theme), "photos/1.png", photo);
 }
 
+/// Template 4000 with no layers, on a background of that picture.
+Bytes bareBackground(const Bytes& picture) {
+    std::string theme = test::shippedTheme("4000");
+    const std::size_t start = theme.find("<layout>") + std::string_view("<layout>").size();
+    theme.erase(start, theme.find("</layout>") - start);
+    return test::withEntry(packageOf(theme), "backgrounds/01.png", picture);
+}
+
+/// The animated template 4002 with its frames cut from a sheet of that picture.
+Bytes sheetOfFrames(const Bytes& picture) {
+    return test::withEntry(test::shippedTemplate("4002"), "backgrounds/01.png", picture);
+}
+
 Result<double> checked(const Bytes& package) {
     const auto archive = ZipArchive::open(package);
     const auto theme = Theme::parse(asText(*archive->read("theme.xml")));
@@ -176,6 +189,12 @@ TEST(Bounds, APackageJustPastABoundIsRefusedAndOneJustWithinIsNot) {
          [] { return packageOf(gradient(PackageBounds::MAX_GRADIENT_STOPS + 1, true)); }},
         {"a layer's gradient", [] { return packageOf(gradient(PackageBounds::MAX_GRADIENT_STOPS, false)); },
          [] { return packageOf(gradient(PackageBounds::MAX_GRADIENT_STOPS + 1, false)); }},
+        // With no layer to count, the background is held to the bound all the same.
+        {"a background without layers", [] { return bareBackground(pngClaiming(8000, 8000)); },
+         [] { return bareBackground(pngClaiming(8000, 8001)); }},
+        // A sheet is cut where its frames were stored, so it may hold no more than is decoded whole.
+        {"a sheet of frames", [] { return sheetOfFrames(pngClaiming(5000, 6400)); },
+         [] { return sheetOfFrames(pngClaiming(5000, 6401)); }},
     };
     for (const auto& [what, within, past] : bounds) {
         EXPECT_TRUE(checked(within())) << what;
@@ -189,7 +208,8 @@ TEST(Bounds, APackageJustPastABoundIsRefusedAndOneJustWithinIsNot) {
 TEST(Bounds, ARefusedPackageEndsInTheBuildErrorBeforeAnythingIsDecoded) {
     // What once took all memory: each mask costs its picture to open and twice that to save.
     test::DocumentRun run;
-    for (const auto& package : {packageOf(masks(1000)), maskPhoto(pngClaiming(30'000, 30'000))}) {
+    for (const auto& package : {packageOf(masks(1000)), maskPhoto(pngClaiming(30'000, 30'000)),
+                                bareBackground(pngClaiming(8500, 8500)), sheetOfFrames(pngClaiming(6000, 8000))}) {
         EXPECT_FALSE(run.open(package));
         EXPECT_THAT(run.heard(), ElementsAre("TemplateProxyErrorBuild"));
         EXPECT_THAT(run.errors(), ElementsAre(EditorErrorMessage::TOO_LARGE));

@@ -155,6 +155,7 @@ void Canvas::addCheckeredBackground(bool onlyIfClipping) {
 
 Result<BitmapData> Canvas::takeSnapshot() const {
     for (const auto& layer : layers_) {
+        if (layer->ranOutOfMemory() && layer->visible()) return SAVE_OUT_OF_MEMORY;
         if (layer->renderFailed() && layer->visible()) {
             return Error{ErrorCode::Invalid, "A text of the picture cannot be drawn in its font."};
         }

@@ -8,6 +8,7 @@
 #include "context/context.h"
 #include "document/layers/layer_model.h"
 #include "platform/core/arithmetic.h"
+#include "ui/dialogs/error_display.h"
 
 namespace varnelt::canvas {
 
@@ -43,7 +44,18 @@ void drawPartsThumbnail(BitmapData& thumbnail, const Layer& layer,
     }
 }
 
+Layer::Layer() {
+    scope().whenMemoryRunsOut([this] { ranOut(); });
+}
+
 Layer::~Layer() = default;
+
+void Layer::ranOut() {
+    ranOut_ = true;
+    setLayerBuffer({});
+    if (layerBitmap_) layerBitmap_->setBitmapData({});
+    ui::ErrorDisplay::show(context::ErrorTable::PICTURE_FULL);
+}
 
 void Layer::build() {
     interests_ = listNotificationInterests();

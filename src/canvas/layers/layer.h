@@ -54,7 +54,10 @@ public:
     virtual void handleNotification(std::string_view) {}
 
     /// Renders the model again.
-    void invalidate() { onDraw(); }
+    void invalidate() {
+        ranOut_ = false;
+        onDraw();
+    }
     void select();
     void deselect();
     bool isSelected() const { return selected_; }
@@ -90,6 +93,13 @@ public:
     /// The last draw could not render what the layer shows, such as a text whose font fails. A picture saved now
     /// would lack it.
     virtual bool renderFailed() const { return false; }
+    /// Memory ran out while the view drew or changed (`ranOut`), and the layer shows nothing until it draws again.
+    /// A picture saved now would lack it.
+    bool ranOutOfMemory() const { return ranOut_; }
+    /// Answers memory that ran out in the view's work: it lets go of its pictures, tells the user that the picture
+    /// has no room for what was asked, and shows nothing until it draws again. Its own timers, tickers and listeners
+    /// are answered so; whoever draws it from outside calls this where it catches `std::bad_alloc`.
+    void ranOut();
 
     /// Shows the model's alpha. A model that has none (a mask) leaves the view as it is.
     virtual void restoreAlpha();
@@ -109,7 +119,7 @@ public:
     void handleVisibility();
 
 protected:
-    Layer() = default;
+    Layer();
 
     /// Called once, by `make`, when the view is held.
     void build();
@@ -173,6 +183,7 @@ private:
     bool active_ = true;
     bool invalidateEnable_ = true;
     bool destroyed_ = false;
+    bool ranOut_ = false;
 };
 
 /// Where a shadow's centre goes: the middle of `picture` as it is turned, `size` being its unturned size in its

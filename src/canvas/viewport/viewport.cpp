@@ -274,7 +274,12 @@ void Viewport::deselect() {
 
 void Viewport::notifyLayer(std::string_view name) {
     const auto current = manager_->currentLayer();
-    if (current && current->interestedIn(name)) current->handleNotification(name);
+    if (!current || !current->interestedIn(name)) return;
+    try {
+        current->handleNotification(name);
+    } catch (const std::bad_alloc&) {
+        current->ranOut();
+    }
 }
 
 void Viewport::enableOnlyMask(const std::vector<std::shared_ptr<document::LayerModel>>& models, bool deselectable) {

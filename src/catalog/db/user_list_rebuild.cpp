@@ -50,13 +50,14 @@ void UserListRebuild::run(const Path& database, Callback<Result<int>> done) {
                                const auto patches = std::make_shared<PatchManager>(*opened);
                                patches->exec(pending([this, patches, scratch = *opened](const Result<int>& patched) {
                                    if (!patched) return finish(patched.error());
-                                   loop().work<std::shared_ptr<UserFolders>>(
+                                   loop().work<Result<std::shared_ptr<UserFolders>>>(
                                        Work::Read,
                                        [folder = Config::ugcDir()] {
                                            return std::make_shared<UserFolders>(readUserFolders(folder));
                                        },
-                                       pending([this, scratch](const std::shared_ptr<UserFolders>& found) {
-                                           fill(scratch, *found);
+                                       pending([this, scratch](const Result<std::shared_ptr<UserFolders>>& found) {
+                                           if (!found) return finish(found.error());
+                                           fill(scratch, **found);
                                        }));
                                }));
                            }));

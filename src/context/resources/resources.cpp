@@ -50,6 +50,10 @@ Resources& Resources::instance() {
 void Resources::load(Callback<Result<void>> ready) {
     ready_ = std::move(ready);
     decoder_ = std::make_shared<MultiBytesLoader>();
+    // Without memory for the interface's pictures the app cannot start: it says so, as for a damaged archive.
+    const auto ranOut = [this] { finish(Error{ErrorCode::TooLarge, "there is not enough memory for the pictures"}); };
+    scope().whenMemoryRunsOut(ranOut);
+    decoder_->scope().whenMemoryRunsOut(ranOut);
     // Both at once, so that the second is read while the first is unpacked. Reads keep their order, and the bucket's
     // must come first: its pictures win over the common ones of the same name.
     read(Archive::Bucket);

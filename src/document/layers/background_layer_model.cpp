@@ -1,5 +1,6 @@
 #include "document/layers/background_layer_model.h"
 
+#include <new>
 #include <utility>
 
 #include "context/context.h"
@@ -99,7 +100,16 @@ void BackgroundLayerModel::load() {
     if (picture_ || !frames_.empty()) return loop().nextFrame(loading_.pending([this] { finishLoad({}); }));
 
     const auto decoded = [this](Result<std::shared_ptr<Movie>> content) {
-        finishLoad(content ? take(**content) : content.error());
+        if (!content) return finishLoad(content.error());
+        Result<void> taken;
+        try {
+            taken = take(**content);
+        } catch (const std::bad_alloc&) {
+            frames_.clear();
+            picture_ = {};
+            taken = Error{ErrorCode::TooLarge, "memory ran out cutting the background"};
+        }
+        finishLoad(taken);
     };
     if (entry_) return entry_->loadMovie(loading_.pending(decoded));
     loadMovie(bytes_, loading_.pending(decoded));
@@ -127,7 +137,10 @@ Result<void> BackgroundLayerModel::take(const Movie& content) {
 void BackgroundLayerModel::finishLoad(const Result<void>& outcome) {
     if (outcome) return dispatch(COMPLETE);
     trace("Background: " + outcome.error().message);
-    dispatch(ERROR_BUILDING_TEMPLATE, {context::EditorErrorMessage::BACKGROUND_LOAD});
+    // A picture past what may be held is refused as a package past the bounds is.
+    const bool tooLarge = outcome.error().code == ErrorCode::TooLarge;
+    dispatch(ERROR_BUILDING_TEMPLATE,
+             {tooLarge ? context::EditorErrorMessage::TOO_LARGE : context::EditorErrorMessage::BACKGROUND_LOAD});
 }
 
 void BackgroundLayerModel::onDestroy() {

@@ -122,6 +122,9 @@ Result<double> checkPackage(const Theme& theme, const ZipArchive& package) {
     }
     PictureSizes pictures(package);
     double pixels = pictures.of(theme.backgroundEntry());
+    // The frames are cut from the sheet where they were stored, so it cannot be read reduced as a still one is.
+    if (theme.animated() && pixels > double(MAX_WHOLE_PIXELS)) return refusal("the sheet of frames is too large");
+    if (pixels > PackageBounds::MAX_PIXELS) return refusal("the background holds too many pixels");
     std::size_t characters = 0;
     for (const pugi::xml_node& layer : layers) {
         const std::size_t length = charactersIn(xml::textOf(layer.child("text")));

@@ -51,6 +51,12 @@ TemplateZIPGenerator::TemplateZIPGenerator(std::shared_ptr<const Template> docum
 
 void TemplateZIPGenerator::generate(Callback<Result<Bytes>> done) {
     done_ = std::move(done);
+    // An entry, or the package, that finds no memory ends the package as a failure, and frees what it had.
+    scope().whenMemoryRunsOut([this] {
+        files_.clear();
+        const auto answer = std::exchange(done_, {});
+        answer(Error{ErrorCode::TooLarge, "memory ran out writing the package"});
+    });
     collect();
     loop().post(pending([this] { copyFrom(0); }));
 }

@@ -1,5 +1,7 @@
 #include "editor/opening/opening.h"
 
+#include <new>
+
 #include "canvas/events/canvas_notifications.h"
 #include "canvas/layers/background_layer.h"
 #include "canvas/layers/layer.h"
@@ -25,6 +27,7 @@
 #include "editor/menu/main_menu_mediator.h"
 #include "editor/panels/secondary_menu_mediator.h"
 #include "editor/view_models/view_model_map.h"
+#include "platform/core/trace.h"
 #include "platform/runtime.h"
 #include "platform/time/event_loop.h"
 #include "ui/dialogs/dialogs.h"
@@ -61,10 +64,39 @@ void createEditorRoot(mvc::Facade& facade, bool visible) {
     root->setVisible(visible);
 }
 
+/// A step of the opening. Memory that runs out in it, or in the work that it left pending, refuses the picture as one
+/// past the bounds is refused: the build's error says so, and its Close leaves the editor.
+class OpeningStep : public mvc::Command {
+protected:
+    OpeningStep() {
+        scope().whenMemoryRunsOut([this] { refuse(); });
+    }
+
+    template <class Step>
+    void refusingWhereMemoryRunsOut(Step step) {
+        try {
+            step();
+        } catch (const std::bad_alloc&) {
+            refuse();
+        }
+    }
+
+private:
+    void refuse() {
+        trace("Editor: memory ran out opening the picture");
+        sendNotification(document::TEMPLATE_ERROR_BUILD, {context::EditorErrorMessage::TOO_LARGE});
+    }
+};
+
 /// Stores the inputs and starts the rest of the chain.
-class InitEditorCommand : public mvc::Command {
+class InitEditorCommand : public OpeningStep {
 public:
     void execute(const document::EditorInputs& inputs) {
+        refusingWhereMemoryRunsOut([&] { open(inputs); });
+    }
+
+private:
+    void open(const document::EditorInputs& inputs) {
         const auto& source = context::StaticVars::instance();
         const int id = source.templateImageId;
         context::TA::event("editor init image type",
@@ -77,9 +109,14 @@ public:
 };
 
 /// Registers the editor's proxies and builders, and opens the package or builds from the picture.
-class RunEditorCommand : public mvc::Command {
+class RunEditorCommand : public OpeningStep {
 public:
     void execute() {
+        refusingWhereMemoryRunsOut([this] { run(); });
+    }
+
+private:
+    void run() {
         const auto editor = proxy<EditorProxy>();
         if (!editor) return;
         ui::GeneralPreloader::show();
@@ -101,7 +138,6 @@ public:
         sendNotification(document::TEMPLATE_ERROR_BUILD, {context::EditorErrorMessage::BACKGROUND_LOAD});
     }
 
-private:
     void buildFromBackground(const EditorProxy& editor) {
         ui::GeneralPreloader::hide();
         // A saved animation that is edited again lays its frames out as it recorded them.
@@ -123,9 +159,14 @@ private:
 };
 
 /// The package is open: its background model, its assets for the lists, and the hidden editor with the canvas.
-class TemplateLoadCompleteCommand : public mvc::Command {
+class TemplateLoadCompleteCommand : public OpeningStep {
 public:
     void execute() {
+        refusingWhereMemoryRunsOut([this] { run(); });
+    }
+
+private:
+    void run() {
         ui::GeneralPreloader::hide();
         const auto loader = proxy<TemplateLoaderProxy>();
         const auto store = proxy<TemplateProxy>();
@@ -137,9 +178,14 @@ public:
 };
 
 /// The background is in: the output size, the turn to landscape for a wide picture, the layer build and the frame.
-class TemplateBackgroundCompleteCommand : public mvc::Command {
+class TemplateBackgroundCompleteCommand : public OpeningStep {
 public:
     void execute() {
+        refusingWhereMemoryRunsOut([this] { run(); });
+    }
+
+private:
+    void run() {
         const auto store = proxy<TemplateProxy>();
         const auto canvas = mediator<ViewportMediator>();
         const auto editorMediator = mediator<EditorMediator>();
@@ -164,7 +210,6 @@ public:
                     }));
     }
 
-private:
     void build() {
         const auto store = proxy<TemplateProxy>();
         const auto editor = proxy<EditorProxy>();
@@ -209,9 +254,14 @@ private:
 };
 
 /// The last layer is on the canvas: the editor shows, positioning the photo when one came with the template.
-class TemplateBuildCompleteCommand : public mvc::Command {
+class TemplateBuildCompleteCommand : public OpeningStep {
 public:
     void execute() {
+        refusingWhereMemoryRunsOut([this] { run(); });
+    }
+
+private:
+    void run() {
         facade().removeMediator(BuildingZumboMediator::NAME);
         const auto editorMediator = mediator<EditorMediator>();
         const auto canvas = mediator<ViewportMediator>();

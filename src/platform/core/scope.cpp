@@ -41,8 +41,18 @@ void Slot::cancel() {
     if (running_ == 0) release();
 }
 
+bool Slot::answerRunningOut() {
+    const std::shared_ptr<RunningOut> runningOut = runningOut_;
+    if (!runningOut || runningOut->ended || !runningOut->answer) return false;
+    // A copy, since the answer may end the scope, or set another.
+    const std::function<void()> answer = runningOut->answer;
+    answer();
+    return true;
+}
+
 void Slot::release() {
     const auto owner = std::move(keptOwner_);
+    runningOut_.reset();
     dropFunction();
 }
 
@@ -61,10 +71,13 @@ public:
     Object* owner = nullptr;
     bool keepsOwner = false;
     bool ended = false;
+    /// Made on the first ask, and shared by the scopes made from this one.
+    std::shared_ptr<RunningOut> runningOut;
 
     void adopt(const std::shared_ptr<Slot>& slot) {
         if (ended) return slot->cancel();
         slot->owner_ = owner;
+        slot->runningOut_ = runningOut;
         if (keepsOwner) slot->keptOwner_ = owner->shared_from_this();
         appendPruned(slots_, slot);
     }
@@ -79,11 +92,14 @@ public:
 
     void end() {
         if (std::exchange(ended, true)) return;
+        if (runningOut && ownsRunningOut) runningOut->ended = true;
         for (const auto& weak : std::exchange(dependants_, {})) {
             if (const auto dependant = weak.lock()) dependant->end();
         }
         cancel();
     }
+
+    bool ownsRunningOut = false;
 
 private:
     std::vector<std::weak_ptr<Slot>> slots_;
@@ -97,6 +113,13 @@ Scope::Scope() : state_(std::make_shared<detail::ScopeState>()) {}
 Scope::Scope(Scope& parent) : Scope() {
     state_->owner = parent.state_->owner;
     state_->keepsOwner = parent.state_->keepsOwner;
+    // The parent's answer, set now or later, serves this scope too.
+    detail::ScopeState& above = *parent.state_;
+    if (!above.runningOut) {
+        above.runningOut = std::make_shared<detail::RunningOut>();
+        above.ownsRunningOut = true;
+    }
+    state_->runningOut = above.runningOut;
     endWith(parent);
 }
 
@@ -119,6 +142,16 @@ bool Scope::ended() const {
 void Scope::endWith(Scope& other) {
     if (other.ended()) return end();
     other.state_->addDependant(state_);
+}
+
+void Scope::whenMemoryRunsOut(std::function<void()> answer) {
+    detail::ScopeState& state = *state_;
+    if (!state.runningOut || !state.ownsRunningOut) {
+        // A scope made from another answers for itself from now on; its own later scopes follow it.
+        state.runningOut = std::make_shared<detail::RunningOut>();
+        state.ownsRunningOut = true;
+    }
+    state.runningOut->answer = std::move(answer);
 }
 
 void Scope::setOwner(Object& owner, bool keptByPendingWork) {

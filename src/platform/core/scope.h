@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -15,6 +16,12 @@ struct Pending;
 namespace detail {
 
 /// What all copies of one `Callback` share.
+/// A scope's answer to memory that runs out in one of its functions, shared with the scopes that depend on it.
+struct RunningOut {
+    std::function<void()> answer;
+    bool ended = false;
+};
+
 class Slot {
 public:
     Slot();
@@ -24,6 +31,9 @@ public:
     const Object* owner() const { return owner_; }
     void cancel();
     static std::size_t activeCount();
+    /// Hands a `std::bad_alloc` that the function threw to its scope's answer (`Scope::whenMemoryRunsOut`). Returns
+    /// false when the scope has none, or has ended, and the exception goes on.
+    bool answerRunningOut();
 
     /// Keeps the function and its owner alive while the function runs, even if it cancels itself.
     class Call {
@@ -43,6 +53,7 @@ private:
 
     Object* owner_ = nullptr;
     std::shared_ptr<Object> keptOwner_;
+    std::shared_ptr<RunningOut> runningOut_;
     int running_ = 0;
     bool active_ = true;
 };
@@ -80,6 +91,12 @@ public:
     bool ended() const;
     /// Ends this scope when `other` ends, or now if it has. A scope may depend on any number of others.
     void endWith(Scope& other);
+
+    /// Where the functions of this scope, and of the scopes made from it, allocate for work that may be too large
+    /// to hold (a picture, its layers, a save): a `std::bad_alloc` that one of them throws ends that function and
+    /// runs `answer` in its place, which refuses the work and frees what it made, so that nothing reaches the loop.
+    /// An answer that runs out itself throws on.
+    void whenMemoryRunsOut(std::function<void()> answer);
 
 private:
     friend class Object;
@@ -124,7 +141,11 @@ public:
         if (!active()) return;
         auto& function = slot_->function;
         const detail::Slot::Call call(slot_);
-        function(std::forward<Args>(args)...);
+        try {
+            function(std::forward<Args>(args)...);
+        } catch (const std::bad_alloc&) {
+            if (!slot_->answerRunningOut()) throw;
+        }
     }
 
     bool active() const { return slot_ && slot_->active(); }

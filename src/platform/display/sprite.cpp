@@ -1,6 +1,7 @@
 #include "platform/display/sprite.h"
 
 #include <algorithm>
+#include <new>
 #include <stdexcept>
 
 #include "platform/display/painter.h"
@@ -59,9 +60,15 @@ void Sprite::updateStagePresence(const std::shared_ptr<DisplayObject>& object) {
     // whoever is no longer in the state that it was to be told of has been told the newer one meanwhile.
     const bool onStage = object->parent_ && object->parent_->onStage_;
     std::vector<std::shared_ptr<DisplayObject>> changed;
+    // Without memory to list them all, the subtree is still marked whole; only those listed are told.
+    bool listing = true;
     const auto mark = [&](const auto& self, const std::shared_ptr<DisplayObject>& node) -> void {
         if (std::exchange(node->onStage_, onStage) == onStage) return;
-        changed.push_back(node);
+        try {
+            if (listing) changed.push_back(node);
+        } catch (const std::bad_alloc&) {
+            listing = false;
+        }
         if (const auto* container = dynamic_cast<const Sprite*>(node.get())) {
             for (const auto& child : container->children_) self(self, child);
         }

@@ -1,15 +1,26 @@
 #include "platform/host/qt_application.h"
 
+#include <malloc.h>
+
 #include <QApplication>
+#include <QThreadPool>
+#include <algorithm>
+#include <chrono>
 #include <clocale>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 
 #include "platform/core/trace.h"
 
 namespace varnelt::inline platform {
 namespace {
+
+/// Heaps of their own for the threads: each takes 64 MB of address space, so that one for each of twenty threads
+/// would take a gigabyte of an address limit.
+constexpr int HEAPS = 4;
 
 /// Empty once Qt has started.
 std::string_view startComplaint;
@@ -27,11 +38,45 @@ void onQtMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
     }
 }
 
+/// Qt's global pool hands a task to a new thread before it knows that the thread has started. Where the host gives it
+/// none (an address limit too small for another stack) the task is lost, and whoever waits for it, a picture's
+/// conversion among them, waits for ever. So its threads are started here, once, and kept; a thread that does not
+/// start makes the pool that much smaller. Answers how many run.
+int startPoolThreads() {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setExpiryTimeout(-1);
+    struct Roll {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int started = 0;
+        bool release = false;
+    };
+    const auto roll = std::make_shared<Roll>();
+    const int wanted = std::max(1, pool->maxThreadCount());
+    for (int i = 0; i < wanted; ++i) {
+        // Each waits until all have started, so that each has a thread of its own.
+        pool->start([roll] {
+            std::unique_lock lock(roll->mutex);
+            ++roll->started;
+            roll->changed.notify_all();
+            roll->changed.wait(lock, [&] { return roll->release; });
+        });
+    }
+    std::unique_lock lock(roll->mutex);
+    roll->changed.wait_for(lock, std::chrono::seconds(2), [&] { return roll->started == wanted; });
+    const int started = roll->started;
+    roll->release = true;
+    roll->changed.notify_all();
+    if (started > 0 && started < wanted) pool->setMaxThreadCount(started);
+    return started;
+}
+
 }  // namespace
 
 void startQt(Display display, std::string_view complaint) {
     if (QApplication::instance()) return;
     startComplaint = complaint;
+    mallopt(M_ARENA_MAX, HEAPS);
     qInstallMessageHandler(onQtMessage);
 
     // Qt keeps pointers to its arguments.
@@ -41,6 +86,10 @@ void startQt(Display display, std::string_view complaint) {
     // Never destroyed: among the static destructors it would come after things that it needs.
     [[maybe_unused]] static QApplication* application = std::make_unique<QApplication>(count, arguments).release();
     startComplaint = {};
+    if (startPoolThreads() == 0) {
+        std::fprintf(stderr, "varnelt: the system gives too little memory, or too few threads, to start\n");
+        std::_Exit(EXIT_FAILURE);
+    }
 
     // Qt adopts the user's locale, but numbers in our files always have a decimal point.
     std::setlocale(LC_NUMERIC, "C");

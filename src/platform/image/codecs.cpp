@@ -12,8 +12,6 @@
 namespace varnelt::inline platform {
 namespace {
 
-/// Qt refuses to hold more than 128 MB of one picture, so a larger one is reduced while it is read.
-constexpr std::int64_t MAX_DECODED_PIXELS = 32'000'000;
 /// Beyond this, even reading a picture reduced takes too much time and memory.
 constexpr std::int64_t MAX_STORED_PIXELS = 128 << 20;
 /// For PNG, Qt's "quality" is the compression effort. This one is five times as fast as the default.
@@ -39,7 +37,7 @@ QSize fitted(QSize size, int maxSide) {
 
 /// Halves, because a JPEG gives its halves at no cost.
 QSize holdable(QSize size) {
-    while (areaOf(size) > MAX_DECODED_PIXELS || std::max(size.width(), size.height()) > BitmapData::MAX_SIDE) {
+    while (areaOf(size) > MAX_WHOLE_PIXELS || std::max(size.width(), size.height()) > BitmapData::MAX_SIDE) {
         size = {(size.width() + 1) / 2, (size.height() + 1) / 2};
     }
     return size;

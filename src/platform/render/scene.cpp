@@ -1,9 +1,12 @@
 #include "platform/render/scene.h"
 
 #include <QPainter>
-#include <QSemaphore>
 #include <QThreadPool>
 #include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
 #include <span>
 
 #include "platform/image/image_planes.h"
@@ -128,23 +131,49 @@ bool needsAppThread(const Scene& scene) {
 }
 
 /// Uses Qt's global pool: on any other thread, QPainter would hand parts of each band to that pool and wait for it.
+/// Runs `job` for each index, on this thread and on as many of Qt's pool as are free. This thread takes indices too,
+/// so all are done even when no helper ever starts (a task that Qt's pool loses); it then waits only for the helpers
+/// that are running, and one that starts later finds the work closed and touches nothing of it. What a job throws, on
+/// any thread, is thrown here once all have stopped.
 void inParallel(int count, const std::function<void(int)>& job) {
-    std::atomic<int> next = 0;
-    const auto work = [&] {
-        for (int index = next++; index < count; index = next++) job(index);
+    struct Shared {
+        std::atomic<int> next = 0;
+        std::mutex mutex;
+        std::condition_variable idle;
+        int running = 0;
+        bool closed = false;
+        std::exception_ptr failure;
+    };
+    const auto shared = std::make_shared<Shared>();
+    const auto work = [&job, count](Shared& state) {
+        try {
+            for (int index = state.next++; index < count; index = state.next++) job(index);
+        } catch (...) {
+            state.next = count;
+            const std::lock_guard lock(state.mutex);
+            if (!state.failure) state.failure = std::current_exception();
+        }
     };
     QThreadPool* pool = QThreadPool::globalInstance();
-    const int threads = pool ? std::min(count, pool->maxThreadCount()) : 1;
-    if (threads < 2) return work();
-
-    QSemaphore finished;
-    for (int i = 0; i < threads; ++i) {
-        pool->start([&] {
-            work();
-            finished.release();
+    const int helpers = pool ? std::min(count, pool->maxThreadCount()) - 1 : 0;
+    for (int i = 0; i < helpers; ++i) {
+        pool->start([shared, work] {
+            {
+                const std::lock_guard lock(shared->mutex);
+                if (shared->closed) return;
+                ++shared->running;
+            }
+            work(*shared);
+            const std::lock_guard lock(shared->mutex);
+            --shared->running;
+            shared->idle.notify_all();
         });
     }
-    finished.acquire(threads);
+    work(*shared);
+    std::unique_lock lock(shared->mutex);
+    shared->closed = true;
+    shared->idle.wait(lock, [&] { return shared->running == 0; });
+    if (shared->failure) std::rethrow_exception(shared->failure);
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <deque>
 #include <exception>
+#include <iterator>
 #include <map>
 #include <mutex>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "platform/time/worker_pool.h"
@@ -29,6 +32,11 @@ private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
+/// What a job is answered with when the pool has no thread for it, and none can be made.
+struct NoThread final : std::exception {
+    const char* what() const noexcept override { return "no thread could be started"; }
+};
+
 /// All that a worker and the app's thread share about one job.
 struct Progress {
     std::atomic<bool> skip = false;
@@ -41,7 +49,7 @@ struct Delivery {
     std::shared_ptr<detail::Slot> slot;
     Work kind;
     std::shared_ptr<Progress> progress;  ///< None when there was no job to wait for.
-    std::function<void()> deliver;
+    std::function<void(const std::exception_ptr&)> deliver;
 
     bool ready() const { return !progress || progress->finished; }
     bool abandoned() const { return kind != Work::Write && !(slot && slot->active()); }
@@ -61,6 +69,21 @@ bool anyActive(std::vector<Callback<>>& callbacks) {
 }
 
 }  // namespace
+
+Error workFailure(const std::exception_ptr& failure) {
+    if (!failure) return {ErrorCode::Invalid, "the work left no result"};
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        return {ErrorCode::TooLarge, "memory ran out on a worker"};
+    } catch (const NoThread&) {
+        return {ErrorCode::TooLarge, "no thread could be started for the work"};
+    } catch (const std::exception& exception) {
+        return {ErrorCode::Invalid, std::string("the work failed: ") + exception.what()};
+    } catch (...) {
+        return {ErrorCode::Invalid, "the work failed"};
+    }
+}
 
 std::shared_ptr<Clock> makeSystemClock() {
     return std::make_shared<SystemClock>();
@@ -104,7 +127,8 @@ struct EventLoop::State {
                 return true;
             }
             if (!*entry.arrived) return false;
-            deliveries.push_back({entry.slot, Work::Compute, nullptr, std::move(entry.deliver)});
+            deliveries.push_back({entry.slot, Work::Compute, nullptr,
+                                  [deliver = std::move(entry.deliver)](const std::exception_ptr&) { deliver(); }});
             return true;
         });
         for (const auto& stop : stops) {
@@ -123,10 +147,8 @@ struct EventLoop::State {
     void deliverFirst(EventLoop& loop) {
         const Delivery first = std::move(deliveries.front());
         deliveries.pop_front();
-        loop.guard([&] {
-            if (first.progress && first.progress->failure) std::rethrow_exception(first.progress->failure);
-            if (!first.abandoned()) first.deliver();
-        });
+        if (first.abandoned()) return;
+        loop.guard([&] { first.deliver(first.progress ? first.progress->failure : nullptr); });
     }
 };
 
@@ -154,7 +176,7 @@ const Clock& EventLoop::clock() const {
 }
 
 void EventLoop::post(const Callback<>& callback) {
-    submit(callback.slot_, Work::Compute, nullptr, [callback] { callback(); });
+    submit(callback.slot_, Work::Compute, nullptr, [callback](const std::exception_ptr&) { callback(); });
 }
 
 void EventLoop::after(Duration delay, Callback<> callback) {
@@ -173,24 +195,36 @@ void EventLoop::everyFrame(Callback<> callback) {
 }
 
 void EventLoop::submit(std::shared_ptr<detail::Slot> slot, Work kind, std::function<void()> job,
-                       std::function<void()> deliver) {
+                       std::function<void(const std::exception_ptr&)> deliver) {
     State& state = *state_;
     const auto progress = job ? std::make_shared<Progress>() : nullptr;
     state.deliveries.push_back({std::move(slot), kind, progress, std::move(deliver)});
     if (!job) return state.wake();
 
-    WorkerPool& pool = kind == Work::Compute ? state.parallel : state.serial;
-    pool.run([&state, progress, job = std::move(job)]() mutable {
-        try {
-            if (!progress->skip) job();
-        } catch (...) {
-            progress->failure = std::current_exception();
-        }
-        job = nullptr;
+    const auto finish = [&state, progress] {
         progress->finished = true;
         progress->finished.notify_all();
         state.wake();
-    });
+    };
+    WorkerPool& pool = kind == Work::Compute ? state.parallel : state.serial;
+    bool taken = false;
+    try {
+        taken = pool.run([progress, finish, job = std::move(job)]() mutable {
+            try {
+                if (!progress->skip) job();
+            } catch (...) {
+                progress->failure = std::current_exception();
+            }
+            job = nullptr;
+            finish();
+        });
+    } catch (const std::bad_alloc&) {
+        // No room in the queue: the job is answered as one that found no thread.
+    }
+    if (!taken) {
+        progress->failure = std::make_exception_ptr(NoThread());
+        finish();
+    }
 }
 
 std::function<void()> EventLoop::expectArrival(std::shared_ptr<detail::Slot> slot, std::function<void()> abandoned,
@@ -229,6 +263,12 @@ void EventLoop::runReady() {
     // Only what was there at the start: a chain of posts or of instant timers must leave room for input and frames.
     std::vector<Callback<>> due;
     const auto firstLater = state.timers.upper_bound(now());
+    try {
+        due.reserve(std::size_t(std::distance(state.timers.begin(), firstLater)));
+    } catch (const std::bad_alloc&) {
+        // No memory for the list of the timers that are due: they fire on a later turn.
+        return state.wake();
+    }
     for (auto timer = state.timers.begin(); timer != firstLater; ++timer) due.push_back(std::move(timer->second));
     state.timers.erase(state.timers.begin(), firstLater);
 
@@ -243,8 +283,14 @@ void EventLoop::runReady() {
 }
 
 void EventLoop::runFrame() {
+    std::vector<Callback<>> always;
+    try {
+        always = state_->everyFrame;
+    } catch (const std::bad_alloc&) {
+        // No memory for the list of this frame's calls: they are all made on the next frame instead.
+        return;
+    }
     const std::vector<Callback<>> once = std::exchange(state_->nextFrame, {});
-    const std::vector<Callback<>> always = state_->everyFrame;
     for (const Callback<>& callback : once) guard(callback);
     for (const Callback<>& callback : always) guard(callback);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
 
+#include "platform/core/result.h"
 #include "platform/core/scope.h"
 #include "platform/time/duration.h"
 
@@ -24,6 +26,17 @@ public:
 };
 
 std::shared_ptr<Clock> makeSystemClock();
+
+namespace detail {
+template <class T>
+struct IsResult : std::false_type {};
+template <class T>
+struct IsResult<Result<T>> : std::true_type {};
+}  // namespace detail
+
+/// The error that a worker's job is answered with when it threw `failure`: running out of memory, or of threads, is
+/// `ErrorCode::TooLarge`, as input past a bound is. Null stands for a job that left no result.
+Error workFailure(const std::exception_ptr& failure);
 
 /// Where a job runs, and what cancelling its completion does to it.
 enum class Work {
@@ -52,7 +65,8 @@ public:
     template <class T>
     void post(Callback<T> callback, std::type_identity_t<T> value) {
         auto held = std::make_shared<T>(std::move(value));
-        submit(callback.slot_, Work::Compute, nullptr, [callback, held] { callback(std::move(*held)); });
+        submit(callback.slot_, Work::Compute, nullptr,
+               [callback, held](const std::exception_ptr&) { callback(std::move(*held)); });
     }
 
     void after(Duration delay, Callback<> callback);
@@ -62,13 +76,19 @@ public:
     void everyFrame(Callback<> callback);
 
     /// Runs `job` on a worker and delivers what it returns. Results arrive in the order in which they were asked for.
-    /// For the platform's own use: a job touches nothing that the app's thread can reach.
+    /// A job that throws, or that no thread can be started for, is answered with the failure as its result's error
+    /// (`workFailure`), so that whoever waits is told either way. For the platform's own use: a job touches nothing
+    /// that the app's thread can reach.
     template <class T>
-    void work(Work kind, std::type_identity_t<std::function<T()>> job, Callback<T> done) {
+    requires detail::IsResult<T>::value void work(Work kind, std::type_identity_t<std::function<T()>> job,
+                                                  Callback<T> done) {
         auto result = std::make_shared<std::optional<T>>();
         submit(
             done.slot_, kind, [job = std::move(job), result] { result->emplace(job()); },
-            [done, result] { done(std::move(result->value())); });
+            [done, result](const std::exception_ptr& failure) {
+                if (failure || !result->has_value()) return done(T(workFailure(failure)));
+                done(std::move(result->value()));
+            });
     }
 
     /// Hands `done` to work that runs outside the loop, such as a transfer on the wire. The function returned may be
@@ -112,8 +132,9 @@ public:
 
 private:
     struct State;
+    /// `deliver` is handed what the job threw, or null.
     void submit(std::shared_ptr<detail::Slot> slot, Work kind, std::function<void()> job,
-                std::function<void()> deliver);
+                std::function<void(const std::exception_ptr&)> deliver);
     std::function<void()> expectArrival(std::shared_ptr<detail::Slot> slot, std::function<void()> abandoned,
                                         std::function<void()> deliver);
 

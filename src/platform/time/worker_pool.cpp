@@ -1,5 +1,6 @@
 #include "platform/time/worker_pool.h"
 
+#include <exception>
 #include <utility>
 
 namespace varnelt::inline platform {
@@ -13,11 +14,20 @@ WorkerPool::~WorkerPool() {
     for (std::thread& thread : threads_) thread.join();
 }
 
-void WorkerPool::run(std::function<void()> job) {
+bool WorkerPool::run(std::function<void()> job) {
     const std::lock_guard lock(mutex_);
+    if (queue_.size() + 1 > idle_ && threads_.size() < maxThreads_) {
+        try {
+            threads_.reserve(threads_.size() + 1);
+            threads_.emplace_back([this] { serve(); });
+        } catch (const std::exception&) {
+            // The threads that there are will come to it.
+            if (threads_.empty()) return false;
+        }
+    }
     queue_.push_back(std::move(job));
-    if (queue_.size() > idle_ && threads_.size() < maxThreads_) threads_.emplace_back([this] { serve(); });
     wake_.notify_one();
+    return true;
 }
 
 void WorkerPool::serve() {

@@ -17,7 +17,10 @@ public:
     /// Runs what is still queued.
     ~WorkerPool();
 
-    void run(std::function<void()> job);
+    /// Queues `job`, and starts a thread for it if none is idle. Answers false, and leaves the job, when the pool has
+    /// no thread at all and the host gives it none (too little memory for a thread's stack, or too many threads):
+    /// then nothing would ever run it. A job left for a busy thread is taken.
+    [[nodiscard]] bool run(std::function<void()> job);
 
 private:
     void serve();

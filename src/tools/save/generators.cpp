@@ -71,6 +71,10 @@ void StaticGenerator::start(Callback<Result<void>> done) {
         preview->dispose();
         return loop().post(done, Result<void>(square.error()));
     }
+    work_.whenMemoryRunsOut([this, done] {
+        work_.cancel();
+        done(canvas::SAVE_OUT_OF_MEMORY);
+    });
     // They answer in the order asked; the thumbnail's answer is the last.
     const auto keep = [this, done](Bytes& into, bool last) {
         return work_.pending([this, done, &into, last](Result<Bytes> encoded) {
@@ -98,7 +102,10 @@ void StaticGenerator::destroy() {
 }
 
 AnimatedGenerator::AnimatedGenerator(std::shared_ptr<canvas::SaveCanvas> canvas)
-    : canvas_(std::move(canvas)), writer_(std::make_shared<gif::GIFAsyncWriter>()) {}
+    : canvas_(std::move(canvas)), writer_(std::make_shared<gif::GIFAsyncWriter>()) {
+    // A frame's capture, the sheets or their pictures that find no memory end the animation as a failure.
+    scope().whenMemoryRunsOut([this] { finish(canvas::SAVE_OUT_OF_MEMORY); });
+}
 
 AnimatedGenerator::~AnimatedGenerator() {
     destroy();

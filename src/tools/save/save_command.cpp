@@ -133,6 +133,14 @@ void SaveCommand::clearStagingFolders(const Path& pictures) {
 }
 
 void SaveCommand::execute(const SaveRequest& request) {
+    try {
+        start(request);
+    } catch (const std::bad_alloc&) {
+        fail(canvas::SAVE_OUT_OF_MEMORY);
+    }
+}
+
+void SaveCommand::start(const SaveRequest& request) {
     const auto store = proxy<document::TemplateProxy>();
     const auto holder = facade().retrieveMediator<ViewportHolder>(VIEWPORT_MEDIATOR);
     const auto editorInputs = proxy<document::EditorProxy>();
@@ -142,6 +150,8 @@ void SaveCommand::execute(const SaveRequest& request) {
     }
     // Whatever is under way ends when the editor closes.
     belongsTo(store->scope());
+    // Memory that runs out in any step of the save fails it, as a picture past the bounds would.
+    scope().whenMemoryRunsOut([this] { fail(canvas::SAVE_OUT_OF_MEMORY); });
     viewport_ = holder->getViewComponent();
     request_ = request;
     // Only the picture that was opened again can be overwritten.
@@ -362,7 +372,12 @@ void SaveCommand::recorded(const catalog::ZeVevuz& row, const Path& folder) {
     context::TA::event("editor save", "image type", vars.templateImageType);
     context::TA::event("editor save", "template", "id:" + std::to_string(vars.templateId));
     context::TA::time("editor save complete", loop().now() - startTime_);
-    const auto copied = copyToPublicFolder(row, folder);
+    Result<void> copied;
+    try {
+        copied = copyToPublicFolder(row, folder);
+    } catch (const std::bad_alloc&) {
+        copied = Error{ErrorCode::TooLarge, "memory ran out copying the picture"};
+    }
 
     releaseGenerators();
     runtime().instanceOf<SaveUnderWay>().save.reset();

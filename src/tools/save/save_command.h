@@ -75,6 +75,7 @@ public:
     static void clearStagingFolders(const Path& pictures);
 
 private:
+    void start(const SaveRequest& request);
     struct PictureFiles;
 
     void giveUserCutoutsFreshIds(document::Template& document);

@@ -1,6 +1,7 @@
 #include "ui/dialogs/modal_box.h"
 
 #include <algorithm>
+#include <new>
 
 #include "context/drawing/stween.h"
 #include "context/drawing/textfield_factory.h"
@@ -117,7 +118,13 @@ void ModalBox::startIntro() {
     endIntro();
     const Rect rest{0, band_->y(), double(stage().stageWidth()), band_->height()};
     BitmapData pixels = BitmapData::transparent(rest.width, rest.height).orEmpty();
-    pixels.draw(*band_);
+    try {
+        pixels.draw(*band_);
+    } catch (const std::bad_alloc&) {
+        // The box is shown all the same, without its intro: it may be the very message that memory ran out.
+        pixels.dispose();
+        return settle();
+    }
     band_->setVisible(false);
 
     snapshot_ = addChild(std::make_shared<Bitmap>(pixels, true));

@@ -63,7 +63,7 @@ TEST(Scopes, EndingCancelsLoadsTimersAndTweensAndReleasesWhatTheyCaptured) {
     Timer timer(10ms);
     FrameTicker ticker;
 
-    loop().work<int>(
+    loop().work<Result<int>>(
         Work::Read, [] { return 1; }, never());
     loop().post(never());
     loop().nextFrame(never());

@@ -37,6 +37,18 @@ public:
     void build(std::shared_ptr<const Theme> theme);
     /// Nothing more is built or sent.
     void stopBuild();
+    /// Ends the opening with `TEMPLATE_ERROR_BUILD`, told once however often it is asked.
+    void fail(const EditorErrorEvent& error);
+
+    /// The picture's account, for its opening until `opened`, and then for the editor's work on it. A charge past it
+    /// that nobody catches refuses the opening, or in the editor shows that the picture is full.
+    const std::shared_ptr<Account>& account() const { return account_; }
+    /// The last layer is on the canvas, or there were none: the account now holds the editor's work to its allowance.
+    void opened();
+    /// Holds the editor's work to its allowance again, after a save or a change that was refused.
+    void resumeEditing();
+    /// From the making of the document until `opened`.
+    bool isOpening() const { return opening_; }
 
     /// Null until one is made.
     const std::shared_ptr<Template>& document() const { return template_; }
@@ -78,7 +90,8 @@ private:
     void takeCrop();
     void buildLayer(std::size_t index);
     void addBuilt(const std::shared_ptr<LayerModel>& model);
-    void fail(const EditorErrorEvent& error);
+    void beginOpening();
+    void onRegister() override { beginOpening(); }
     void onRemove() override;
 
     std::shared_ptr<Template> template_;
@@ -95,6 +108,8 @@ private:
     double pixels_ = 0;
     /// What the package's own pictures hold as stored.
     double storedPictures_ = 0;
+    std::shared_ptr<Account> account_ = Account::make(PictureAllowance::opening());
+    bool opening_ = true;
     Scope building_{scope()};
 };
 

@@ -178,7 +178,14 @@ void Viewport::announce(const std::shared_ptr<Layer>& layer) {
 }
 
 void Viewport::addView(const std::shared_ptr<Layer>& layer) {
-    if (currentCanvas_) currentCanvas_->addLayer(layer);
+    try {
+        if (currentCanvas_) currentCanvas_->addLayer(layer);
+    } catch (...) {
+        // A view that could not be drawn, as when the picture's allowance is spent, is not kept half made.
+        if (currentCanvas_) currentCanvas_->removeLayer(*layer);
+        layer->destroy();
+        throw;
+    }
     manager_->push(layer);
     announce(layer);
 }

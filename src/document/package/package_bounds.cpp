@@ -114,6 +114,25 @@ double builtPixels(const LayerModel& layer) {
     return pixels;
 }
 
+namespace {
+
+constexpr std::int64_t MB = 1 << 20;
+constexpr std::int64_t SECOND = 1'000'000'000;
+
+}  // namespace
+
+Account::Allowance PictureAllowance::opening() {
+    return {.memory = 400 * MB, .work = 2 * SECOND, .what = "the opening"};
+}
+
+Account::Allowance PictureAllowance::editing() {
+    return {.memory = 400 * MB, .work = SECOND, .perTurn = true, .what = "the editing"};
+}
+
+Account::Allowance PictureAllowance::saving() {
+    return {.memory = 560 * MB, .work = 4 * SECOND, .what = "the save"};
+}
+
 PictureCost& PictureCost::operator+=(const PictureCost& other) {
     layers += other.layers;
     characters += other.characters;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/account.h"
 #include "platform/core/result.h"
 
 namespace varnelt::inline platform {
@@ -37,6 +38,19 @@ struct PackageBounds {
     static constexpr int MAX_FRAMES = 20;
     /// What a view draws of one layer at most, however far the layer is stretched.
     static constexpr double MAX_DRAWN_PIXELS = 16 << 20;
+};
+
+/// What a picture's account allows: the forecast above refuses a package before any work, and the account, charged
+/// where the work is paid, stops whatever the forecast did not foresee. Memory is what the picture's pixels, glyphs,
+/// artwork and lines hold at once; work is in nanoseconds of this machine. With what the app itself holds, an opening
+/// stays within 3 s and 500 MB, and a save within 5 s and 700 MB.
+struct PictureAllowance {
+    /// From the package's bytes to the last layer on the canvas.
+    static Account::Allowance opening();
+    /// What one turn of the editor may do to the open picture: a layer added, a text lengthened and drawn.
+    static Account::Allowance editing();
+    /// The picture drawn at its output size, encoded and written, beside what the editor holds of it.
+    static Account::Allowance saving();
 };
 
 /// What a picture, or a part of it, costs to open and to save, counted from its models before anything is laid out.

@@ -9,6 +9,9 @@ namespace {
 constexpr double GUTTER = TextField::GUTTER;
 /// A longer paragraph may be wider than Qt can measure, so it is broken even in a field that does not wrap.
 constexpr qsizetype MAX_UNBROKEN_LENGTH = 4096;
+/// What a line holds beside its text, and each unit of text in its line and its shaping, in bytes.
+constexpr std::int64_t LINE_BYTES = 256;
+constexpr std::int64_t UNIT_BYTES = 24;
 /// Keeps a text on one line in a field that was given exactly its width.
 constexpr double WRAP_TOLERANCE = 1e-6;
 
@@ -41,6 +44,8 @@ TextLayout::TextLayout(const std::string& text, const TextFormat& format, std::o
     if (wordWrap && fieldWidth && scale_ > 0) wrapWidth = (*fieldWidth - 2 * GUTTER) / scale_ + WRAP_TOLERANCE;
 
     const QString units = QString::fromStdString(text);
+    // Each unit is shaped and measured at least once, and a wrapped paragraph's more often.
+    chargeWork(units.size() * Account::Rates::GLYPH * (wordWrap ? 2 : 1));
     const std::u16string_view view(reinterpret_cast<const char16_t*>(units.constData()), units.size());
     for (std::size_t start = 0; start <= view.size();) {
         const std::size_t end = std::min(view.find_first_of(u"\r\n", start), view.size());
@@ -48,6 +53,7 @@ TextLayout::TextLayout(const std::string& text, const TextFormat& format, std::o
         start = end + (view.substr(end).starts_with(u"\r\n") ? 2 : 1);
     }
     place(format, fieldWidth);
+    charge_.grow(units.size() * UNIT_BYTES + std::int64_t(lines_.size()) * LINE_BYTES);
 }
 
 void TextLayout::addParagraph(const QString& text, int firstIndex, bool endsInBreak, std::optional<double> wrapWidth) {
@@ -106,6 +112,7 @@ std::shared_ptr<const VectorPicture> TextLayout::picture(Color color, std::optio
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const Typeface::Line& line = shapings_[i].line;
         if (line.text.isEmpty()) continue;
+        chargeWork(line.text.size() * Account::Rates::GLYPH);
         picture->addLine(typeface_->glyphs(line), {lines_[i].x, lines_[i].y + lines_[i].ascent});
     }
     return picture;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/account.h"
 #include "platform/text/text_field.h"
 #include "platform/text/typeface.h"
 
@@ -35,6 +36,8 @@ private:
     void addParagraph(const QString& text, int firstIndex, bool endsInBreak, std::optional<double> wrapWidth);
     void place(const TextFormat& format, std::optional<double> fieldWidth);
 
+    /// The lines and their shaping, to the account of the work that laid them out.
+    Charge charge_;
     std::shared_ptr<const Typeface> typeface_;
     double scale_;
     std::vector<TextLine> lines_;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/account.h"
 #include "platform/core/color.h"
 #include "platform/render/vector_picture.h"
 
@@ -48,6 +49,8 @@ private:
     };
     const EmojiGlyph& emojiGlyph(const QRawFont& font, quint32 glyph);
 
+    /// The outlines and the emoji's pictures, to the account of the work that made them.
+    Charge charge_;
     Color color_;
     double scale_;
     double strokeWidth_;

@@ -6,12 +6,14 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "context/notifications.h"
 #include "document/editor_proxy.h"
+#include "platform/core/trace.h"
 #include "platform/storage/zip_archive.h"
 #include "process_memory.h"
 #include "support/app/app_run.h"
@@ -62,9 +64,38 @@ Bytes stamps(int count) {
     return test::withEntry(package, "stamps/101/stamp.png", picture);
 }
 
-enum class Script { Words, Emoji, RightToLeft };
+enum class Script { Words, Emoji, RightToLeft, Lines, DifferentEmoji };
 
-/// `length` characters of one script: words of five letters, emoji without a space, or Hebrew and Arabic words.
+/// The code point as UTF-8.
+std::string utf8(char32_t code) {
+    std::string text;
+    if (code < 0x80) return text += char(code);
+    if (code < 0x800) return text.append({char(0xC0 | code >> 6), char(0x80 | (code & 0x3F))});
+    if (code < 0x10000) {
+        return text.append({char(0xE0 | code >> 12), char(0x80 | (code >> 6 & 0x3F)), char(0x80 | (code & 0x3F))});
+    }
+    return text.append({char(0xF0 | code >> 18), char(0x80 | (code >> 12 & 0x3F)), char(0x80 | (code >> 6 & 0x3F)),
+                        char(0x80 | (code & 0x3F))});
+}
+
+/// About 1,300 emoji, each different, that the colour emoji font draws.
+const std::vector<std::string>& differentEmoji() {
+    static const std::vector<std::string> all = [] {
+        std::vector<std::string> emoji;
+        for (const auto& [first, last] : {std::pair<char32_t, char32_t>{0x1F300, 0x1F5FF},
+                                          {0x1F600, 0x1F64F},
+                                          {0x1F680, 0x1F6C5},
+                                          {0x1F900, 0x1F9FF},
+                                          {0x1FA70, 0x1FAF8}}) {
+            for (char32_t code = first; code <= last; ++code) emoji.push_back(utf8(code));
+        }
+        return emoji;
+    }();
+    return all;
+}
+
+/// `length` characters of one script: words of five letters, emoji without a space, Hebrew and Arabic words, a "W"
+/// on each line of its own, or emoji each different from the last 1,300.
 std::string textOf(Script script, std::size_t length) {
     static const std::vector<std::string> emoji{"\U0001F600", "\U0001F602", "\U0001F44D", "\U0001F525", "\u2764"};
     static const std::vector<std::string> rightToLeft{"\u05E9", "\u05DC", "\u05D5", "\u05DD",
@@ -75,6 +106,8 @@ std::string textOf(Script script, std::size_t length) {
             case Script::Words: text += i % 6 == 5 ? " " : "W"; break;
             case Script::Emoji: text += emoji[i % emoji.size()]; break;
             case Script::RightToLeft: text += i % 6 == 5 ? " " : rightToLeft[i % rightToLeft.size()]; break;
+            case Script::Lines: text += i % 2 == 1 ? "\n" : "W"; break;
+            case Script::DifferentEmoji: text += differentEmoji()[i % differentEmoji().size()]; break;
         }
     }
     return text;
@@ -108,6 +141,8 @@ Bytes caption(std::size_t length, bool oneWord) {
 }
 
 void open(benchmark::State& state, const Bytes& package) {
+    // The trace says why a package was refused.
+    if (std::getenv("VARNELT_TRACE")) setTracing(true);
     test::TemporaryFolder home;
     test::AppRun run({.home = home.path()});
     if (run.driver.sees("skip")) run.driver.tap("skip");
@@ -182,6 +217,7 @@ void LongTexts(benchmark::State& state) {
                           double(state.range(3)) / 1000, state.range(4) != 0));
 }
 constexpr int WORDS = int(Script::Words), EMOJI = int(Script::Emoji), RTL = int(Script::RightToLeft);
+constexpr int LINES = int(Script::Lines), DIFFERENT_EMOJI = int(Script::DifferentEmoji);
 BENCHMARK(LongTexts)
     ->ArgNames({"callouts", "script", "length", "scale", "fitted"})
     ->Args({9, WORDS, 1500, 1000, 1})
@@ -202,6 +238,13 @@ BENCHMARK(LongTexts)
     ->Args({497, WORDS, 1500, 1000, 1})
     ->Args({497, RTL, 1500, 20, 1})
     ->Args({100, EMOJI, 1500, 20, 1})
+    // Work that the forecast from the package leaves out, bounded where it is paid: lines without fitting, each laid
+    // out and drawn at its own size, and many different emoji, each a picture of its own. With the template's other
+    // caption they hold all the characters that a picture may; the last is what a user can type.
+    ->Args({9, LINES, 1500, 1000, 0})
+    ->Args({99, LINES, 150, 1000, 0})
+    ->Args({9, DIFFERENT_EMOJI, 1500, 20, 1})
+    ->Args({99, DIFFERENT_EMOJI, 150, 1000, 1})
     ->Apply(once);
 
 }  // namespace

@@ -194,11 +194,15 @@ void SaveCommand::execute(const SaveRequest& request) {
     });
     const Charging charging(account);
     const auto& output = *crop->getData().cropLayerModel;
-    viewport_->createSaveCanvas(output.imageWidth, output.imageHeight,
-                                pending([this](const Result<std::shared_ptr<canvas::SaveCanvas>>& canvas) {
-                                    if (!canvas) return fail(canvas.error());
-                                    render(*canvas);
-                                }));
+    try {
+        viewport_->createSaveCanvas(output.imageWidth, output.imageHeight,
+                                    pending([this](const Result<std::shared_ptr<canvas::SaveCanvas>>& canvas) {
+                                        if (!canvas) return fail(canvas.error());
+                                        render(*canvas);
+                                    }));
+    } catch (const std::bad_alloc&) {
+        fail(canvas::SAVE_OUT_OF_MEMORY);
+    }
 }
 
 void SaveCommand::render(const std::shared_ptr<canvas::SaveCanvas>& canvas) {

@@ -86,7 +86,8 @@ void TemplateProxy::build(std::shared_ptr<const Theme> theme) {
         std::ranges::count_if(queue_, [](const auto& layer) { return kindOf(layer) == LayerModelType::MASK; }));
     nextMask_ = 0;
     const auto loader = proxy<TemplateLoaderProxy>();
-    pixels_ = storedPictures_ = loader ? loader->picturePixels() : 0;
+    storedPictures_ = loader ? loader->picturePixels() : 0;
+    built_ = {.pixels = storedPictures_};
     takeCrop();
     // Whoever asked builds the menus after this call; the end of the build must not come before them.
     loop().post(building_.pending([this] { buildLayer(0); }));
@@ -123,9 +124,8 @@ void TemplateProxy::buildLayer(std::size_t index) {
             builder_.reset();
             if (!built) return fail({built.error().message});
             // What only loading tells: stretched artwork, and the package's own stamps and cutouts.
-            pixels_ += builtPixels(**built);
-            if (pixels_ > PackageBounds::MAX_PIXELS) {
-                trace("Template: the layers up to layer " + std::to_string(index) + " hold too many pixels");
+            built_ += {.pixels = builtPixels(**built)};
+            if (!withinBounds(built_, "the layers up to layer " + std::to_string(index))) {
                 (*built)->destroy();
                 return fail({context::EditorErrorMessage::TOO_LARGE});
             }

@@ -104,8 +104,9 @@ private:
     int nextMask_ = 0;
     /// Only one build error is told, for it ends the document.
     bool failed_ = false;
-    /// What the pictures and layers take so far, against `PackageBounds::MAX_PIXELS`.
-    double pixels_ = 0;
+    /// What the package's pictures and the layers built so far take, beyond what the package's text told, held to
+    /// the bounds by the same rules as the package and the editor.
+    PictureCost built_;
     /// What the package's own pictures hold as stored.
     double storedPictures_ = 0;
     std::shared_ptr<Account> account_ = Account::make(PictureAllowance::opening());

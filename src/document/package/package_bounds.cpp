@@ -26,9 +26,9 @@ Error refusal(const std::string& cause) {
 }
 
 /// The pixels of each picture that the package holds, read once however many layers use it.
-class PictureSizes {
+class StoredPixels {
 public:
-    explicit PictureSizes(const ZipArchive& package) : package_(package) {}
+    explicit StoredPixels(const ZipArchive& package) : package_(package) {}
 
     /// None for an entry that is missing or no picture: its loading fails, and costs nothing.
     double of(const std::string& entry) {
@@ -55,30 +55,28 @@ Result<double> checkPackage(const Theme& theme, const ZipArchive& package) {
     // Layers of a kind that is not built are passed over, and cost nothing.
     std::vector<pugi::xml_node> layers = theme.layers();
     std::erase_if(layers, [](const pugi::xml_node& layer) { return !kindOf(layer); });
-    if (layers.size() > PackageBounds::MAX_LAYERS) {
-        return refusal("the package has " + std::to_string(layers.size()) + " layers");
-    }
+    StoredPixels pictures(package);
+    PictureCost cost{.layers = layers.size(), .pixels = pictures.of(theme.backgroundEntry())};
+    if (Result<void> within = withinBounds(cost, "the package"); !within) return within.error();
     if (const int frames = xml::integer(theme.root(), "bg_frames").value_or(0);
         theme.animated() && frames > PackageBounds::MAX_FRAMES) {
         return refusal("the background has " + std::to_string(frames) + " frames");
     }
-    PictureSizes pictures(package);
-    double pixels = pictures.of(theme.backgroundEntry());
-    std::size_t characters = 0;
     for (const pugi::xml_node& layer : layers) {
         const std::size_t length = charactersIn(xml::textOf(layer.child("text")));
         if (length > PackageBounds::MAX_TEXT) return refusal("a text of " + std::to_string(length) + " characters");
-        if ((characters += length) > PackageBounds::MAX_CHARACTERS) {
-            return refusal("the texts hold more than " + std::to_string(PackageBounds::MAX_CHARACTERS) + " characters");
+        cost.characters += length;
+        if (kindOf(layer) == LayerModelType::MASK) {
+            const int id = xml::integer(layer.child("overlay"), "overlay_id").value_or(0);
+            if (const pugi::xml_node overlay = theme.findOverlay("Mask", id)) {
+                cost.pixels += pictures.of(maskEntryOf(overlay));
+            }
+            if (const pugi::xml_node photo = layer.child("photo"))
+                cost.pixels += pictures.of(xml::textOf(photo.child("fileName")));
         }
-        if (kindOf(layer) != LayerModelType::MASK) continue;
-        const int id = xml::integer(layer.child("overlay"), "overlay_id").value_or(0);
-        if (const pugi::xml_node overlay = theme.findOverlay("Mask", id)) pixels += pictures.of(maskEntryOf(overlay));
-        if (const pugi::xml_node photo = layer.child("photo"))
-            pixels += pictures.of(xml::textOf(photo.child("fileName")));
-        if (pixels > PackageBounds::MAX_PIXELS) return refusal("the masks' pictures hold too many pixels");
+        if (Result<void> within = withinBounds(cost, "the package"); !within) return within.error();
     }
-    return pixels;
+    return cost.pixels;
 }
 
 namespace {
@@ -117,20 +115,20 @@ double builtPixels(const LayerModel& layer) {
 namespace {
 
 constexpr std::int64_t MB = 1 << 20;
-constexpr std::int64_t SECOND = 1'000'000'000;
+constexpr std::int64_t SECOND = Account::Allowance::SECOND;
 
 }  // namespace
 
 Account::Allowance PictureAllowance::opening() {
-    return {.memory = 400 * MB, .work = 2 * SECOND, .what = "the opening"};
+    return {.memory = 340 * MB, .work = 3 * SECOND / 2, .what = "the opening"};
 }
 
 Account::Allowance PictureAllowance::editing() {
-    return {.memory = 400 * MB, .work = SECOND, .perTurn = true, .what = "the editing"};
+    return {.memory = 340 * MB, .work = SECOND, .perTurn = true, .what = "the editing"};
 }
 
 Account::Allowance PictureAllowance::saving() {
-    return {.memory = 560 * MB, .work = 4 * SECOND, .what = "the save"};
+    return {.memory = 500 * MB, .work = 7 * SECOND / 2, .what = "the save"};
 }
 
 PictureCost& PictureCost::operator+=(const PictureCost& other) {

@@ -74,7 +74,7 @@ void Account::work(std::int64_t units) {
     if ((uncheckedWork_ += units) < WORK_QUANTUM) return;
     uncheckedWork_ = 0;
     if (failsForTest()) exceed("failed a charge for the test");
-    if (done > workAllowance_) exceed("would work for " + std::to_string(done / 1'000'000) + " ms");
+    if (done > workAllowance_) exceed("would work for " + std::to_string(done * 1000 / Allowance::SECOND) + " ms");
 }
 
 void Account::newTurn() noexcept {

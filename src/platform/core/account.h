@@ -21,21 +21,25 @@ namespace varnelt::inline platform {
 /// that is being refused. Memory is counted atomically, since workers make pictures too.
 class Account : public std::enable_shared_from_this<Account> {
 public:
-    /// Work is counted in nanoseconds that this machine takes for it, by the rates below.
+    /// Work is counted in half nanoseconds of this machine, by the rates below, which were measured against the time
+    /// that opening hostile packages takes: a pixel filled or blended takes about half a nanosecond.
     struct Allowance {
         std::int64_t memory = 0;  ///< Bytes held at any time.
         std::int64_t work = 0;    ///< Of the stretch, or of one turn of the loop when `perTurn`.
+        static constexpr std::int64_t SECOND = 2'000'000'000;
         bool perTurn = false;
         std::string what;  ///< For the trace: "the opening", "the save".
     };
 
     /// What each unit of repeated work costs, in the units of `Allowance::work`.
     struct Rates {
-        static constexpr std::int64_t PIXEL = 1;       ///< A pixel filled, copied or blended.
-        static constexpr std::int64_t GLYPH = 400;     ///< A character shaped and measured.
-        static constexpr std::int64_t OUTLINE = 60;    ///< An element of a glyph's or an artwork's outline.
-        static constexpr std::int64_t STOP = 40;       ///< A gradient's stop, sorted and laid into its ramp.
-        static constexpr std::int64_t BYTE_READ = 20;  ///< A byte of artwork parsed.
+        static constexpr std::int64_t PIXEL = 1;          ///< A pixel filled, copied or blended.
+        static constexpr std::int64_t GLYPH = 800;        ///< A character shaped and measured.
+        static constexpr std::int64_t OUTLINE = 120;      ///< An element of a glyph's or an artwork's outline.
+        static constexpr std::int64_t STOP = 80;          ///< A gradient's stop, sorted and laid into its ramp.
+        static constexpr std::int64_t BYTE_READ = 40;     ///< A byte of artwork parsed.
+        static constexpr std::int64_t PAINTING = 40'000;  ///< A painter begun on a bitmap and ended, or a filter.
+        static constexpr std::int64_t EMOJI = 1'100'000;  ///< An emoji's picture read from its font and scaled.
     };
 
     static std::shared_ptr<Account> make(Allowance allowance);
@@ -70,7 +74,7 @@ private:
     std::string what_;
     /// Below these, charges are checked once they add up to as much.
     static constexpr std::int64_t SMALL_MEMORY = 1 << 20;
-    static constexpr std::int64_t WORK_QUANTUM = 1'000'000;
+    static constexpr std::int64_t WORK_QUANTUM = 2'000'000;
 
     std::atomic<std::int64_t> memory_ = 0;
     std::atomic<std::int64_t> unchecked_ = 0;

@@ -63,6 +63,7 @@ void apply(BitmapData& target, const BitmapData& source, const Rect& area, Point
 
     // The sheet, and a pass of the filter over it for each of the blur's at most three.
     const Charge held(std::int64_t(place.width) * std::int64_t(place.height) * 4);
+    chargeWork(Account::Rates::PAINTING);
     chargePixels(place.width * place.height * 4);
     const pixels::Buffer<pixels::Pixel> sheet(int(place.width), int(place.height));
     if (const Transfer input(source.rect(), area, to, place); !input.empty()) {

@@ -39,7 +39,9 @@ double alignmentShare(TextAlign align) {
 TextLayout::TextLayout(const std::string& text, const TextFormat& format, std::optional<double> fieldWidth,
                        bool wordWrap)
     : typeface_(FontRegistry::instance().typeface(format)),
-      scale_(std::isfinite(format.size) ? std::max(0.0, format.size) / Typeface::EM : 0) {
+      scale_(std::isfinite(format.size) ? std::max(0.0, format.size) / Typeface::EM : 0),
+      text_(text),
+      wrapped_(wordWrap) {
     std::optional<double> wrapWidth;
     if (wordWrap && fieldWidth && scale_ > 0) wrapWidth = (*fieldWidth - 2 * GUTTER) / scale_ + WRAP_TOLERANCE;
 
@@ -67,17 +69,42 @@ void TextLayout::addParagraph(const QString& text, int firstIndex, bool endsInBr
     for (const int length : lengths) {
         const QString part = shown.mid(start, length);
         const Typeface::Extent extent = typeface_->measure(part);
-        lines_.push_back({.text = text.mid(start, length).toStdString(),
-                          .firstIndex = firstIndex + start,
-                          .width = extent.width * scale_,
-                          .height = (extent.ascent + extent.descent) * scale_,
-                          .ascent = extent.ascent * scale_,
-                          .descent = extent.descent * scale_});
         const double hanging = breaks ? extent.width - typeface_->measure(withoutTrailingSpaces(part)).width : 0;
-        shapings_.push_back({{part, rightToLeft}, hanging * scale_});
+        addLine(text.mid(start, length).toStdString(), firstIndex + start,
+                {.line = {part, rightToLeft}, .extent = extent, .hangingUnits = hanging});
         start += length;
     }
     if (endsInBreak) lines_.back().text += '\n';
+}
+
+void TextLayout::addLine(std::string text, int firstIndex, const Shaping& shaping) {
+    const Typeface::Extent& extent = shaping.extent;
+    lines_.push_back({.text = std::move(text),
+                      .firstIndex = firstIndex,
+                      .width = extent.width * scale_,
+                      .height = (extent.ascent + extent.descent) * scale_,
+                      .ascent = extent.ascent * scale_,
+                      .descent = extent.descent * scale_});
+    shapings_.push_back(shaping);
+    shapings_.back().hanging = shaping.hangingUnits * scale_;
+}
+
+TextLayout::TextLayout(const TextLayout& shaped, const TextFormat& format, std::optional<double> fieldWidth)
+    : typeface_(shaped.typeface_),
+      scale_(std::isfinite(format.size) ? std::max(0.0, format.size) / Typeface::EM : 0),
+      text_(shaped.text_) {
+    lines_.reserve(shaped.lines_.size());
+    shapings_.reserve(shaped.shapings_.size());
+    for (std::size_t i = 0; i < shaped.lines_.size(); ++i) {
+        addLine(shaped.lines_[i].text, shaped.lines_[i].firstIndex, shaped.shapings_[i]);
+    }
+    place(format, fieldWidth);
+    chargeWork(std::int64_t(lines_.size()) * Account::Rates::OUTLINE);
+    charge_.grow(std::int64_t(text_.size()) * UNIT_BYTES + std::int64_t(lines_.size()) * LINE_BYTES);
+}
+
+bool TextLayout::rescales(const std::string& text, const TextFormat& format, bool wordWrap) const {
+    return !wrapped_ && !wordWrap && text == text_ && FontRegistry::instance().typeface(format) == typeface_;
 }
 
 void TextLayout::place(const TextFormat& format, std::optional<double> fieldWidth) {

@@ -92,7 +92,7 @@ const TextPicture::EmojiGlyph& TextPicture::emojiGlyph(const QRawFont& font, qui
             font.alphaMapForGlyph(glyph, QRawFont::PixelAntialiasing, QTransform::fromScale(EMOJI_SCALE, EMOJI_SCALE)),
             font.boundingRect(glyph)};
         charge_.grow(known->second.image.sizeInBytes());
-        chargePixels(double(known->second.image.width()) * known->second.image.height() * 8);
+        chargeWork(Account::Rates::EMOJI);
     }
     return known->second;
 }

@@ -33,8 +33,9 @@ public:
 
     /// What each unit of repeated work costs, in the units of `Allowance::work`.
     struct Rates {
-        static constexpr std::int64_t PIXEL = 1;          ///< A pixel filled, copied or blended.
+        static constexpr double PIXELS_A_UNIT = 4;        ///< Pixels filled, copied or blended.
         static constexpr std::int64_t GLYPH = 800;        ///< A character shaped and measured.
+        static constexpr std::int64_t CHARACTER = 20;     ///< A character laid out from what was shaped before.
         static constexpr std::int64_t OUTLINE = 120;      ///< An element of a glyph's or an artwork's outline.
         static constexpr std::int64_t STOP = 80;          ///< A gradient's stop, sorted and laid into its ramp.
         static constexpr std::int64_t BYTE_READ = 40;     ///< A byte of artwork parsed.
@@ -136,7 +137,7 @@ private:
 void chargeWork(std::int64_t units);
 /// Charges the filling, copying or blending of `pixels` to the current account.
 inline void chargePixels(double pixels) {
-    if (pixels > 0) chargeWork(std::int64_t(std::min(pixels, 1e15)) * Account::Rates::PIXEL);
+    if (pixels > 0) chargeWork(std::int64_t(std::min(pixels, 1e15) / Account::Rates::PIXELS_A_UNIT));
 }
 
 /// For tests: the `n`th charge from now on that is held against an allowance (small charges are held together), of

@@ -43,7 +43,8 @@ void drawInto(BitmapData& target, const DrawOptions& options, const Record& reco
     record(recorder);
     if (scene.empty()) return;
     if (options.bestQuality) unsmooth(scene);
-    chargeWork(Account::Rates::PAINTING + pixelsPainted(scene, clip) * Account::Rates::PIXEL);
+    chargeWork(Account::Rates::PAINTING);
+    chargePixels(double(pixelsPainted(scene, clip)));
 
     const bool erases = options.blend == Blend::Erase;
     if (erases || !options.colorTransform.isIdentity()) {

@@ -46,8 +46,8 @@ TextLayout::TextLayout(const std::string& text, const TextFormat& format, std::o
     if (wordWrap && fieldWidth && scale_ > 0) wrapWidth = (*fieldWidth - 2 * GUTTER) / scale_ + WRAP_TOLERANCE;
 
     const QString units = QString::fromStdString(text);
-    // Each unit is shaped and measured at least once, and a wrapped paragraph's more often.
-    chargeWork(units.size() * Account::Rates::GLYPH * (wordWrap ? 2 : 1));
+    // What is shaped for the first time is charged where it is shaped; every unit is laid out from it here.
+    chargeWork(units.size() * Account::Rates::CHARACTER);
     const std::u16string_view view(reinterpret_cast<const char16_t*>(units.constData()), units.size());
     for (std::size_t start = 0; start <= view.size();) {
         const std::size_t end = std::min(view.find_first_of(u"\r\n", start), view.size());
@@ -139,7 +139,7 @@ std::shared_ptr<const VectorPicture> TextLayout::picture(Color color, std::optio
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const Typeface::Line& line = shapings_[i].line;
         if (line.text.isEmpty()) continue;
-        chargeWork(line.text.size() * Account::Rates::GLYPH);
+        chargeWork(line.text.size() * Account::Rates::CHARACTER);
         picture->addLine(typeface_->glyphs(line), {lines_[i].x, lines_[i].y + lines_[i].ascent});
     }
     return picture;

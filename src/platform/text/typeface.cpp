@@ -3,6 +3,8 @@
 #include <QTextLayout>
 #include <algorithm>
 
+#include "platform/core/account.h"
+
 namespace varnelt::inline platform {
 namespace {
 
@@ -62,6 +64,7 @@ Typeface::Extent Typeface::holding(Extent extent, const QString& text) const {
 
 Typeface::Extent Typeface::measure(const QString& text) const {
     if (const auto known = measured_.constFind(text); known != measured_.cend()) return *known;
+    chargeWork(text.size() * Account::Rates::GLYPH);
 
     Extent extent = asciiHeight_;
     extent.width = std::max(0.0, metrics_.horizontalAdvance(text));
@@ -72,6 +75,7 @@ Typeface::Extent Typeface::measure(const QString& text) const {
 }
 
 std::vector<int> Typeface::wrap(const QString& paragraph, double width) const {
+    chargeWork(paragraph.size() * Account::Rates::GLYPH);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QTextLayout layout(paragraph, font_);
@@ -98,6 +102,7 @@ Typeface::Span Typeface::spanOf(const Line& line, int index) const {
 QList<QGlyphRun> Typeface::glyphs(const Line& line) const {
     const QPair key(line.text, line.rightToLeft);
     if (const auto known = shaped_.constFind(key); known != shaped_.cend()) return *known;
+    chargeWork(line.text.size() * Account::Rates::GLYPH);
     const ShapedLine shaped(line, font_);
     QList<QGlyphRun> runs = shaped->glyphRuns();
     for (QGlyphRun& run : runs) {

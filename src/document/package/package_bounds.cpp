@@ -120,11 +120,11 @@ constexpr std::int64_t SECOND = Account::Allowance::SECOND;
 }  // namespace
 
 Account::Allowance PictureAllowance::opening() {
-    return {.memory = 330 * MB, .work = 5 * SECOND / 2, .what = "the opening"};
+    return {.memory = 360 * MB, .work = 5 * SECOND / 2, .what = "the opening"};
 }
 
 Account::Allowance PictureAllowance::editing() {
-    return {.memory = 330 * MB, .work = SECOND, .perTurn = true, .what = "the editing"};
+    return {.memory = 360 * MB, .work = SECOND, .perTurn = true, .what = "the editing"};
 }
 
 Account::Allowance PictureAllowance::saving() {

@@ -61,6 +61,8 @@ void ViewportMediator::charged(const std::shared_ptr<document::LayerModel>& adde
     const auto store = proxy<document::TemplateProxy>();
     if (!store) return change();
     const std::shared_ptr<Account>& account = store->account();
+    // A change that a tap or a key makes is a turn of its own; one inside the picture's work is part of that.
+    if (Charging::current() != account) account->newTurn();
     try {
         const Charging charging(account);
         change();

@@ -1,5 +1,7 @@
 #include "platform/core/account.h"
 
+#include <utility>
+
 #include "platform/core/trace.h"
 
 namespace varnelt::inline platform {
@@ -33,7 +35,10 @@ void Account::begin(Allowance allowance) {
     memoryAllowance_ = allowance.memory;
     workAllowance_ = allowance.work;
     perTurn_ = allowance.perTurn;
-    what_ = std::move(allowance.what);
+    {
+        const std::lock_guard lock(whatMutex_);
+        what_ = std::move(allowance.what);
+    }
     work_ = 0;
     uncheckedWork_ = 0;
     refused_ = false;
@@ -41,7 +46,10 @@ void Account::begin(Allowance allowance) {
 }
 
 void Account::exceed(const std::string& cause) {
-    if (!refused_.exchange(true)) trace("Account: " + what_ + " " + cause);
+    if (!refused_.exchange(true)) {
+        const std::lock_guard lock(whatMutex_);
+        trace("Account: " + what_ + " " + cause);
+    }
     throw AccountExceeded(weak_from_this());
 }
 

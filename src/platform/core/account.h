@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 
@@ -72,6 +73,8 @@ private:
     std::atomic<std::int64_t> memoryAllowance_;
     std::atomic<std::int64_t> workAllowance_;
     std::atomic<bool> perTurn_;
+    /// Read by workers that pass the allowance.
+    mutable std::mutex whatMutex_;
     std::string what_;
     /// Below these, charges are checked once they add up to as much.
     static constexpr std::int64_t SMALL_MEMORY = 1 << 20;

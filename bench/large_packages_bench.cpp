@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "context/errors.h"
 #include "context/notifications.h"
 #include "document/editor_proxy.h"
+#include "platform/core/trace.h"
 #include "platform/storage/zip_archive.h"
 #include "process_memory.h"
 #include "support/app/app_run.h"
@@ -80,7 +82,7 @@ Bytes stamps(int count) {
     return packageStamps(count, "1", "stamp.png", {});
 }
 
-enum class Script { Words, Emoji, RightToLeft, ManyEmoji };
+enum class Script { Words, Emoji, RightToLeft, ManyEmoji, Lines };
 
 std::string utf8(char32_t code) {
     std::string text;
@@ -110,8 +112,8 @@ const std::vector<std::string>& differentEmoji() {
     return emoji;
 }
 
-/// `length` characters of one script: words of five letters, emoji without a space, or Hebrew and Arabic words, or
-/// every emoji in turn from the `from`th.
+/// `length` characters of one script: words of five letters, emoji without a space, Hebrew and Arabic words, every
+/// emoji in turn from the `from`th, or a "W" on each line of its own.
 std::string textOf(Script script, std::size_t length, std::size_t from = 0) {
     static const std::vector<std::string> emoji{"\U0001F600", "\U0001F602", "\U0001F44D", "\U0001F525", "\u2764"};
     static const std::vector<std::string> rightToLeft{"\u05E9", "\u05DC", "\u05D5", "\u05DD",
@@ -123,6 +125,7 @@ std::string textOf(Script script, std::size_t length, std::size_t from = 0) {
             case Script::Emoji: text += emoji[i % emoji.size()]; break;
             case Script::RightToLeft: text += i % 6 == 5 ? " " : rightToLeft[i % rightToLeft.size()]; break;
             case Script::ManyEmoji: text += differentEmoji()[(from + i) % differentEmoji().size()]; break;
+            case Script::Lines: text += i % 2 == 1 ? "\n" : "W"; break;
         }
     }
     return text;
@@ -277,6 +280,8 @@ Bytes largeSheet(std::uint32_t side) {
 }
 
 void open(benchmark::State& state, const Bytes& package) {
+    // The trace says why a package was refused.
+    if (std::getenv("VARNELT_TRACE")) setTracing(true);
     test::TemporaryFolder home;
     test::AppRun run({.home = home.path()});
     if (run.driver.sees("skip")) run.driver.tap("skip");
@@ -365,7 +370,7 @@ void LongTexts(benchmark::State& state) {
                           double(state.range(3)) / 1000, state.range(4) != 0));
 }
 constexpr int WORDS = int(Script::Words), EMOJI = int(Script::Emoji), RTL = int(Script::RightToLeft),
-              MANY_EMOJI = int(Script::ManyEmoji);
+              MANY_EMOJI = int(Script::ManyEmoji), LINES = int(Script::Lines);
 BENCHMARK(LongTexts)
     ->ArgNames({"callouts", "script", "length", "scale", "fitted"})
     ->Args({9, WORDS, 1500, 1000, 1})
@@ -388,6 +393,13 @@ BENCHMARK(LongTexts)
     ->Args({100, EMOJI, 1500, 20, 1})
     ->Args({10, MANY_EMOJI, 1500, 20, 1})
     ->Args({100, MANY_EMOJI, 150, 20, 1})
+    // Work that the forecast from the package leaves out, bounded where it is paid: lines without fitting, each laid
+    // out and drawn at its own size, and many different emoji. With the template's other caption they hold all the
+    // characters that a picture may; the last is what a user can type.
+    ->Args({9, LINES, 1500, 1000, 0})
+    ->Args({99, LINES, 150, 1000, 0})
+    ->Args({9, MANY_EMOJI, 1500, 20, 1})
+    ->Args({99, MANY_EMOJI, 150, 1000, 1})
     ->Apply(once);
 
 /// One package stamp of the costliest artwork, shown by many layers.

@@ -5,6 +5,7 @@
 
 #include "canvas/text/constrained_text_block.h"
 #include "canvas/text/text_block.h"
+#include "platform/core/account.h"
 #include "platform/text/text_field.h"
 #include "support/context/test_context.h"
 
@@ -36,9 +37,17 @@ BENCHMARK(fitTextIntoBox)->Unit(benchmark::kMillisecond);
 
 /// A caption as a free text draws it: the lines at the render scale, their outline, and the shadow from them.
 /// The default size is 40 dp, and a new text takes two thirds of the width of a phone's canvas.
-void redrawCaption(benchmark::State& state) {
+/// The work charged to a picture's account, which no allowance stops: the cost of charging, beside the same row
+/// without it.
+std::shared_ptr<Account> unbounded() {
+    constexpr std::int64_t ALL = std::int64_t(1) << 62;
+    return Account::make({.memory = ALL, .work = ALL, .what = "the benchmark"});
+}
+
+void redraw(benchmark::State& state, const std::shared_ptr<Account>& account) {
     const double scale = double(state.range(0)) / 720 * 1.6;
     test::TestContext run;
+    const Charging charging(account);
     canvas::TextBlock block;
     document::Fill outline = document::Fill::plain(0x0240B1);
     document::Fill shadow = document::Fill::plain(0x000000, 0.7);
@@ -57,12 +66,22 @@ void redrawCaption(benchmark::State& state) {
     }
     state.counters["width"] = block.realWidth();
 }
+
+void redrawCaption(benchmark::State& state) {
+    redraw(state, nullptr);
+}
 BENCHMARK(redrawCaption)->Arg(720)->Arg(2048)->Unit(benchmark::kMillisecond);
 
+void chargedRedrawCaption(benchmark::State& state) {
+    redraw(state, unbounded());
+}
+BENCHMARK(chargedRedrawCaption)->Arg(720)->Arg(2048)->Unit(benchmark::kMillisecond);
+
 /// 150 characters into the box of a callout that covers half a phone's canvas, on screen or in a saved picture.
-void fitCalloutText(benchmark::State& state) {
+void fit(benchmark::State& state, const std::shared_ptr<Account>& account) {
     const double scale = double(state.range(0)) / 720;
     test::TestContext run;
+    const Charging charging(account);
     canvas::ConstrainedTextBlock block;
     const std::string text =
         "When the meeting could have been an email and everybody knows it, the one person who "
@@ -78,7 +97,16 @@ void fitCalloutText(benchmark::State& state) {
     }
     state.counters["size"] = block.fontSizeK() * canvas::LineBlock::FONT_SIZE_REF;
 }
+
+void fitCalloutText(benchmark::State& state) {
+    fit(state, nullptr);
+}
 BENCHMARK(fitCalloutText)->Arg(720)->Arg(2048)->Unit(benchmark::kMillisecond);
+
+void chargedFitCalloutText(benchmark::State& state) {
+    fit(state, unbounded());
+}
+BENCHMARK(chargedFitCalloutText)->Arg(720)->Arg(2048)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace varnelt

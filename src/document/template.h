@@ -6,6 +6,7 @@
 
 #include "document/layers/background_layer_model.h"
 #include "document/layers/crop_layer_model.h"
+#include "platform/core/account.h"
 
 namespace varnelt::document {
 
@@ -22,6 +23,8 @@ public:
     bool hasLayout = true;
     /// Bottom first, without the background and the crop.
     Layers layers;
+    /// What its opening, its drawing in the editor and its save are charged to. The store holds it.
+    std::shared_ptr<Account> account;
 
     const std::shared_ptr<BackgroundLayerModel>& background() const { return background_; }
     const std::shared_ptr<CropLayerModel>& cropLayerModel() const { return crop_; }

@@ -7,6 +7,7 @@
 #include "document/notifications.h"
 #include "document/package/package_bounds.h"
 #include "document/package/theme.h"
+#include "document/template_proxy.h"
 #include "platform/core/trace.h"
 #include "platform/storage/zip_archive.h"
 #include "platform/time/event_loop.h"
@@ -25,8 +26,11 @@ void TemplateLoaderProxy::loadBytes(Bytes bytes) {
         if (!opened) {
             trace("Template: " + opened.error().message);
             const bool tooLarge = opened.error().code == ErrorCode::TooLarge;
-            return sendNotification(TEMPLATE_ERROR_BUILD, {tooLarge ? context::EditorErrorMessage::TOO_LARGE
-                                                                    : context::EditorErrorMessage::BACKGROUND_LOAD});
+            const EditorErrorEvent error{tooLarge ? context::EditorErrorMessage::TOO_LARGE
+                                                  : context::EditorErrorMessage::BACKGROUND_LOAD};
+            // The store tells it, once, whatever else of the opening fails after.
+            if (const auto store = proxy<TemplateProxy>()) return store->fail(error);
+            return sendNotification(TEMPLATE_ERROR_BUILD, error);
         }
         sendNotification(TEMPLATE_LOAD_COMPLETE);
     }));

@@ -19,6 +19,7 @@
 #include "document/template_loader_proxy.h"
 #include "platform/core/trace.h"
 #include "platform/time/event_loop.h"
+#include "ui/dialogs/error_display.h"
 
 namespace varnelt::document {
 namespace {
@@ -42,9 +43,11 @@ std::shared_ptr<BackgroundLayerModel> TemplateProxy::makeTemplate() {
     maskCount_ = nextMask_ = 0;
     storedPictures_ = 0;
 
+    beginOpening();
     const auto editor = proxy<EditorProxy>();
     auto background = std::make_shared<BackgroundLayerModel>(editor ? editor->extension : std::string());
     template_ = std::make_shared<Template>(background);
+    template_->account = account_;
     if (const auto crop = proxy<CropViewProxy>()) crop->buildModel(template_->cropLayerModel());
     listen(*background, ERROR_BUILDING_TEMPLATE, [this](const EditorErrorEvent& error) { fail(error); });
     return background;
@@ -83,7 +86,8 @@ void TemplateProxy::build(std::shared_ptr<const Theme> theme) {
         std::ranges::count_if(queue_, [](const auto& layer) { return kindOf(layer) == LayerModelType::MASK; }));
     nextMask_ = 0;
     const auto loader = proxy<TemplateLoaderProxy>();
-    pixels_ = storedPictures_ = loader ? loader->picturePixels() : 0;
+    storedPictures_ = loader ? loader->picturePixels() : 0;
+    built_ = {.pixels = storedPictures_};
     takeCrop();
     building_.whenMemoryRunsOut([this] { ranOut(layersBuilt_); });
     // Whoever asked builds the menus after this call; the end of the build must not come before them.
@@ -123,9 +127,8 @@ void TemplateProxy::buildLayer(std::size_t index) {
             builder_.reset();
             if (!built) return fail({built.error().message});
             // What only loading tells: stretched artwork, and the package's own stamps and cutouts.
-            pixels_ += builtPixels(**built);
-            if (pixels_ > PackageBounds::MAX_PIXELS) {
-                trace("Template: the layers up to layer " + std::to_string(index) + " hold too many pixels");
+            built_ += {.pixels = builtPixels(**built)};
+            if (!withinBounds(built_, "the layers up to layer " + std::to_string(index))) {
                 (*built)->destroy();
                 return fail({context::EditorErrorMessage::TOO_LARGE});
             }
@@ -183,7 +186,31 @@ void TemplateProxy::ranOut(std::size_t index) {
 void TemplateProxy::fail(const EditorErrorEvent& error) {
     stopBuild();
     if (std::exchange(failed_, true)) return;
+    // Nothing more is made for a picture that is refused.
+    account_->refuse();
     sendNotification(TEMPLATE_ERROR_BUILD, error);
+}
+
+void TemplateProxy::beginOpening() {
+    opening_ = true;
+    account_->begin(PictureAllowance::opening());
+    account_->setRefusal([store = weak<TemplateProxy>()] {
+        if (const auto self = store.lock()) self->fail({context::EditorErrorMessage::TOO_LARGE});
+    });
+}
+
+void TemplateProxy::opened() {
+    resumeEditing();
+}
+
+void TemplateProxy::resumeEditing() {
+    opening_ = false;
+    account_->begin(PictureAllowance::editing());
+    // The change is dropped, and the editor goes on with its allowance whole.
+    account_->setRefusal([store = weak<TemplateProxy>()] {
+        ui::ErrorDisplay::show(ui::ErrorDisplay::PICTURE_FULL);
+        if (const auto self = store.lock()) self->resumeEditing();
+    });
 }
 
 Result<void> TemplateProxy::admits(const PictureCost& added, const PictureCost& removed) const {
@@ -237,6 +264,7 @@ void TemplateProxy::replaceCurrentModel(const std::shared_ptr<LayerModel>& model
 
 void TemplateProxy::onRemove() {
     stopBuild();
+    account_->setRefusal({});
     selected_.reset();
     if (const auto document = std::exchange(template_, nullptr)) document->destroy();
     theme_.reset();

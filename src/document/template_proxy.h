@@ -37,6 +37,18 @@ public:
     void build(std::shared_ptr<const Theme> theme);
     /// Nothing more is built or sent.
     void stopBuild();
+    /// Ends the opening with `TEMPLATE_ERROR_BUILD`, told once however often it is asked.
+    void fail(const EditorErrorEvent& error);
+
+    /// The picture's account, for its opening until `opened`, and then for the editor's work on it. A charge past it
+    /// that nobody catches refuses the opening, or in the editor shows that the picture is full.
+    const std::shared_ptr<Account>& account() const { return account_; }
+    /// The last layer is on the canvas, or there were none: the account now holds the editor's work to its allowance.
+    void opened();
+    /// Holds the editor's work to its allowance again, after a save or a change that was refused.
+    void resumeEditing();
+    /// From the making of the document until `opened`.
+    bool isOpening() const { return opening_; }
 
     /// Null until one is made.
     const std::shared_ptr<Template>& document() const { return template_; }
@@ -78,9 +90,10 @@ private:
     void takeCrop();
     void buildLayer(std::size_t index);
     void addBuilt(const std::shared_ptr<LayerModel>& model);
-    void fail(const EditorErrorEvent& error);
     /// Memory ran out while layer `index` was built, or reached the canvas.
     void ranOut(std::size_t index);
+    void beginOpening();
+    void onRegister() override { beginOpening(); }
     void onRemove() override;
 
     std::shared_ptr<Template> template_;
@@ -93,10 +106,13 @@ private:
     int nextMask_ = 0;
     /// Only one build error is told, for it ends the document.
     bool failed_ = false;
-    /// What the pictures and layers take so far, against `PackageBounds::MAX_PIXELS`.
-    double pixels_ = 0;
+    /// What the package's pictures and the layers built so far take, beyond what the package's text told, held to
+    /// the bounds by the same rules as the package and the editor.
+    PictureCost built_;
     /// What the package's own pictures hold as stored.
     double storedPictures_ = 0;
+    std::shared_ptr<Account> account_ = Account::make(PictureAllowance::opening());
+    bool opening_ = true;
     Scope building_{scope()};
     /// The layer of the layout that is being built.
     std::size_t layersBuilt_ = 0;

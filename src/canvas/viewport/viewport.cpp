@@ -21,6 +21,7 @@
 #include "document/layers/stamp_layer_model.h"
 #include "document/template.h"
 #include "mvc/facade.h"
+#include "platform/core/account.h"
 #include "platform/core/arithmetic.h"
 #include "platform/display/stage.h"
 #include "platform/input/touch.h"
@@ -178,7 +179,14 @@ void Viewport::announce(const std::shared_ptr<Layer>& layer) {
 }
 
 void Viewport::addView(const std::shared_ptr<Layer>& layer) {
-    if (currentCanvas_) currentCanvas_->addLayer(layer);
+    try {
+        if (currentCanvas_) currentCanvas_->addLayer(layer);
+    } catch (...) {
+        // A view that could not be drawn, as when the picture's allowance is spent, is not kept half made.
+        if (currentCanvas_) currentCanvas_->removeLayer(*layer);
+        layer->destroy();
+        throw;
+    }
     manager_->push(layer);
     announce(layer);
 }
@@ -277,6 +285,9 @@ void Viewport::notifyLayer(std::string_view name) {
     if (!current || !current->interestedIn(name)) return;
     try {
         current->handleNotification(name);
+    } catch (const AccountExceeded&) {
+        // The picture's account refuses the change as a whole, and whoever made it takes it back and draws again.
+        throw;
     } catch (const std::bad_alloc&) {
         current->ranOut();
     }

@@ -31,9 +31,11 @@ std::shared_ptr<List> list() {
 }
 
 /// The message that the user reads, with the cause in the trace.
+/// A layer that could not be loaded says what failed to load, unless it ran out of room: then the picture is refused
+/// as one past the bounds is.
 Error failure(const char* message, const Error& cause) {
     trace("Template: " + cause.message);
-    return {cause.code, message};
+    return {cause.code, cause.code == ErrorCode::TooLarge ? EditorErrorMessage::TOO_LARGE : message};
 }
 
 Error failure(const char* message, std::string cause) {
@@ -173,11 +175,12 @@ public:
         layer_->id = ordinal_;
         xml::readMask(*layer_, element());
         const pugi::xml_node overlay = theme().findOverlay("Mask", layer_->overlayID);
-        if (!overlay) return fail(done, "No mask has the id " + std::to_string(layer_->overlayID));
+        if (!overlay)
+            return fail(done, {ErrorCode::NotFound, "No mask has the id " + std::to_string(layer_->overlayID)});
 
         layer_->maskFilename = maskEntryOf(overlay);
         catalog::AssetFile(package(), layer_->maskFilename).loadPicture(pending([this, done](Result<BitmapData> mask) {
-            if (!mask) return fail(done, mask.error().message);
+            if (!mask) return fail(done, mask.error());
             layer_->mask = *mask;
             loadPhoto(done);
         }));
@@ -189,9 +192,9 @@ private:
         if (!photo) return done(std::shared_ptr<LayerModel>(layer_));
         const std::string name = xml::textOf(photo.child("fileName"));
         catalog::AssetFile(package(), name).read(pending([this, name, done](Result<Bytes> bytes) {
-            if (!bytes) return fail(done, bytes.error().message);
+            if (!bytes) return fail(done, bytes.error());
             decodeImage(*bytes, pending([this, name, bytes = *bytes, done](Result<BitmapData> picture) mutable {
-                if (!picture) return fail(done, name + ": " + picture.error().message);
+                if (!picture) return fail(done, {picture.error().code, name + ": " + picture.error().message});
                 layer_->setSavedPhoto(*picture, name, std::move(bytes));
                 done(std::shared_ptr<LayerModel>(layer_));
             }),
@@ -199,9 +202,7 @@ private:
         }));
     }
 
-    void fail(const Done& done, std::string cause) const {
-        done(failure(EditorErrorMessage::MASK_LOAD, std::move(cause)));
-    }
+    void fail(const Done& done, const Error& cause) const { done(failure(EditorErrorMessage::MASK_LOAD, cause)); }
 
     int ordinal_;
     std::shared_ptr<MaskLayerModel> layer_;

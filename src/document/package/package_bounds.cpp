@@ -29,9 +29,9 @@ Error refusal(const std::string& cause) {
 }
 
 /// The pixels of each picture that the package holds, read once however many layers use it.
-class PictureSizes {
+class StoredPixels {
 public:
-    explicit PictureSizes(const ZipArchive& package) : package_(package) {}
+    explicit StoredPixels(const ZipArchive& package) : package_(package) {}
 
     /// None for an entry that is missing or no picture: its loading fails, and costs nothing.
     double of(const std::string& entry) {
@@ -104,9 +104,9 @@ Result<double> checkPackage(const Theme& theme, const ZipArchive& package) {
     // Layers of a kind that is not built are passed over, and cost nothing.
     std::vector<pugi::xml_node> layers = theme.layers();
     std::erase_if(layers, [](const pugi::xml_node& layer) { return !kindOf(layer); });
-    if (layers.size() > PackageBounds::MAX_LAYERS) {
-        return refusal("the package has " + std::to_string(layers.size()) + " layers");
-    }
+    StoredPixels pictures(package);
+    PictureCost cost{.layers = layers.size(), .pixels = pictures.of(theme.backgroundEntry())};
+    if (Result<void> within = withinBounds(cost, "the package"); !within) return within.error();
     if (const int frames = xml::integer(theme.root(), "bg_frames").value_or(0);
         theme.animated() && frames > PackageBounds::MAX_FRAMES) {
         return refusal("the background has " + std::to_string(frames) + " frames");
@@ -120,26 +120,23 @@ Result<double> checkPackage(const Theme& theme, const ZipArchive& package) {
     if (const std::size_t stops = mostGradientStops(theme); stops > PackageBounds::MAX_GRADIENT_STOPS) {
         return refusal("a gradient has " + std::to_string(stops) + " stops");
     }
-    PictureSizes pictures(package);
-    double pixels = pictures.of(theme.backgroundEntry());
     // The frames are cut from the sheet where they were stored, so it cannot be read reduced as a still one is.
-    if (theme.animated() && pixels > double(MAX_WHOLE_PIXELS)) return refusal("the sheet of frames is too large");
-    if (pixels > PackageBounds::MAX_PIXELS) return refusal("the background holds too many pixels");
-    std::size_t characters = 0;
+    if (theme.animated() && cost.pixels > double(MAX_WHOLE_PIXELS)) return refusal("the sheet of frames is too large");
     for (const pugi::xml_node& layer : layers) {
         const std::size_t length = charactersIn(xml::textOf(layer.child("text")));
         if (length > PackageBounds::MAX_TEXT) return refusal("a text of " + std::to_string(length) + " characters");
-        if ((characters += length) > PackageBounds::MAX_CHARACTERS) {
-            return refusal("the texts hold more than " + std::to_string(PackageBounds::MAX_CHARACTERS) + " characters");
+        cost.characters += length;
+        if (kindOf(layer) == LayerModelType::MASK) {
+            const int id = xml::integer(layer.child("overlay"), "overlay_id").value_or(0);
+            if (const pugi::xml_node overlay = theme.findOverlay("Mask", id)) {
+                cost.pixels += pictures.of(maskEntryOf(overlay));
+            }
+            if (const pugi::xml_node photo = layer.child("photo"))
+                cost.pixels += pictures.of(xml::textOf(photo.child("fileName")));
         }
-        if (kindOf(layer) != LayerModelType::MASK) continue;
-        const int id = xml::integer(layer.child("overlay"), "overlay_id").value_or(0);
-        if (const pugi::xml_node overlay = theme.findOverlay("Mask", id)) pixels += pictures.of(maskEntryOf(overlay));
-        if (const pugi::xml_node photo = layer.child("photo"))
-            pixels += pictures.of(xml::textOf(photo.child("fileName")));
-        if (pixels > PackageBounds::MAX_PIXELS) return refusal("the masks' pictures hold too many pixels");
+        if (Result<void> within = withinBounds(cost, "the package"); !within) return within.error();
     }
-    return pixels;
+    return cost.pixels;
 }
 
 namespace {
@@ -173,6 +170,25 @@ double builtPixels(const LayerModel& layer) {
         pixels += drawn(box.width * box.height, callout->placement);
     }
     return pixels;
+}
+
+namespace {
+
+constexpr std::int64_t MB = 1 << 20;
+constexpr std::int64_t SECOND = Account::Allowance::SECOND;
+
+}  // namespace
+
+Account::Allowance PictureAllowance::opening() {
+    return {.memory = 360 * MB, .work = 5 * SECOND / 2, .what = "the opening"};
+}
+
+Account::Allowance PictureAllowance::editing() {
+    return {.memory = 360 * MB, .work = SECOND, .perTurn = true, .what = "the editing"};
+}
+
+Account::Allowance PictureAllowance::saving() {
+    return {.memory = 500 * MB, .work = 7 * SECOND / 2, .what = "the save"};
 }
 
 PictureCost& PictureCost::operator+=(const PictureCost& other) {

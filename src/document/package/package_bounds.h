@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/account.h"
 #include "platform/core/result.h"
 
 namespace varnelt::inline platform {
@@ -52,6 +53,19 @@ struct PackageBounds {
     static constexpr std::size_t MAX_GRADIENT_STOPS = 256;
 };
 
+/// What a picture's account allows: the forecast above refuses a package before any work, and the account, charged
+/// where the work is paid, stops whatever the forecast did not foresee. Memory is what the picture's pixels, glyphs,
+/// artwork and lines hold at once; work is in the time that this machine takes for it. With what the app itself holds,
+/// an opening stays within 3 s and 500 MB, and a save within 5 s and 700 MB.
+struct PictureAllowance {
+    /// From the package's bytes to the last layer on the canvas.
+    static Account::Allowance opening();
+    /// What one turn of the editor may do to the open picture: a layer added, a text lengthened and drawn.
+    static Account::Allowance editing();
+    /// The picture drawn at its output size, encoded and written, beside what the editor holds of it.
+    static Account::Allowance saving();
+};
+
 /// What a picture, or a part of it, costs to open and to save, counted from its models before anything is laid out.
 struct PictureCost {
     std::size_t layers = 0;
@@ -72,7 +86,9 @@ PictureCost costOf(const LayerModel& layer);
 PictureCost costOf(const Template& document);
 /// Of that, the pixels of the background, or of its frames, and of the masks' pictures and photos, as decoded.
 double picturesOf(const Template& document);
-/// The build's error when `cost` is past a bound; `what` names the cost in the trace.
+/// The build's error when `cost` is past a bound; `what` names the cost in the trace. The one rule that opening a
+/// package (from its text, and as its layers are built), the editor's admission of a new layer or a longer text and
+/// the save all ask.
 Result<void> withinBounds(const PictureCost& cost, const std::string& what);
 
 /// Refuses a theme with too many layers, too long a text, too many frames, resources or stops of a gradient, whose

@@ -6,6 +6,8 @@
 #include "document/layers/mask_layer_model.h"
 #include "document/layers/stamp_layer_model.h"
 #include "document/layers/text_layer_model.h"
+#include "document/template_proxy.h"
+#include "platform/core/trace.h"
 
 namespace varnelt::editor {
 namespace {
@@ -54,23 +56,50 @@ void ViewportMediator::forwardEvents() {
     plain(ViewportEvent::BACKGROUND_COMPLETE, ViewportNotification::BACKGROUND_COMPLETE);
 }
 
+void ViewportMediator::charged(const std::shared_ptr<document::LayerModel>& added,
+                               const std::function<void()>& change) {
+    const auto store = proxy<document::TemplateProxy>();
+    if (!store) return change();
+    const std::shared_ptr<Account>& account = store->account();
+    // A change that a tap or a key makes is a turn of its own; one inside the picture's work is part of that.
+    if (Charging::current() != account) account->newTurn();
+    try {
+        const Charging charging(account);
+        change();
+    } catch (const std::bad_alloc&) {
+        trace("Canvas: the picture's allowance stopped a change");
+        if (added) store->deleteModel(added);
+        if (store->isOpening()) throw;
+        account->refuse();
+    }
+}
+
 void ViewportMediator::handleCanvasCalls() {
     using namespace document;
     canvas::Viewport* canvas = &view();
     using N = CanvasNotification;
-    handle(N::ADD_STAMP,
-           [canvas](const AddedLayer<StampLayerModel>& added) { canvas->addStamp(added.model, added.select); });
-    handle(N::ADD_CUTOUT,
-           [canvas](const AddedLayer<CutoutLayerModel>& added) { canvas->addCutout(added.model, added.select); });
-    handle(N::REPLACE_CUTOUT, [canvas](const canvas::CutoutReplacement& replacement) {
-        canvas->replaceCutout(replacement.source, replacement.destination);
+    handle(N::ADD_STAMP, [this, canvas](const AddedLayer<StampLayerModel>& added) {
+        charged(added.model, [&] { canvas->addStamp(added.model, added.select); });
     });
-    handle(N::ADD_CALLOUT,
-           [canvas](const AddedLayer<CalloutLayerModel>& added) { canvas->addCallout(added.model, added.select); });
-    handle(N::ADD_MASK, [canvas](const std::shared_ptr<MaskLayerModel>& mask) { canvas->addMask(mask); });
-    handle(N::ADD_TEXT, [canvas](const std::shared_ptr<TextLayerModel>& text) { canvas->addText(text); });
+    handle(N::ADD_CUTOUT, [this, canvas](const AddedLayer<CutoutLayerModel>& added) {
+        charged(added.model, [&] { canvas->addCutout(added.model, added.select); });
+    });
+    handle(N::REPLACE_CUTOUT, [this, canvas](const canvas::CutoutReplacement& replacement) {
+        charged(nullptr, [&] { canvas->replaceCutout(replacement.source, replacement.destination); });
+    });
+    handle(N::ADD_CALLOUT, [this, canvas](const AddedLayer<CalloutLayerModel>& added) {
+        charged(added.model, [&] { canvas->addCallout(added.model, added.select); });
+    });
+    handle(N::ADD_MASK, [this, canvas](const std::shared_ptr<MaskLayerModel>& mask) {
+        charged(mask, [&] { canvas->addMask(mask); });
+    });
+    handle(N::ADD_TEXT, [this, canvas](const std::shared_ptr<TextLayerModel>& text) {
+        charged(text, [&] { canvas->addText(text); });
+    });
     handle(N::DELETE_CURRENT, [canvas] { canvas->deleteCurrentLayer(); });
-    handle(N::ADD_FRAME, [canvas](const AddedFrame& added) { canvas->addFrame(added.model, added.replaced); });
+    handle(N::ADD_FRAME, [this, canvas](const AddedFrame& added) {
+        charged(added.replaced ? nullptr : added.model, [&] { canvas->addFrame(added.model, added.replaced); });
+    });
     handle(N::DELETE_LAYER, [canvas](const std::shared_ptr<Layer>& layer) { canvas->deleteLayer(layer); });
     handle(N::SELECT_LAYER, [canvas](const std::shared_ptr<Layer>& layer) { canvas->selectLayer(layer); });
     handle(N::SELECT_LAYER_BY_MODEL,
@@ -102,7 +131,7 @@ void ViewportMediator::handleLayerNotifications() {
                                             &N::REDRAW_CUTOUT,     &N::CUTOUT_PAINT,        &N::CUTOUT_ERASE,
                                             &N::CUTOUT_PAN,        &N::CUTOUT_PREVIEW,      &N::CUTOUT_CLEAR,
                                             &N::CUTOUT_FILL_MASK}) {
-        handle(*note, [canvas, name = note->name()] { canvas->notifyLayer(name); });
+        handle(*note, [this, canvas, name = note->name()] { charged(nullptr, [&] { canvas->notifyLayer(name); }); });
     }
 }
 

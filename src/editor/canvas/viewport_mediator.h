@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "canvas/viewport/viewport.h"
@@ -25,6 +26,11 @@ private:
     void forwardEvents();
     void handleCanvasCalls();
     void handleLayerNotifications();
+    /// Runs a change of the canvas under the picture's account. A change that passes its allowance leaves no view
+    /// half made, and a layer that it added leaves the picture again: while the picture opens, the opening is refused
+    /// (the failure goes on to the build); in the editor the user reads that the picture is full, and nothing else
+    /// changes.
+    void charged(const std::shared_ptr<document::LayerModel>& added, const std::function<void()>& change);
 };
 
 }  // namespace varnelt::editor

@@ -131,6 +131,8 @@ private:
         bus.registerProxy(std::make_shared<TemplateLoaderProxy>());
         bus.registerProxy(std::make_shared<TemplateProxy>());
         bus.registerProxy(std::make_shared<LayerOrderProxy>());
+        // What the opening makes, here and in all that it starts, is charged to the picture.
+        const Charging charging(proxy<TemplateProxy>()->account());
 
         if (editor->templateBytes) return proxy<TemplateLoaderProxy>()->loadBytes(*editor->templateBytes);
         if (editor->background || editor->backgroundBD) return buildFromBackground(*editor);
@@ -222,6 +224,7 @@ private:
             // The build ends on a later turn, after the frame below exists.
             store->build(proxy<TemplateLoaderProxy>()->getTemplateXML());
         } else {
+            store->opened();
             root.setVisible(true);
         }
 
@@ -268,6 +271,7 @@ private:
         const auto store = proxy<TemplateProxy>();
         const auto editor = proxy<EditorProxy>();
         if (!editorMediator || !canvas || !store || !editor) return;
+        store->opened();
         editorMediator->view().setVisible(true);
         // A text is selected as it comes onto the canvas, also while the layers are built, and no panel goes with
         // that selection: the editor opens with nothing selected, so that a tap on the text brings its panel.
@@ -291,6 +295,8 @@ private:
 class ErrorBuildTemplateCommand : public mvc::Command {
 public:
     void execute(const document::EditorErrorEvent& error) {
+        // Nothing of the refused picture's is made any more, and leaving it is no part of it.
+        const Charging uncharged(nullptr);
         ui::GeneralPreloader::hide();
         facade().removeMediator(BuildingZumboMediator::NAME);
         ui::dialog().ask(error.message, {"Close"},

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/core/account.h"
 #include "platform/core/object.h"
 
 namespace varnelt::inline platform {
@@ -42,6 +43,15 @@ void Slot::cancel() {
 }
 
 bool Slot::answerRunningOut() {
+    // Stopped by a picture's account, the whole of the work stops, not only this scope's part: the exception goes on
+    // to whoever began it, and at last to the account's refusal, which refuses the opening or the save, or takes a
+    // change in the editor back.
+    try {
+        throw;
+    } catch (const AccountExceeded&) {
+        return false;
+    } catch (...) {
+    }
     const std::shared_ptr<RunningOut> runningOut = runningOut_;
     if (!runningOut || runningOut->ended || !runningOut->answer) return false;
     // A copy, since the answer may end the scope, or set another.

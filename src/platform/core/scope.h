@@ -31,8 +31,9 @@ public:
     const Object* owner() const { return owner_; }
     void cancel();
     static std::size_t activeCount();
-    /// Hands a `std::bad_alloc` that the function threw to its scope's answer (`Scope::whenMemoryRunsOut`). Returns
-    /// false when the scope has none, or has ended, and the exception goes on.
+    /// Hands a `std::bad_alloc` that the function threw to its scope's answer (`Scope::whenMemoryRunsOut`). Must be
+    /// called while handling the exception. Returns false when the scope has none, or has ended, or when the exception
+    /// is a picture's `AccountExceeded`, which stops all the work of that picture: then the exception goes on.
     bool answerRunningOut();
 
     /// Keeps the function and its owner alive while the function runs, even if it cancels itself.

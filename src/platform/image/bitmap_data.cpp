@@ -5,6 +5,7 @@
 #include <QImage>
 #include <atomic>
 
+#include "platform/core/account.h"
 #include "platform/core/arithmetic.h"
 #include "platform/image/bitmap_access.h"
 #include "platform/image/image_planes.h"
@@ -47,12 +48,15 @@ Result<BitmapData> create(double width, double height, QImage::Format format, pi
 }  // namespace
 
 struct BitmapData::Store {
-    explicit Store(QImage pixels) : image(std::move(pixels)) { ++liveBitmaps; }
+    explicit Store(QImage pixels) : charge(pixels.sizeInBytes()), image(std::move(pixels)) { ++liveBitmaps; }
     Store(const Store&) = delete;
     ~Store() {
         if (!image.isNull()) --liveBitmaps;
     }
 
+    /// The pixels, and apart their mip levels, to the account of the work that made them.
+    Charge charge;
+    Charge mipsCharge;
     QImage image;              ///< Null once disposed.
     std::vector<QImage> mips;  ///< Level 1 and beyond, as far as they were asked for.
     std::string name;
@@ -83,6 +87,7 @@ QImage* BitmapAccess::write(BitmapData& bitmap) {
         image = std::move(own);
     }
     bitmap.store_->mips.clear();
+    bitmap.store_->mipsCharge.release();
     ++writes;
     return &image;
 }
@@ -94,6 +99,7 @@ QImage BitmapAccess::mipLevel(const BitmapData& bitmap, int level) {
         const QImage& larger = mips.empty() ? read(bitmap) : mips.back();
         QImage half((larger.width() + 1) / 2, (larger.height() + 1) / 2, larger.format());
         if (half.isNull()) return larger;
+        bitmap.store_->mipsCharge.grow(half.sizeInBytes());
         pixels::halve(targetOf(half), sourceOf(larger));
         mips.push_back(std::move(half));
     }
@@ -159,6 +165,8 @@ void BitmapData::dispose() {
     if (!*this) return;
     store_->image = {};
     store_->mips.clear();
+    store_->charge.release();
+    store_->mipsCharge.release();
     --liveBitmaps;
     ++writes;
 }

@@ -1,5 +1,6 @@
 // Fills and copies.
 
+#include "platform/core/account.h"
 #include "platform/image/bitmap_access.h"
 #include "platform/image/bitmap_data.h"
 #include "platform/image/image_planes.h"
@@ -24,21 +25,25 @@ void BitmapData::setPixel(int x, int y, Argb color) {
 void BitmapData::fillRect(const Rect& area, Argb color) {
     const Rect part = wholePixels(area).intersected(rect());
     if (part.empty()) return;
+    chargePixels(part.width * part.height);
     if (QImage* image = BitmapAccess::write(*this)) pixels::fill(targetOf(*image).part(part), pixelFor(*image, color));
 }
 
 void BitmapData::floodFill(int x, int y, Argb color) {
     if (!BitmapAccess::read(*this).valid(x, y)) return;
+    chargePixels(double(width()) * height());
     if (QImage* image = BitmapAccess::write(*this)) pixels::floodFill(targetOf(*image), x, y, pixelFor(*image, color));
 }
 
 void BitmapData::colorTransform(const ColorTransform& transform) {
+    chargePixels(double(width()) * height());
     if (QImage* image = BitmapAccess::write(*this)) pixels::transformColors(targetOf(*image), transform);
 }
 
 void BitmapData::copyPixels(const BitmapData& source, const Rect& area, Point to, CopyMode mode) {
     const Transfer transfer(source.rect(), area, to, rect());
     if (transfer.empty()) return;
+    chargePixels(transfer.to.width * transfer.to.height);
     // Holding the source makes a write to the same bitmap go to fresh pixels.
     const QImage from = BitmapAccess::read(source);
     QImage* image = BitmapAccess::write(*this);
@@ -64,6 +69,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rect& area, Point to
 void BitmapData::copyAlpha(const BitmapData& source, const Rect& area, Point to) {
     const Transfer transfer(source.rect(), area, to, rect());
     if (transfer.empty()) return;
+    chargePixels(transfer.to.width * transfer.to.height);
     const QImage from = BitmapAccess::read(source);
     QImage* image = BitmapAccess::write(*this);
     if (!image) return;

@@ -1,5 +1,6 @@
 #include "platform/image/filters.h"
 
+#include "platform/core/account.h"
 #include "platform/image/bitmap_access.h"
 #include "platform/image/bitmap_data.h"
 #include "platform/image/image_planes.h"
@@ -60,6 +61,10 @@ void apply(BitmapData& target, const BitmapData& source, const Rect& area, Point
                           target.rect());
     if (result.empty()) return;
 
+    // The sheet, and a pass of the filter over it for each of the blur's at most three.
+    const Charge held(std::int64_t(place.width) * std::int64_t(place.height) * 4);
+    chargeWork(Account::Rates::PAINTING);
+    chargePixels(place.width * place.height * 4);
     const pixels::Buffer<pixels::Pixel> sheet(int(place.width), int(place.height));
     if (const Transfer input(source.rect(), area, to, place); !input.empty()) {
         pixels::copy(sheet.part(input.to.translated(place.topLeft() * -1)),

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <numeric>
 
+#include "platform/core/account.h"
 #include "platform/core/digest.h"
 #include "platform/movie/shape_recorder.h"
 #include "platform/movie/svg_check.h"
@@ -24,16 +25,35 @@ constexpr double MAX_EDGE_COST = 100 * 100;
 /// The area of all shapes' bounds, in areas of the movie.
 constexpr double MAX_OVERDRAW = 200;
 
+/// What painting the shapes once goes through: the elements of their outlines and the stops of their gradients.
+std::int64_t elementsOf(const std::vector<RecordedShape>& shapes) {
+    std::int64_t elements = 0;
+    for (const RecordedShape& shape : shapes) {
+        elements += shape.path.elementCount() + 1;
+        if (const QGradient* gradient = shape.brush.gradient()) elements += gradient->stops().size();
+    }
+    return elements;
+}
+
+/// What a shape holds beside its outline, and each element of an outline or stop of a gradient, in bytes.
+constexpr std::int64_t SHAPE_BYTES = 256;
+constexpr std::int64_t ELEMENT_BYTES = 24;
+
 class ShapesPicture final : public VectorPicture {
 public:
     ShapesPicture(std::vector<RecordedShape> shapes, const QRectF& ink, const QRectF& page)
-        : shapes_(std::move(shapes)), ink_(ink), page_(page) {}
+        : elements_(elementsOf(shapes)),
+          charge_(elements_ * ELEMENT_BYTES + std::int64_t(shapes.size()) * SHAPE_BYTES),
+          shapes_(std::move(shapes)),
+          ink_(ink),
+          page_(page) {}
 
     Rect inkBounds() const override { return toRect(ink_ & page_); }
 
     void paint(QPainter& painter) const override {
         if (!page_.contains(ink_)) painter.setClipRect(page_, Qt::IntersectClip);
         const QTransform toDevice = painter.transform();
+        chargeWork(elements_ * Account::Rates::OUTLINE);
         for (const RecordedShape& shape : shapes_) {
             painter.setTransform(shape.transform * toDevice);
             painter.setOpacity(shape.opacity);
@@ -44,6 +64,9 @@ public:
     }
 
 private:
+    std::int64_t elements_;
+    /// The recorded shapes, to the account of the work that read them.
+    Charge charge_;
     std::vector<RecordedShape> shapes_;
     QRectF ink_;
     QRectF page_;
@@ -115,6 +138,7 @@ private:
 Result<Artwork> readArtwork(ByteView svg) {
     const auto checked = checkSvg(svg);
     if (!checked) return checked.error();
+    chargeWork(std::int64_t(svg.size()) * Account::Rates::BYTE_READ);
     QSvgRenderer renderer(QByteArray::fromStdString(checked->document));
     if (!renderer.isValid() && !checked->parts.empty()) return movieRefused("it is damaged");
 
@@ -143,6 +167,7 @@ Result<Artwork> readArtwork(ByteView svg) {
             painter.setTransform(view);
             if (!box.isEmpty()) renderer.render(&painter, id, box);
         });
+        chargeWork(elementsOf(shapes) * Account::Rates::OUTLINE);
         if (shapes.empty()) {
             // What paints nothing may stand anywhere among what paints.
             if (!part.name.empty()) endUnnamed();

@@ -1,5 +1,6 @@
 // `BitmapData::draw`: the renderer with a bitmap as its target.
 
+#include "platform/core/account.h"
 #include "platform/image/bitmap_access.h"
 #include "platform/image/image_planes.h"
 #include "platform/image/whole_pixels.h"
@@ -23,6 +24,16 @@ void unsmooth(render::Scene& scene) {
     }
 }
 
+/// Each step paints its area at most once, clipped to the target's.
+std::int64_t pixelsPainted(const render::Scene& scene, const QRect& clip) {
+    std::int64_t pixels = 0;
+    for (const render::Step& step : scene) {
+        const QRect painted = step.area & clip;
+        pixels += std::int64_t(painted.width()) * painted.height();
+    }
+    return pixels;
+}
+
 void drawInto(BitmapData& target, const DrawOptions& options, const Record& record) {
     const QRect clip =
         render::pixelsOf(wholePixels(options.clip.value_or(target.rect())), BitmapAccess::read(target).rect());
@@ -32,6 +43,8 @@ void drawInto(BitmapData& target, const DrawOptions& options, const Record& reco
     record(recorder);
     if (scene.empty()) return;
     if (options.bestQuality) unsmooth(scene);
+    chargeWork(Account::Rates::PAINTING);
+    chargePixels(double(pixelsPainted(scene, clip)));
 
     const bool erases = options.blend == Blend::Erase;
     if (erases || !options.colorTransform.isIdentity()) {

@@ -2,6 +2,7 @@
 
 #include <QPainterPathStroker>
 
+#include "platform/core/account.h"
 #include "platform/core/arithmetic.h"
 #include "platform/image/bitmap_access.h"
 #include "platform/render/device_space.h"
@@ -16,6 +17,8 @@ QColor colorOf(Color color, double alpha) {
 }
 
 QGradientStops stopsOf(const GradientPaint& paint) {
+    // Sorted here, and blended into the painter's ramp each time the brush paints.
+    chargeWork(std::int64_t(paint.stops.size()) * Account::Rates::STOP);
     QGradientStops stops;
     for (const GradientStop& stop : paint.stops) {
         stops.append({stop.ratio > 0 ? std::min(stop.ratio / 255, 1.0) : 0, colorOf(stop.color, stop.alpha)});

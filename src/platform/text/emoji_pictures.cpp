@@ -1,5 +1,6 @@
 #include "platform/text/emoji_pictures.h"
 
+#include "platform/core/account.h"
 #include "platform/runtime.h"
 #include "platform/text/typeface.h"
 
@@ -55,12 +56,15 @@ QImage EmojiPictures::picture(const QRawFont& font, quint32 glyph, int width) {
 QImage EmojiPictures::make(const QRawFont& font, quint32 glyph, int width) {
     if (width == OWN_WIDTH) {
         ++made_;
+        // The cache holds the picture within its own bound; the picture being drawn pays for the reading.
+        chargeWork(Account::Rates::EMOJI);
         return font.alphaMapForGlyph(glyph, QRawFont::PixelAntialiasing,
                                      QTransform::fromScale(EMOJI_SCALE, EMOJI_SCALE));
     }
     const QImage own = picture(font, glyph, OWN_WIDTH);
     if (own.isNull() || width >= own.width()) return own;
     ++made_;
+    chargePixels(double(own.width()) * own.height());
     // The painter's smoothing aliases when it reduces by much, so the reduction is made here.
     return own.scaledToWidth(width, Qt::SmoothTransformation);
 }

@@ -18,6 +18,9 @@ struct TextField::State {
 
     // Both are made when they are first needed: most layouts are only measured, and never drawn.
     std::optional<TextLayout> keptLayout;
+    /// The last layout, whose lines serve another size of the same text without shaping them again: fitting a text
+    /// tries many sizes.
+    std::optional<TextLayout> shapedLayout;
     std::shared_ptr<const VectorPicture> picture;
 
     std::optional<double> fixedWidth() const {
@@ -25,7 +28,13 @@ struct TextField::State {
     }
 
     const TextLayout& layout() {
-        if (!keptLayout) keptLayout.emplace(text, format, fixedWidth(), wordWrap);
+        if (keptLayout) return *keptLayout;
+        if (shapedLayout && shapedLayout->rescales(text, format, wordWrap)) {
+            keptLayout.emplace(*shapedLayout, format, fixedWidth());
+        } else {
+            keptLayout.emplace(text, format, fixedWidth(), wordWrap);
+        }
+        shapedLayout.reset();
         return *keptLayout;
     }
 };
@@ -112,6 +121,10 @@ std::optional<Rect> TextField::measure() const {
 }
 
 void TextField::invalidateLayout() {
+    if (state_->keptLayout) {
+        state_->shapedLayout.reset();
+        state_->shapedLayout.emplace(std::move(*state_->keptLayout));
+    }
     state_->keptLayout.reset();
     state_->picture.reset();
     invalidateBounds();

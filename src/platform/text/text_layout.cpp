@@ -9,6 +9,9 @@ namespace {
 constexpr double GUTTER = TextField::GUTTER;
 /// A longer paragraph may be wider than Qt can measure, so it is broken even in a field that does not wrap.
 constexpr qsizetype MAX_UNBROKEN_LENGTH = 4096;
+/// What a line holds beside its text, and each unit of text in its line and its shaping, in bytes.
+constexpr std::int64_t LINE_BYTES = 256;
+constexpr std::int64_t UNIT_BYTES = 24;
 /// Keeps a text on one line in a field that was given exactly its width.
 constexpr double WRAP_TOLERANCE = 1e-6;
 
@@ -36,11 +39,15 @@ double alignmentShare(TextAlign align) {
 TextLayout::TextLayout(const std::string& text, const TextFormat& format, std::optional<double> fieldWidth,
                        bool wordWrap)
     : typeface_(FontRegistry::instance().typeface(format)),
-      scale_(std::isfinite(format.size) ? std::max(0.0, format.size) / Typeface::EM : 0) {
+      scale_(std::isfinite(format.size) ? std::max(0.0, format.size) / Typeface::EM : 0),
+      text_(text),
+      wrapped_(wordWrap) {
     std::optional<double> wrapWidth;
     if (wordWrap && fieldWidth && scale_ > 0) wrapWidth = (*fieldWidth - 2 * GUTTER) / scale_ + WRAP_TOLERANCE;
 
     const QString units = QString::fromStdString(text);
+    // What is shaped for the first time is charged where it is shaped; every unit is laid out from it here.
+    chargeWork(units.size() * Account::Rates::CHARACTER);
     const std::u16string_view view(reinterpret_cast<const char16_t*>(units.constData()), units.size());
     for (std::size_t start = 0; start <= view.size();) {
         const std::size_t end = std::min(view.find_first_of(u"\r\n", start), view.size());
@@ -48,6 +55,7 @@ TextLayout::TextLayout(const std::string& text, const TextFormat& format, std::o
         start = end + (view.substr(end).starts_with(u"\r\n") ? 2 : 1);
     }
     place(format, fieldWidth);
+    charge_.grow(units.size() * UNIT_BYTES + std::int64_t(lines_.size()) * LINE_BYTES);
 }
 
 void TextLayout::addParagraph(const QString& text, int firstIndex, bool endsInBreak, std::optional<double> wrapWidth) {
@@ -61,17 +69,42 @@ void TextLayout::addParagraph(const QString& text, int firstIndex, bool endsInBr
     for (const int length : lengths) {
         const QString part = shown.mid(start, length);
         const Typeface::Extent extent = typeface_->measure(part);
-        lines_.push_back({.text = text.mid(start, length).toStdString(),
-                          .firstIndex = firstIndex + start,
-                          .width = extent.width * scale_,
-                          .height = (extent.ascent + extent.descent) * scale_,
-                          .ascent = extent.ascent * scale_,
-                          .descent = extent.descent * scale_});
         const double hanging = breaks ? extent.width - typeface_->measure(withoutTrailingSpaces(part)).width : 0;
-        shapings_.push_back({{part, rightToLeft}, hanging * scale_});
+        addLine(text.mid(start, length).toStdString(), firstIndex + start,
+                {.line = {part, rightToLeft}, .extent = extent, .hangingUnits = hanging});
         start += length;
     }
     if (endsInBreak) lines_.back().text += '\n';
+}
+
+void TextLayout::addLine(std::string text, int firstIndex, const Shaping& shaping) {
+    const Typeface::Extent& extent = shaping.extent;
+    lines_.push_back({.text = std::move(text),
+                      .firstIndex = firstIndex,
+                      .width = extent.width * scale_,
+                      .height = (extent.ascent + extent.descent) * scale_,
+                      .ascent = extent.ascent * scale_,
+                      .descent = extent.descent * scale_});
+    shapings_.push_back(shaping);
+    shapings_.back().hanging = shaping.hangingUnits * scale_;
+}
+
+TextLayout::TextLayout(const TextLayout& shaped, const TextFormat& format, std::optional<double> fieldWidth)
+    : typeface_(shaped.typeface_),
+      scale_(std::isfinite(format.size) ? std::max(0.0, format.size) / Typeface::EM : 0),
+      text_(shaped.text_) {
+    lines_.reserve(shaped.lines_.size());
+    shapings_.reserve(shaped.shapings_.size());
+    for (std::size_t i = 0; i < shaped.lines_.size(); ++i) {
+        addLine(shaped.lines_[i].text, shaped.lines_[i].firstIndex, shaped.shapings_[i]);
+    }
+    place(format, fieldWidth);
+    chargeWork(std::int64_t(lines_.size()) * Account::Rates::OUTLINE);
+    charge_.grow(std::int64_t(text_.size()) * UNIT_BYTES + std::int64_t(lines_.size()) * LINE_BYTES);
+}
+
+bool TextLayout::rescales(const std::string& text, const TextFormat& format, bool wordWrap) const {
+    return !wrapped_ && !wordWrap && text == text_ && FontRegistry::instance().typeface(format) == typeface_;
 }
 
 void TextLayout::place(const TextFormat& format, std::optional<double> fieldWidth) {
@@ -106,6 +139,7 @@ std::shared_ptr<const VectorPicture> TextLayout::picture(Color color, std::optio
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const Typeface::Line& line = shapings_[i].line;
         if (line.text.isEmpty()) continue;
+        chargeWork(line.text.size() * Account::Rates::CHARACTER);
         picture->addLine(typeface_->glyphs(line), {lines_[i].x, lines_[i].y + lines_[i].ascent});
     }
     return picture;

@@ -12,6 +12,8 @@ namespace varnelt::inline platform {
 namespace {
 
 constexpr double THICKENING = Typeface::EM / 28.0;
+/// What an element of an outline holds, in bytes.
+constexpr std::int64_t ELEMENT_BYTES = 24;
 /// In pixels: how far the stroke's outline may stray from the true one.
 constexpr double STROKE_CURVE_THRESHOLD = 1.0 / 64;
 
@@ -38,6 +40,7 @@ TextPicture::TextPicture(Color color, double scale, bool thickened, std::optiona
 void TextPicture::addLine(const QList<QGlyphRun>& runs, Point origin) {
     QPainterPath outline;
     outline.setFillRule(Qt::WindingFill);
+    const std::size_t emojiBefore = emoji_.size();
     for (const QGlyphRun& run : runs) {
         const QRawFont font = run.rawFont();
         const bool pictures = holdsPictures(font);
@@ -56,6 +59,8 @@ void TextPicture::addLine(const QList<QGlyphRun>& runs, Point origin) {
             ink_ |= emoji_.back().place;
         }
     }
+    charge_.grow(outline.elementCount() * ELEMENT_BYTES + std::int64_t((emoji_.size() - emojiBefore) * sizeof(Emoji)));
+    chargeWork(outline.elementCount() * Account::Rates::OUTLINE);
     if (outline.isEmpty()) return;
     const QRectF bounds = outline.controlPointRect().adjusted(-strokeWidth_, -strokeWidth_, strokeWidth_, strokeWidth_);
     ink_ |= bounds;
@@ -78,8 +83,10 @@ void TextPicture::paint(QPainter& painter) const {
     // A line's picture is painted from the whole text, so only what lands in it is drawn.
     const QRectF reach = reachOf(painter);
     const QBrush brush(QColor::fromRgb(color_));
+    chargeWork(std::int64_t(outlines_.size() + emoji_.size()) * Account::Rates::OUTLINE);
     for (const auto& [outline, bounds] : outlines_) {
         if (!reach.intersects(bounds)) continue;
+        chargeWork(outline.elementCount() * Account::Rates::OUTLINE);
         painter.fillPath(outline, brush);
         if (strokeWidth_ > 0) {
             painter.strokePath(outline, QPen(brush, strokeWidth_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -99,8 +106,10 @@ void TextPicture::paintExactly(QPainter& painter, const ExactFill& fill) const {
     const double scale = std::sqrt(std::abs(painter.combinedTransform().determinant()));
     stroker.setCurveThreshold(STROKE_CURVE_THRESHOLD / (scale > 0 ? scale : 1));
     std::vector<QPainterPath> shapes;
+    chargeWork(std::int64_t(outlines_.size() + emoji_.size()) * Account::Rates::OUTLINE);
     for (const auto& [outline, bounds] : outlines_) {
         if (!reach.intersects(bounds)) continue;
+        chargeWork(outline.elementCount() * Account::Rates::OUTLINE);
         shapes.push_back(outline);
         if (strokeWidth_ > 0) shapes.push_back(stroker.createStroke(outline));
     }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/account.h"
 #include "platform/core/color.h"
 #include "platform/render/vector_picture.h"
 
@@ -43,6 +44,8 @@ private:
 
     std::size_t emojiFontOf(const QRawFont& font);
 
+    /// The outlines and the emoji's pictures, to the account of the work that made them.
+    Charge charge_;
     Color color_;
     double scale_;
     double strokeWidth_;

@@ -4,6 +4,8 @@
 #include <QTextLayout>
 #include <algorithm>
 
+#include "platform/core/account.h"
+
 namespace varnelt::inline platform {
 namespace {
 
@@ -118,7 +120,6 @@ Typeface::Extent Typeface::holding(Extent extent, const QString& text) const {
 
 Typeface::Extent Typeface::measure(const QString& text) const {
     if (const auto known = measured_.constFind(text); known != measured_.cend()) return *known;
-
     Extent extent = asciiHeight_;
     if (const std::vector<QString> pieces = emojiPieces(text); !pieces.empty()) {
         // Advances add up: nothing kerns or joins across an emoji.
@@ -128,6 +129,7 @@ Typeface::Extent Typeface::measure(const QString& text) const {
                       std::max(extent.descent, part.descent)};
         }
     } else {
+        chargeWork(text.size() * Account::Rates::GLYPH);
         extent.width = std::max(0.0, metrics_.horizontalAdvance(text));
         if (std::ranges::any_of(text, [](QChar unit) { return unit.unicode() > 0x7F; })) extent = holding(extent, text);
     }
@@ -137,6 +139,7 @@ Typeface::Extent Typeface::measure(const QString& text) const {
 }
 
 std::vector<int> Typeface::wrap(const QString& paragraph, double width) const {
+    chargeWork(paragraph.size() * Account::Rates::GLYPH);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QTextLayout layout(paragraph, font_);
@@ -167,6 +170,7 @@ QList<QGlyphRun> Typeface::glyphs(const Line& line) const {
     const std::vector<QString> pieces =
         line.rightToLeft || holdsRightToLeft(line.text) ? std::vector<QString>{} : emojiPieces(line.text);
     if (pieces.empty()) {
+        chargeWork(line.text.size() * Account::Rates::GLYPH);
         const ShapedLine shaped(line, font_);
         runs = shaped->glyphRuns();
         for (QGlyphRun& run : runs) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/account.h"
 #include "platform/time/worker_pool.h"
 
 namespace varnelt::inline platform {
@@ -50,6 +51,8 @@ struct Delivery {
     Work kind;
     std::shared_ptr<Progress> progress;  ///< None when there was no job to wait for.
     std::function<void(const std::exception_ptr&)> deliver;
+    /// That of the work that asked for it, which the delivery charges too.
+    std::shared_ptr<Account> account = Charging::current();
 
     bool ready() const { return !progress || progress->finished; }
     bool abandoned() const { return kind != Work::Write && !(slot && slot->active()); }
@@ -65,6 +68,11 @@ struct Expected {
 
 bool anyActive(std::vector<Callback<>>& callbacks) {
     std::erase_if(callbacks, [](const Callback<>& callback) { return !callback.active(); });
+    return !callbacks.empty();
+}
+
+bool anyActive(std::vector<std::pair<Callback<>, std::shared_ptr<Account>>>& callbacks) {
+    std::erase_if(callbacks, [](const auto& callback) { return !callback.first.active(); });
     return !callbacks.empty();
 }
 
@@ -93,8 +101,9 @@ struct EventLoop::State {
     std::shared_ptr<Clock> clock;
     std::deque<Delivery> deliveries;
     std::deque<Expected> expected;
-    std::multimap<Duration, Callback<>> timers;
-    std::vector<Callback<>> nextFrame;
+    /// Each with the account of the work that set it.
+    std::multimap<Duration, std::pair<Callback<>, std::shared_ptr<Account>>> timers;
+    std::vector<std::pair<Callback<>, std::shared_ptr<Account>>> nextFrame;
     std::vector<Callback<>> everyFrame;
     std::shared_ptr<void> busyToken = std::make_shared<char>();
     std::function<void(std::string_view)> onFault;
@@ -128,7 +137,8 @@ struct EventLoop::State {
             }
             if (!*entry.arrived) return false;
             deliveries.push_back({entry.slot, Work::Compute, nullptr,
-                                  [deliver = std::move(entry.deliver)](const std::exception_ptr&) { deliver(); }});
+                                  [deliver = std::move(entry.deliver)](const std::exception_ptr&) { deliver(); },
+                                  nullptr});
             return true;
         });
         for (const auto& stop : stops) {
@@ -148,6 +158,8 @@ struct EventLoop::State {
         const Delivery first = std::move(deliveries.front());
         deliveries.pop_front();
         if (first.abandoned()) return;
+        const Charging charging(first.account);
+        if (first.account) first.account->newTurn();
         loop.guard([&] { first.deliver(first.progress ? first.progress->failure : nullptr); });
     }
 };
@@ -180,12 +192,12 @@ void EventLoop::post(const Callback<>& callback) {
 }
 
 void EventLoop::after(Duration delay, Callback<> callback) {
-    state_->timers.emplace(now() + delay, std::move(callback));
+    state_->timers.emplace(now() + delay, std::pair(std::move(callback), Charging::current()));
     state_->wake();
 }
 
 void EventLoop::nextFrame(Callback<> callback) {
-    state_->nextFrame.push_back(std::move(callback));
+    state_->nextFrame.emplace_back(std::move(callback), Charging::current());
     state_->wake();
 }
 
@@ -209,8 +221,9 @@ void EventLoop::submit(std::shared_ptr<detail::Slot> slot, Work kind, std::funct
     WorkerPool& pool = kind == Work::Compute ? state.parallel : state.serial;
     bool taken = false;
     try {
-        taken = pool.run([progress, finish, job = std::move(job)]() mutable {
+        taken = pool.run([progress, finish, job = std::move(job), account = Charging::current()]() mutable {
             try {
+                const Charging charging(std::move(account));
                 if (!progress->skip) job();
             } catch (...) {
                 progress->failure = std::current_exception();
@@ -247,6 +260,9 @@ std::shared_ptr<void> EventLoop::keepBusy() {
 void EventLoop::guard(const std::function<void()>& action) {
     try {
         action();
+    } catch (const AccountExceeded& exceeded) {
+        // Work that a picture's allowance stopped, which nobody caught on the way: its picture is refused.
+        if (const auto account = exceeded.account()) account->refuse();
     } catch (const std::exception& exception) {
         state_->onFault(exception.what());
     } catch (...) {
@@ -261,7 +277,7 @@ void EventLoop::setFaultHandler(std::function<void(std::string_view)> handler) {
 void EventLoop::runReady() {
     State& state = *state_;
     // Only what was there at the start: a chain of posts or of instant timers must leave room for input and frames.
-    std::vector<Callback<>> due;
+    std::vector<std::pair<Callback<>, std::shared_ptr<Account>>> due;
     const auto firstLater = state.timers.upper_bound(now());
     try {
         due.reserve(std::size_t(std::distance(state.timers.begin(), firstLater)));
@@ -276,7 +292,11 @@ void EventLoop::runReady() {
     state.dropAbandoned();
     const auto firstIsReady = [&] { return !state.deliveries.empty() && state.deliveries.front().ready(); };
     for (auto left = state.deliveries.size(); left > 0 && firstIsReady(); --left) state.deliverFirst(*this);
-    for (const Callback<>& callback : due) guard(callback);
+    for (const auto& [callback, account] : due) {
+        const Charging charging(account);
+        if (account) account->newTurn();
+        guard(callback);
+    }
 
     state.dropAbandoned();
     if (firstIsReady()) state.wake();
@@ -290,8 +310,12 @@ void EventLoop::runFrame() {
         // No memory for the list of this frame's calls: they are all made on the next frame instead.
         return;
     }
-    const std::vector<Callback<>> once = std::exchange(state_->nextFrame, {});
-    for (const Callback<>& callback : once) guard(callback);
+    const auto once = std::exchange(state_->nextFrame, {});
+    for (const auto& [callback, account] : once) {
+        const Charging charging(account);
+        if (account) account->newTurn();
+        guard(callback);
+    }
     for (const Callback<>& callback : always) guard(callback);
 }
 
@@ -313,7 +337,7 @@ void EventLoop::finishWork() {
 
 std::optional<Duration> EventLoop::nextTimer() {
     auto& timers = state_->timers;
-    while (!timers.empty() && !timers.begin()->second.active()) timers.erase(timers.begin());
+    while (!timers.empty() && !timers.begin()->second.first.active()) timers.erase(timers.begin());
     if (timers.empty()) return std::nullopt;
     return timers.begin()->first;
 }

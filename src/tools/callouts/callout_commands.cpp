@@ -137,11 +137,14 @@ public:
         showCanvas(true);
         setButtonsVisible(true);
         if (layer) {
-            layer->constrainedText.text = text;
-            layer->constrainedText.justify = input.align;
-            layer->constrainedText.autofill = input.autofill;
+            auto& words = layer->constrainedText;
+            const auto before = std::tuple(std::exchange(words.text, text), std::exchange(words.justify, input.align),
+                                           std::exchange(words.autofill, input.autofill));
+            redrawOrUndo(CanvasNotification::REDRAW_TEXT,
+                         [&] { std::tie(words.text, words.justify, words.autofill) = before; });
+        } else {
+            sendNotification(CanvasNotification::REDRAW_TEXT);
         }
-        sendNotification(CanvasNotification::REDRAW_TEXT);
         sendNotification(SecondaryMenuMediator::SELECT_PANEL, {MenuPanelView::CALLOUTS_EDIT});
         sendNotification(SecondaryMenuMediator::SHOW);
         showStrip(true);

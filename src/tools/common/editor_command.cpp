@@ -56,6 +56,16 @@ void EditorCommand::hideStrip() const {
     showStrip(false);
 }
 
+bool EditorCommand::redrawOrUndo(const mvc::Notification<>& redraw, const std::function<void()>& undo) {
+    const auto found = store();
+    const std::uint64_t refusals = found ? found->account()->refusals() : 0;
+    sendNotification(redraw);
+    if (!found || found->account()->refusals() == refusals) return true;
+    undo();
+    sendNotification(redraw);
+    return false;
+}
+
 void EditorCommand::isolate(const std::shared_ptr<document::LayerModel>& layer, int menuType, int panel) {
     setButtonsVisible(false);
     sendNotification(canvas::CanvasNotification::ZOOM_TO_LAYER, layer);

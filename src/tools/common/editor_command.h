@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "mvc/actors.h"
@@ -37,6 +38,10 @@ protected:
     /// Puts the layer on its own on the zoomed canvas, under menu type `menuType` and over panel `panel`. The caller
     /// has kept the layer's state for BACK.
     void isolate(const std::shared_ptr<document::LayerModel>& layer, int menuType, int panel);
+    /// Has the selection drawn again by `redraw` after a change of its model. When the picture's account refuses
+    /// that drawing (the user has read why), `undo` puts the model back and it is drawn as it was. Answers whether
+    /// the change stays.
+    bool redrawOrUndo(const mvc::Notification<>& redraw, const std::function<void()>& undo);
 };
 
 }  // namespace varnelt::tools

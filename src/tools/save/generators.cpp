@@ -23,20 +23,20 @@ int scaledSide(std::int64_t side, std::int64_t numerator, std::int64_t denominat
 
 }  // namespace
 
-Size PictureSizes::fitLonger(Size size, int longer) {
+Size SavedPictureSizes::fitLonger(Size size, int longer) {
     const auto width = std::int64_t(size.width), height = std::int64_t(size.height);
     if (width > height) return {double(longer), double(scaledSide(height, longer, width))};
     return {double(scaledSide(width, longer, height)), double(longer)};
 }
 
-Size PictureSizes::previewSheet(Size frame) {
+Size SavedPictureSizes::previewSheet(Size frame) {
     const auto width = std::int64_t(frame.width), height = std::int64_t(frame.height);
     const std::int64_t longer = std::max(width, height);
     return {double(scaledSide(SHEET_COLUMNS * width, SHEET_CELL_SIDE, longer)),
             double(scaledSide(SHEET_ROWS * height, SHEET_CELL_SIDE, longer))};
 }
 
-Result<BitmapData> PictureSizes::thumbnail(const BitmapData& picture, int side) {
+Result<BitmapData> SavedPictureSizes::thumbnail(const BitmapData& picture, int side) {
     const auto width = std::int64_t(picture.width()), height = std::int64_t(picture.height());
     const std::int64_t shorter = std::min(width, height);
     if (shorter < 1) return Error{ErrorCode::Invalid, "There is no picture to make a thumbnail of"};
@@ -63,10 +63,10 @@ StaticGenerator::~StaticGenerator() {
 void StaticGenerator::start(Callback<Result<void>> done) {
     if (!snapshot_) return loop().post(done, Result<void>(snapshot_.error()));
     const BitmapData& picture = *snapshot_;
-    const Size previewSize = PictureSizes::fitLonger(picture.size(), PictureSizes::PREVIEW_SIDE);
+    const Size previewSize = SavedPictureSizes::fitLonger(picture.size(), SavedPictureSizes::PREVIEW_SIDE);
     auto preview = picture.scaled(previewSize.width, previewSize.height);
     if (!preview) return loop().post(done, Result<void>(preview.error()));
-    auto square = PictureSizes::thumbnail(picture, PictureSizes::THUMB_SIDE);
+    auto square = SavedPictureSizes::thumbnail(picture, SavedPictureSizes::THUMB_SIDE);
     if (!square) {
         preview->dispose();
         return loop().post(done, Result<void>(square.error()));
@@ -151,7 +151,7 @@ void AnimatedGenerator::encodeFrames() {
 }
 
 void AnimatedGenerator::makeSheets() {
-    using S = PictureSizes;
+    using S = SavedPictureSizes;
     // The full sheet is far larger than a frame: it is filled on a worker, and the frames go onto it one a frame, so
     // that a cancel or a request to end is answered between any two of them.
     BitmapData::opaque(double(S::SHEET_COLUMNS) * width_, double(S::SHEET_ROWS) * height_, 0xFFFFFF,
@@ -163,7 +163,7 @@ void AnimatedGenerator::makeSheets() {
 }
 
 void AnimatedGenerator::placeOnSheet(int frame) {
-    using S = PictureSizes;
+    using S = SavedPictureSizes;
     const int column = frame % S::SHEET_COLUMNS, row = frame / S::SHEET_COLUMNS;
     const BitmapData& picture = frames_[std::size_t(frame)];
     sheet_.copyPixels(picture, picture.rect(), {double(column * width_), double(row * height_)});
@@ -173,7 +173,7 @@ void AnimatedGenerator::placeOnSheet(int frame) {
 }
 
 void AnimatedGenerator::encodeSheets() {
-    using S = PictureSizes;
+    using S = SavedPictureSizes;
     const Size previewSize = S::previewSheet({double(width_), double(height_)});
     auto preview = sheet_.scaled(previewSize.width, previewSize.height);
     auto square = S::thumbnail(frames_.front(), S::ANIMATED_THUMB_SIDE);

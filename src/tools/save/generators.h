@@ -20,7 +20,7 @@ namespace varnelt::tools {
 
 /// Sizes of the pictures that go beside a saved picture. Every side is at least a pixel, and the longer or shorter
 /// side that is named here is exactly this long.
-struct PictureSizes {
+struct SavedPictureSizes {
     /// The longer side of a still picture's preview.
     static constexpr int PREVIEW_SIDE = 720;
     /// The side of a still picture's square thumbnail.

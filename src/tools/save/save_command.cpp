@@ -195,12 +195,24 @@ void SaveCommand::start(const SaveRequest& request) {
     listen(box, ui::ModalDialogEvent::BUTTON_CLICK, [this](const std::string&) { cancel(); });
     setEditorTouches(false);
 
+    // What the save makes, here and in all that it starts, is charged to the picture, to the save's allowance; a
+    // charge past it that nobody catches fails the save as memory that runs out does.
+    const std::shared_ptr<Account>& account = store->account();
+    account->begin(document::PictureAllowance::saving());
+    account->setRefusal([save = weak<SaveCommand>()] {
+        if (const auto self = save.lock()) self->fail(canvas::SAVE_OUT_OF_MEMORY);
+    });
+    const Charging charging(account);
     const auto& output = *crop->getData().cropLayerModel;
-    viewport_->createSaveCanvas(output.imageWidth, output.imageHeight,
-                                pending([this](const Result<std::shared_ptr<canvas::SaveCanvas>>& canvas) {
-                                    if (!canvas) return fail(canvas.error());
-                                    render(*canvas);
-                                }));
+    try {
+        viewport_->createSaveCanvas(output.imageWidth, output.imageHeight,
+                                    pending([this](const Result<std::shared_ptr<canvas::SaveCanvas>>& canvas) {
+                                        if (!canvas) return fail(canvas.error());
+                                        render(*canvas);
+                                    }));
+    } catch (const std::bad_alloc&) {
+        fail(canvas::SAVE_OUT_OF_MEMORY);
+    }
 }
 
 void SaveCommand::render(const std::shared_ptr<canvas::SaveCanvas>& canvas) {
@@ -425,6 +437,8 @@ void SaveCommand::fail(const Error& error) {
 }
 
 void SaveCommand::backToEditor() {
+    // The editor's own allowance again, whatever this save spent of the save's.
+    if (const auto store = proxy<document::TemplateProxy>()) store->resumeEditing();
     showLayersStrip(true);
     if (packageWriter_) packageWriter_->cancel();
     packageWriter_.reset();

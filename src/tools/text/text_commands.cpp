@@ -102,9 +102,12 @@ private:
                 const auto longer = text->clone();
                 longer->text = input_.text;
                 if (!hasRoomFor(*document, document::costOf(*longer), document::costOf(*text))) return;
-                text->text = input_.text;
-                text->justify = input_.align;
-                sendNotification(CanvasNotification::REDRAW_CURRENT);
+                const std::string before = std::exchange(text->text, input_.text);
+                const auto justified = std::exchange(text->justify, input_.align);
+                redrawOrUndo(CanvasNotification::REDRAW_CURRENT, [&] {
+                    text->text = before;
+                    text->justify = justified;
+                });
             }
             showCanvas(true);
             if (auto* found = canvas()) found->updateBoundingDashed();

@@ -1,6 +1,7 @@
 #include "ui/dialogs/dialogs.h"
 
 #include "context/context.h"
+#include "platform/core/account.h"
 #include "ui/dialogs/spinner.h"
 
 namespace varnelt::ui {
@@ -13,6 +14,8 @@ constexpr double SPINNER_MARGIN = 30;
 }  // namespace
 
 void ModalDialogView::ask(std::string info, const ButtonSpecs& buttons, Callback<const std::string&> answer) {
+    // A message is no part of the picture whose work it may tell of, nor is what its buttons do.
+    const Charging uncharged(nullptr);
     hide();
     // The listeners are the box's own, so it closes even when whoever asked is gone.
     const auto close = [this, answer = std::move(answer)](const std::string& button) {
@@ -25,6 +28,7 @@ void ModalDialogView::ask(std::string info, const ButtonSpecs& buttons, Callback
 }
 
 ModalDialogView& ModalDialogView::show(std::string info, const ButtonSpecs& buttons, Callback<> back) {
+    const Charging uncharged(nullptr);
     back_ = std::move(back);
     setButtons(buttons, dp(DIALOG_BUTTON_GAP), true);
     open(std::move(info));

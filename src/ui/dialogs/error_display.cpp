@@ -1,6 +1,7 @@
 #include "ui/dialogs/error_display.h"
 
 #include "context/context.h"
+#include "platform/core/account.h"
 #include "platform/runtime.h"
 #include "ui/dialogs/dialogs.h"
 
@@ -17,6 +18,7 @@ const std::shared_ptr<ModalDialogView>& popup() {
 }  // namespace
 
 void ErrorDisplay::showMisc(std::string text) {
+    const Charging uncharged(nullptr);
     context::Context::instance().overlay().addChild(popup());
     popup()->ask(std::move(text), {"Close"}, popup()->pending([] { hide(); }));
 }

@@ -230,6 +230,44 @@ TEST_F(TextFieldTest, EveryScriptScalesLinearlyAndStaysInItsLine) {
     }
 }
 
+TEST_F(TextFieldTest, ALayoutTriedAtManySizesIsTheOneThatItsLastSizeGivesAfresh) {
+    // Fitting lays a text out at size after size; the lines measured once serve them all, and must not drift.
+    const std::string longWord(5000, 'W');
+    for (const std::string& text : std::vector<std::string>{"W\nW\nW", "one two\tthree \r\n\n  ",
+                                                            "שלום עולם\nmixed 😀👍🏽", longWord}) {
+        for (const TextAlign align : {TextAlign::Left, TextAlign::Center, TextAlign::Right}) {
+            SCOPED_TRACE(text.substr(0, 20));
+            TextField tried({.size = 30, .align = align}, text);
+            tried.setAutoSize(false);
+            tried.setSize(400, 300);
+            for (const double size : {30.0, 1.0, 77.5, 12.0}) {
+                tried.setFormat({.size = size, .align = align, .leading = 2});
+                TextField fresh({.size = size, .align = align, .leading = 2}, text);
+                fresh.setAutoSize(false);
+                fresh.setSize(400, 300);
+                ASSERT_EQ(tried.lines().size(), fresh.lines().size());
+                for (std::size_t i = 0; i < fresh.lines().size(); ++i) {
+                    const TextLine& a = tried.lines()[i];
+                    const TextLine& b = fresh.lines()[i];
+                    EXPECT_EQ(std::tie(a.text, a.firstIndex, a.x, a.y, a.width, a.height, a.ascent, a.descent),
+                              std::tie(b.text, b.firstIndex, b.x, b.y, b.width, b.height, b.ascent, b.descent));
+                }
+                EXPECT_EQ(tried.textWidth(), fresh.textWidth());
+                EXPECT_EQ(tried.textHeight(), fresh.textHeight());
+                EXPECT_EQ(tried.charBounds(2), fresh.charBounds(2));
+            }
+            // Wrapping breaks the lines anew at each size.
+            tried.setWordWrap(true);
+            tried.setFormat({.size = 90, .align = align});
+            TextField wrapped({.size = 90, .align = align}, text);
+            wrapped.setAutoSize(false);
+            wrapped.setWordWrap(true);
+            wrapped.setSize(400, 300);
+            EXPECT_EQ(linesOf(tried), linesOf(wrapped));
+        }
+    }
+}
+
 TEST_F(TextFieldTest, ALineHoldsItsGlyphsInAFontThatClaimsTooLittleHeight) {
     ASSERT_TRUE(Fonts::add("Tight", fontFile("opentype/league-spartan/LeagueSpartan-Black.otf")));
     for (const char* text : {"Light jog", "ÉÅç", "😀"}) {

@@ -7,7 +7,7 @@
 namespace varnelt::tools {
 namespace {
 
-using S = PictureSizes;
+using S = SavedPictureSizes;
 
 TEST(PictureSizesTest, TheLongerSideIsExactAndNoSideIsEverNought) {
     struct Case {

@@ -1,0 +1,100 @@
+#include "platform/core/account.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/image/bitmap_data.h"
+#include "platform/text/text_field.h"
+#include "platform/time/event_loop.h"
+#include "support/test_runtime.h"
+
+namespace varnelt {
+namespace {
+
+constexpr std::int64_t MB = 1 << 20;
+
+std::shared_ptr<Account> accountOf(std::int64_t memory, std::int64_t work = Account::Allowance::SECOND,
+                                   bool perTurn = false) {
+    return Account::make({.memory = memory, .work = work, .perTurn = perTurn, .what = "the test"});
+}
+
+TEST(Account, WhatAPictureHoldsIsGivenBackWhenItIsFreedWhoeverFreesIt) {
+    test::TestRuntime run;
+    const auto account = accountOf(64 * MB);
+    BitmapData kept;
+    {
+        const Charging charging(account);
+        kept = *BitmapData::transparent(1000, 1000);
+        const BitmapData gone = *BitmapData::opaque(500, 500);
+        TextField text({.size = 30}, std::string(2000, 'W'));
+        (void)text.textWidth();
+        EXPECT_GE(account->memoryHeld(), 4'000'000 + 1'000'000);
+    }
+    // Outside the scope, the bitmap still belongs to the account that paid for it.
+    EXPECT_EQ(account->memoryHeld(), 4'000'000);
+    BitmapData copy = kept.clone();
+    EXPECT_EQ(account->memoryHeld(), 4'000'000) << "a copy made outside the scope is nobody's";
+    kept.dispose();
+    EXPECT_EQ(account->memoryHeld(), 0);
+}
+
+TEST(Account, APassedAllowanceStopsTheWorkAndEveryLaterChargeUntilANewStretch) {
+    test::TestRuntime run;
+    const auto account = accountOf(6 * MB);
+    const Charging charging(account);
+    const BitmapData first = *BitmapData::transparent(1000, 1000);
+    EXPECT_THROW((void)BitmapData::transparent(1000, 1000), AccountExceeded);
+    EXPECT_EQ(account->memoryHeld(), 4'000'000) << "the refused picture was never held";
+    EXPECT_TRUE(account->refused());
+    EXPECT_THROW((void)BitmapData::transparent(10, 10000), std::bad_alloc) << "nothing more is made for it";
+
+    account->begin({.memory = 6 * MB, .work = Account::Allowance::SECOND});
+    EXPECT_NO_THROW((void)BitmapData::transparent(10, 10000));
+}
+
+TEST(Account, WorkIsBoundedOverAStretchOrEachTurnOfTheLoop) {
+    test::TestRuntime run;
+    const std::int64_t allowance = 100'000'000;
+    BitmapData sheet = *BitmapData::opaque(2000, 2000);
+    for (const bool perTurn : {false, true}) {
+        SCOPED_TRACE(perTurn ? "per turn" : "over the stretch");
+        const auto account = accountOf(64 * MB, allowance, perTurn);
+        int filled = 0;
+        std::function<void()> fill = [&] {
+            // A quarter of the allowance a turn.
+            for (int i = 0; i < 25; ++i) sheet.fillRect(sheet.rect(), 0xFF00FF00);
+            if (++filled < 10) loop().post(run.pending([&] { fill(); }));
+        };
+        {
+            const Charging charging(account);
+            loop().post(run.pending([&] { fill(); }));
+        }
+        run.settle();
+        EXPECT_EQ(filled, perTurn ? 10 : 4);
+        EXPECT_EQ(account->refused(), !perTurn);
+    }
+}
+
+TEST(Account, AFailureThatNobodyCatchesReachesTheRefusalOnceAndWorkersChargeToo) {
+    test::TestRuntime run;
+    const auto account = accountOf(8 * MB);
+    int refusals = 0;
+    account->setRefusal([&] { ++refusals; });
+    std::optional<bool> made;
+    {
+        const Charging charging(account);
+        // On a worker, and again in the delivery, which the loop guards.
+        BitmapData::opaque(2000, 2000, 0, run.pending([&](Result<BitmapData> picture) {
+            made = bool(picture);
+            (void)BitmapData::transparent(2000, 2000);
+        }));
+        loop().post(run.pending([] { (void)BitmapData::transparent(2000, 2000); }));
+    }
+    run.settle();
+    ASSERT_TRUE(made) << "a worker whose charge failed is answered all the same";
+    EXPECT_FALSE(*made) << "with the failure";
+    EXPECT_EQ(refusals, 1);
+    EXPECT_EQ(account->memoryHeld(), 0);
+}
+
+}  // namespace
+}  // namespace varnelt

@@ -43,6 +43,9 @@ constexpr int MOST_SAVE_TICKS = 20'000;
 class Harness {
 public:
     Harness() {
+        // What became of the inputs, for a run to show that it reached the save.
+        std::atexit(
+            [] { std::fprintf(stderr, "picture_cost: %d packages refused, %d opened and saved\n", refused, saved); });
         if (run_.driver.sees("skip")) run_.driver.tap("skip");
         ear_.listen(facade(), context::EDITOR_TO_GALLERY.event, [this](const context::EditorExit& exit) {
             if (exit.gid) saved_ = *exit.gid;
@@ -61,6 +64,7 @@ public:
             if (refusal_->empty()) unsound("a package was refused without a message");
             run_.driver.tap("Close");
             if (facade().hasMediator(editor::EditorMediator::NAME)) unsound("the editor stayed open after a refusal");
+            ++refused;
             return;
         }
         if (refusal_) unsound("a refusal was not shown: " + *refusal_);
@@ -74,6 +78,7 @@ public:
         if (saved_ != gid) unsound("the save of a package that opened did not end");
         run_.driver.settle();
         forget(gid);
+        ++saved;
     }
 
 private:
@@ -115,6 +120,8 @@ private:
     std::optional<std::string> saved_;
     std::optional<std::string> refusal_;
     int saves_ = 0;
+    static inline int refused = 0;
+    static inline int saved = 0;
 };
 
 }  // namespace

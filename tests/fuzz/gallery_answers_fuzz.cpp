@@ -1,9 +1,12 @@
 // A body as the online gallery's service answers it. The first byte picks what was asked for; the rest is the body.
+// Reading an entry asks the settings whether the app works offline, as it does in the app, so a runtime is there.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "online/api/responses.h"
+#include "support/test_runtime.h"
 
 namespace {
 
@@ -16,6 +19,8 @@ constexpr ResponseClass CLASSES[] = {ResponseClass::ClientToken,          Respon
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const auto run = std::make_unique<varnelt::test::TestRuntime>().release();
+    (void)run;
     if (size == 0) return 0;
     const ResponseClass kind = CLASSES[data[0] % std::size(CLASSES)];
     const varnelt::ByteView body(reinterpret_cast<const std::byte*>(data + 1), size - 1);

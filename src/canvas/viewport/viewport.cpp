@@ -321,8 +321,8 @@ std::shared_ptr<SaveCanvas> Viewport::createSaveCanvas(int width, int height) {
 void Viewport::createSaveCanvas(int width, int height, Callback<Result<std::shared_ptr<SaveCanvas>>> done) {
     const auto save = emptySaveCanvas(width, height);
     if (!save) {
-        return loop().post(
-            done, Result<std::shared_ptr<SaveCanvas>>(Error{ErrorCode::Invalid, "There is no canvas to save"}));
+        return loop().post(std::move(done), Result<std::shared_ptr<SaveCanvas>>(
+                                                Error{ErrorCode::Invalid, "There is no canvas to save"}));
     }
     if (const auto background = manager_->backgroundLayer()) save->addBackground(background);
     // The working canvas empties at once, as it does when the layers move over in one go, rather than one by one
@@ -330,27 +330,26 @@ void Viewport::createSaveCanvas(int width, int height, Callback<Result<std::shar
     for (const auto& layer : manager_->all()) workingCanvas_->removeLayer(*layer);
     // Each layer is drawn anew at the output's zoom as it joins, which is the save's longest work.
     auto ranOut = std::make_shared<bool>(false);
-    inSlices(
-        [save, done, ranOut, layers = manager_->all(), next = std::size_t{0}]() mutable {
-            if (!done.active()) return false;
-            for (; next < layers.size(); ++next) {
-                if (save->hasLayer(*layers[next])) continue;
-                try {
-                    save->addLayer(layers[next++]);
-                } catch (const std::bad_alloc&) {
-                    *ranOut = true;
-                    return false;
-                }
-                return next < layers.size();
+    auto slice = [save, done, ranOut, layers = manager_->all(), next = std::size_t{0}]() mutable {
+        if (!done.active()) return false;
+        for (; next < layers.size(); ++next) {
+            if (save->hasLayer(*layers[next])) continue;
+            try {
+                save->addLayer(layers[next++]);
+            } catch (const std::bad_alloc&) {
+                *ranOut = true;
+                return false;
             }
-            return false;
-        },
-        pending([this, save, done, ranOut] {
-            if (!done.active()) return;
-            if (*ranOut) return done(SAVE_OUT_OF_MEMORY);
-            save->rearrangeLayers(template_->layers);
-            done(save);
-        }));
+            return next < layers.size();
+        }
+        return false;
+    };
+    inSlices(std::move(slice), pending([this, save, done = std::move(done), ranOut] {
+                 if (!done.active()) return;
+                 if (*ranOut) return done(SAVE_OUT_OF_MEMORY);
+                 save->rearrangeLayers(template_->layers);
+                 done(save);
+             }));
 }
 
 std::shared_ptr<SaveCanvas> Viewport::emptySaveCanvas(int width, int height) {

@@ -248,7 +248,8 @@ void LayerOrderListView::rearrange() {
         if (!shown_.insert(item.get()).second) continue;
         const auto row = container_->addView(ui::make<LayerRenderer>(item, style_));
         for (const auto& [rows, list] : ROW_EVENTS) {
-            listen(*row, *rows, [this, list](const std::shared_ptr<LayerItem>& item) { dispatch(*list, item); });
+            listen(*row, *rows,
+                   [this, event = list](const std::shared_ptr<LayerItem>& item) { dispatch(*event, item); });
         }
         made.push_back(row);
     }
@@ -350,11 +351,10 @@ void LayerOrderListView::flingBy(int step) {
     if (container_ && scrollTo(container_->y() + step)) stopFling();
 }
 
-void LayerOrderListView::onAdded() {
+bool LayerOrderListView::keepsHoldersStill() const {
     // The strip reads the marks of the views under the finger, so it must not mark its rows itself, as touch lists do
     // to keep what holds them from scrolling; nothing around the strip scrolls.
-    if (style_.stripStrokes) return View::onAdded();
-    TouchSimpleList::onAdded();
+    return !style_.stripStrokes;
 }
 
 /// Whether the nearest view under the finger, on the way up to the list, is one that no stroke starts from.

@@ -164,7 +164,7 @@ public:
 
 protected:
     void onDraw(bool propagate) override;
-    void onAdded() override;
+    bool keepsHoldersStill() const override;
     void onModelAvailable() override;
     void onDestroy() override;
 

@@ -134,7 +134,7 @@ public:
 
 private:
     /// The address goes to the opener as one argument, and never through a shell.
-    void open(const QUrl& address, std::string complaint, Callback<Result<void>> done) {
+    void open(const QUrl& address, const std::string& complaint, Callback<Result<void>> done) {
         auto* opener = new QProcess;
         opener->setProgram("xdg-open");
         opener->setArguments({address.toString(QUrl::FullyEncoded)});

@@ -52,10 +52,10 @@ public:
           height_(area.height()),
           sums_(std::size_t(height_) * (width_ + 2)),
           windings_(shapes),
-          evenOdd_(shapes) {}
+          rules_(shapes, Qt::WindingFill) {}
 
     void add(const QPainterPath& path, const QTransform& toPixels, int shape) {
-        evenOdd_[shape] = path.fillRule() == Qt::OddEvenFill;
+        rules_[shape] = path.fillRule();
         QPointF start, last;
         for (int i = 0; i < path.elementCount(); ++i) {
             const QPainterPath::Element element = path.elementAt(i);
@@ -182,7 +182,9 @@ private:
         }
     }
 
-    bool covers(int shape) const { return evenOdd_[shape] ? (windings_[shape] & 1) != 0 : windings_[shape] != 0; }
+    bool covers(int shape) const {
+        return rules_[shape] == Qt::OddEvenFill ? (windings_[shape] & 1) != 0 : windings_[shape] != 0;
+    }
 
     bool crosses() const {
         for (std::size_t i = 1; i < active_.size(); ++i) {
@@ -230,7 +232,7 @@ private:
     std::vector<Edge> edges_;
     std::vector<Crossing> active_;
     std::vector<int> windings_;
-    std::vector<char> evenOdd_;
+    std::vector<Qt::FillRule> rules_;
 };
 
 }  // namespace
@@ -273,7 +275,7 @@ void fillExactly(QPainter& painter, std::span<const QPainterPath> shapes, const 
             const float* share = shares.data() + std::size_t(y) * band.width();
             for (int x = 0; x < band.width(); ++x) {
                 const QRgb pixel = pixels[x];
-                const auto scale = [&](int channel) { return int(channel * share[x] + 0.5f); };
+                const auto scale = [&](int channel) { return int(std::lround(float(channel) * share[x])); };
                 pixels[x] = qRgba(scale(qRed(pixel)), scale(qGreen(pixel)), scale(qBlue(pixel)), scale(qAlpha(pixel)));
             }
         }

@@ -64,7 +64,9 @@ void TextPicture::addLine(const QList<QGlyphRun>& runs, Point origin) {
     if (outline.isEmpty()) return;
     const QRectF bounds = outline.controlPointRect().adjusted(-strokeWidth_, -strokeWidth_, strokeWidth_, strokeWidth_);
     ink_ |= bounds;
-    outlines_.push_back({std::move(outline), bounds});
+    // A painter path has no move constructor; swapped into its place, it is not copied.
+    outlines_.push_back({{}, bounds});
+    outlines_.back().path.swap(outline);
 }
 
 std::size_t TextPicture::emojiFontOf(const QRawFont& font) {

@@ -164,7 +164,7 @@ Typeface::Span Typeface::spanOf(const Line& line, int index) const {
 }
 
 QList<QGlyphRun> Typeface::glyphs(const Line& line) const {
-    const QPair key(line.text, line.rightToLeft);
+    const QPair<QString, bool> key(line.text, line.rightToLeft);
     if (const auto known = shaped_.constFind(key); known != shaped_.cend()) return *known;
     QList<QGlyphRun> runs;
     const std::vector<QString> pieces =

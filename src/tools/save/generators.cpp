@@ -61,22 +61,22 @@ StaticGenerator::~StaticGenerator() {
 }
 
 void StaticGenerator::start(Callback<Result<void>> done) {
-    if (!snapshot_) return loop().post(done, Result<void>(snapshot_.error()));
+    if (!snapshot_) return loop().post(std::move(done), Result<void>(snapshot_.error()));
     const BitmapData& picture = *snapshot_;
     const Size previewSize = SavedPictureSizes::fitLonger(picture.size(), SavedPictureSizes::PREVIEW_SIDE);
     auto preview = picture.scaled(previewSize.width, previewSize.height);
-    if (!preview) return loop().post(done, Result<void>(preview.error()));
+    if (!preview) return loop().post(std::move(done), Result<void>(preview.error()));
     auto square = SavedPictureSizes::thumbnail(picture, SavedPictureSizes::THUMB_SIDE);
     if (!square) {
         preview->dispose();
-        return loop().post(done, Result<void>(square.error()));
+        return loop().post(std::move(done), Result<void>(square.error()));
     }
     work_.whenMemoryRunsOut([this, done] {
         work_.cancel();
         done(canvas::SAVE_OUT_OF_MEMORY);
     });
     // They answer in the order asked; the thumbnail's answer is the last.
-    const auto keep = [this, done](Bytes& into, bool last) {
+    const auto keep = [this, done = std::move(done)](Bytes& into, bool last) {
         return work_.pending([this, done, &into, last](Result<Bytes> encoded) {
             if (!encoded) {
                 work_.cancel();

@@ -42,7 +42,7 @@ void TouchSimpleList::updateData(ListModel items) {
 }
 
 void TouchSimpleList::onAdded() {
-    preventFromScrolling();
+    if (keepsHoldersStill()) preventFromScrolling();
     View::onAdded();
 }
 

@@ -50,6 +50,8 @@ protected:
 
     virtual void onSetData() {}
     virtual void onUpdateData() {}
+    /// Whether the list marks its rows on being added, so that nothing holding it scrolls under a finger on them.
+    virtual bool keepsHoldersStill() const { return true; }
     void onAdded() override;
     void onDestroy() override;
 

@@ -54,7 +54,7 @@ void ZoomingPanel::zoomOutAndHide() {
 
 std::shared_ptr<Bitmap> ZoomingPanel::leavingPicture() {
     Tween::cancel(snapshot() ? static_cast<const Object&>(*snapshot()) : static_cast<const Object&>(*this));
-    const std::shared_ptr<Bitmap> picture = opening_ ? snapshot() : cloneInSnapshot();
+    std::shared_ptr<Bitmap> picture = opening_ ? snapshot() : cloneInSnapshot();
     opening_ = false;
     return picture;
 }

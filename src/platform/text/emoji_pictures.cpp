@@ -61,7 +61,7 @@ QImage EmojiPictures::make(const QRawFont& font, quint32 glyph, int width) {
         return font.alphaMapForGlyph(glyph, QRawFont::PixelAntialiasing,
                                      QTransform::fromScale(EMOJI_SCALE, EMOJI_SCALE));
     }
-    const QImage own = picture(font, glyph, OWN_WIDTH);
+    QImage own = picture(font, glyph, OWN_WIDTH);
     if (own.isNull() || width >= own.width()) return own;
     ++made_;
     chargePixels(double(own.width()) * own.height());

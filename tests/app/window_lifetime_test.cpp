@@ -223,6 +223,9 @@ TEST_F(RealWindowLifetime, TheSignalsOfALogoutOrAnInterruptEndItWithStatusZero) 
 }
 
 TEST_F(RealWindowLifetime, UnderASmallAddressLimitItStartsAndEndsWhenAsked) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves far more address space than these limits";
+#endif
     // Once it hung at such limits without a window, its one thread waiting for work that no thread would ever do.
     for (const std::string limit : {"600000000", "1200000000"}) {
         SCOPED_TRACE(limit);

@@ -80,7 +80,8 @@ std::string FailingAllocation::where() const {
 
 }  // namespace varnelt::test
 
-// The replacements, with the deletes that free what they took: a sanitizer tells the library's own from `free`.
+// The replacements. The library's own `operator delete` frees what `malloc` took, so it stays. The address sanitizer
+// would call each such delete a mismatch, so its presets turn that check off (`alloc_dealloc_mismatch=0`).
 void* operator new(std::size_t size) {
     return varnelt::test::allocate(size);
 }
@@ -95,28 +96,4 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
 
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     return varnelt::test::allocateOrNull(size);
-}
-
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-
-void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-
-void operator delete(void* memory, const std::nothrow_t&) noexcept {
-    std::free(memory);
-}
-
-void operator delete[](void* memory, const std::nothrow_t&) noexcept {
-    std::free(memory);
 }

@@ -97,6 +97,10 @@ private:
 };
 
 TEST_F(RunningOut, WhereverAnOpeningRunsOutItIsRefusedOrWholeAndTheNextOpeningWorks) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Qt does not free what it made before an allocation failed inside it, which the leak checker reports.
+    GTEST_SKIP() << "a failed allocation inside Qt leaks what Qt made before it";
+#endif
     for (const char* id : {"4000", "4002", "4004"}) {
         SCOPED_TRACE(id);
         const auto package = std::make_shared<const document::EditorInputs>(
@@ -138,6 +142,10 @@ TEST_F(RunningOut, WhereverAnOpeningRunsOutItIsRefusedOrWholeAndTheNextOpeningWo
 }
 
 TEST_F(RunningOut, WhereverASaveRunsOutItIsRefusedWithNothingKeptAndTheNextSaveWorks) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Qt does not free what it made before an allocation failed inside it, which the leak checker reports.
+    GTEST_SKIP() << "a failed allocation inside Qt leaks what Qt made before it";
+#endif
     // A still picture with a stamp and callouts, and an animated one.
     for (const char* id : {"4004", "4002"}) {
         SCOPED_TRACE(id);

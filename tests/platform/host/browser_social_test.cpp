@@ -137,35 +137,24 @@ TEST_F(BrowserSocialTest, ARefusalOrAnAnswerWithoutATokenIsNoLogin) {
 // say which address was refused; a login that starts clears what an earlier one was refused for.
 TEST_F(BrowserSocialTest, SettingsThatCannotServeALoginAreRefusedWithTheirAddress) {
     using Cause = LoginRefusal::Cause;
+    // The working settings with one address changed, or with no application.
+    const auto changed = [](std::string SocialSettings::*address, std::string value) {
+        SocialSettings settings = SETTINGS;
+        settings.*address = std::move(value);
+        return settings;
+    };
     const struct {
         SocialSettings settings;
         Cause cause;
         std::string address;
     } cases[] = {
         {{.applicationId = "1234", .redirectUrl = SETTINGS.redirectUrl}, Cause::NotSetUp, ""},
-        {{.applicationId = "",
-          .loginPage = SETTINGS.loginPage,
-          .graphBase = SETTINGS.graphBase,
-          .redirectUrl = SETTINGS.redirectUrl},
-         Cause::NotSetUp,
-         ""},
-        {{.applicationId = "1234",
-          .loginPage = "http://127.0.0.1:4711/dialog/oauth?x=1",
-          .graphBase = SETTINGS.graphBase,
-          .redirectUrl = SETTINGS.redirectUrl},
-         Cause::InsecureLoginPage,
+        {changed(&SocialSettings::applicationId, ""), Cause::NotSetUp, ""},
+        {changed(&SocialSettings::loginPage, "http://127.0.0.1:4711/dialog/oauth?x=1"), Cause::InsecureLoginPage,
          "http://127.0.0.1:4711/dialog/oauth"},
-        {{.applicationId = "1234",
-          .loginPage = "https://me:secret@login.example/dialog",
-          .graphBase = SETTINGS.graphBase,
-          .redirectUrl = SETTINGS.redirectUrl},
-         Cause::InsecureLoginPage,
+        {changed(&SocialSettings::loginPage, "https://me:secret@login.example/dialog"), Cause::InsecureLoginPage,
          "https://login.example/dialog"},
-        {{.applicationId = "1234",
-          .loginPage = SETTINGS.loginPage,
-          .graphBase = "http://graph.example/v2.0",
-          .redirectUrl = SETTINGS.redirectUrl},
-         Cause::InsecureGraph,
+        {changed(&SocialSettings::graphBase, "http://graph.example/v2.0"), Cause::InsecureGraph,
          "http://graph.example/v2.0"},
     };
     social->login("user_photos");

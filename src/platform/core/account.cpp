@@ -1,5 +1,6 @@
 #include "platform/core/account.h"
 
+#include <ctime>
 #include <utility>
 
 #include "platform/core/trace.h"
@@ -8,6 +9,30 @@ namespace varnelt::inline platform {
 namespace {
 
 thread_local std::shared_ptr<Account> charged;
+
+/// The sanitizers' builds run some three times slower than the others, at every kind of work alike.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr std::int64_t SLOWER = 3;
+#else
+constexpr std::int64_t SLOWER = 1;
+#endif
+
+/// This thread's processor time, in the units of an allowance's work.
+std::int64_t threadTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return (std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec) * (Account::Allowance::SECOND / 1'000'000'000) /
+           SLOWER;
+}
+
+/// Where this thread began to charge `charged` its time, and in which stretch or turn of it.
+thread_local std::int64_t timedSince = 0;
+thread_local std::uint64_t timedStretch = 0;
+
+/// The time of this thread since it began to charge the current account, or since the account's stretch began.
+std::int64_t runningTime(const Account& account, std::uint64_t stretch) {
+    return charged.get() == &account && timedStretch == stretch ? threadTime() - timedSince : 0;
+}
 
 std::atomic<std::int64_t> charges = 0;
 std::atomic<std::int64_t> failingCharge = 0;
@@ -41,6 +66,8 @@ void Account::begin(Allowance allowance) {
     }
     work_ = 0;
     uncheckedWork_ = 0;
+    time_ = 0;
+    restartTime();
     refused_ = false;
     refusalRun_ = false;
 }
@@ -63,6 +90,7 @@ void Account::takeMemory(std::int64_t bytes) {
     }
     unchecked_ = 0;
     if (failsForTest()) exceed("failed a charge for the test");
+    checkTime();
     const std::int64_t held = memory_.fetch_add(bytes) + bytes;
     if (held > memoryAllowance_) {
         memory_ -= bytes;
@@ -77,16 +105,43 @@ void Account::giveBack(std::int64_t bytes) noexcept {
 void Account::work(std::int64_t units) {
     if (units <= 0) return;
     if (refused_) exceed("was refused already");
-    const std::int64_t done = work_.fetch_add(units) + units;
-    // Short work is held against the allowance together, about once a millisecond.
-    if ((uncheckedWork_ += units) < WORK_QUANTUM) return;
+    work_ += units;
+    // Short work is held against the allowance together: about once a millisecond by the rates, and at least once
+    // every so many charges, for work that takes far longer than its rates say.
+    if ((uncheckedWork_ += units) < WORK_QUANTUM && (++uncheckedCharges_ % CHARGES_QUANTUM) != 0) return;
     uncheckedWork_ = 0;
     if (failsForTest()) exceed("failed a charge for the test");
-    if (done > workAllowance_) exceed("would work for " + std::to_string(done * 1000 / Allowance::SECOND) + " ms");
+    checkTime();
+}
+
+void Account::checkTime() {
+    const std::int64_t taken = timeTaken();
+    if (taken <= workAllowance_) return;
+    exceed("worked for " + std::to_string(taken * 1000 / Allowance::SECOND) + " ms (" +
+           std::to_string(work_ * 1000 / Allowance::SECOND) + " ms by its charges)");
+}
+
+std::int64_t Account::timeTaken() const {
+    const std::uint64_t stretch = stretch_;
+    return time_ + runningTime(*this, stretch);
+}
+
+void Account::addTime(std::int64_t units, std::uint64_t stretch) noexcept {
+    if (units > 0 && stretch == stretch_) time_ += units;
+}
+
+void Account::restartTime() noexcept {
+    const std::uint64_t stretch = ++stretch_;
+    if (charged.get() != this) return;
+    timedSince = threadTime();
+    timedStretch = stretch;
 }
 
 void Account::newTurn() noexcept {
-    if (perTurn_) work_ = 0;
+    if (!perTurn_) return;
+    work_ = 0;
+    time_ = 0;
+    restartTime();
 }
 
 void Account::refuse() {
@@ -99,10 +154,26 @@ void Account::refuse() {
     refusal();
 }
 
-Charging::Charging(std::shared_ptr<Account> account) : previous_(std::exchange(charged, std::move(account))) {}
+Charging::Charging(std::shared_ptr<Account> account) {
+    if (account == charged) {
+        previous_ = charged;
+        return;
+    }
+    switchTo(std::move(account));
+}
 
 Charging::~Charging() {
-    charged = std::move(previous_);
+    if (previous_ == charged) return;
+    switchTo(std::move(previous_));
+}
+
+void Charging::switchTo(std::shared_ptr<Account> account) {
+    const std::int64_t now = charged || account ? threadTime() : 0;
+    if (charged) charged->addTime(now - timedSince, timedStretch);
+    previous_ = std::exchange(charged, std::move(account));
+    if (!charged) return;
+    timedSince = now;
+    timedStretch = charged->stretch_;
 }
 
 const std::shared_ptr<Account>& Charging::current() {

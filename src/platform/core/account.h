@@ -22,8 +22,11 @@ namespace varnelt::inline platform {
 /// that is being refused. Memory is counted atomically, since workers make pictures too.
 class Account : public std::enable_shared_from_this<Account> {
 public:
-    /// Work is counted in half nanoseconds of this machine, by the rates below, which were measured against the time
-    /// that opening hostile packages takes: a pixel filled or blended takes about half a nanosecond.
+    /// Work is counted in half nanoseconds. What is held against the allowance is the time that the picture's work
+    /// took: each thread's processor time while it charges the account (see `Charging`), added up over the threads.
+    /// The charges of work below mark where the loops look at that time, and their sum, by the rates, is kept for the
+    /// trace and the tests: no rate can foresee what one fill or one glyph costs, and the time measures every kind of
+    /// work alike, those that nobody charges by name too.
     struct Allowance {
         std::int64_t memory = 0;  ///< Bytes held at any time.
         std::int64_t work = 0;    ///< Of the stretch, or of one turn of the loop when `perTurn`.
@@ -32,7 +35,7 @@ public:
         std::string what;  ///< For the trace: "the opening", "the save".
     };
 
-    /// What each unit of repeated work costs, in the units of `Allowance::work`.
+    /// About what each unit of repeated work costs, in the units of `Allowance::work`: how often the time is looked at.
     struct Rates {
         static constexpr double PIXELS_A_UNIT = 4;        ///< Pixels filled, copied or blended.
         static constexpr std::int64_t GLYPH = 800;        ///< A character shaped and measured.
@@ -59,7 +62,10 @@ public:
     void newTurn() noexcept;
 
     std::int64_t memoryHeld() const { return memory_; }
+    /// The charges of work of this stretch, or turn, by the rates.
     std::int64_t workDone() const { return work_; }
+    /// The time that the work of this stretch, or turn, took so far, of every thread, in the units of the allowance.
+    std::int64_t timeTaken() const;
     bool refused() const { return refused_; }
     /// How many times a stretch of work was refused, for those that undo what a refused change left.
     std::uint64_t refusals() const { return refusals_; }
@@ -67,8 +73,15 @@ public:
     void refuse();
 
 private:
+    friend class Charging;
     explicit Account(Allowance allowance);
     [[noreturn]] void exceed(const std::string& cause);
+    /// Holds the time taken against the allowance.
+    void checkTime();
+    /// Adds a thread's time, taken during the stretch or turn `stretch`.
+    void addTime(std::int64_t units, std::uint64_t stretch) noexcept;
+    /// Begins the time of a new stretch or turn.
+    void restartTime() noexcept;
 
     std::atomic<std::int64_t> memoryAllowance_;
     std::atomic<std::int64_t> workAllowance_;
@@ -79,11 +92,17 @@ private:
     /// Below these, charges are checked once they add up to as much.
     static constexpr std::int64_t SMALL_MEMORY = 1 << 20;
     static constexpr std::int64_t WORK_QUANTUM = 2'000'000;
+    static constexpr std::int64_t CHARGES_QUANTUM = 256;
 
     std::atomic<std::int64_t> memory_ = 0;
     std::atomic<std::int64_t> unchecked_ = 0;
     std::atomic<std::int64_t> uncheckedWork_ = 0;
+    std::atomic<std::int64_t> uncheckedCharges_ = 0;
     std::atomic<std::int64_t> work_ = 0;
+    /// Of the threads that ended their charging in this stretch or turn.
+    std::atomic<std::int64_t> time_ = 0;
+    /// Counts the stretches and turns, so that time taken in one is not added to the next.
+    std::atomic<std::uint64_t> stretch_ = 0;
     std::atomic<bool> refused_ = false;
     bool refusalRun_ = false;
     std::uint64_t refusals_ = 0;
@@ -101,8 +120,9 @@ private:
     std::weak_ptr<Account> account_;
 };
 
-/// While it lives, what this thread does is charged to `account` (none: to nobody). Scopes nest. The loop hands the
-/// account on to the work that is posted, timed or sent to a worker under it.
+/// While it lives, what this thread does is charged to `account` (none: to nobody), and the thread's processor time is
+/// the account's. Scopes nest: an inner scope's time is its own account's only. The loop hands the account on to the
+/// work that is posted, timed or sent to a worker under it.
 class Charging {
 public:
     explicit Charging(std::shared_ptr<Account> account);
@@ -114,6 +134,10 @@ public:
     static const std::shared_ptr<Account>& current();
 
 private:
+    /// Ends this thread's time for the account that it charged, and begins it for `account`'s, which becomes the
+    /// current one; the one before is kept in `previous_`.
+    void switchTo(std::shared_ptr<Account> account);
+
     std::shared_ptr<Account> previous_;
 };
 

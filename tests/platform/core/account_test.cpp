@@ -51,27 +51,57 @@ TEST(Account, APassedAllowanceStopsTheWorkAndEveryLaterChargeUntilANewStretch) {
     EXPECT_NO_THROW((void)BitmapData::transparent(10, 10000));
 }
 
-TEST(Account, WorkIsBoundedOverAStretchOrEachTurnOfTheLoop) {
+TEST(Account, WorkIsBoundedByTheTimeItTakesOverAStretchOrEachTurnOfTheLoop) {
     test::TestRuntime run;
-    const std::int64_t allowance = 100'000'000;
-    BitmapData sheet = *BitmapData::opaque(2000, 2000);
+    const std::int64_t allowance = Account::Allowance::SECOND / 10;
     for (const bool perTurn : {false, true}) {
         SCOPED_TRACE(perTurn ? "per turn" : "over the stretch");
         const auto account = accountOf(64 * MB, allowance, perTurn);
-        int filled = 0;
-        std::function<void()> fill = [&] {
-            // A quarter of the allowance a turn.
-            for (int i = 0; i < 25; ++i) sheet.fillRect(sheet.rect(), 0xFF00FF00);
-            if (++filled < 10) loop().post(run.pending([&] { fill(); }));
+        int turns = 0;
+        std::function<void()> turn = [&] {
+            // Three tenths of the allowance a turn, whatever the charges say that it costs.
+            const std::int64_t start = account->timeTaken();
+            while (account->timeTaken() - start < allowance * 3 / 10) chargeWork(1);
+            if (++turns < 10) loop().post(run.pending([&] { turn(); }));
         };
         {
             const Charging charging(account);
-            loop().post(run.pending([&] { fill(); }));
+            loop().post(run.pending([&] { turn(); }));
         }
         run.settle();
-        EXPECT_EQ(filled, perTurn ? 10 : 4);
+        EXPECT_EQ(turns, perTurn ? 10 : 3);
         EXPECT_EQ(account->refused(), !perTurn);
+        EXPECT_LT(account->workDone(), allowance / 100) << "the charges alone would never have stopped it";
     }
+}
+
+TEST(Account, TheTimeOfAnInnerScopeIsItsOwnAccountsAndAWorkersIsAddedToItsAccount) {
+    test::TestRuntime run;
+    const auto outer = accountOf(64 * MB, 10 * Account::Allowance::SECOND);
+    const auto inner = accountOf(64 * MB, 10 * Account::Allowance::SECOND);
+    const auto spin = [](const std::shared_ptr<Account>& account, std::int64_t units) {
+        const std::int64_t start = account->timeTaken();
+        while (account->timeTaken() - start < units) chargeWork(1);
+    };
+    const std::int64_t tenth = Account::Allowance::SECOND / 10;
+    {
+        const Charging charging(outer);
+        spin(outer, tenth);
+        {
+            const Charging other(inner);
+            spin(inner, 2 * tenth);
+            const Charging nobody(nullptr);
+            chargeWork(1);
+        }
+        BitmapData::opaque(10, 10, 0, run.pending([](Result<BitmapData>) {}));
+    }
+    run.settle();
+    EXPECT_GE(outer->timeTaken(), tenth);
+    EXPECT_LT(outer->timeTaken(), 2 * tenth) << "the inner scope's time is not the outer one's";
+    EXPECT_GE(inner->timeTaken(), 2 * tenth);
+    EXPECT_LT(inner->timeTaken(), 3 * tenth);
+    outer->begin({.memory = 64 * MB, .work = tenth});
+    EXPECT_LT(outer->timeTaken(), tenth / 10) << "a new stretch starts from none";
 }
 
 TEST(Account, AFailureThatNobodyCatchesReachesTheRefusalOnceAndWorkersChargeToo) {

@@ -19,8 +19,10 @@ namespace varnelt::inline platform {
 /// for as long as its holder keeps it. Any thread may use it. Private to the platform.
 class EmojiPictures {
 public:
-    /// Some six hundred emoji at the size at which their fonts store them, and reductions of thousands more.
-    static constexpr std::size_t MAX_BYTES = 48 << 20;
+    /// Some fifteen hundred emoji at the size at which their fonts store them, and reductions of thousands more: a
+    /// picture that draws more different ones than its pictures held makes each of them again for every text, since
+    /// the texts draw them in turn and the oldest go first.
+    static constexpr std::size_t MAX_BYTES = 96 << 20;
     /// The width asked for a picture at its own size.
     static constexpr int OWN_WIDTH = 0;
 

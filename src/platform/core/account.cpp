@@ -34,6 +34,8 @@ std::int64_t runningTime(const Account& account, std::uint64_t stretch) {
     return charged.get() == &account && timedStretch == stretch ? threadTime() - timedSince : 0;
 }
 
+std::atomic<std::int64_t> heldForEveryPicture = 0;
+
 std::atomic<std::int64_t> charges = 0;
 std::atomic<std::int64_t> failingCharge = 0;
 
@@ -91,10 +93,10 @@ void Account::takeMemory(std::int64_t bytes) {
     unchecked_ = 0;
     if (failsForTest()) exceed("failed a charge for the test");
     checkTime();
-    const std::int64_t held = memory_.fetch_add(bytes) + bytes;
+    const std::int64_t held = memory_.fetch_add(bytes) + bytes + heldForEveryPicture;
     if (held > memoryAllowance_) {
         memory_ -= bytes;
-        exceed("would hold " + std::to_string(held >> 20) + " MB");
+        exceed("would hold " + std::to_string(held >> 20) + " MB, with what is kept for every picture");
     }
 }
 
@@ -212,6 +214,14 @@ void Charge::release() noexcept {
     if (account_) account_->giveBack(bytes_);
     account_.reset();
     bytes_ = 0;
+}
+
+void holdForEveryPicture(std::int64_t bytes) noexcept {
+    heldForEveryPicture += bytes;
+}
+
+void giveBackForEveryPicture(std::int64_t bytes) noexcept {
+    heldForEveryPicture -= bytes;
 }
 
 void chargeWork(std::int64_t units) {

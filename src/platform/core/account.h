@@ -160,6 +160,11 @@ private:
     std::int64_t bytes_ = 0;
 };
 
+/// Memory that the run keeps for every picture alike (a cache of what pictures draw), held beside any one picture's:
+/// each picture's allowance makes room for it, so that the two together stay within what a picture may hold.
+void holdForEveryPicture(std::int64_t bytes) noexcept;
+void giveBackForEveryPicture(std::int64_t bytes) noexcept;
+
 /// Charges repeated work to the current account.
 void chargeWork(std::int64_t units);
 /// Charges the filling, copying or blending of `pixels` to the current account.

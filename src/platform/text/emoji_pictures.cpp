@@ -14,6 +14,10 @@ constexpr std::size_t MAX_SHAPES = 1 << 16;
 
 }  // namespace
 
+EmojiPictures::~EmojiPictures() {
+    giveBackForEveryPicture(std::int64_t(bytes_));
+}
+
 EmojiPictures& EmojiPictures::instance() {
     return runtime().instanceOf<EmojiPictures>();
 }
@@ -81,13 +85,16 @@ void EmojiPictures::keep(const Key& key, const QImage& image) {
     if (image.isNull() || size > MAX_BYTES) return;
     while (bytes_ + size > MAX_BYTES && !uses_.empty()) {
         const auto oldest = kept_.find(uses_.back());
-        bytes_ -= std::size_t(oldest->second.image.sizeInBytes());
+        const auto freed = std::size_t(oldest->second.image.sizeInBytes());
+        bytes_ -= freed;
+        giveBackForEveryPicture(std::int64_t(freed));
         kept_.erase(oldest);
         uses_.pop_back();
     }
     uses_.push_front(key);
     kept_.insert_or_assign(key, Kept{image, uses_.begin()});
     bytes_ += size;
+    holdForEveryPicture(std::int64_t(size));
 }
 
 std::size_t EmojiPictures::heldBytes() const {

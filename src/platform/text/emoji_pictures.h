@@ -32,6 +32,11 @@ public:
         int width = 0;  ///< Of its own picture; 0 when it has none.
     };
 
+    EmojiPictures() = default;
+    EmojiPictures(const EmojiPictures&) = delete;
+    EmojiPictures& operator=(const EmojiPictures&) = delete;
+    ~EmojiPictures();
+
     /// This run's.
     static EmojiPictures& instance();
 

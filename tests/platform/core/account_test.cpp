@@ -51,6 +51,17 @@ TEST(Account, APassedAllowanceStopsTheWorkAndEveryLaterChargeUntilANewStretch) {
     EXPECT_NO_THROW((void)BitmapData::transparent(10, 10000));
 }
 
+TEST(Account, WhatTheRunKeepsForEveryPictureLeavesEachPictureLessRoom) {
+    test::TestRuntime run;
+    const auto account = accountOf(6 * MB);
+    const Charging charging(account);
+    holdForEveryPicture(3 * MB);
+    EXPECT_THROW((void)BitmapData::transparent(1000, 1000), AccountExceeded);
+    giveBackForEveryPicture(3 * MB);
+    account->begin({.memory = 6 * MB, .work = Account::Allowance::SECOND});
+    EXPECT_NO_THROW((void)BitmapData::transparent(1000, 1000));
+}
+
 TEST(Account, WorkIsBoundedByTheTimeItTakesOverAStretchOrEachTurnOfTheLoop) {
     test::TestRuntime run;
     const std::int64_t allowance = Account::Allowance::SECOND / 10;

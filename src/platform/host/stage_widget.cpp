@@ -27,6 +27,8 @@ constexpr double SCALE_PER_NOTCH = 1.1;
 constexpr double DEGREES_PER_NOTCH = 5;
 /// How far a line of the wheel scrolls, in the window's pixels.
 constexpr double PIXELS_PER_LINE = 20;
+/// How long a window given back its own size must stand still before the stage turns in it, in milliseconds.
+constexpr int RESTORE_SETTLES = 150;
 
 QSizeF stageSize() {
     return QSizeF(stage().stageWidth(), stage().stageHeight());
@@ -52,6 +54,9 @@ StageWidget::StageWidget() {
     connect(qApp, &QApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) { setActive(state == Qt::ApplicationActive); });
     stage().addEventListener(Stage::RESIZE, scope_.pending([this] { takeStageShape(); }));
+    restoreSettles_.setSingleShot(true);
+    restoreSettles_.setInterval(RESTORE_SETTLES);
+    connect(&restoreSettles_, &QTimer::timeout, this, [this] { takeStageShapeWhenRestored(); });
     takeStageShape();
 }
 
@@ -81,12 +86,20 @@ void StageWidget::paintEvent(QPaintEvent*) {
 
 void StageWidget::resizeEvent(QResizeEvent*) {
     fitStage();
-    takeStageShapeWhenRestored();
+    if (restoredThroughTurn()) restoreSettles_.start();
+}
+
+void StageWidget::moveEvent(QMoveEvent*) {
+    if (restoreSettles_.isActive()) restoreSettles_.start();
+}
+
+bool StageWidget::restoredThroughTurn() const {
+    // The window manager may say that the window is no longer maximised before it gives the window its size back.
+    return heldThroughTurn_ && !isMaximized() && !isFullScreen() && size() != *heldThroughTurn_;
 }
 
 void StageWidget::takeStageShapeWhenRestored() {
-    // The window manager may say that the window is no longer maximised before it gives the window its size back.
-    if (!heldThroughTurn_ || isMaximized() || isFullScreen() || size() == *heldThroughTurn_) return;
+    if (!restoredThroughTurn()) return;
     heldThroughTurn_.reset();
     takeStageShape();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -30,6 +31,7 @@ private:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -47,8 +49,11 @@ private:
     /// Asks for the stage's shape: at first as large as the screen has room for, and after a turn as `WindowTurns`
     /// says. The window is never moved or resized otherwise, and a maximised or full-screen one stays so.
     void takeStageShape();
-    /// Takes the stage's shape once a window that stood maximised or full screen through a turn has its own size back.
+    /// Takes the stage's shape once a window that stood maximised or full screen through a turn has its own size back
+    /// and has stood still for a moment: a window manager may give the size before the place, and the turn keeps the
+    /// centre of the place that the window came back to.
     void takeStageShapeWhenRestored();
+    bool restoredThroughTurn() const;
     /// Centres the stage in whatever size the window has: between bars where the window manager did not keep the
     /// stage's shape, as the size hints ask.
     void fitStage();
@@ -64,6 +69,7 @@ private:
     QSizeF shapeTaken_;
     /// The size of a maximised or full-screen window while the stage stands turned from `shapeTaken_`.
     std::optional<QSize> heldThroughTurn_;
+    QTimer restoreSettles_;
     bool active_ = true;
     std::function<void()> afterInput_;
     Scope scope_;

@@ -76,9 +76,10 @@ void mix(std::size_t& hash, const Scene& scene) {
 /// keys name, so that no other picture can come to stand at their address.
 class RastersInUse {
 public:
+    /// Never destroyed, so that a raster that outlives the statics still finds it.
     static RastersInUse& instance() {
-        static RastersInUse rasters;
-        return rasters;
+        static auto* rasters = new RastersInUse;
+        return *rasters;
     }
 
     std::shared_ptr<const SharedRaster> find(const std::shared_ptr<Account>& account, Size size, const Scene& scene,

@@ -52,13 +52,16 @@ Bytes callouts(int count) {
 }
 
 /// Package stamps shown by `count` layers at `scale`, each layer the next stamp in turn: one for each of `files`, in
-/// the entry `source` of its folder, or else one small picture.
-Bytes packageStamps(int count, const std::string& scale, const std::string& source, const std::vector<Bytes>& files) {
+/// the entry `source` of its folder, or else one small picture. With a `step`, each layer is that much larger than the
+/// one before.
+Bytes packageStamps(int count, const std::string& scale, const std::string& source, const std::vector<Bytes>& files,
+                    double step = 0) {
     const std::size_t stamps = std::max<std::size_t>(1, files.size());
     std::string layers;
     for (int i = 0; i < count; ++i) {
+        const std::string size = step == 0 ? scale : std::to_string(std::stod(scale) + i * step);
         layers += "<layer type=\"layer.stamp\"><overlay><overlay_id>" + std::to_string(101 + i % stamps) +
-                  "</overlay_id></overlay><sX>" + scale + "</sX><sY>" + scale + "</sY><x>100</x><y>100</y></layer>\n";
+                  "</overlay_id></overlay><sX>" + size + "</sX><sY>" + size + "</sY><x>100</x><y>100</y></layer>\n";
     }
     std::string overlays;
     for (std::size_t i = 0; i < stamps; ++i) {
@@ -168,11 +171,12 @@ Bytes costlyArtwork(int color) {
     return toBytes(art);
 }
 
-/// `count` layers at a twentieth of the size of `stamps` package stamps of the costliest artwork, each different.
-Bytes costlyStamps(int count, int stamps) {
+/// `count` layers at a twentieth of the size of `stamps` package stamps of the costliest artwork, each different;
+/// with a `step`, each layer that much larger than the one before.
+Bytes costlyStamps(int count, int stamps, double step = 0) {
     std::vector<Bytes> files;
     for (int i = 0; i < stamps; ++i) files.push_back(costlyArtwork(i));
-    return packageStamps(count, "0.05", "stamp.svg", files);
+    return packageStamps(count, "0.05", "stamp.svg", files, step);
 }
 
 /// `count` package stamps listed among the resources, which no layer uses.
@@ -407,6 +411,13 @@ void SharedArtwork(benchmark::State& state) {
     open(state, costlyStamps(int(state.range(0)), 1));
 }
 BENCHMARK(SharedArtwork)->Arg(50)->Arg(497)->Apply(once);
+
+/// The same stamp in as many layers, each at a size of its own from a twentieth up to about a third, so that no two
+/// layers share a raster.
+void SharedArtworkAtManySizes(benchmark::State& state) {
+    open(state, costlyStamps(int(state.range(0)), 1, 0.0005));
+}
+BENCHMARK(SharedArtworkAtManySizes)->Arg(497)->Apply(once);
 
 /// As many package stamps of the costliest artwork, each different, as layers.
 void DifferentArtwork(benchmark::State& state) {

@@ -140,17 +140,20 @@ void ArtworkLayer::render() {
     const Size instance = model_->instanceSize();
     // At least a pixel, and capped for a stamp stretched far past the canvas: either way it shows in its place.
     const Raster raster = Raster::plan(sx * instance.width, sy * instance.height);
-    auto picture = BitmapData::transparent(raster.width, raster.height);
-    if (!picture) return;
-    if (instance.width > 0 && instance.height > 0) {
-        picture->draw(*container_,
-                      {.matrix = Matrix{}.scale(raster.width / instance.width, raster.height / instance.height)});
+    if (instance.width <= 0 || instance.height <= 0) {
+        auto empty = BitmapData::transparent(raster.width, raster.height);
+        if (empty) showPicture(std::make_shared<const SharedRaster>(*std::move(empty)), raster.scale);
+        return;
     }
-    showPicture(*picture, raster.scale);
+    // Layers that show the same artwork alike at this size show one raster, drawn by the first of them.
+    auto picture = drawShared(*container_, raster.width, raster.height,
+                              Matrix{}.scale(raster.width / instance.width, raster.height / instance.height));
+    if (picture) showPicture(*std::move(picture), raster.scale);
 }
 
-void ArtworkLayer::showPicture(const BitmapData& pixels, double rasterScale) {
-    setLayerBuffer(pixels);
+void ArtworkLayer::showPicture(std::shared_ptr<const SharedRaster> picture, double rasterScale) {
+    const BitmapData pixels = picture->pixels();
+    setLayerBuffer(pixels, std::move(picture));
     bitmap_->setBitmapData(pixels);
     bitmap_->setScale(rasterScale);
     rasterScale_ = rasterScale;

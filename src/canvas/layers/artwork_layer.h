@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "canvas/layers/layer.h"
+#include "platform/movie/shared_raster.h"
 
 namespace varnelt::document {
 class ArtworkLayerModel;
@@ -45,8 +46,8 @@ protected:
 
     /// Renders the artwork into `layerBuffer` at the current scale and zoom.
     void render();
-    /// Shows `pixels`, which are in raster pixels of `rasterScale` screen pixels each.
-    void showPicture(const BitmapData& pixels, double rasterScale);
+    /// Shows the picture, which is in raster pixels of `rasterScale` screen pixels each.
+    void showPicture(std::shared_ptr<const SharedRaster> picture, double rasterScale);
     void drawShadow();
     void translateShadow();
     double rasterScale() const { return rasterScale_; }

@@ -186,9 +186,10 @@ void Layer::removeDecorator(const std::shared_ptr<IGestureDecorator>& decorator)
     std::erase(decorators_, decorator);
 }
 
-void Layer::setLayerBuffer(BitmapData pixels) {
-    if (layerBuffer_ && !(layerBuffer_ == pixels)) layerBuffer_.dispose();
+void Layer::setLayerBuffer(BitmapData pixels, std::shared_ptr<const void> holder) {
+    if (layerBuffer_ && !layerBufferHolder_ && !(layerBuffer_ == pixels)) layerBuffer_.dispose();
     layerBuffer_ = std::move(pixels);
+    layerBufferHolder_ = std::move(holder);
 }
 
 bool Layer::showFrozen(const std::vector<std::shared_ptr<DisplayObject>>& live, Point at, double rotation) {

@@ -151,8 +151,9 @@ protected:
     void addDecorator(const std::shared_ptr<IGestureDecorator>& decorator);
     void removeDecorator(const std::shared_ptr<IGestureDecorator>& decorator);
 
-    /// Replaces the rendered picture, and disposes the old one unless it is the same.
-    void setLayerBuffer(BitmapData pixels);
+    /// Replaces the rendered picture, and disposes the old one unless it is the same. Pixels that others show too come
+    /// with their `holder`, which this view holds instead, and which frees them when nobody holds it any longer.
+    void setLayerBuffer(BitmapData pixels, std::shared_ptr<const void> holder = nullptr);
 
     /// Shows `bigSnapshot` scaled for the new zoom, in place of `live`, or takes it away and puts `live` back.
     /// Returns whether the view is frozen or was just thawed, so that the caller renders nothing.
@@ -169,6 +170,7 @@ protected:
 
 private:
     BitmapData layerBuffer_;
+    std::shared_ptr<const void> layerBufferHolder_;
     BitmapData layerSnapshot_;
     std::shared_ptr<Sprite> decorated_ = std::make_shared<Sprite>();
     std::shared_ptr<TransformGestureDecorator> transformDecorator_;

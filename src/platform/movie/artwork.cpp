@@ -8,7 +8,6 @@
 #include <numeric>
 
 #include "platform/core/account.h"
-#include "platform/core/digest.h"
 #include "platform/movie/shape_recorder.h"
 #include "platform/movie/svg_check.h"
 #include "platform/render/qt_geometry.h"
@@ -198,8 +197,8 @@ namespace {
 
 using SharedArtwork = Result<std::shared_ptr<const Artwork>>;
 
-/// The artwork that is held somewhere, by the digest of its bytes. It keeps nothing alive, so it is the process's
-/// rather than a run's, and workers reach it.
+/// The artwork that is held somewhere, found by its bytes: a hash picks the candidates, whose bytes are then
+/// compared. It keeps nothing alive, so it is the process's rather than a run's, and workers reach it.
 class ArtworkInUse {
 public:
     static ArtworkInUse& instance() {
@@ -208,36 +207,48 @@ public:
     }
 
     SharedArtwork of(ByteView svg) {
-        const std::string digest = sha256Hex(svg);
+        const std::size_t hash = std::hash<std::string_view>{}(asText(svg));
         std::unique_lock lock(mutex_);
-        Entry& entry = entries_[digest];
-        if (auto held = entry.held.lock()) return held;
-        if (entry.underWay.valid()) {
-            const std::shared_future<SharedArtwork> underWay = entry.underWay;
-            lock.unlock();
-            return underWay.get();
+        const auto [first, last] = entries_.equal_range(hash);
+        for (auto it = first; it != last; ++it) {
+            if (auto held = it->second.held.lock(); held && std::ranges::equal(held->svg, svg)) {
+                return std::shared_ptr<const Artwork>(held, &held->artwork);
+            }
+            if (it->second.underWay.valid() && std::ranges::equal(it->second.svg, svg)) {
+                const std::shared_future<SharedArtwork> underWay = it->second.underWay;
+                lock.unlock();
+                return underWay.get();
+            }
         }
         std::promise<SharedArtwork> promise;
-        entry.underWay = promise.get_future().share();
+        // Nobody else erases an entry that is under way, so it stays where it is.
+        const auto entry =
+            entries_.emplace(hash, Entry{Bytes(svg.begin(), svg.end()), {}, promise.get_future().share()});
         lock.unlock();
 
         SharedArtwork shared = Error{ErrorCode::Invalid, ""};
+        std::shared_ptr<const Held> held;
         try {
             Result<Artwork> read = readArtwork(svg);
-            shared = read ? SharedArtwork(std::make_shared<const Artwork>(std::move(*read))) : read.error();
+            if (read) {
+                held = std::make_shared<const Held>(std::move(*read), Bytes(svg.begin(), svg.end()));
+                shared = std::shared_ptr<const Artwork>(held, &held->artwork);
+            } else {
+                shared = read.error();
+            }
         } catch (...) {
             // Those who wait hear what this caller hears, and the next caller reads it afresh.
             lock.lock();
-            entries_.erase(digest);
+            entries_.erase(entry);
             lock.unlock();
             promise.set_exception(std::current_exception());
             throw;
         }
         lock.lock();
-        if (shared) {
-            entries_[digest] = {.held = *shared};
+        if (held) {
+            entry->second = {.held = held};
         } else {
-            entries_.erase(digest);
+            entries_.erase(entry);
         }
         forgetUnheld();
         lock.unlock();
@@ -246,9 +257,19 @@ public:
     }
 
 private:
+    /// The artwork with the bytes that it was read from, which are compared with those of later calls.
+    struct Held {
+        Held(Artwork read, Bytes bytes)
+            : artwork(std::move(read)), svg(std::move(bytes)), charge(std::int64_t(svg.size())) {}
+        Artwork artwork;
+        Bytes svg;
+        Charge charge;
+    };
+
     struct Entry {
-        std::weak_ptr<const Artwork> held;
-        /// While the first caller reads it.
+        /// While the first caller reads it, for those who come meanwhile; then the artwork holds them.
+        Bytes svg;
+        std::weak_ptr<const Held> held;
         std::shared_future<SharedArtwork> underWay;
     };
 
@@ -258,7 +279,7 @@ private:
     }
 
     std::mutex mutex_;
-    std::map<std::string, Entry> entries_;
+    std::multimap<std::size_t, Entry> entries_;
 };
 
 }  // namespace

@@ -25,7 +25,9 @@
 #include "document/layers/text_layer_model.h"
 #include "document/style/apply_preset.h"
 #include "document/template_proxy.h"
+#include "platform/core/account.h"
 #include "platform/core/arithmetic.h"
+#include "platform/movie/movie.h"
 #include "support/canvas/canvas_run.h"
 #include "support/driver.h"
 
@@ -139,6 +141,65 @@ TEST_F(LayerViewsTest, AStampIsTintedAndItsShadowFollowsAMirror) {
     model->fillColor.reset();
     stamp->invalidate();
     EXPECT_EQ(colourAt(), 0xFF0000u);
+}
+
+TEST_F(LayerViewsTest, LayersThatShowOneArtworkAlikeShareOneRasterChargedOnceAndFreedWithTheLast) {
+    const std::string art =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='800' height='400'><rect width='800' height='400' "
+        "fill='#f00'/><circle cx='400' cy='200' r='150' fill='#00f'/></svg>";
+    const auto account = Account::make({.memory = std::int64_t(1) << 32, .work = std::int64_t(1) << 50});
+    const Charging charging(account);
+    const auto stampOf = [&](double scale) {
+        const auto model =
+            std::make_shared<StampLayerModel>(std::make_shared<catalog::StampModel>(catalog::Stamp{.id = 7}));
+        const auto movie = *loadMovie(asBytes(art));
+        model->setInstance(movie, movie->declaredSize());
+        model->centerOnAdd = false;
+        model->placement.scaleX = model->placement.scaleY = scale;
+        return addStamp(model);
+    };
+    const auto rasterBytes = [](const Layer& layer) {
+        return std::int64_t(layer.layerBuffer().width()) * layer.layerBuffer().height() * 4;
+    };
+    const std::size_t shared = sharedRasters().count;
+
+    const auto first = stampOf(1);
+    const std::int64_t held = account->memoryHeld();
+    const auto second = stampOf(1);
+    EXPECT_EQ(second->layerBuffer(), first->layerBuffer());
+    EXPECT_EQ(sharedRasters().count, shared + 1);
+    // The second layer's thumbnail is charged, its raster is not.
+    EXPECT_LT(account->memoryHeld() - held, rasterBytes(*first) / 2);
+
+    // Another size, a tint or a mirror is a raster of its own; the shared one keeps its colours.
+    const auto larger = stampOf(1.5);
+    const auto tinted = stampOf(1);
+    tinted->stampModel()->fillColor = 0x00FF00;
+    tinted->invalidate();
+    const auto mirrored = stampOf(1);
+    mirrored->stampModel()->flipX();
+    mirrored->invalidate();
+    for (const auto& other : {larger, tinted, mirrored}) EXPECT_FALSE(other->layerBuffer() == first->layerBuffer());
+    EXPECT_EQ(sharedRasters().count, shared + 4);
+    const BitmapData pixels = first->layerBuffer();
+    EXPECT_EQ(pixels.pixel(2, 2) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(tinted->layerBuffer().pixel(2, 2) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(second->layerBuffer().pixel(2, 2) & 0xFFFFFF, 0xFF0000u);
+
+    // The save draws every layer at the output size, and shows the screen's rasters again afterwards.
+    ASSERT_TRUE(run.savePicture());
+    EXPECT_EQ(first->layerBuffer(), second->layerBuffer());
+    EXPECT_EQ(sharedRasters().count, shared + 4);
+
+    const BitmapData afterSave = first->layerBuffer();
+    viewport().deleteLayer(first);
+    EXPECT_TRUE(afterSave);
+    EXPECT_EQ(second->layerBuffer(), afterSave);
+    viewport().deleteLayer(second);
+    EXPECT_FALSE(afterSave);
+    EXPECT_EQ(sharedRasters().count, shared + 3);
+    for (const auto& other : {larger, tinted, mirrored}) viewport().deleteLayer(other);
+    EXPECT_EQ(sharedRasters().count, shared);
 }
 
 TEST_F(LayerViewsTest, AnEditedCutoutKeepsItsPlaceAndHandsOverUntintedPixels) {

@@ -4,8 +4,11 @@
 
 #include <thread>
 
+#include "platform/core/account.h"
+#include "platform/display/bitmap.h"
 #include "platform/image/codecs.h"
 #include "platform/movie/artwork.h"
+#include "platform/movie/shared_raster.h"
 #include "platform/text/fonts.h"
 #include "platform/text/text_field.h"
 #include "support/test_runtime.h"
@@ -173,6 +176,38 @@ TEST_F(MovieTest, ArtworkIsReadOnceWhileHeldAndFreedWithItsLastHolder) {
         EXPECT_TRUE(std::ranges::all_of(read, [&](const auto& each) { return each == first; }));
     }
     EXPECT_TRUE(held.expired());
+}
+
+TEST_F(MovieTest, ARasterIsSharedOnlyForTheSameArtworkDrawnAlikeForOneAccount) {
+    const std::string art = svg("<rect id='colorBox' width='100' height='50' fill='#f00'/>");
+    const auto movie = load(art), again = load(art);
+    const auto drawShared = [](const DisplayObject& source, double scale = 1) {
+        return *platform::drawShared(source, int(100 * scale), int(50 * scale), Matrix{}.scale(scale));
+    };
+    auto first = drawShared(*movie);
+    EXPECT_EQ(first->pixels().pixel(50, 25), RED);
+    EXPECT_EQ(drawShared(*again), first);
+    EXPECT_NE(drawShared(*again, 2), first);
+    again->childByName("colorBox")->setTint(0x00FF00);
+    const auto tinted = drawShared(*again);
+    EXPECT_NE(tinted, first);
+    EXPECT_EQ(tinted->pixels().pixel(50, 25), GREEN);
+    {
+        // Another picture's account pays for its own.
+        const Charging charging(Account::make({.memory = 1 << 30, .work = std::int64_t(1) << 40}));
+        EXPECT_NE(drawShared(*movie), first);
+    }
+    // Pixels may be written to, so a drawing that holds them is never shared.
+    Sprite picture;
+    picture.addChild(std::make_shared<Bitmap>(*BitmapData::opaque(100, 50, 0xFF0000)));
+    EXPECT_NE(drawShared(picture), drawShared(picture));
+
+    // Freed with its last holder.
+    const BitmapData pixels = first->pixels();
+    const std::size_t shared = sharedRasters().count;
+    first.reset();
+    EXPECT_FALSE(pixels);
+    EXPECT_EQ(sharedRasters().count, shared - 1);
 }
 
 TEST_F(MovieTest, RefusesWhatIsDamagedOrHostile) {

@@ -88,6 +88,7 @@ void TemplateProxy::build(std::shared_ptr<const Theme> theme) {
     const auto loader = proxy<TemplateLoaderProxy>();
     storedPictures_ = loader ? loader->picturePixels() : 0;
     built_ = {.pixels = storedPictures_};
+    drawnArtwork_ = {};
     takeCrop();
     building_.whenMemoryRunsOut([this] { ranOut(layersBuilt_); });
     // Whoever asked builds the menus after this call; the end of the build must not come before them.
@@ -126,8 +127,9 @@ void TemplateProxy::buildLayer(std::size_t index) {
         return builder_->build(building_.pending([this, index](Result<std::shared_ptr<LayerModel>> built) {
             builder_.reset();
             if (!built) return fail({built.error().message});
-            // What only loading tells: stretched artwork, and the package's own stamps and cutouts.
-            built_ += {.pixels = builtPixels(**built)};
+            // What only loading tells: stretched artwork, the package's own stamps and cutouts, and what their artwork
+            // takes to draw.
+            built_ += {.pixels = builtPixels(**built), .artwork = drawnArtwork_.add(**built)};
             if (!withinBounds(built_, "the layers up to layer " + std::to_string(index))) {
                 (*built)->destroy();
                 return fail({context::EditorErrorMessage::TOO_LARGE});

@@ -109,6 +109,8 @@ private:
     /// What the package's pictures and the layers built so far take, beyond what the package's text told, held to
     /// the bounds by the same rules as the package and the editor.
     PictureCost built_;
+    /// The artwork that the layers built so far draw, each at each size once.
+    DrawnArtwork drawnArtwork_;
     /// What the package's own pictures hold as stored.
     double storedPictures_ = 0;
     std::shared_ptr<Account> account_ = Account::make(PictureAllowance::opening());

@@ -242,6 +242,42 @@ TEST(Bounds, LayersStretchedPastTheBoundStopTheBuildBeforeTheyReachTheCanvas) {
     }
 }
 
+/// Template 4000 with `count` layers of one stamp whose artwork the package carries, 400 paths of 24 points in
+/// 1000²; each layer is the stamp at `scale`, and larger by `growth` than the one before.
+Bytes stampAtSizes(int count, double scale, double growth) {
+    std::string art = "<svg xmlns='http://www.w3.org/2000/svg' width='1000' height='1000'>";
+    for (int i = 0; i < 400; ++i) {
+        art += "<path fill='#c03' d='M" + std::to_string(i % 790) + " " + std::to_string(i * 2);
+        for (int j = 0; j < 23; ++j) art += j % 2 ? "l9 -9" : "l9 9";
+        art += "z'/>";
+    }
+    art += "</svg>";
+    std::string layers;
+    for (int i = 0; i < count; ++i) {
+        const std::string side = std::to_string(scale + i * growth);
+        layers += "<layer type=\"layer.stamp\"><overlay><overlay_id>101</overlay_id></overlay><sX>" + side +
+                  "</sX><sY>" + side + "</sY><x>100</x><y>100</y></layer>";
+    }
+    std::string theme = test::shippedTheme("4000");
+    theme.replace(theme.find("<layout>"), 8, "<layout>" + layers);
+    theme.replace(theme.find("</theme>"), 8,
+                  "<overlays type=\"Stamp\"><overlay id=\"101\" source=\"a.svg\" icon=\"a.svg\"/></overlays></theme>");
+    return test::withEntry(packageOf(theme), "stamps/101/a.svg", toBytes(art));
+}
+
+TEST(Bounds, ArtworkDrawnAtManySizesStopsTheBuildBeforeItIsDrawnAndAtOneSizeCountsOnce) {
+    test::DocumentRun run;
+    // Each size draws the artwork again, and the layers' views would share nothing.
+    EXPECT_FALSE(run.open(stampAtSizes(60, 1, 0.01)));
+    const auto stamps = std::ranges::count(run.heard(), "CanvasNotificationAddStamp");
+    EXPECT_GT(stamps, 10);
+    EXPECT_LT(stamps, 40) << "refused once the artwork drawn passed the bound";
+    EXPECT_EQ(run.heard().back(), "TemplateProxyErrorBuild");
+    EXPECT_THAT(run.errors(), ElementsAre(EditorErrorMessage::TOO_LARGE));
+    // At one size, the layers draw it once between them.
+    EXPECT_TRUE(run.open(stampAtSizes(60, 1, 0)));
+}
+
 TEST(Bounds, TheEditorHoldsAPictureToTheBoundsAndWhatItSavesThereOpensAgain) {
     test::DocumentRun run;
     ASSERT_TRUE(run.open(packageOf(longCallouts(0))));

@@ -18,6 +18,7 @@
 #include "document/template.h"
 #include "platform/core/trace.h"
 #include "platform/image/codecs.h"
+#include "platform/movie/movie.h"
 #include "platform/storage/zip_archive.h"
 
 namespace varnelt::document {
@@ -149,6 +150,24 @@ double drawn(double area, const Placement& placement) {
 
 }  // namespace
 
+std::optional<ArtworkDrawing> artworkDrawingOf(const LayerModel& layer) {
+    const auto* artwork = dynamic_cast<const ArtworkLayerModel*>(&layer);
+    const auto* movie = artwork ? dynamic_cast<const Movie*>(artwork->instance().get()) : nullptr;
+    if (!movie || movie->outlineElements() == 0) return std::nullopt;
+    const Size size = artwork->instanceSize();
+    const double side =
+        std::max(std::abs(size.width * artwork->placement.scaleX), std::abs(size.height * artwork->placement.scaleY));
+    // A view draws no more than its bound of pixels, whatever the stretch.
+    const double drawn = std::isfinite(side) ? std::min(side, std::sqrt(PackageBounds::MAX_DRAWN_PIXELS)) : 0;
+    const long pixels = std::max(1L, std::lround(drawn));
+    return ArtworkDrawing{movie->artworkIdentity(), pixels, double(movie->outlineElements()) * double(pixels)};
+}
+
+double DrawnArtwork::add(const LayerModel& layer) {
+    const std::optional<ArtworkDrawing> drawing = artworkDrawingOf(layer);
+    return drawing && drawn_.insert({drawing->artwork, drawing->side}).second ? drawing->cost : 0;
+}
+
 double builtPixels(const LayerModel& layer) {
     if (const auto* text = dynamic_cast<const TextLayerModel*>(&layer)) {
         // Before its layout, a text is taken to need a square of its font's size for each character, which holds its
@@ -195,6 +214,7 @@ PictureCost& PictureCost::operator+=(const PictureCost& other) {
     layers += other.layers;
     characters += other.characters;
     pixels += other.pixels;
+    artwork += other.artwork;
     return *this;
 }
 
@@ -202,6 +222,7 @@ PictureCost& PictureCost::operator-=(const PictureCost& other) {
     layers -= std::min(layers, other.layers);
     characters -= std::min(characters, other.characters);
     pixels = std::max(0.0, pixels - other.pixels);
+    artwork = std::max(0.0, artwork - other.artwork);
     return *this;
 }
 
@@ -222,7 +243,11 @@ std::size_t charactersOf(const LayerModel& layer) {
 }  // namespace
 
 PictureCost costOf(const LayerModel& layer) {
-    PictureCost cost{.layers = 1, .characters = charactersOf(layer), .pixels = builtPixels(layer)};
+    const std::optional<ArtworkDrawing> drawing = artworkDrawingOf(layer);
+    PictureCost cost{.layers = 1,
+                     .characters = charactersOf(layer),
+                     .pixels = builtPixels(layer),
+                     .artwork = drawing ? drawing->cost : 0};
     if (const auto* mask = dynamic_cast<const MaskLayerModel*>(&layer)) {
         cost.pixels += pixelsOf(mask->mask) + pixelsOf(mask->photo());
     }
@@ -231,8 +256,12 @@ PictureCost costOf(const LayerModel& layer) {
 
 PictureCost costOf(const Template& document) {
     PictureCost cost{.pixels = picturesOf(document)};
+    DrawnArtwork drawn;
     for (const auto& layer : document.layers) {
-        cost += {.layers = 1, .characters = charactersOf(*layer), .pixels = builtPixels(*layer)};
+        cost += {.layers = 1,
+                 .characters = charactersOf(*layer),
+                 .pixels = builtPixels(*layer),
+                 .artwork = drawn.add(*layer)};
     }
     return cost;
 }
@@ -257,6 +286,7 @@ Result<void> withinBounds(const PictureCost& cost, const std::string& what) {
         return refusal(what + " would hold " + std::to_string(cost.characters) + " characters");
     }
     if (cost.pixels > PackageBounds::MAX_PIXELS) return refusal(what + " would take too many pixels");
+    if (cost.artwork > PackageBounds::MAX_ARTWORK_DRAWN) return refusal(what + " would draw too much artwork");
     return {};
 }
 

@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/core/account.h"
 #include "platform/core/result.h"
@@ -51,6 +53,11 @@ struct PackageBounds {
     /// style and more than fit side by side on the gradient editor's bar. Every stop is blended over each line of a
     /// text, its outline and its shadow, on the screen and in the save.
     static constexpr std::size_t MAX_GRADIENT_STOPS = 256;
+    /// Artwork drawn, in elements of its outlines times the side of the raster that each is filled across, which
+    /// takes this machine about 2 ns: half a second of it, each artwork counted once at each side at which it is
+    /// drawn. A package can name its own artwork at as many sizes as it has layers, and nothing else would stop that
+    /// before the work was done.
+    static constexpr double MAX_ARTWORK_DRAWN = 250'000'000;
 };
 
 /// What a picture's account allows: the forecast above refuses a package before any work, and the account, charged
@@ -72,6 +79,8 @@ struct PictureCost {
     std::size_t characters = 0;
     /// Of the pictures decoded and drawn, each at the size at which it is drawn in the picture's own pixels.
     double pixels = 0;
+    /// Of the artwork drawn, as `PackageBounds::MAX_ARTWORK_DRAWN` counts it.
+    double artwork = 0;
 
     PictureCost& operator+=(const PictureCost& other);
     PictureCost& operator-=(const PictureCost& other);
@@ -96,6 +105,26 @@ Result<void> withinBounds(const PictureCost& cost, const std::string& what);
 /// background and mask pictures would decode to more than the bound. Answers with the pixels that those pictures take.
 /// The error's message is the user's.
 Result<double> checkPackage(const Theme& theme, const ZipArchive& package);
+
+/// Drawing a layer's artwork once it is built: layers that show one artwork at one size draw it once, and share what
+/// it drew, so they count once, by the `artwork` and the `side`.
+struct ArtworkDrawing {
+    const void* artwork = nullptr;
+    long side = 0;
+    double cost = 0;  ///< As `PackageBounds::MAX_ARTWORK_DRAWN` counts it.
+};
+/// None for a layer without vector artwork.
+std::optional<ArtworkDrawing> artworkDrawingOf(const LayerModel& layer);
+
+/// The artwork that layers draw together, each artwork at each side once.
+class DrawnArtwork {
+public:
+    /// What `layer` draws beyond the layers added before it.
+    double add(const LayerModel& layer);
+
+private:
+    std::set<std::pair<const void*, long>> drawn_;
+};
 
 /// The pixels that a layer takes once built, beyond those `checkPackage` counted: the picture of a stamp or a
 /// cutout, and the artwork of either or of a callout, and a free text or a callout's, as drawn at the layer's scale.

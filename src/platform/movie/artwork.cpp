@@ -166,6 +166,7 @@ Result<Artwork> readArtwork(ByteView svg) {
             painter.setTransform(view);
             if (!box.isEmpty()) renderer.render(&painter, id, box);
         });
+        artwork.elements += elementsOf(shapes);
         chargeWork(elementsOf(shapes) * Account::Rates::OUTLINE);
         if (shapes.empty()) {
             // What paints nothing may stand anywhere among what paints.

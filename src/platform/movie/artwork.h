@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,8 @@ struct Artwork {
 
     Size size;
     std::vector<Part> parts;
+    /// The elements of the outlines that painting it once goes through.
+    std::int64_t elements = 0;
 };
 
 /// Fails for all that `checkSvg` refuses, and for shapes that would take unreasonably long to paint. The one place

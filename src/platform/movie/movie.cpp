@@ -62,6 +62,14 @@ Size Movie::declaredSize() const {
     return source_->artwork->size;
 }
 
+std::int64_t Movie::outlineElements() const {
+    return source_->artwork->elements;
+}
+
+const void* Movie::artworkIdentity() const {
+    return source_->artwork.get();
+}
+
 int Movie::totalFrames() const {
     return std::max(1, int(frames_.size()));
 }

@@ -29,6 +29,10 @@ public:
 
     /// The pixels of a movie that is a plain picture; empty for vector artwork.
     BitmapData picture() const;
+    /// The elements of the outlines that painting the artwork once goes through; none for a plain picture.
+    std::int64_t outlineElements() const;
+    /// The same for every instance of one artwork, and for no other's while any instance lives.
+    const void* artworkIdentity() const;
     /// Another instance of the same artwork, as it was when loaded.
     std::shared_ptr<Movie> instantiate() const;
 

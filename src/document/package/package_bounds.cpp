@@ -199,7 +199,7 @@ constexpr std::int64_t SECOND = Account::Allowance::SECOND;
 }  // namespace
 
 Account::Allowance PictureAllowance::opening() {
-    return {.memory = 360 * MB, .work = 5 * SECOND / 2, .what = "the opening"};
+    return {.memory = 360 * MB, .work = 3 * SECOND, .what = "the opening"};
 }
 
 Account::Allowance PictureAllowance::editing() {

@@ -62,8 +62,9 @@ struct PackageBounds {
 
 /// What a picture's account allows: the forecast above refuses a package before any work, and the account, charged
 /// where the work is paid, stops whatever the forecast did not foresee. Memory is what the picture's pixels, glyphs,
-/// artwork and lines hold at once; work is in the time that this machine takes for it. With what the app itself holds,
-/// an opening stays within 3 s and 500 MB, and a save within 5 s and 700 MB.
+/// artwork and lines hold at once; work is the time that the picture's work took. With what the app itself holds, an
+/// opening stays within 3 s and 500 MB, and a save within 5 s and 700 MB: the opening may take all of its 3 s, since a
+/// picture within the bounds may need most of them, and what the forecasts foresee is refused before that.
 struct PictureAllowance {
     /// From the package's bytes to the last layer on the canvas.
     static Account::Allowance opening();

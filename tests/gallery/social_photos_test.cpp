@@ -447,10 +447,7 @@ TEST_F(BrowserLogins, TheBackKeyOverABoxActsOnTheBoxAlone) {
     for (const auto& [box, open, shown, closed] : boxes) {
         SCOPED_TRACE(box);
         open();
-        driver().see(shown);
-        driver().back();
-        driver().absent(shown);
-        driver().absent(EXIT_QUESTION);
+        driver().backCloses(shown, EXIT_QUESTION);
         closed();
     }
     EXPECT_FALSE(facade().hasMediator(tools::FacebookAlbumsMediator::NAME)) << "the cancelled fetch went on";

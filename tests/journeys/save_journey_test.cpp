@@ -276,10 +276,7 @@ TEST_F(SaveJourney, TheBackKeyOverAnEditorsBoxClosesItAlone) {
     for (const auto& [box, open, shown] : boxes) {
         SCOPED_TRACE(box);
         open();
-        driver().see(shown);
-        driver().back();
-        driver().absent(shown);
-        driver().absent(LEAVE);
+        driver().backCloses(shown, LEAVE);
         driver().see("SAVE");
         EXPECT_TRUE(editor::LayersPanelView::instance()->visible());
     }

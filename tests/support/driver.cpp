@@ -123,6 +123,13 @@ void Driver::back() {
     finishAction();
 }
 
+void Driver::backCloses(const Target& shown, const Target& beneath) {
+    see(shown);
+    back();
+    absent(shown);
+    absent(beneath);
+}
+
 void Driver::closeWindow() {
     runtime().requestQuit(QuitReason::WindowClosed);
     finishAction();

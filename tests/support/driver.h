@@ -53,6 +53,8 @@ public:
     /// The back key. While a file dialog is open it cancels that instead, and a screen of the host (the camera) takes
     /// it.
     void back();
+    /// That the back key closes what is `shown`, and that it acted on nothing `beneath`, which does not show.
+    void backCloses(const Target& shown, const Target& beneath);
     /// What the window manager's close asks of the app.
     void closeWindow();
     /// Answers the file dialog, library picker or camera that is open, or else the next one. An empty path cancels.

@@ -134,31 +134,72 @@ ConstrainedTextBlock::Measured ConstrainedTextBlock::measureLaid(const std::stri
     }
 }
 
-/// The text's own lines, as wide as the box at most and then as high.
+/// The text's own lines, as wide as the box at most and then as high. From where the search starts it climbs while the
+/// text is no wider than the box, and settles one below the first size that is; or falls while it is as wide or wider;
+/// then falls while the text is as high as the box or higher. It changes the size at most `MAX_STEPS` times, once more
+/// to settle, and climbs no higher than what the box could ever hold.
+///
+/// The text's own lines are laid out at a size and scaled, so its width and height only grow with the size: each run
+/// of steps ends where it would one pixel at a time, found by halving rather than by laying every line out at every
+/// size on the way.
 void ConstrainedTextBlock::fitLines() {
     TextField& text = field();
     text.setWordWrap(false);
     text.setAutoSize(true);
     text.setText(text_);
 
+    const int ceiling = std::max(1, toIntSize(2 * box_.height));
     int steps = 0;
     int size = std::max(1, fontSize());
-    const auto resize = [&](int by) {
-        size += by;
-        ++steps;
+    setSize(size);
+    const auto widthAt = [&](int at) {
+        setSize(at);
+        return text.textWidth();
+    };
+    const auto heightAt = [&](int at) {
+        setSize(at);
+        return text.textHeight();
+    };
+    // Steps by `by` while `goesOn` holds of the size and the size may still move towards `last`, as a loop of single
+    // steps would, and leaves the size where that loop would.
+    const auto walk = [&](int by, int last, const auto& goesOn) {
+        const int most = std::max(0, std::min((last - size) * by, MAX_STEPS + 1 - steps));
+        const auto holds = [&](int moves) { return goesOn(size + moves * by); };
+        // It stops after `most` moves, or after the fewest that leave `goesOn` failing.
+        int stops = most;
+        if (!holds(0)) {
+            stops = 0;
+        } else {
+            int held = 0;
+            for (int probe = 1; held < most; probe = std::min(most, 2 * probe)) {
+                if (!holds(probe)) {
+                    int failed = probe;
+                    while (failed - held > 1) {
+                        const int middle = held + (failed - held) / 2;
+                        (holds(middle) ? held : failed) = middle;
+                    }
+                    stops = failed;
+                    break;
+                }
+                held = probe;
+            }
+        }
+        size += stops * by;
+        steps += stops;
         setSize(size);
     };
-    const auto mayStep = [&] { return steps <= MAX_STEPS; };
-    setSize(size);
-    if (text.textWidth() > box_.width) {
-        while (text.textWidth() >= box_.width && size > 1 && mayStep()) resize(-1);
-    } else if (text.textWidth() < box_.width) {
-        while (text.textWidth() <= box_.width && mayStep()) resize(1);
-        if (size > 1 && text.textWidth() > box_.width) resize(-1);
+
+    const double width = widthAt(size);
+    if (width > box_.width) {
+        walk(-1, 1, [&](int at) { return widthAt(at) >= box_.width; });
+    } else if (width < box_.width) {
+        walk(1, std::max(size, ceiling), [&](int at) { return widthAt(at) <= box_.width; });
+        if (size > 1 && text.textWidth() > box_.width) {
+            ++steps;
+            setSize(--size);
+        }
     }
-    if (text.textHeight() > box_.height) {
-        while (text.textHeight() >= box_.height && size > 1 && mayStep()) resize(-1);
-    }
+    if (heightAt(size) > box_.height) walk(-1, 1, [&](int at) { return heightAt(at) >= box_.height; });
 }
 
 /// Each line without a space that begins it, nor one that ends the text, and with the field's gutters beside it.

@@ -307,6 +307,62 @@ TEST_F(ConstrainedTextBlockTest, FixedBreaksFitTheWidthAndThenTheHeight) {
     EXPECT_LT(block->realHeight(), 100);
 }
 
+/// The size that the text's own lines settle at, searched one pixel at a time in a field of their own.
+int steppedSize(const std::string& text, Size box, int start) {
+    TextField field;
+    field.setWordWrap(false);
+    field.setAutoSize(true);
+    field.setText(text);
+    int size = start;
+    int steps = 0;
+    const auto setSize = [&] { field.setFormat({.font = "Roboto", .size = double(size), .color = 0x000000}); };
+    const auto resize = [&](int by) {
+        size += by;
+        ++steps;
+        setSize();
+    };
+    const auto mayStep = [&] { return steps <= ConstrainedTextBlock::MAX_STEPS; };
+    const int ceiling = std::max(1, int(2 * box.height));
+    setSize();
+    if (field.textWidth() > box.width) {
+        while (field.textWidth() >= box.width && size > 1 && mayStep()) resize(-1);
+    } else if (field.textWidth() < box.width) {
+        while (field.textWidth() <= box.width && size < ceiling && mayStep()) resize(1);
+        if (size > 1 && field.textWidth() > box.width) resize(-1);
+    }
+    while (field.textHeight() >= box.height && size > 1 && mayStep()) resize(-1);
+    return size;
+}
+
+TEST_F(ConstrainedTextBlockTest, FixedBreaksSettleWhereStepsOfOnePixelWould) {
+    std::string lines;
+    for (int i = 0; i < 300; ++i) lines += "W\n";
+    const struct {
+        std::string text;
+        Size box;
+        int start;
+    } cases[] = {
+        {"Hi", {400, 300}, 30},
+        {"Hi", {400, 300}, 290},
+        {"A wide line of text\nshort", {300, 400}, 60},
+        {"A wide line of text\nshort", {300, 400}, 1},
+        {"A\nB\nC\nD\nE", {300, 100}, 30},
+        {"Top\n\nBottom", {1200, 2000}, 2},
+        {"mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm", {90, 900}, 1400},
+        {"", {300, 100}, 30},
+        {lines, {650, 128}, 30},
+        {lines, {650, 1800}, 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 30) + " from " + std::to_string(c.start));
+        fit(c.text, c.box, c.start, false);
+        EXPECT_EQ(block->fontSizeK() * LineBlock::FONT_SIZE_REF, steppedSize(c.text, c.box, c.start));
+    }
+    // Many lines of a narrow letter once climbed until the steps ran out, far past what the box could hold.
+    fit(lines, {650, 128}, 30, false);
+    EXPECT_EQ(block->fontSizeK() * LineBlock::FONT_SIZE_REF, 1);
+}
+
 TEST_F(ConstrainedTextBlockTest, TheFirstLineSitsAtTheFontsOffsetUntilAnOutlineShows) {
     block->offsetY = 45;
     fit("Hello", {400, 100}, 40);

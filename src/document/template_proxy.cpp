@@ -112,6 +112,10 @@ void TemplateProxy::stopBuild() {
     building_.cancel();
     builder_.reset();
     queue_.clear();
+    failure_.reset();
+    // What was counted and never reached the canvas belongs to no picture.
+    for (const ReadyLayer& ready : ready_) ready.model->destroy();
+    ready_.clear();
 }
 
 void TemplateProxy::buildLayer(std::size_t index) {
@@ -126,7 +130,13 @@ void TemplateProxy::buildLayer(std::size_t index) {
         builder_->scope().whenMemoryRunsOut([this, index] { ranOut(index); });
         return builder_->build(building_.pending([this, index](Result<std::shared_ptr<LayerModel>> built) {
             builder_.reset();
-            if (!built) return fail({built.error().message});
+            if (!built) {
+                // What is past the bounds is refused before anything is drawn; a layer that fails to load ends the
+                // build after the layers below it, as if each had been drawn as it came.
+                if (built.error().code == ErrorCode::TooLarge) return fail({built.error().message});
+                failure_ = EditorErrorEvent{built.error().message};
+                return announceReady();
+            }
             // What only loading tells: stretched artwork, the package's own stamps and cutouts, and what their artwork
             // takes to draw.
             built_ += {.pixels = builtPixels(**built), .artwork = drawnArtwork_.add(**built)};
@@ -134,17 +144,36 @@ void TemplateProxy::buildLayer(std::size_t index) {
                 (*built)->destroy();
                 return fail({context::EditorErrorMessage::TOO_LARGE});
             }
-            try {
-                addBuilt(*built);
-            } catch (const std::bad_alloc&) {
-                return ranOut(index);
-            }
+            ready_.push_back({index, *built});
             // One layer a turn keeps the stack flat, however many layers load nothing.
             loop().post(building_.pending([this, index] { buildLayer(index + 1); }));
         }));
     }
+    announceReady();
+}
+
+void TemplateProxy::announceReady() {
     queue_.clear();
-    sendNotification(TEMPLATE_BUILD_COMPLETE);
+    // Every model is counted before any is drawn: drawing takes far longer than loading, and what the bounds refuse
+    // is refused before it.
+    std::ranges::reverse(ready_);
+    addReady();
+}
+
+void TemplateProxy::addReady() {
+    if (ready_.empty()) {
+        if (failure_) return fail(*std::exchange(failure_, std::nullopt));
+        return sendNotification(TEMPLATE_BUILD_COMPLETE);
+    }
+    const ReadyLayer ready = ready_.back();
+    ready_.pop_back();
+    layersBuilt_ = ready.index;
+    try {
+        addBuilt(ready.model);
+    } catch (const std::bad_alloc&) {
+        return ranOut(ready.index);
+    }
+    loop().post(building_.pending([this] { addReady(); }));
 }
 
 void TemplateProxy::addBuilt(const std::shared_ptr<LayerModel>& model) {

@@ -30,8 +30,9 @@ public:
     /// Makes the document of the open package, as yet without layers. Its background is not loaded.
     void buildBackground(const std::shared_ptr<const Theme>& theme);
 
-    /// Once the background has loaded: takes the package's crop, if it fits the background, and builds the layers one
-    /// at a time, bottom first, announcing each to the canvas. It ends with `TEMPLATE_BUILD_COMPLETE`, or with one
+    /// Once the background has loaded: takes the package's crop, if it fits the background, and builds the layers'
+    /// models one at a time, bottom first, holding what they take to the bounds; then announces each to the canvas, one
+    /// a turn. It ends with `TEMPLATE_BUILD_COMPLETE`, or with one
     /// `TEMPLATE_ERROR_BUILD` that stops it; nothing is sent inside the call. Layers of kinds that are not built are
     /// skipped. Without a document or a theme it does nothing.
     void build(std::shared_ptr<const Theme> theme);
@@ -89,6 +90,11 @@ private:
     std::shared_ptr<BackgroundLayerModel> makeTemplate();
     void takeCrop();
     void buildLayer(std::size_t index);
+    /// Once every model is built and counted, or one failed to load: the models go to the canvas in layout order.
+    void announceReady();
+    /// Puts the next counted model on the canvas, one a turn, and ends the build after the last, with the failure of
+    /// the layer after it if there was one.
+    void addReady();
     void addBuilt(const std::shared_ptr<LayerModel>& model);
     /// Memory ran out while layer `index` was built, or reached the canvas.
     void ranOut(std::size_t index);
@@ -102,6 +108,15 @@ private:
     catalog::PackageZip package_;
     std::vector<pugi::xml_node> queue_;
     std::shared_ptr<XMLBuilder> builder_;
+    /// A layer's model, built and counted, that is not yet on the canvas, and its place in the layout.
+    struct ReadyLayer {
+        std::size_t index;
+        std::shared_ptr<LayerModel> model;
+    };
+    /// The models that wait for the canvas, the next last.
+    std::vector<ReadyLayer> ready_;
+    /// The loading failure that ends the build once the models below it are on the canvas.
+    std::optional<EditorErrorEvent> failure_;
     int maskCount_ = 0;
     int nextMask_ = 0;
     /// Only one build error is told, for it ends the document.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <new>
 #include <tuple>
 
@@ -218,27 +219,38 @@ TEST(Bounds, ARefusedPackageEndsInTheBuildErrorBeforeAnythingIsDecoded) {
     EXPECT_TRUE(run.open(packageOf(caption(PackageBounds::MAX_TEXT))));
 }
 
-TEST(Bounds, LayersStretchedPastTheBoundStopTheBuildBeforeTheyReachTheCanvas) {
+TEST(Bounds, LayersStretchedPastTheBoundStopTheBuildBeforeAnyReachesTheCanvas) {
     // Drawn at a thousand times its size, each layer would take the most that a view draws of one.
-    std::string bubbles = callouts(6);
-    for (std::size_t at = 0; (at = bubbles.find("<sX>1</sX>", at)) != std::string::npos;) {
-        bubbles.replace(at, 10, "<sX>1000</sX><sY>1000</sY>");
-    }
-    const std::string text = R"(<layer type="layer.text"><text>HELLO</text><sX>1000</sX><sY>1000</sY></layer>)";
-    std::string texts = test::shippedTheme("4000");
-    for (int i = 0; i < 6; ++i) texts.replace(texts.find("</layout>"), 9, text + "</layout>");
+    const auto bubbles = [](std::size_t count) {
+        std::string theme = callouts(count - 1);
+        for (std::size_t at = 0; (at = theme.find("<sX>1</sX>", at)) != std::string::npos;) {
+            theme.replace(at, 10, "<sX>1000</sX><sY>1000</sY>");
+        }
+        return theme;
+    };
+    const auto texts = [](std::size_t count) {
+        const std::string text = R"(<layer type="layer.text"><text>HELLO</text><sX>1000</sX><sY>1000</sY></layer>)";
+        std::string theme = test::shippedTheme("4000");
+        for (std::size_t i = 0; i < count; ++i) theme.replace(theme.find("</layout>"), 9, text + "</layout>");
+        return theme;
+    };
 
     // A callout draws its bubble and the pictures of its text, a free text only the latter.
     constexpr double drawn = PackageBounds::MAX_DRAWN_PIXELS, pictures = 2 * 1200 * 1200;
     const auto fitting = [&](double each) { return std::size_t((PackageBounds::MAX_PIXELS - pictures) / each); };
     test::DocumentRun run;
-    for (const auto& [theme, announced, each] :
-         {std::tuple{bubbles, "CanvasNotificationAddCallout", fitting(2 * drawn)},
-          std::tuple{texts, "CanvasNotificationAddText", fitting(drawn)}}) {
-        EXPECT_FALSE(run.open(packageOf(theme)));
+    for (const auto& [make, announced, each] :
+         {std::tuple{std::function(bubbles), "CanvasNotificationAddCallout", fitting(2 * drawn)},
+          std::tuple{std::function(texts), "CanvasNotificationAddText", fitting(drawn)}}) {
+        EXPECT_TRUE(run.open(packageOf(make(each)))) << announced;
         EXPECT_EQ(std::size_t(std::ranges::count(run.heard(), announced)), each) << announced;
-        EXPECT_EQ(run.heard().back(), "TemplateProxyErrorBuild") << announced;
-        EXPECT_THAT(run.errors(), ElementsAre(EditorErrorMessage::TOO_LARGE)) << announced;
+        // One more, or six, and every layer is counted before the first is drawn.
+        for (const std::size_t past : {each + 1, each + 6}) {
+            EXPECT_FALSE(run.open(packageOf(make(past)))) << announced;
+            EXPECT_EQ(std::ranges::count(run.heard(), announced), 0) << announced;
+            EXPECT_EQ(run.heard().back(), "TemplateProxyErrorBuild") << announced;
+            EXPECT_THAT(run.errors(), ElementsAre(EditorErrorMessage::TOO_LARGE)) << announced;
+        }
     }
 }
 
@@ -267,13 +279,16 @@ Bytes stampAtSizes(int count, double scale, double growth) {
 
 TEST(Bounds, ArtworkDrawnAtManySizesStopsTheBuildBeforeItIsDrawnAndAtOneSizeCountsOnce) {
     test::DocumentRun run;
-    // Each size draws the artwork again, and the layers' views would share nothing.
-    EXPECT_FALSE(run.open(stampAtSizes(60, 1, 0.01)));
-    const auto stamps = std::ranges::count(run.heard(), "CanvasNotificationAddStamp");
-    EXPECT_GT(stamps, 10);
-    EXPECT_LT(stamps, 40) << "refused once the artwork drawn passed the bound";
-    EXPECT_EQ(run.heard().back(), "TemplateProxyErrorBuild");
-    EXPECT_THAT(run.errors(), ElementsAre(EditorErrorMessage::TOO_LARGE));
+    // Each size draws the artwork again, and the layers' views would share nothing: refused once the artwork drawn
+    // passes the bound, before any layer is drawn.
+    EXPECT_TRUE(run.open(stampAtSizes(10, 1, 0.01)));
+    EXPECT_EQ(std::ranges::count(run.heard(), "CanvasNotificationAddStamp"), 10);
+    for (const int count : {40, 60}) {
+        EXPECT_FALSE(run.open(stampAtSizes(count, 1, 0.01))) << count;
+        EXPECT_EQ(std::ranges::count(run.heard(), "CanvasNotificationAddStamp"), 0) << count;
+        EXPECT_EQ(run.heard().back(), "TemplateProxyErrorBuild");
+        EXPECT_THAT(run.errors(), ElementsAre(EditorErrorMessage::TOO_LARGE));
+    }
     // At one size, the layers draw it once between them.
     EXPECT_TRUE(run.open(stampAtSizes(60, 1, 0)));
 }

@@ -301,6 +301,8 @@ void open(benchmark::State& state, const Bytes& package) {
         state.counters["open_s"] = opening;
         state.counters["bounds_refusal"] = run.driver.sees(context::EditorErrorMessage::TOO_LARGE);
         state.counters["opened"] = opened;
+        // What is refused is refused within a second; what opens may take the opening's whole allowance.
+        state.counters["refused_s"] = opened ? 0 : opening;
         state.counters["peak_mb"] = bench::peakMegabytes();
         state.SetIterationTime(opening);
         if (opened) {

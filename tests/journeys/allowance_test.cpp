@@ -18,8 +18,8 @@
 
 // Whatever a picture's work is stopped at by its account, the opening, the change or the save is refused with the
 // message, the app goes on, and every picture on disk is whole. A charge fails for every N in turn, through opening,
-// editing and saving a small picture that is heavy in each kind of work: fitted words, emoji, lines without fitting,
-// outlines and shadows, a stamp and a mask.
+// editing (by the tools and by fingers) and saving a small picture that is heavy in each kind of work: fitted words,
+// emoji, lines without fitting, outlines and shadows, a stamp and a mask.
 
 namespace varnelt::test {
 namespace {
@@ -159,6 +159,29 @@ TEST_F(EveryFailedCharge, OfOpeningEditingOrSavingIsARefusalAfterWhichTheAppGoes
     EXPECT_THAT(words(), testing::EndsWith("STILL 🚀"));
     const std::int64_t lengthening = n;
 
+    // Two fingers stretch the text: its redraw at the new size is the picture's work, and a refused one takes the
+    // stretch back.
+    const auto placement = [&] {
+        const auto store = facade().retrieveProxy<document::TemplateProxy>();
+        return store->document()
+            ->getLayersByType<document::TextLayerModel>(document::LayerModelType::TEXT)
+            .back()
+            ->placement;
+    };
+    const auto before = placement();
+    const auto stretch = [&] { driver().pinch(driver().rectOf(Target::view("TextLayer")).center(), 1.6); };
+    for (n = 1; failsAt(n, stretch); ++n) {
+        SCOPED_TRACE("stretching the text, charge " + std::to_string(n));
+        ASSERT_LT(n, MOST_CHARGES);
+        driver().see(full);
+        driver().tap("Close");
+        EXPECT_DOUBLE_EQ(placement().scaleX, before.scaleX) << "the refused stretch was taken back";
+        expectEditorGoesOn();
+    }
+    EXPECT_GT(n, 1) << "drawing the stretched text is charged";
+    EXPECT_GT(placement().scaleX, before.scaleX * 1.2);
+    const std::int64_t stretching = n;
+
     for (n = 1; failsAt(n, [&] { saveAsNew(); }); ++n) {
         SCOPED_TRACE("saving, charge " + std::to_string(n));
         ASSERT_LT(n, MOST_CHARGES);
@@ -168,7 +191,7 @@ TEST_F(EveryFailedCharge, OfOpeningEditingOrSavingIsARefusalAfterWhichTheAppGoes
     }
     EXPECT_GT(n, 10) << "the save charges its canvas and its pictures";
     std::cout << "charges: opening " << opening << ", adding a text " << adding << ", lengthening it " << lengthening
-              << ", saving " << n << '\n';
+              << ", stretching it " << stretching << ", saving " << n << '\n';
     driver().see(Target::view("ZeVevuzPreviewView"));
 
     stop();

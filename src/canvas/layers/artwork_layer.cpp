@@ -209,12 +209,13 @@ void ArtworkLayer::handleTransform(const Decoration&) {
 
 void ArtworkLayer::handleDecorateEnd(const Decoration& event) {
     auto& placement = model_->placement;
+    const auto before = placement;
     placement.setX(bitmapContainer_->x() / zoom());
     placement.setY(bitmapContainer_->y() / zoom());
     placement.scaleX *= bitmapContainer_->scaleX();
     placement.scaleY *= bitmapContainer_->scaleY();
     placement.rotation = bitmapContainer_->rotation();
-    if (event.redraw) invalidate();
+    if (event.redraw) redrawOrTakeBack([&] { placement = before; });
     translateShadow();
     dispatch(LayerEvent::TRANSFORM_END, shared<Layer>());
 }

@@ -7,6 +7,7 @@
 #include "canvas/decorators/transform_gesture_decorator.h"
 #include "context/context.h"
 #include "document/layers/layer_model.h"
+#include "platform/core/account.h"
 #include "platform/core/arithmetic.h"
 #include "ui/dialogs/error_display.h"
 
@@ -55,6 +56,17 @@ void Layer::ranOut() {
     setLayerBuffer({});
     if (layerBitmap_) layerBitmap_->setBitmapData({});
     ui::ErrorDisplay::show(context::ErrorTable::PICTURE_FULL);
+}
+
+void Layer::redrawOrTakeBack(const std::function<void()>& takeBack) {
+    try {
+        invalidate();
+    } catch (const AccountExceeded& exceeded) {
+        takeBack();
+        // The refusal begins the editor's allowance anew, which the drawing as it was is charged to.
+        if (const auto account = exceeded.account()) account->refuse();
+        invalidate();
+    }
 }
 
 void Layer::build() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,9 @@ public:
         ranOut_ = false;
         onDraw();
     }
+    /// Renders the model again after a gesture changed it. Where the picture's allowance refuses the drawing,
+    /// `takeBack` restores the model as it was, the user is told that the picture is full, and it is drawn as it was.
+    void redrawOrTakeBack(const std::function<void()>& takeBack);
     void select();
     void deselect();
     bool isSelected() const { return selected_; }

@@ -1,6 +1,7 @@
 #include "canvas/layers/mask_layer.h"
 
 #include <cmath>
+#include <tuple>
 
 #include "canvas/decorators/transform_gesture_decorator.h"
 #include "canvas/events/canvas_notifications.h"
@@ -145,13 +146,14 @@ void MaskLayer::handleDecorateEnd(const Decoration&) {
     ticker_.stop();
     drawPhoto();
     auto& placement = model_->placement;
+    const auto before = std::tuple(placement, model_->photoX, model_->photoY, model_->photoRotation);
     model_->photoX = photoFrame_->x() / zoom() + canvasOffset().x;
     model_->photoY = photoFrame_->y() / zoom() + canvasOffset().y;
     // The flip is kept in the sign, which a gesture does not know of.
     placement.scaleX = std::copysign(photoFrame_->scaleX() / zoom(), placement.scaleX);
     placement.scaleY = photoFrame_->scaleY() / zoom();
     model_->photoRotation = photoFrame_->rotation();
-    invalidate();
+    redrawOrTakeBack([&] { std::tie(placement, model_->photoX, model_->photoY, model_->photoRotation) = before; });
 }
 
 void MaskLayer::onSnapshot(BitmapData& thumbnail) {

@@ -239,12 +239,13 @@ void TextLayer::handleTransform(const Decoration&) {
 
 void TextLayer::handleDecorateEnd(const Decoration& event) {
     auto& placement = model_->placement;
+    const auto before = placement;
     placement.setPosition(fillContainer_->position() * (1 / zoom()));
     placement.scaleX *= fillContainer_->scaleX();
     placement.scaleY *= fillContainer_->scaleY();
     placement.rotation = fillContainer_->rotation();
     translateShadow();
-    if (event.redraw) invalidate();
+    if (event.redraw) redrawOrTakeBack([&] { placement = before; });
     dispatch(LayerEvent::TRANSFORM_END, shared<Layer>());
 }
 

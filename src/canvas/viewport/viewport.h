@@ -66,6 +66,8 @@ public:
 
     /// Starts loading the background; `ViewportEvent::BACKGROUND_COMPLETE` follows.
     void draw();
+    /// The account that what fingers do on the canvases is charged to: the picture's.
+    void chargeInputTo(std::shared_ptr<Account> account) { board_->chargeInputTo(std::move(account)); }
     /// Puts the working canvas over the crop window on show, and every view on it.
     void createCrop();
     /// Takes the viewport rectangle of the context's orientation, and fits the canvas on show to it.

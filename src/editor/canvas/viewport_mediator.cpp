@@ -21,6 +21,8 @@ using canvas::ViewportNotification;
 }  // namespace
 
 void ViewportMediator::onRegister() {
+    // What a finger does on the canvas is the picture's work, as what the editor's commands ask of it is.
+    if (const auto store = proxy<document::TemplateProxy>()) view().chargeInputTo(store->account());
     forwardEvents();
     handleCanvasCalls();
     handleLayerNotifications();
@@ -62,9 +64,8 @@ void ViewportMediator::charged(const std::shared_ptr<document::LayerModel>& adde
     if (!store) return change();
     const std::shared_ptr<Account>& account = store->account();
     // A change that a tap or a key makes is a turn of its own; one inside the picture's work is part of that.
-    if (Charging::current() != account) account->newTurn();
     try {
-        const Charging charging(account);
+        const ChargedTurn turn(account);
         change();
     } catch (const std::bad_alloc&) {
         trace("Canvas: the picture's allowance stopped a change");

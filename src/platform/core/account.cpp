@@ -182,6 +182,11 @@ const std::shared_ptr<Account>& Charging::current() {
     return charged;
 }
 
+std::shared_ptr<Account> ChargedTurn::begun(std::shared_ptr<Account> account) {
+    if (account && Charging::current() != account) account->newTurn();
+    return account;
+}
+
 Charge::Charge(std::int64_t bytes) {
     grow(bytes);
 }

@@ -141,6 +141,18 @@ private:
     std::shared_ptr<Account> previous_;
 };
 
+/// One turn of work for `account`, charged to it: a new turn of its allowance, unless the work already charges that
+/// account, as a change made inside a picture's opening is part of the opening.
+class ChargedTurn {
+public:
+    explicit ChargedTurn(std::shared_ptr<Account> account) : charging_(begun(std::move(account))) {}
+
+private:
+    static std::shared_ptr<Account> begun(std::shared_ptr<Account> account);
+
+    Charging charging_;
+};
+
 /// Memory held for the current account, given back when this ends. Empty when nothing was charged.
 class Charge {
 public:

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/arithmetic.h"
+#include "platform/display/sprite.h"
 #include "platform/display/stage.h"
 
 namespace varnelt::inline platform {
@@ -184,6 +185,13 @@ void DisplayObject::invalidatePicture() {
         object = above;
     }
     if (object->onStage_) ++static_cast<Stage*>(object)->changes_;
+}
+
+std::shared_ptr<Account> InteractiveObject::inputAccount() const {
+    for (const InteractiveObject* object = this; object; object = object->parent()) {
+        if (object->inputAccount_) return object->inputAccount_;
+    }
+    return nullptr;
 }
 
 }  // namespace varnelt::inline platform

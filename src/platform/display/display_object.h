@@ -10,6 +10,8 @@
 
 namespace varnelt::inline platform {
 
+class Account;
+
 class Painter;
 class Sprite;
 
@@ -158,8 +160,15 @@ public:
     bool touchEnabled() const { return touchEnabled_; }
     void setTouchEnabled(bool enabled) { touchEnabled_ = enabled; }
 
+    /// What a touch, a wheel or a gesture on this object or inside it works for: the work that it starts is charged to
+    /// `account`, each input a turn of its own (`ChargedTurn`). By default, the nearest container's.
+    void chargeInputTo(std::shared_ptr<Account> account) { inputAccount_ = std::move(account); }
+    /// Of this object, or of the nearest container that has one; null for none.
+    std::shared_ptr<Account> inputAccount() const;
+
 private:
     bool touchEnabled_ = true;
+    std::shared_ptr<Account> inputAccount_;
 };
 
 }  // namespace varnelt::inline platform

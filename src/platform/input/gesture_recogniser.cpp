@@ -4,6 +4,7 @@
 #include <numbers>
 #include <ranges>
 
+#include "platform/core/account.h"
 #include "platform/display/stage.h"
 #include "platform/host/device.h"
 
@@ -27,6 +28,12 @@ std::vector<const Finger*> fingersOn(const GestureBinding& binding, std::span<co
         if (inside && own.size() < 2) own.push_back(&finger);
     }
     return own;
+}
+
+/// A gesture works for what its target's input works for.
+std::shared_ptr<Account> accountOf(const GestureBinding& binding) {
+    const bool alive = binding.target && binding.targetLife && !binding.targetLife->ended();
+    return alive ? binding.target->inputAccount() : nullptr;
 }
 
 bool pastThreshold(const Finger& finger) {
@@ -79,7 +86,10 @@ void GestureRecogniser::fingersMoved(std::span<Finger> fingers) {
 void GestureRecogniser::fingersLifted(std::span<Finger> fingers) {
     if (!current_ || !fingersOn(*current_, fingers).empty()) return;
     const auto binding = std::exchange(current_, nullptr);
-    if (std::exchange(binding->underWay, false)) binding->gesture->dispatch(TransformGesture::ENDED);
+    if (std::exchange(binding->underWay, false)) {
+        const ChargedTurn turn(accountOf(*binding));
+        binding->gesture->dispatch(TransformGesture::ENDED);
+    }
 }
 
 void GestureRecogniser::applyStep(const Finger& pointer, const TransformStep& step) {
@@ -106,11 +116,14 @@ std::shared_ptr<GestureBinding> GestureRecogniser::bindingFor(std::span<const Fi
 void GestureRecogniser::begin(std::shared_ptr<GestureBinding> binding, Point center) {
     current_ = std::move(binding);
     current_->underWay = true;
+    const ChargedTurn turn(accountOf(*current_));
     current_->gesture->dispatch(TransformGesture::BEGAN, {.center = center});
 }
 
 void GestureRecogniser::report(const TransformStep& step) {
-    if (current_ && current_->underWay) current_->gesture->dispatch(TransformGesture::CHANGED, step);
+    if (!current_ || !current_->underWay) return;
+    const ChargedTurn turn(accountOf(*current_));
+    current_->gesture->dispatch(TransformGesture::CHANGED, step);
 }
 
 }  // namespace varnelt::inline platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/account.h"
 #include "platform/display/stage.h"
 #include "platform/input/hit_test.h"
 #include "platform/input/touch.h"
@@ -25,6 +26,7 @@ Finger fingerAt(const TouchPoint& touch) {
 
 /// The way up is fixed, and kept alive, before the first listener runs.
 void bubble(const Event<TouchEvent>& kind, const std::shared_ptr<InteractiveObject>& target, Point position) {
+    const ChargedTurn turn(target ? target->inputAccount() : nullptr);
     const TouchEvent event{target, position};
     for (const auto& object : pathOf(target)) {
         object->dispatch(kind, event);
@@ -81,6 +83,7 @@ void TouchRouter::turnWheel(Point center, Point drag, double scale, double radia
     stage().setPointerPosition(center);
     if (drag.x != 0 || drag.y != 0) {
         const auto target = touchTargetAt(center);
+        const ChargedTurn turn(target ? target->inputAccount() : nullptr);
         const WheelEvent event{target, center, drag};
         for (const auto& object : pathOf(target)) {
             object->dispatch(WHEEL, event);

@@ -14,6 +14,9 @@ namespace {
 constexpr double THICKENING = Typeface::EM / 28.0;
 /// What an element of an outline holds, in bytes.
 constexpr std::int64_t ELEMENT_BYTES = 24;
+/// Of a run of touching glyphs, as many as are filled as one outline: a word of one script, of any length, is cut
+/// only past this.
+constexpr int MOST_GLYPHS_TOGETHER = 48;
 /// In pixels: how far the stroke's outline may stray from the true one.
 constexpr double STROKE_CURVE_THRESHOLD = 1.0 / 64;
 
@@ -38,8 +41,28 @@ TextPicture::TextPicture(Color color, double scale, bool thickened, std::optiona
     : color_(color), scale_(scale), strokeWidth_(thickened ? THICKENING * scale : 0), clip_(clip) {}
 
 void TextPicture::addLine(const QList<QGlyphRun>& runs, Point origin) {
+    // Glyphs that touch are filled as one outline, so that no seam shows where strokes of a joined script meet; glyphs
+    // apart are outlines of their own. A scanline costs the square of the edges that it crosses in one outline, so a
+    // line filled as one took milliseconds.
     QPainterPath outline;
-    outline.setFillRule(Qt::WindingFill);
+    QRectF reach;
+    int glyphsIn = 0;
+    const auto close = [&] {
+        if (outline.isEmpty()) return;
+        charge_.grow(outline.elementCount() * ELEMENT_BYTES);
+        chargeWork(outline.elementCount() * Account::Rates::OUTLINE);
+        const QRectF bounds =
+            outline.controlPointRect().adjusted(-strokeWidth_, -strokeWidth_, strokeWidth_, strokeWidth_);
+        ink_ |= bounds;
+        // A painter path has no move constructor; swapped into its place, it is not copied.
+        outlines_.push_back({{}, bounds});
+        outlines_.back().path.swap(outline);
+        outline = QPainterPath();
+        reach = {};
+        glyphsIn = 0;
+    };
+    // Glyphs closer than this, in the picture's units, may share a pixel, and count as touching.
+    const double apart = 2 + strokeWidth_;
     const std::size_t emojiBefore = emoji_.size();
     for (const QGlyphRun& run : runs) {
         const QRawFont font = run.rawFont();
@@ -50,7 +73,16 @@ void TextPicture::addLine(const QList<QGlyphRun>& runs, Point origin) {
             const QTransform toPlace(scale_, 0, 0, scale_, origin.x + positions[i].x() * scale_,
                                      origin.y + positions[i].y() * scale_);
             if (!pictures) {
-                outline.addPath(toPlace.map(font.pathForGlyph(glyphs[i])));
+                QPainterPath glyph = toPlace.map(font.pathForGlyph(glyphs[i]));
+                if (glyph.isEmpty()) continue;
+                const QRectF bounds = glyph.controlPointRect();
+                if (glyphsIn >= MOST_GLYPHS_TOGETHER ||
+                    !bounds.adjusted(-apart, -apart, apart, apart).intersects(reach))
+                    close();
+                if (outline.isEmpty()) outline.setFillRule(Qt::WindingFill);
+                outline.addPath(glyph);
+                reach |= bounds;
+                ++glyphsIn;
                 continue;
             }
             const auto [bounds, width] = EmojiPictures::instance().shapeOf(font, glyphs[i]);
@@ -59,14 +91,8 @@ void TextPicture::addLine(const QList<QGlyphRun>& runs, Point origin) {
             ink_ |= emoji_.back().place;
         }
     }
-    charge_.grow(outline.elementCount() * ELEMENT_BYTES + std::int64_t((emoji_.size() - emojiBefore) * sizeof(Emoji)));
-    chargeWork(outline.elementCount() * Account::Rates::OUTLINE);
-    if (outline.isEmpty()) return;
-    const QRectF bounds = outline.controlPointRect().adjusted(-strokeWidth_, -strokeWidth_, strokeWidth_, strokeWidth_);
-    ink_ |= bounds;
-    // A painter path has no move constructor; swapped into its place, it is not copied.
-    outlines_.push_back({{}, bounds});
-    outlines_.back().path.swap(outline);
+    close();
+    charge_.grow(std::int64_t((emoji_.size() - emojiBefore) * sizeof(Emoji)));
 }
 
 std::size_t TextPicture::emojiFontOf(const QRawFont& font) {

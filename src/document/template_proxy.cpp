@@ -244,6 +244,15 @@ void TemplateProxy::resumeEditing() {
     });
 }
 
+void TemplateProxy::redrawWhole(const std::function<void()>& draw) {
+    account_->begin(PictureAllowance::opening());
+    {
+        const Charging charging(account_);
+        draw();
+    }
+    resumeEditing();
+}
+
 Result<void> TemplateProxy::admits(const PictureCost& added, const PictureCost& removed) const {
     if (!template_) return {};
     PictureCost cost = costOf(*template_);

@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include <functional>
+
 #include "document/notifications.h"
 #include "document/package/package_bounds.h"
 #include "document/template.h"
@@ -48,6 +50,9 @@ public:
     void opened();
     /// Holds the editor's work to its allowance again, after a save or a change that was refused.
     void resumeEditing();
+    /// Draws again all that the picture shows, as the editor does after a save: that is as much work as its opening
+    /// and no change, so it has the opening's allowance. Then the editor's work is held to its own again.
+    void redrawWhole(const std::function<void()>& draw);
     /// From the making of the document until `opened`.
     bool isOpening() const { return opening_; }
 

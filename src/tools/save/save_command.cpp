@@ -447,7 +447,10 @@ void SaveCommand::backToEditor() {
     sendNotification(editor::MainMenuMediator::SHOW_TYPE, {0});
     releaseGenerators();
     setEditorTouches(true);
-    if (viewport_ && !ending_) viewport_->restore();
+    if (viewport_ && !ending_) {
+        const auto store = proxy<document::TemplateProxy>();
+        store ? store->redrawWhole([this] { viewport_->restore(); }) : viewport_->restore();
+    }
     runtime().instanceOf<SaveUnderWay>().save.reset();
     // Nothing of this save is left to answer.
     scope().cancel();

@@ -17,6 +17,7 @@
 #include "context/errors.h"
 #include "context/notifications.h"
 #include "document/editor_proxy.h"
+#include "document/package/package_bounds.h"
 #include "platform/core/trace.h"
 #include "platform/storage/zip_archive.h"
 #include "process_memory.h"
@@ -313,6 +314,8 @@ void open(benchmark::State& state, const Bytes& package) {
             while (ui::loadingBox().visible()) run.driver.wait(std::chrono::milliseconds(100));
             run.driver.settle();
             state.counters["save_s"] = secondsSince(saving);
+            // A save that was refused leaves the editor; one that was made shows the picture.
+            state.counters["saved"] = run.driver.sees(test::Target::view("ZeVevuzPreviewView"));
             state.counters["save_peak_mb"] = bench::peakMegabytes();
         } else if (run.driver.sees("Close")) {
             run.driver.tap("Close");
@@ -446,4 +449,51 @@ BENCHMARK(ManyStops)
     ->Apply(once);
 
 }  // namespace
+
+/// `count` package stamps at `scale`, each with the costliest shadow that a package may give: blurred and spread the
+/// most, in a gradient of the most stops.
+Bytes shadowedStamps(int count, const std::string& scale) {
+    const Bytes package = packageStamps(count, scale, "stamp.png", {});
+    std::string theme(asText(*ZipArchive::open(package)->read("theme.xml")));
+    std::string fill = gradientOf(document::PackageBounds::MAX_GRADIENT_STOPS);
+    fill.replace(fill.find("textFill"), 8, "shadowGraphicFill");
+    fill.replace(fill.rfind("textFill"), 8, "shadowGraphicFill");
+    const std::string shadow = "<shadowGraphicBlur>1</shadowGraphicBlur><shadowSpread>1</shadowSpread>"
+                               "<shadowGraphicAlpha>1</shadowGraphicAlpha><shadowGraphicDistance>40"
+                               "</shadowGraphicDistance>" +
+                               fill;
+    const std::string layer = "<layer type=\"layer.stamp\">";
+    for (std::size_t at = 0; (at = theme.find(layer, at)) != std::string::npos; at += layer.size()) {
+        theme.insert(at + layer.size(), shadow);
+    }
+    return test::withEntry(package, "theme.xml", toBytes(theme));
+}
+
+void ShadowedStamps(benchmark::State& state) {
+    open(state, shadowedStamps(int(state.range(0)), std::to_string(state.range(1))));
+}
+BENCHMARK(ShadowedStamps)->ArgNames({"stamps", "scale"})->Args({497, 5})->Apply(once);
+
+/// `count` free texts of 30 characters of words at `fontSize`, outlined and shadowed the most.
+Bytes freeTexts(int count, int fontSize) {
+    std::string layers;
+    for (int i = 0; i < count; ++i) {
+        layers += "<layer type=\"layer.text\"><text><![CDATA[" + textOf(Script::Words, 30) + "]]></text><fontSize>" +
+                  std::to_string(fontSize) +
+                  "</fontSize><outline>true</outline><outlineWidth>1</outlineWidth><shadowBlur>1</shadowBlur>"
+                  "<shadowSpread>1</shadowSpread><shadowAlpha>1</shadowAlpha><shadowDistance>30</shadowDistance>"
+                  "<x>10</x><y>10</y></layer>";
+    }
+    std::string theme = shippedTheme();
+    theme.replace(theme.find("</layout>"), std::string("</layout>").size(), layers + "</layout>");
+    return withTheme(theme);
+}
+
+/// Free texts, the most that a picture may hold, at the largest size that the bounds let them have (62 px), and
+/// one pixel past it.
+void FreeTexts(benchmark::State& state) {
+    open(state, freeTexts(int(state.range(0)), int(state.range(1))));
+}
+BENCHMARK(FreeTexts)->ArgNames({"texts", "size"})->Args({497, 62})->Args({497, 65})->Apply(once);
+
 }  // namespace varnelt

@@ -496,4 +496,23 @@ void FreeTexts(benchmark::State& state) {
 }
 BENCHMARK(FreeTexts)->ArgNames({"texts", "size"})->Args({497, 62})->Args({497, 65})->Apply(once);
 
+
+/// The animated template 4002, its callout `count` times, each `length` characters of `script` stretched by `scale`.
+Bytes animatedCallouts(int count, Script script, std::size_t length, double scale) {
+    std::string theme = test::shippedTheme("4002");
+    const std::size_t callout = theme.find("<layer name=\"com.ostrik.graphics::Callout\"");
+    const std::size_t text = theme.find("<![CDATA[", callout) + std::string("<![CDATA[").size();
+    theme.replace(text, theme.find("]]>", text) - text, textOf(script, length));
+    theme.replace(theme.find("<sX>1</sX>", callout), std::string("<sX>1</sX>").size(),
+                  "<sX>" + std::to_string(scale) + "</sX>");
+    theme = test::withLayerRepeated(theme, "com.ostrik.graphics::Callout", std::size_t(count));
+    return test::withEntry(test::shippedTemplate("4002"), "theme.xml", toBytes(theme));
+}
+
+/// The most callouts on the animated template, at the largest scale that the bounds let them have: every frame of
+/// the save draws them all.
+void AnimatedCallouts(benchmark::State& state) {
+    open(state, animatedCallouts(int(state.range(0)), Script::Words, 30, double(state.range(1)) / 1000));
+}
+BENCHMARK(AnimatedCallouts)->ArgNames({"callouts", "scale"})->Args({497, 700})->Apply(once);
 }  // namespace varnelt

@@ -458,10 +458,11 @@ Bytes shadowedStamps(int count, const std::string& scale) {
     std::string fill = gradientOf(document::PackageBounds::MAX_GRADIENT_STOPS);
     fill.replace(fill.find("textFill"), 8, "shadowGraphicFill");
     fill.replace(fill.rfind("textFill"), 8, "shadowGraphicFill");
-    const std::string shadow = "<shadowGraphicBlur>1</shadowGraphicBlur><shadowSpread>1</shadowSpread>"
-                               "<shadowGraphicAlpha>1</shadowGraphicAlpha><shadowGraphicDistance>40"
-                               "</shadowGraphicDistance>" +
-                               fill;
+    const std::string shadow =
+        "<shadowGraphicBlur>1</shadowGraphicBlur><shadowSpread>1</shadowSpread>"
+        "<shadowGraphicAlpha>1</shadowGraphicAlpha><shadowGraphicDistance>40"
+        "</shadowGraphicDistance>" +
+        fill;
     const std::string layer = "<layer type=\"layer.stamp\">";
     for (std::size_t at = 0; (at = theme.find(layer, at)) != std::string::npos; at += layer.size()) {
         theme.insert(at + layer.size(), shadow);
@@ -495,7 +496,6 @@ void FreeTexts(benchmark::State& state) {
     open(state, freeTexts(int(state.range(0)), int(state.range(1))));
 }
 BENCHMARK(FreeTexts)->ArgNames({"texts", "size"})->Args({497, 62})->Args({497, 65})->Apply(once);
-
 
 /// The animated template 4002, its callout `count` times, each `length` characters of `script` stretched by `scale`.
 Bytes animatedCallouts(int count, Script script, std::size_t length, double scale) {

@@ -7,7 +7,6 @@
 #include "catalog/content/saved_pictures.h"
 #include "context/errors.h"
 #include "document/editor_proxy.h"
-#include "document/layers/callout_layer_model.h"
 #include "document/layers/text_layer_model.h"
 #include "document/template_proxy.h"
 #include "platform/core/account.h"
@@ -201,56 +200,30 @@ TEST_F(EveryFailedCharge, OfOpeningEditingOrSavingIsARefusalAfterWhichTheAppGoes
     EXPECT_THAT(problems, testing::IsEmpty());
 }
 
-/// Template 4000, its top caption 1,500 characters of words stretched a hundredfold, under 400 small callouts of
-/// Hebrew: within the bounds, and more work to draw than a change of the editor may take.
-Bytes heavyToDraw() {
-    std::string theme = shippedTheme("4000");
-    std::string words;
-    for (int i = 0; i < 1500; ++i) words += i % 6 == 5 ? ' ' : 'W';
-    theme.replace(theme.find("TOP TEXT"), 8, words);
-    const std::size_t top = theme.find("<layer name=\"com.ostrik.graphics::Callout\"");
-    theme.replace(theme.find("<sX>1</sX>", top), 10, "<sX>100</sX>");
-    theme.replace(theme.find("<sY>1</sY>", top), 10, "<sY>100</sY>");
-    const std::size_t bottom = theme.find("<layer name=\"com.ostrik.graphics::Callout\"", top + 1);
-    theme.replace(theme.find("<sX>1</sX>", bottom), 10, "<sX>0.3</sX>");
-    theme.replace(theme.find("<sY>1</sY>", bottom), 10, "<sY>0.3</sY>");
-    theme.replace(theme.find("BOTTOM TEXT"), 11,
-                  "\u05E9\u05DC\u05D5\u05DD \u05E9\u05DC\u05D5\u05DD \u05E9\u05DC\u05D5\u05DD");
-    const std::size_t end = theme.find("</layer>", bottom) + 8;
-    std::string many;
-    for (int i = 0; i < 400; ++i) many += theme.substr(bottom, end - bottom);
-    theme.replace(bottom, end - bottom, many);
-    return withEntry(shippedTemplate("4000"), "theme.xml", toBytes(theme));
+/// Works for the current account, charging as it goes, until `seconds` of its time are spent.
+void workFor(double seconds) {
+    const std::shared_ptr<Account>& account = Charging::current();
+    while (double(account->timeTaken()) < seconds * double(Account::Allowance::SECOND)) chargeWork(1);
 }
 
-class HeavyPicture : public AppTest {};
+TEST(PictureAllowance, DrawingThePictureAgainAfterASaveHasTheOpeningsAllowanceAndThenTheEditorHasItsOwn) {
+    DocumentRun run;
+    ASSERT_TRUE(run.open(shippedTemplate("4000")));
+    document::TemplateProxy& store = run.store();
+    store.resumeEditing();
+    const std::shared_ptr<Account> account = store.account();
 
-TEST_F(HeavyPicture, ShowsWholeAgainWhenItsSaveFails) {
-    if (driver().sees("skip")) driver().tap("skip");
-    loop().guard([&] {
-        facade().sendNotification(document::INIT_EDITOR,
-                                  {.templateBytes = heavyToDraw(), .type = catalog::ZeVevuzType::TEMPLATE});
-    });
-    driver().settle();
-    driver().see("SAVE");
-    // The disk takes nothing: the save fails once its picture is drawn.
-    run().ioFaults().failWhen(
-        [](IoStep step, const Path&) { return step != IoStep::Open && step != IoStep::Read && step != IoStep::List; });
-    driver().tap("SAVE");
-    driver().tap("OK");
-    for (int wait = 0; wait < 100 && ui::loadingBox().visible(); ++wait) driver().wait(100ms);
-    run().ioFaults().clear();
-    driver().tap("Close");
-
-    // The canvas is drawn again as it was opened, with the opening's allowance: no change was made to refuse.
-    driver().absent(std::string(context::ErrorTable::PICTURE_FULL.text));
-    driver().see("SAVE");
-    const auto store = facade().retrieveProxy<document::TemplateProxy>();
-    ASSERT_TRUE(store);
-    EXPECT_FALSE(store->account()->refused());
-    const auto callouts =
-        store->document()->getLayersByType<document::CalloutLayerModel>(document::LayerModelType::CALLOUT);
-    EXPECT_EQ(driver().count(Target::view("CalloutLayer")), int(callouts.size())) << "every callout is drawn again";
+    // As much work as the opening may take, more than a change may: a picture whose layers drew within the opening
+    // is drawn whole again after a save that failed.
+    store.redrawWhole([] { workFor(1.5); });
+    EXPECT_FALSE(account->refused());
+    // The editor's own allowance again: the same work as a change is refused.
+    EXPECT_THROW(
+        {
+            const ChargedTurn turn(account);
+            workFor(1.5);
+        },
+        AccountExceeded);
 }
 
 }  // namespace

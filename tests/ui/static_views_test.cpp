@@ -112,13 +112,17 @@ protected:
         return {differenceOf(picture, meanOfBlocks(samples)), differenceOf(picture, onlyPictureOf(*plain))};
     }
 
-    /// Within the error of 16 × 16 samples themselves on an edge that runs along their grid, which a plain flattening,
-    /// whose glyphs and strokes are anti-aliased one over the other, is not.
-    void expectLooksSampled(const BitmapData& picture, const std::string& text, const TextStyle& style) {
+    /// Within the error of 16 × 16 samples themselves on an edge that runs along their grid. A plain flattening
+    /// fills each glyph by its area too, but anti-aliases a stroke and the glyph under it one over the other, so that
+    /// where strokes thicken a font it is not: `unlikePlain`.
+    void expectLooksSampled(const BitmapData& picture, const std::string& text, const TextStyle& style,
+                            bool unlikePlain) {
         const auto [fromSamples, fromPlain] = differences(picture, text, style);
         EXPECT_LT(fromSamples.mean, 0.5) << text;
         EXPECT_LE(fromSamples.largest, 16) << text;
-        EXPECT_GT(fromPlain.largest, 16) << text;
+        if (unlikePlain) {
+            EXPECT_GT(fromPlain.largest, 16) << text;
+        }
     }
 };
 
@@ -141,7 +145,7 @@ TEST_F(HighQualityLabels, LookLikeSixteenBySixteenSamplesUnlikeThePlainOnes) {
         const auto best = make<TextView>(text, style);
         best->rasterize(true);
         shell.show(best);
-        expectLooksSampled(onlyPictureOf(*best), text, style);
+        expectLooksSampled(onlyPictureOf(*best), text, style, style.font == "Thickened");
     }
 }
 
@@ -152,7 +156,11 @@ TEST_F(HighQualityLabels, AreWhatALabelButtonShows) {
     const auto& selected = dynamic_cast<const View&>(*button->displayChildren().at(1));
     for (const auto& [label, style] : {std::pair{&normal, TextStyle{.size = dp(30), .color = 0x767676, .bold = false}},
                                        std::pair{&selected, TextStyle{.size = dp(30), .color = 0x589130}}}) {
-        expectLooksSampled(onlyPictureOf(*label), "Quality", style);
+        expectLooksSampled(onlyPictureOf(*label), "Quality", style, false);
+        const auto best = make<TextView>("Quality", style);
+        best->rasterize(true);
+        shell.show(best);
+        EXPECT_EQ(differenceOf(onlyPictureOf(*label), onlyPictureOf(*best)).largest, 0);
     }
 }
 

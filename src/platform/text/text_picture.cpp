@@ -4,6 +4,7 @@
 #include <QRawFont>
 #include <cmath>
 
+#include "platform/render/area_painting.h"
 #include "platform/render/qt_geometry.h"
 #include "platform/text/emoji_pictures.h"
 #include "platform/text/typeface.h"
@@ -115,6 +116,7 @@ void TextPicture::paint(QPainter& painter) const {
     for (const auto& [outline, bounds] : outlines_) {
         if (!reach.intersects(bounds)) continue;
         chargeWork(outline.elementCount() * Account::Rates::OUTLINE);
+        if (strokeWidth_ == 0 && render::fillByArea(painter, outline, color_)) continue;
         painter.fillPath(outline, brush);
         if (strokeWidth_ > 0) {
             painter.strokePath(outline, QPen(brush, strokeWidth_, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

@@ -209,9 +209,13 @@ TEST_F(TextFieldTest, WrapsBetweenWordsAndInsideOneThatIsTooLong) {
 TEST_F(TextFieldTest, AFixedFieldCutsOffWhatDoesNotFit) {
     TextField field(format, "WWWWWW\nWWWWWW");
     field.setAutoSize(false);
+    ASSERT_GT(field.textWidth(), 100);
     field.setSize(50, 20);
+    // Whether a glyph's edge lands in the last column depends on the glyphs; nothing lands past it.
     const Rect ink = *drawn(field).visibleBounds();
-    EXPECT_EQ(ink.bottomRight(), (Point{50, 20}));
+    EXPECT_GT(ink.right(), 40);
+    EXPECT_LE(ink.right(), 50);
+    EXPECT_EQ(ink.bottom(), 20);
 }
 
 TEST_F(TextFieldTest, EveryScriptScalesLinearlyAndStaysInItsLine) {

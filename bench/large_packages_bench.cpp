@@ -288,7 +288,9 @@ void open(benchmark::State& state, const Bytes& package) {
     // The trace says why a package was refused.
     if (std::getenv("VARNELT_TRACE")) setTracing(true);
     test::TemporaryFolder home;
-    test::AppRun run({.home = home.path()});
+    // The views are drawn at the canvas's resolution, which the device decides; the phone's, unless it is named.
+    const char* named = std::getenv("VARNELT_BENCH_DEVICE");
+    test::AppRun run({.device = DeviceProfile::named(named ? named : "phone").value_or(PHONE), .home = home.path()});
     if (run.driver.sees("skip")) run.driver.tap("skip");
     mvc::Facade& facade = run.application.facade();
     for (auto _ : state) {

@@ -16,6 +16,9 @@ class TextLayerModel;
 
 /// The package is open and its theme is well-formed.
 inline constexpr mvc::Notification<> TEMPLATE_LOAD_COMPLETE{"TemplateLoaderProxyLoadComplete"};
+/// Every layer of the package is loaded and counted, and none is on the canvas yet: the pixels that the picture holds,
+/// as its bounds count them.
+inline constexpr mvc::Notification<double> TEMPLATE_COUNTED{"TemplateProxyCounted"};
 /// The last layer of the package has been announced.
 inline constexpr mvc::Notification<> TEMPLATE_BUILD_COMPLETE{"TemplateProxyBuildComplete"};
 /// The package, its background or one of its layers cannot be read. It is sent once, and nothing follows it.

@@ -157,6 +157,7 @@ void TemplateProxy::announceReady() {
     // Every model is counted before any is drawn: drawing takes far longer than loading, and what the bounds refuse
     // is refused before it.
     std::ranges::reverse(ready_);
+    sendNotification(TEMPLATE_COUNTED, built_.pixels);
     addReady();
 }
 

@@ -13,6 +13,12 @@
 #include "platform/core/arithmetic.h"
 
 namespace varnelt::canvas {
+namespace {
+
+/// Past this, a view would be a blur of its own pixels.
+constexpr double MIN_DETAIL = 0.25;
+
+}  // namespace
 
 Canvas::Canvas(double canvasWidth, double canvasHeight, double offsetX, double offsetY)
     : canvasWidth_(canvasWidth),
@@ -26,18 +32,28 @@ Canvas::Canvas(double canvasWidth, double canvasHeight, double offsetX, double o
 void Canvas::setViewportWidth(double width) {
     viewportWidth_ = width;
     viewportHeight_ = width / ratio_;
-    zoom_ = canvasWidth_ > 0 ? viewportWidth_ / canvasWidth_ : 1;
-    clip();
+    fit();
 }
 
 void Canvas::setViewportHeight(double height) {
     viewportHeight_ = height;
     viewportWidth_ = height * ratio_;
-    zoom_ = canvasWidth_ > 0 ? viewportWidth_ / canvasWidth_ : 1;
-    clip();
+    fit();
 }
 
-void Canvas::clip() {
+void Canvas::setDetail(double detail) {
+    detail = std::isfinite(detail) ? std::clamp(detail, MIN_DETAIL, 1.0) : 1.0;
+    if (detail == detail_) return;
+    detail_ = detail;
+    fit();
+    invalidate();
+}
+
+void Canvas::fit() {
+    zoom_ = (canvasWidth_ > 0 ? viewportWidth_ / canvasWidth_ : 1) * detail_;
+    // All that the canvas holds is shown as a canvas zoomed from outside is, handles and outlines too.
+    container_->setScale(1 / detail_);
+    overlayContainer_->setScale(1 / detail_);
     container_->setScrollRect(Rect{0, 0, canvasWidth_ * zoom_, canvasHeight_ * zoom_});
 }
 
@@ -160,7 +176,8 @@ Result<BitmapData> Canvas::takeSnapshot() const {
             return Error{ErrorCode::Invalid, "A text of the picture cannot be drawn in its font."};
         }
     }
-    const Raster size = Raster::plan(canvasWidth_ * zoom_, canvasHeight_ * zoom_);
+    const double shown = zoom_ / detail_;
+    const Raster size = Raster::plan(canvasWidth_ * shown, canvasHeight_ * shown);
     auto picture = BitmapData::opaque(size.width, size.height);
     if (!picture) return picture;
     const Rect area{0, 0, double(size.width), double(size.height)};

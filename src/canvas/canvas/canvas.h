@@ -35,8 +35,12 @@ public:
     double canvasWidth() const { return canvasWidth_; }
     double canvasHeight() const { return canvasHeight_; }
     Point offset() const { return offset_; }
-    /// Screen pixels per template pixel.
+    /// Pixels that the views draw per template pixel: the screen's, times the detail.
     double zoom() const { return zoom_; }
+    /// Of the screen's pixels, the share that the views draw, shown enlarged by as much: below 1 only for a picture
+    /// whose views would draw more pixels than a picture may hold. Renders the background and every view again.
+    void setDetail(double detail);
+    double detail() const { return detail_; }
 
     double width() const override { return viewportWidth_; }
     double height() const override { return viewportHeight_; }
@@ -67,7 +71,7 @@ public:
     /// A checkered backdrop under the background. By default only when the window reaches past the picture.
     void addCheckeredBackground(bool onlyIfClipping = true);
 
-    /// The canvas in its own coordinates, on white, `round(canvasWidth × zoom)` by `round(canvasHeight × zoom)`.
+    /// The canvas as it shows, on white, `round(canvasWidth × zoom / detail)` by `round(canvasHeight × zoom / detail)`.
     /// Fails only when there is no memory for it.
     virtual Result<BitmapData> takeSnapshot() const;
     /// Renders the background, the crop view and every layer again at the zoom.
@@ -86,7 +90,8 @@ protected:
 
 private:
     void place(Layer& layer);
-    void clip();
+    /// The zoom, from the viewport's width and the detail, and the window's clip.
+    void fit();
 
     double canvasWidth_;
     double canvasHeight_;
@@ -95,6 +100,7 @@ private:
     double viewportWidth_ = 0;
     double viewportHeight_ = 0;
     double zoom_ = 1;
+    double detail_ = 1;
     std::shared_ptr<Sprite> container_ = std::make_shared<Sprite>();
     std::shared_ptr<Sprite> overlayContainer_ = std::make_shared<Sprite>();
     std::vector<std::shared_ptr<Layer>> layers_;

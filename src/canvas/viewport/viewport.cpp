@@ -19,6 +19,7 @@
 #include "context/context.h"
 #include "document/layers/frame_layer_model.h"
 #include "document/layers/stamp_layer_model.h"
+#include "document/package/package_bounds.h"
 #include "document/template.h"
 #include "mvc/facade.h"
 #include "platform/core/account.h"
@@ -31,6 +32,11 @@
 
 namespace varnelt::canvas {
 namespace {
+
+/// What the views of one picture may draw, in screen pixels. The bounds count a text as a square of its size for each
+/// character, and views draw its lines, their outlines and its shadow in up to twice as many: half of what a picture
+/// may hold keeps the views of the heaviest within the opening's memory, on any screen.
+constexpr double MOST_VIEW_PIXELS = document::PackageBounds::MAX_PIXELS / 2;
 
 /// The height of the style panel that a zoomed text leaves room for, in dp: portrait, landscape.
 struct PanelBand {
@@ -125,6 +131,20 @@ void Viewport::fitCanvas(Canvas& canvas) {
 void Viewport::orientationChange() {
     computeRect();
     if (currentCanvas_) fitCanvas(*currentCanvas_);
+    if (currentCanvas_ && currentCanvas_ == workingCanvas_) fitDetail();
+}
+
+void Viewport::countPicture(double pixels) {
+    picturePixels_ = pixels;
+    fitDetail();
+}
+
+void Viewport::fitDetail() {
+    if (!workingCanvas_) return;
+    const Canvas& canvas = *workingCanvas_;
+    const double screen = canvas.canvasWidth() > 0 ? canvas.viewportWidth() / canvas.canvasWidth() : 1;
+    const double drawn = picturePixels_ * screen * screen;
+    workingCanvas_->setDetail(drawn > MOST_VIEW_PIXELS ? std::sqrt(MOST_VIEW_PIXELS / drawn) : 1);
 }
 
 void Viewport::draw() {
@@ -168,6 +188,7 @@ void Viewport::createCrop() {
     canvas_ = workingCanvas_;
     attachPressHandler(*workingCanvas_);
     show(workingCanvas_);
+    fitDetail();
     if (const auto current = manager_->currentLayer()) current->deselect();
     hideOutline();
     fill(*workingCanvas_);

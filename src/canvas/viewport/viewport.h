@@ -114,6 +114,11 @@ public:
     /// After a save that was cancelled: the views go back to the working canvas.
     void restore();
 
+    /// The pixels that the picture holds, as its bounds count them. The working canvas draws its views with less
+    /// detail where, at its zoom, they would draw more pixels than a picture may hold, so that what a picture's views
+    /// cost does not grow with the screen.
+    void countPicture(double pixels);
+
     void setButtonsVisible(bool visible);
     void updateBoundingDashed();
 
@@ -140,6 +145,8 @@ public:
 private:
     void computeRect();
     void fitCanvas(Canvas& canvas);
+    /// Of the working canvas, by the pixels counted.
+    void fitDetail();
     Point fittedPosition(const Canvas& canvas) const;
     void show(const std::shared_ptr<Canvas>& canvas);
     /// Attaches the background and every view, and stacks them in document order.
@@ -175,6 +182,7 @@ private:
     std::shared_ptr<Canvas> currentCanvas_;
     std::shared_ptr<Canvas> cutoutCanvas_;
     std::shared_ptr<Canvas> workingCanvas_;
+    double picturePixels_ = 0;
     std::string_view mode_;
     bool onlyMask_ = false;
     Point tapOrigin_;

@@ -6,6 +6,7 @@
 #include "document/layers/mask_layer_model.h"
 #include "document/layers/stamp_layer_model.h"
 #include "document/layers/text_layer_model.h"
+#include "document/notifications.h"
 #include "document/template_proxy.h"
 #include "platform/core/trace.h"
 
@@ -97,6 +98,7 @@ void ViewportMediator::handleCanvasCalls() {
     handle(N::ADD_TEXT, [this, canvas](const std::shared_ptr<TextLayerModel>& text) {
         charged(text, [&] { canvas->addText(text); });
     });
+    handle(TEMPLATE_COUNTED, [canvas](double pixels) { canvas->countPicture(pixels); });
     handle(N::DELETE_CURRENT, [canvas] { canvas->deleteCurrentLayer(); });
     handle(N::ADD_FRAME, [this, canvas](const AddedFrame& added) {
         charged(added.replaced ? nullptr : added.model, [&] { canvas->addFrame(added.model, added.replaced); });

@@ -13,7 +13,9 @@
 #include "document/layers/crop_layer_model.h"
 #include "document/layers/stamp_layer_model.h"
 #include "document/layers/text_layer_model.h"
+#include "document/package/package_bounds.h"
 #include "platform/core/arithmetic.h"
+#include "platform/display/bitmap.h"
 #include "support/canvas/canvas_run.h"
 #include "support/driver.h"
 
@@ -247,6 +249,50 @@ TEST_F(ViewportTest, ACornerDragStretchesTheStampAndKeepsTheOppositeCornerInPlac
     const Rect stretched = stamp->bitmapContainer()->boundsIn(stage());
     EXPECT_NEAR(stretched.right(), before.right() + 60, 2);
     EXPECT_NEAR(stretched.bottom(), before.bottom() + 40, 2);
+}
+
+TEST_F(ViewportTest, AHeavyPictureIsDrawnWithLessDetailAndShowsAndTakesTouchesAsBefore) {
+    // Its views would draw eight times what a picture may hold at this zoom: a quarter of the detail, both ways.
+    double handleSide = 0;
+    for (const double counted : {0.0, 8 * document::PackageBounds::MAX_PIXELS}) {
+        open();
+        const Canvas& canvas = *viewport().currentCanvas();
+        const double screenZoom = canvas.viewportWidth() / canvas.canvasWidth();
+        viewport().countPicture(counted / (screenZoom * screenZoom));
+        const double detail = counted > 0 ? std::sqrt(0.5 / 8) : 1;
+        EXPECT_NEAR(canvas.detail(), detail, 1e-9);
+        EXPECT_NEAR(canvas.zoom(), screenZoom * detail, 1e-9);
+
+        const auto stamp = addStamp(300, 200);
+        const auto& placement = stamp->stampModel()->placement;
+        // Where it shows, and how large, is the zoom's; what it draws is the detail's.
+        const Rect shown = stamp->bitmapContainer()->boundsIn(stage());
+        const Point origin = canvas.localToGlobal({0, 0});
+        EXPECT_NEAR(shown.x, origin.x + placement.x() * screenZoom, 1) << counted;
+        EXPECT_NEAR(shown.width, 300 * placement.scaleX * screenZoom, 1 / detail) << counted;
+        const auto& drawn = dynamic_cast<const Bitmap&>(*stamp->bitmapContainer()->displayChildren().front());
+        EXPECT_NEAR(drawn.bitmapData().width(), shown.width * detail, 2) << counted;
+
+        // A drag moves it as far as the finger, and a corner handle lies on its corner and stretches it.
+        const Point before = placement.position();
+        driver.drag(emptySpot(), emptySpot() + Point{100, -50});
+        EXPECT_NEAR(placement.x() - before.x, 100 / screenZoom, 1 / screenZoom) << counted;
+        EXPECT_NEAR(placement.y() - before.y, -50 / screenZoom, 1 / screenZoom) << counted;
+        const Rect box = stamp->bitmapContainer()->boundsIn(stage());
+        const auto& handles = canvas.overlayContainer()->displayChildren();
+        ASSERT_EQ(handles.size(), 4u);
+        const Point corner = handles[3]->localToGlobal({0, 0});
+        EXPECT_NEAR(corner.x, box.right(), 1) << counted;
+        EXPECT_NEAR(corner.y, box.bottom(), 1) << counted;
+        if (counted == 0) handleSide = handles[3]->boundsIn(stage()).width;
+        EXPECT_EQ(handles[3]->boundsIn(stage()).width, handleSide) << "handles keep their size";
+        driver.drag(corner + Point{4, 4}, corner + Point{64, 44});
+        const Rect stretched = stamp->bitmapContainer()->boundsIn(stage());
+        // To a whole pixel of what the view draws.
+        EXPECT_NEAR(stretched.x, box.x, 1 + 1 / detail) << counted;
+        EXPECT_NEAR(stretched.right(), box.right() + 60, 1 + 1 / detail) << counted;
+        EXPECT_NEAR(stretched.bottom(), box.bottom() + 40, 1 + 1 / detail) << counted;
+    }
 }
 
 TEST_F(ViewportTest, APinchScalesAndTurnsTheStampAboutTheFingers) {

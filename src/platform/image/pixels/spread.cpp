@@ -5,7 +5,10 @@
 #include "platform/image/pixels/spread.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace varnelt::inline platform::pixels {
 namespace {
@@ -16,12 +19,6 @@ constexpr int NO_ROW = -(1 << 20);
 
 int alphaAt(Plane<const Alpha> shape, int x, int y) {
     return x >= 0 && y >= 0 && x < shape.width && y < shape.height ? shape.row(y)[x] : 0;
-}
-
-bool touchesOutside(Plane<const Alpha> shape, int x, int y) {
-    if (x == 0 || y == 0 || x == shape.width - 1 || y == shape.height - 1) return true;
-    const auto faintest = [x](const Alpha* row) { return std::min({row[x - 1], row[x], row[x + 1]}); };
-    return std::min({faintest(shape.row(y - 1)), faintest(shape.row(y)), faintest(shape.row(y + 1))}) < MIN_INK;
 }
 
 /// Where the shape's edge runs through one pixel.
@@ -42,17 +39,51 @@ EdgePoint edgePointOf(Plane<const Alpha> shape, int x, int y) {
     return {float(x) + outX * shift, float(y) + outY * shift, y};
 }
 
-/// For each column, its edge points from top to bottom, between two that are out of reach.
-std::vector<std::vector<EdgePoint>> findEdges(Plane<const Alpha> shape) {
-    std::vector<std::vector<EdgePoint>> columns(shape.width, {EdgePoint{0, NO_ROW, NO_ROW}});
+/// Each column's edge points from top to bottom, between two that are out of reach, one column after another.
+struct Edges {
+    std::vector<EdgePoint> points;
+    std::vector<std::size_t> first;  ///< Of each column, where the point above its own stands.
+};
+
+/// A pixel of the shape is on its edge where it touches a pixel outside, or the plane's border.
+Edges findEdges(Plane<const Alpha> shape) {
+    const int width = shape.width;
+    std::vector<std::pair<int, EdgePoint>> found;
+    std::vector<std::size_t> counts(std::size_t(width), 0);
+    // For each column, the faintest of the rows above, at and below, and none beyond the sides.
+    std::vector<Alpha> faintest(std::size_t(width) + 2, 0);
     for (int y = 0; y < shape.height; ++y) {
         const Alpha* row = shape.row(y);
-        for (int x = 0; x < shape.width; ++x) {
-            if (row[x] >= MIN_INK && touchesOutside(shape, x, y)) columns[x].push_back(edgePointOf(shape, x, y));
+        const bool border = y == 0 || y == shape.height - 1;
+        const Alpha* above = border ? row : shape.row(y - 1);
+        const Alpha* below = border ? row : shape.row(y + 1);
+        for (int x = 0; x < width; ++x)
+            faintest[std::size_t(x) + 1] = border ? 0 : std::min({above[x], row[x], below[x]});
+        for (int x = 0; x < width; ++x) {
+            if (row[x] < MIN_INK) continue;
+            const Alpha* around = faintest.data() + x;
+            if (std::min({around[0], around[1], around[2]}) >= MIN_INK) continue;
+            found.emplace_back(x, edgePointOf(shape, x, y));
+            ++counts[std::size_t(x)];
         }
     }
-    for (auto& column : columns) column.push_back({0, -NO_ROW, -NO_ROW});
-    return columns;
+    Edges edges;
+    edges.first.resize(std::size_t(width));
+    std::size_t next = 0;
+    for (std::size_t x = 0; x < std::size_t(width); ++x) {
+        edges.first[x] = next;
+        next += counts[x] + 2;
+    }
+    edges.points.resize(next);
+    std::vector<std::size_t> filled(edges.first.size());
+    for (std::size_t x = 0; x < std::size_t(width); ++x) {
+        edges.points[edges.first[x]] = {0, NO_ROW, NO_ROW};
+        edges.points[edges.first[x] + counts[x] + 1] = {0, -NO_ROW, -NO_ROW};
+        filled[x] = edges.first[x] + 1;
+    }
+    // Found row by row, so each column's stay in order.
+    for (const auto& [x, point] : found) edges.points[filled[std::size_t(x)]++] = point;
+    return edges;
 }
 
 /// The squared distance to the nearest of some points, along one row.
@@ -124,10 +155,10 @@ void paintRow(Alpha* row, int width, const std::vector<Envelope::Arc>& arcs, con
 
 void spread(Plane<Alpha> target, double reach, double softness) {
     const Rim rim(reach, std::max(softness, 1.0));
-    const auto columns = findEdges(target);
+    const Edges edges = findEdges(target);
     std::vector<const EdgePoint*> above;
-    above.reserve(columns.size());
-    for (const auto& column : columns) above.push_back(column.data());
+    above.reserve(edges.first.size());
+    for (const std::size_t first : edges.first) above.push_back(edges.points.data() + first);
 
     Envelope envelope;
     for (int y = 0; y < target.height; ++y) {

@@ -167,7 +167,9 @@ TEST_F(LayerOrder, AReplacedViewLeavesItsItemInPlaceWithAFreshThumbnail) {
     EXPECT_EQ(item->layer(), replacement);
     EXPECT_EQ(item->layerModel(), replacement->model());
     EXPECT_EQ(item->order, 1);
-    EXPECT_EQ(replacement->snapshots, 2) << "one for the bind, one forced";
+    EXPECT_EQ(replacement->snapshots, 0) << "taken when a row asks";
+    item->snapshot();
+    EXPECT_EQ(replacement->snapshots, 1) << "once, for the bind and the forced update together";
     EXPECT_EQ(ear.heard.back(), "LayerOrderViewRearrange");
     EXPECT_EQ(std::ranges::count(proxy->layers(), old), 0);
 
@@ -190,13 +192,23 @@ TEST_F(LayerOrder, AnItemFollowsItsViewsThumbnailAndItsStartingFlags) {
 
     int updates = 0;
     item->listen(*item, Item::UPDATE, [&] { ++updates; });
-    const int snapshots = layer->snapshots;
+    // No list shows it yet: no thumbnail is taken, until a row asks for one, and then once.
+    EXPECT_EQ(layer->snapshots, 0);
+    EXPECT_TRUE(item->snapshot());
+    item->snapshot();
+    EXPECT_EQ(layer->snapshots, 1);
     layer->redraw();
     EXPECT_EQ(updates, 1);
-    EXPECT_EQ(layer->snapshots, snapshots + 1);
+    item->snapshot();
+    EXPECT_EQ(layer->snapshots, 2);
     item->update();
-    EXPECT_EQ(layer->snapshots, snapshots + 1) << "nothing new to read";
+    item->snapshot();
+    EXPECT_EQ(layer->snapshots, 2) << "nothing new to read";
     EXPECT_EQ(updates, 2) << "but the row is told all the same";
+    layer->stale = true;
+    item->update();
+    item->snapshot();
+    EXPECT_EQ(layer->snapshots, 3) << "the view has a new one";
 
     // Removed with the editor, the list lets go of every view and stops listening.
     frame.facade().removeProxy(Proxy::NAME);
@@ -204,7 +216,7 @@ TEST_F(LayerOrder, AnItemFollowsItsViewsThumbnailAndItsStartingFlags) {
     EXPECT_TRUE(proxy->layers().empty());
     EXPECT_EQ(item->layer(), nullptr);
     layer->redraw();
-    EXPECT_EQ(updates, 2);
+    EXPECT_EQ(updates, 3);
 }
 
 TEST_F(LayerOrder, AnySequenceOfChangesKeepsTheOrdersWhole) {

@@ -45,8 +45,13 @@ public:
     /// Binds the item to another view. It raises nothing; `update` does.
     void setLayer(std::shared_ptr<L> layer) { bind(std::move(layer)); }
     const std::shared_ptr<document::LayerModel>& layerModel() const { return layerModel_; }
-    /// Shared with the row that shows it.
-    const BitmapData& snapshot() const { return snapshot_; }
+    /// Shared with the row that shows it. Taken from the view when it is first asked for after a change, so that the
+    /// layers of a picture take no thumbnails while no list shows them.
+    const BitmapData& snapshot() const {
+        if (stale_ && layer_) snapshot_ = layer_->snapshot();
+        stale_ = false;
+        return snapshot_;
+    }
     bool stageLocked() const { return stageLocked_; }
 
     /// Place in the z-order, 0 at the bottom.
@@ -59,7 +64,7 @@ public:
 
     /// Takes a new thumbnail when the view has one, or when forced, and raises `UPDATE` in any case.
     void update(bool force = false) {
-        if (layer_ && (force || layer_->hasNewSnapshot())) snapshot_ = layer_->snapshot();
+        if (layer_ && (force || layer_->hasNewSnapshot())) stale_ = true;
         dispatch(UPDATE);
     }
 
@@ -79,16 +84,17 @@ private:
         locked = layerModel_ && layerModel_->locked;
         stageLocked_ = layerModel_ && layerModel_->stageLocked;
         listen(*layer_, canvas::LayerEvent::UPDATE_SNAPSHOT, [this] {
-            snapshot_ = layer_->snapshot();
+            stale_ = true;
             dispatch(UPDATE);
         });
-        snapshot_ = layer_->snapshot();
+        stale_ = true;
         visible = layer_->visible();
     }
 
     std::shared_ptr<L> layer_;
     std::shared_ptr<document::LayerModel> layerModel_;
-    BitmapData snapshot_;
+    mutable BitmapData snapshot_;
+    mutable bool stale_ = false;
     bool stageLocked_ = false;
 };
 

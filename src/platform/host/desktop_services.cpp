@@ -42,7 +42,8 @@ public:
         answer(std::nullopt);  // A request that is still open gives way.
         waiting_ = std::move(done);
         if (!dialog_) makeDialog();
-        dialog_->setWindowTitle(QString::fromStdString(title));
+        // A dialog whose caller gives no title still says what it asks for, rather than the program's name.
+        dialog_->setWindowTitle(title.empty() ? QStringLiteral("Open") : QString::fromStdString(title));
         dialog_->setNameFilter(nameFilterOf(filter));
         // Tied to the window without becoming its child, which the window would delete.
         if (QWindow* window = QApplication::focusWindow(); window && !dialog_->isVisible()) {

@@ -295,6 +295,23 @@ TEST_F(ViewportTest, AHeavyPictureIsDrawnWithLessDetailAndShowsAndTakesTouchesAs
     }
 }
 
+TEST_F(ViewportTest, ATurnDrawsAHeavyPictureWithTheDetailOfItsNewZoom) {
+    open(600, 1000);
+    const Canvas& canvas = *viewport().currentCanvas();
+    const auto screenZoom = [&] { return canvas.viewportWidth() / canvas.canvasWidth(); };
+    const double most = document::PackageBounds::MAX_PIXELS / 2;
+    const double pixels = 4 * most / (screenZoom() * screenZoom());
+    viewport().countPicture(pixels);
+    EXPECT_NEAR(canvas.detail(), 0.5, 1e-9);
+
+    const double before = screenZoom();
+    run.turnTo(Orientation::Landscape);
+    viewport().orientationChange();
+    ASSERT_GT(std::abs(screenZoom() - before), 0.01) << "the turn changes the zoom";
+    EXPECT_NEAR(canvas.detail(), std::min(1.0, std::sqrt(most / (pixels * screenZoom() * screenZoom()))), 1e-9);
+    EXPECT_NEAR(canvas.zoom(), screenZoom() * canvas.detail(), 1e-9);
+}
+
 TEST_F(ViewportTest, APinchScalesAndTurnsTheStampAboutTheFingers) {
     open();
     const auto stamp = addStamp(200, 200);

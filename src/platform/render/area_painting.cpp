@@ -26,7 +26,8 @@ std::optional<QRect> areaFillWindow(const QPainter& painter, const QPainterPath&
     if (painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1)
         return std::nullopt;
     if (!painter.testRenderHint(QPainter::Antialiasing) || outline.fillRule() != Qt::WindingFill) return std::nullopt;
-    const QTransform& transform = painter.transform();
+    // To the image's pixels, its density included.
+    const QTransform& transform = painter.deviceTransform();
     if (transform.type() > QTransform::TxScale) return std::nullopt;
     QRect window = transform.mapRect(outline.controlPointRect()).toAlignedRect() & image->rect();
     if (painter.hasClipping()) {
@@ -51,7 +52,7 @@ void fill(QPainter& painter, const QPainterPath& outline, const QRect& window, C
     const Charge held(std::int64_t(window.width() + 2) * window.height() * std::int64_t(sizeof(float)));
     chargePixels(double(window.width()) * window.height());
     pixels::AreaFill fill(toRect(QRectF(window)));
-    const QTransform& transform = painter.transform();
+    const QTransform& transform = painter.deviceTransform();
     const auto at = [&](int i) { return transform.map(QPointF(outline.elementAt(i))); };
     QPointF start;
     QPointF last;

@@ -34,8 +34,9 @@ QPainterPath wordsIn(const char* fontFile, const QString& text, double size) {
 }
 
 QImage painted(const QPainterPath& outline, const QTransform& transform, std::optional<QRect> clip, bool byArea,
-               QRgb under) {
+               QRgb under, double density = 1) {
     QImage image(240, 90, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(density);
     image.fill(under);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -131,6 +132,10 @@ TEST_F(AreaPainting, CoversEachPixelByItsShareWhereverTheOutlineLies) {
             EXPECT_NEAR(redOf(painted(outline, way.transform, way.clip, true, under)),
                         redOf(painted(outline, way.transform, way.clip, false, under)), 1.5)
                 << where;
+            // On an image of two pixels to a point, as a screen of high density has it.
+            EXPECT_NEAR(redOf(painted(outline, way.transform, way.clip, true, under, 2)),
+                        redOf(painted(outline, way.transform, way.clip, false, under, 2)), 1.5)
+                << where << ", dense";
         }
     }
 }

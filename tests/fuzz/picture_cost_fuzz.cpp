@@ -1,9 +1,9 @@
 // A template package as a user opens it and saves it as a picture: the whole app off screen, on the virtual clock,
 // from the gallery's request to open it to the files of the saved picture. What that may cost is bounded by the
 // fuzzer's own limits of memory and time for each input. What it must come to is checked for each: the package is
-// refused with a message and the app is back in the gallery, or it opens and saves. A package that opens and then
-// cannot be saved, or an opening or a save that never ends, stops the run.
-// An input that starts as a zip does is the whole package; any other is the "theme.xml" of a shipped package.
+// refused with a message and the app is back in the gallery, or it opens, with a notice or without, and saves. A
+// package that opens and then cannot be saved, or an opening or a save that never ends, stops the run. An input that
+// starts as a zip does is the whole package; any other is the "theme.xml" of a shipped package.
 
 #include <cstddef>
 #include <cstdint>
@@ -52,20 +52,27 @@ public:
         });
         ear_.listen(facade(), document::TEMPLATE_ERROR_BUILD.event,
                     [this](const document::EditorErrorEvent& error) { refusal_ = error.message; });
+        ear_.listen(facade(), document::TEMPLATE_BUILD_COMPLETE.event, [this] { built_ = true; });
     }
 
     void openAndSave(const Bytes& package) {
         saved_.reset();
         refusal_.reset();
+        built_ = false;
         facade().sendNotification(document::INIT_EDITOR, {.templateBytes = package});
         run_.driver.settle();
         if (const auto shown = popupText()) {
-            if (!refusal_) refusal_ = *shown;
-            if (refusal_->empty()) unsound("a package was refused without a message");
             run_.driver.tap("Close");
-            if (facade().hasMediator(editor::EditorMediator::NAME)) unsound("the editor stayed open after a refusal");
-            ++refused;
-            return;
+            const bool open = facade().hasMediator(editor::EditorMediator::NAME);
+            // A notice over a picture that was built whole, as of a font that could not be loaded, leaves it open in
+            // the editor, to be saved as any other.
+            if (!(built_ && !refusal_ && open)) {
+                if (!refusal_) refusal_ = *shown;
+                if (refusal_->empty()) unsound("a package was refused without a message");
+                if (open) unsound("the editor stayed open after a refusal");
+                ++refused;
+                return;
+            }
         }
         if (refusal_) unsound("a refusal was not shown: " + *refusal_);
         if (!facade().hasMediator(editor::EditorMediator::NAME)) unsound("the package neither opened nor was refused");
@@ -119,6 +126,7 @@ private:
     Object ear_;
     std::optional<std::string> saved_;
     std::optional<std::string> refusal_;
+    bool built_ = false;
     int saves_ = 0;
     static inline int refused = 0;
     static inline int saved = 0;

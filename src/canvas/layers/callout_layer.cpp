@@ -32,8 +32,9 @@ void CalloutTextLayer::invalidate() {
     setScale(1);
     block_->setConstraintWidth(model_.rect.width * constraintScale_.x);
     block_->setConstraintHeight(model_.rect.height * constraintScale_.y);
+    block_->setRenderScale(zoom_);
     block_->setLeading(model_.leading());
-    block_->setFormat({.font = model_.font, .size = dp(FONT_SIZE), .color = model_.fill.color});
+    block_->setFormat({.font = model_.font, .size = FONT_SIZE, .color = model_.fill.color});
     block_->setText(model_.text);
     block_->setAlign(model_.justify);
     block_->setFill(model_.fill);
@@ -50,7 +51,7 @@ void CalloutTextLayer::invalidate() {
         return;
     }
     if (model_.hasOutline()) {
-        block_->drawOutline(model_.outlineFill, model_.outlineWidth() * block_->fontSizeK());
+        block_->drawOutline(model_.outlineFill, model_.outlineWidth() * block_->fontSizeK() * zoom_);
     } else {
         block_->removeOutline();
     }
@@ -63,7 +64,7 @@ void CalloutTextLayer::drawShadow() {
     const document::Shadow& shadow = model_.shadow;
     shadow_->setVisible(shadow.hasShadow());
     if (!shadow.hasShadow()) return;
-    const double average = (std::abs(constraintScale_.x) + std::abs(constraintScale_.y)) / 2;
+    const double average = (std::abs(constraintScale_.x) + std::abs(constraintScale_.y)) / 2 * zoom_;
     const double blur = shadow.blur() * average;
     shadow_->draw(block_->lineBitmaps(), shadow.fill, {blur, blur}, block_->rasterScale());
     shadow_->setScale(shadow.spread());
@@ -171,11 +172,11 @@ void CalloutLayer::followPicture(bool drawn) {
 
 void CalloutLayer::drawText() {
     const auto& placement = calloutModel_->placement;
-    const Point scale{std::abs(placement.scaleX * zoom()), std::abs(placement.scaleY * zoom())};
-    text_->setConstraintScale(scale.x, scale.y);
+    text_->setConstraintScale(std::abs(placement.scaleX), std::abs(placement.scaleY));
+    text_->setZoom(zoom());
     text_->invalidate();
     textContainer_->setRotation(bitmapContainer()->rotation());
-    positionText(scale);
+    positionText({std::abs(placement.scaleX * zoom()), std::abs(placement.scaleY * zoom())});
     markRedrawn();
 }
 

@@ -14,17 +14,22 @@ namespace varnelt::canvas {
 
 class ConstrainedTextBlock;
 
-/// The text inside a callout: fitted into the bubble's text box at the bubble's scale on screen, with its outline and
-/// its own soft shadow. It lives only inside its callout's view.
+/// The text inside a callout: fitted into the bubble's text box, with its outline and its own soft shadow. It lives
+/// only inside its callout's view.
+///
+/// The text is laid out in template pixels, at the bubble's scale in the picture, and drawn at the zoom: so its lines
+/// break at the same places at every zoom and detail of the canvas, on every device, and in the saved picture.
 class CalloutTextLayer : public Sprite {
 public:
-    /// The size at which the search for a fitting size starts, in dp.
+    /// The size at which the search for a fitting size starts, in template pixels.
     static constexpr double FONT_SIZE = 30;
 
     explicit CalloutTextLayer(document::ConstraintTextModel& model);
 
-    /// Screen pixels per unit of the bubble's artwork, on each axis.
+    /// Template pixels per unit of the bubble's artwork, on each axis.
     void setConstraintScale(double scaleX, double scaleY) { constraintScale_ = {scaleX, scaleY}; }
+    /// Pixels drawn per template pixel.
+    void setZoom(double zoom) { zoom_ = zoom; }
     /// Lays the text out again. It reports a failure to the user, and draws no outline or shadow then.
     void invalidate();
     bool renderFailed() const { return renderFailed_; }
@@ -42,6 +47,7 @@ private:
     std::shared_ptr<Sprite> fillContainer_ = std::make_shared<Sprite>();
     std::shared_ptr<DropShadow> shadow_;
     Point constraintScale_{1, 1};
+    double zoom_ = 1;
     bool renderFailed_ = false;
 };
 

@@ -1,6 +1,9 @@
 #include "canvas/text/constrained_text_block.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
 
 namespace varnelt::canvas {
 namespace {
@@ -37,7 +40,8 @@ void ConstrainedTextBlock::setText(std::string text) {
 
 Result<void> ConstrainedTextBlock::invalidate() {
     autofill ? fill() : fitLines();
-    return renderLines(lineSpecs(), {1, 1}, offsetY * fontSizeK());
+    const double scale = std::isfinite(renderScale_) && renderScale_ > 0 ? renderScale_ : 0;
+    return renderLines(lineSpecs(), {scale, scale}, offsetY * fontSizeK() * scale);
 }
 
 void ConstrainedTextBlock::setSize(int size) {
@@ -46,33 +50,58 @@ void ConstrainedTextBlock::setSize(int size) {
     field().setFormat(format_);
 }
 
-/// From a size that fits, it climbs to the first that does not and settles one below; from one that does not, it
-/// falls to the first that fits. It stops at size 1, and climbs no higher than what the box could ever hold.
+/// The largest size at which the words fit, from 1 to the most that the box could ever hold; or size 1, as much of
+/// the text as shows, when none does. A larger size only makes every line wider, so that no line holds more words, and
+/// every line higher: past the first size that does not fit, none does. So the size is found from where the search
+/// starts by steps that double, and then by halving, where steps of one pixel would settle.
 void ConstrainedTextBlock::fill() {
     const int ceiling = std::max(1, toIntSize(2 * box_.height));
-    int size = std::clamp(fontSize(), 1, ceiling);
-    bool startedByFailure = false;
-    for (int step = 0;; ++step) {
-        const Pass pass = layWords(size, false);
-        const bool lastStep = step >= MAX_STEPS;
-        if (pass == Pass::Overflow) {
-            if (size <= 1 || lastStep) {
-                layWords(size, true);
-                return;
+    const int start = std::clamp(fontSize(), 1, ceiling);
+    std::optional<int> laidAt;
+    const auto fits = [&](int size) {
+        const bool fitting = layWords(size, false);
+        laidAt = fitting ? std::optional(size) : std::nullopt;
+        return fitting;
+    };
+    // Sizes at which the words fit and do not: `fitting` below `failing`, 0 for none that fits yet.
+    std::int64_t fitting = 0;
+    std::int64_t failing = std::int64_t(ceiling) + 1;
+    if (fits(start)) {
+        fitting = start;
+        for (std::int64_t step = 1; fitting < ceiling; step *= 2) {
+            const std::int64_t probe = std::min<std::int64_t>(ceiling, fitting + step);
+            if (!fits(int(probe))) {
+                failing = probe;
+                break;
             }
-            --size;
-            startedByFailure = true;
-        } else if (pass == Pass::Full || startedByFailure || lastStep || size >= ceiling) {
-            return;
-        } else {
-            ++size;
+            fitting = probe;
+        }
+    } else {
+        failing = start;
+        for (std::int64_t step = 1; failing > 1; step *= 2) {
+            const std::int64_t probe = std::max<std::int64_t>(1, failing - step);
+            if (fits(int(probe))) {
+                fitting = probe;
+                break;
+            }
+            failing = probe;
         }
     }
+    if (fitting == 0) {
+        layWords(1, true);
+        return;
+    }
+    while (failing - fitting > 1) {
+        const std::int64_t middle = fitting + (failing - fitting) / 2;
+        (fits(int(middle)) ? fitting : failing) = middle;
+    }
+    if (laidAt != fitting) layWords(int(fitting), false);
 }
 
 /// Words join with one space, or none after a line break; a word goes to a new line where the line would grow too
-/// wide. Unless `forced`, the pass gives up on a word too wide for a line of its own, or on a text too high.
-ConstrainedTextBlock::Pass ConstrainedTextBlock::layWords(int size, bool forced) {
+/// wide. Whether they fit: unless `forced`, the pass gives up on a word too wide for a line of its own, or on a text
+/// too high.
+bool ConstrainedTextBlock::layWords(int size, bool forced) {
     setSize(size);
     TextField& text = field();
     text.setWordWrap(false);
@@ -100,14 +129,13 @@ ConstrainedTextBlock::Pass ConstrainedTextBlock::layWords(int size, bool forced)
         }
         if (!forced && (measured.whole.width > width || measured.whole.height > height)) {
             text.setText(std::move(next));
-            return Pass::Overflow;
+            return false;
         }
         laid = std::move(next);
         known = measured;
     }
     text.setText(laid);
-    const double laidHeight = known.whole.height;
-    return laidHeight < height ? Pass::Room : laidHeight == height ? Pass::Full : Pass::Overflow;
+    return known.whole.height <= height;
 }
 
 /// The field lays a text out paragraph by paragraph, each on its own: the text is as wide as its widest paragraph and

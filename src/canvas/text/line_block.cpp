@@ -156,6 +156,12 @@ double LineBlock::linesWidth() const {
     return widest;
 }
 
+std::vector<std::string> LineBlock::lineTexts() const {
+    std::vector<std::string> texts;
+    for (const TextLine& line : field_->lines()) texts.push_back(line.text);
+    return texts;
+}
+
 std::vector<PlacedPicture> LineBlock::lineBitmaps() const {
     std::vector<PlacedPicture> pictures;
     const bool outlined = outlineShown_ && outlineViews_.size() == lineViews_.size();

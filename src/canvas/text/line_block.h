@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "canvas/text/outline.h"
@@ -55,6 +56,8 @@ public:
     /// The line pixels' size against the block's: below 1 only for lines that were too large to hold.
     double rasterScale() const { return rasterScale_; }
     int lineCount() const { return int(lines_.size()); }
+    /// The text of each line as it was laid out, with the break that ends it.
+    std::vector<std::string> lineTexts() const;
 
     /// One step of animated face and outline patterns.
     void animatePattern();

@@ -283,6 +283,40 @@ TEST_F(ConstrainedTextBlockTest, AShortTextGrowsAndAWordWiderThanTheBoxShrinksTh
     EXPECT_EQ(block->lineCount(), 3);
 }
 
+TEST_F(ConstrainedTextBlockTest, WordsSettleAtOneSizeWhereverTheSearchStartsAndBreakAlikeAtEveryRenderScale) {
+    const struct {
+        std::string text;
+        Size box;
+    } cases[] = {
+        {"Is this the 8:15?", {180, 120}},
+        {"When the pizza arrives before you finish telling everyone that you will cook tonight", {420, 260}},
+        {"Hi", {900, 700}},
+        {"a Supercalifragilistic b", {150, 400}},
+        {"Top\n\nBottom line that is long", {260, 300}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const int found = int(fit(c.text, c.box).fontSizeK() * LineBlock::FONT_SIZE_REF);
+        const std::vector<std::string> lines = block->lineTexts();
+        const double width = block->linesWidth();
+        const double height = block->realHeight();
+        EXPECT_LE(height, c.box.height);
+        for (const int start : {1, found - 1, found + 1, 2 * found + 7, 3000}) {
+            fit(c.text, c.box, std::max(start, 1));
+            EXPECT_EQ(block->fontSizeK() * LineBlock::FONT_SIZE_REF, found) << "from " << start;
+        }
+        // Drawn larger or smaller, the same lines at the same size, only that much larger.
+        for (const double scale : {0.37, 2.5}) {
+            block->setRenderScale(scale);
+            fit(c.text, c.box);
+            EXPECT_EQ(block->lineTexts(), lines) << scale;
+            EXPECT_NEAR(block->linesWidth(), width * scale, 2) << scale;
+            EXPECT_NEAR(block->realHeight(), height * scale, 2 * block->lineCount()) << scale;
+        }
+        block->setRenderScale(1);
+    }
+}
+
 TEST_F(ConstrainedTextBlockTest, ABoxTooSmallForAnySizeDrawsAtSizeOneWithoutFailing) {
     fit("Nothing fits in here at all", {3, 3});
     EXPECT_EQ(block->fontSizeK() * 90, 1);

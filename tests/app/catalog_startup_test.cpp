@@ -300,6 +300,52 @@ TEST_F(DamagedDatabaseTest, ADamagedDatabaseIsSetAsideAndEveryWholePictureIsList
     }
 }
 
+TEST_F(DamagedDatabaseTest, ACatalogueWhoseShippedListsWereEmptiedIsMadeAgainButTheUsersEmptyListsStay) {
+    shrinkTheAssetArchive();
+    ASSERT_TRUE(start());
+    const auto shipped = *Database::open(folders().app / "assets.db3");
+    const auto countOf = [](const std::shared_ptr<Database>& database, const std::string& table) {
+        return database->execute("SELECT count(*) AS n FROM " + table)->rows.at(0).integer("n");
+    };
+    // Tables that the shipped catalogue leaves empty stay so, and are no damage.
+    ASSERT_EQ(countOf(shipped, "package"), 0);
+    ASSERT_TRUE(start());
+    EXPECT_THAT(setAside(Config::assetsDB()), testing::IsEmpty());
+
+    const std::vector<std::pair<std::string, std::vector<std::string>>> emptyings{
+        {"every table", {}}, {"the stamps alone", {"stamp"}}, {"the sample memes alone", {"meme"}}};
+    for (const auto& [name, tables] : emptyings) {
+        SCOPED_TRACE(name);
+        const std::size_t asideBefore = setAside(Config::assetsDB()).size();
+        {
+            const auto stored = *Database::open(Config::assetsDB());
+            std::vector<std::string> emptied = tables;
+            if (emptied.empty()) {
+                const auto all = stored->execute("SELECT name FROM sqlite_master WHERE type = 'table'");
+                for (const auto& row : all->rows) emptied.push_back(row.text("name"));
+            }
+            for (const std::string& table : emptied) ASSERT_TRUE(stored->execute("DELETE FROM " + table));
+        }
+        ASSERT_TRUE(start());
+        const catalog::Managers& lists = manager().managers();
+        EXPECT_EQ(std::ssize(lists.stamps->stamps()), countOf(shipped, "stamp"));
+        EXPECT_EQ(std::ssize(lists.frames->frames()), countOf(shipped, "frame"));
+        EXPECT_EQ(std::ssize(lists.memes->memes()), countOf(shipped, "meme"));
+        EXPECT_EQ(std::ssize(lists.cutouts->cutoutsAssets()), countOf(shipped, "cutout"));
+        EXPECT_EQ(setAside(Config::assetsDB()).size(), asideBefore + 1);
+        EXPECT_EQ(popupShown(), "");
+    }
+
+    // A user who deleted every picture and cutout has empty lists, which are the user's and are kept.
+    ASSERT_TRUE(run->await<Result<catalog::ZeVevuz>>(
+        [&](auto done) { manager().insertZeVevuz({.gid = STILL, .title = "T"}, done); }));
+    ASSERT_TRUE(manager().connectionUGC()->execute("DELETE FROM my_zumbo"));
+    ASSERT_TRUE(manager().connectionUGC()->execute("DELETE FROM cutout"));
+    ASSERT_TRUE(start());
+    EXPECT_THAT(listedPictures(), testing::IsEmpty());
+    EXPECT_THAT(setAside(Config::ugcDB()), testing::IsEmpty());
+}
+
 TEST_F(DamagedDatabaseTest, APictureWhosePackageIsDamagedOrLostIsListedAgainAllTheSame) {
     shrinkTheAssetArchive();
     ASSERT_TRUE(start());

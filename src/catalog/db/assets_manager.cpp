@@ -58,7 +58,10 @@ void AssetsManager::connect() {
             Config::assetsDB().filename().string(), Config::assetsDB(), starting_,
             starting_.pending([done](const Result<void>& copied) { done(copied ? Result<int>(0) : copied.error()); }));
     };
-    open(std::make_shared<CheckedOpening>(Config::assetsDB(), assetTables(), copyShipped), assets_,
+    // Once it is in place only asset packages change the catalogue, and removing one takes away only what installing
+    // it added: a table that ships with rows is found empty only when something else emptied it.
+    const Path shipped = folders().app / Config::assetsDB().filename();
+    open(std::make_shared<CheckedOpening>(Config::assetsDB(), assetTables(), copyShipped, shipped), assets_,
          starting_.pending([this] {
              packages_ = std::make_shared<Packages>(*this, assets_, [this](const Callback<>& reloaded) {
                  const Managers& all = managers_;

@@ -59,7 +59,9 @@ class AssetsManager : public Object {
 public:
     /// Opens the assets database and then the user's, and raises `CONNECT` or `ERROR`. One that is damaged is set
     /// aside, never deleted, and made afresh as a missing one is: the assets database is copied from the application
-    /// folder, and the user's is listed again from the picture and cutout folders. A sound one is never replaced.
+    /// folder, and the user's is listed again from the picture and cutout folders. A sound one is never replaced. An
+    /// assets database whose stamps, frames or other shipped lists were emptied counts as damaged; the user's lists
+    /// may be empty.
     void connect();
     /// Reads every table into its manager, one statement at a time, and raises `BUILD_GALLERY_COMPLETE`.
     void buildGallery();

@@ -11,8 +11,33 @@
 
 namespace varnelt::catalog {
 
-CheckedOpening::CheckedOpening(Path file, std::vector<TableShape> tables, MakeAfresh makeAfresh)
-    : file_(std::move(file)), tables_(std::move(tables)), makeAfresh_(std::move(makeAfresh)) {}
+namespace {
+
+/// One statement that names each of `tables` that holds rows, or each that holds none.
+std::string namingTables(const std::vector<std::string>& tables, bool filled) {
+    std::string sql;
+    for (const std::string& table : tables) {
+        if (!sql.empty()) sql += " UNION ALL ";
+        sql += "SELECT '" + table + "' AS tbl WHERE " + (filled ? "" : "NOT ") + "EXISTS (SELECT 1 FROM \"" + table +
+               "\")";
+    }
+    return sql;
+}
+
+std::vector<std::string> namedTables(const SqlResult& result) {
+    std::vector<std::string> names;
+    for (const SqlRow& row : result.rows) names.push_back(row.text("tbl"));
+    return names;
+}
+
+}  // namespace
+
+CheckedOpening::CheckedOpening(Path file, std::vector<TableShape> tables, MakeAfresh makeAfresh,
+                               std::optional<Path> shipped)
+    : file_(std::move(file)),
+      tables_(std::move(tables)),
+      makeAfresh_(std::move(makeAfresh)),
+      shipped_(std::move(shipped)) {}
 
 void CheckedOpening::start(Callback<Result<CheckedDatabase>> done) {
     done_ = std::move(done);
@@ -54,10 +79,49 @@ void CheckedOpening::check(const Connection& connection, bool afresh) {
                     if (const std::optional<std::string> lacking = firstLacking(*listed)) {
                         return damaged({ErrorCode::Invalid, file_.string() + " lacks " + *lacking}, afresh);
                     }
-                    outcome_.connection = connection;
-                    std::exchange(done_, {})(std::move(outcome_));
+                    checkFilled(connection, afresh);
                 }));
         }));
+}
+
+void CheckedOpening::checkFilled(const Connection& connection, bool afresh) {
+    if (!shipped_ || tables_.empty()) return accept(connection);
+    std::vector<std::string> names;
+    for (const TableShape& table : tables_) names.push_back(table.name);
+    connection->execute(namingTables(names, false), {},
+                        pending([this, connection, afresh](const Result<SqlResult>& empty) {
+                            if (!empty) return damaged(empty.error(), afresh);
+                            if (empty->rows.empty()) return accept(connection);
+                            compareWithShipped(connection, namedTables(*empty), afresh);
+                        }));
+}
+
+void CheckedOpening::compareWithShipped(const Connection& connection, const std::vector<std::string>& empty,
+                                        bool afresh) {
+    // Some tables are empty as shipped (those that only an asset package would fill), and stay so.
+    Database::open(*shipped_, pending([this, connection, empty, afresh](Result<Connection> shipped) {
+        if (!shipped) {
+            // Nothing to tell them by; and a copy of it could not replace this one either.
+            trace("Cannot read the shipped " + shipped_->string() + ": " + shipped.error().message);
+            return accept(connection);
+        }
+        (*shipped)->execute(
+            namingTables(empty, true), {}, pending([this, connection, afresh](const Result<SqlResult>& filled) {
+                if (!filled) {
+                    trace("Cannot read the shipped " + shipped_->string() + ": " + filled.error().message);
+                    return accept(connection);
+                }
+                if (filled->rows.empty()) return accept(connection);
+                damaged({ErrorCode::Invalid,
+                         file_.string() + " has lost the rows of its table " + namedTables(*filled).front()},
+                        afresh);
+            }));
+    }));
+}
+
+void CheckedOpening::accept(const Connection& connection) {
+    outcome_.connection = connection;
+    std::exchange(done_, {})(std::move(outcome_));
 }
 
 std::optional<std::string> CheckedOpening::firstLacking(const SqlResult& columns) const {

@@ -307,6 +307,30 @@ Result<void> FileSystem::remove(const Path& path) {
     });
 }
 
+Result<void> FileSystem::removeWorkingFolder(const Path& path) {
+    const Path named = path.has_filename() ? path : path.parent_path();
+    return attemptStandard(*this, IoStep::Remove, path, [&](std::error_code& reason) {
+        fs::remove_all(named, reason);
+        if (reason == std::errc::not_a_directory) reason.clear();
+        if (reason != std::errc::permission_denied) return;
+        // Emptying a folder takes writing to it, and reaching into it takes searching it.
+        // What cannot be opened up shows in the second removal.
+        const auto openUp = [](const Path& folder) {
+            std::error_code ignored;
+            fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ignored);
+        };
+        std::error_code walk;
+        if (!fs::is_directory(fs::symlink_status(named, walk))) return;
+        openUp(named);
+        // Each folder is opened up when it is met, before the walk steps into it; links are not followed.
+        for (fs::recursive_directory_iterator entry(named, walk), end; !walk && entry != end; entry.increment(walk)) {
+            if (entry->is_directory(walk) && !entry->is_symlink(walk)) openUp(entry->path());
+        }
+        reason.clear();
+        fs::remove_all(named, reason);
+    });
+}
+
 void FileSystem::remove(const Path& path, Callback<Result<void>> done) {
     const auto job = [this, path] { return remove(path); };
     loop().work(Work::Write, job, std::move(done));

@@ -62,6 +62,10 @@ public:
     /// Deletes a file, or a folder with all that it holds. It follows no links. What is not there counts as deleted.
     Result<void> remove(const Path& path);
     void remove(const Path& path, Callback<Result<void>> done);
+    /// As `remove`, for the app's own working folders, which hold nobody's work: a folder in it that was made read-only
+    /// is made writable again for its owner first. Elsewhere a read-only folder is the user's word to keep out. Fails
+    /// where even its owner cannot delete it (another user's folder, an immutable one), and leaves the rest removed.
+    Result<void> removeWorkingFolder(const Path& path);
 
     /// The failure injected into this step, if any. For storage that does not go through the calls above.
     std::optional<Error> injectedFault(IoStep step, const Path& path) const {

@@ -119,7 +119,9 @@ void clearUnheld(const Path& pictures) {
         if (!name.starts_with('.') || !name.ends_with(STAGING_ENDING)) continue;
         const Result<FileLock> unowned = FileLock::take(path);
         if (!unowned) continue;
-        if (auto removed = files().remove(path); !removed) trace("Save: " + removed.error().message);
+        if (auto removed = files().removeWorkingFolder(path); !removed) {
+            trace("Save: cannot remove a staging folder that an earlier save left: " + removed.error().message);
+        }
     }
 }
 
@@ -362,6 +364,12 @@ Result<Path> SaveCommand::writeFolder(const PictureFiles& files) {
         if (another) return Error{ErrorCode::Unavailable, "Another save is writing " + folder->string()};
         if (!lock) return lock.error();
         owned.emplace(std::move(*lock));
+        // One that could not be removed holds an earlier save's files, which must not become this picture's.
+        const Result<std::vector<Path>> left = disk.list(staging);
+        if (!left) return left.error();
+        for (const Path& earlier : *left) {
+            if (auto removed = disk.removeWorkingFolder(earlier); !removed) return removed;
+        }
         for (const auto& [name, bytes] : files.files) {
             if (auto file = disk.writeAtomically(staging / name, bytes); !file) return file;
         }
@@ -371,9 +379,12 @@ Result<Path> SaveCommand::writeFolder(const PictureFiles& files) {
         // its row. That is a finished picture, so it stays, and this save does not take its place.
         return Error{ErrorCode::Invalid, folder->string() + " is there already"};
     }();
-    // After an exchange it holds the old files; after a failure, the partial new ones. Unless another save owns it.
+    // After an exchange it holds the old files, in a folder that may have been made read-only; after a failure, the
+    // partial new ones. Unless another save owns it. What is left is cleared, or emptied, by the next save.
     if (!another) {
-        if (auto removed = disk.remove(staging); !removed) trace("Save: " + removed.error().message);
+        if (auto removed = disk.removeWorkingFolder(staging); !removed) {
+            trace("Save: cannot remove the staging folder, which the next save clears: " + removed.error().message);
+        }
     }
     if (!written) return written.error();
     return *folder;

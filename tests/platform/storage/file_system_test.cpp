@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "support/test_runtime.h"
 
@@ -112,6 +114,51 @@ TEST_F(FileSystemTest, RemovingFollowsNoLinks) {
     EXPECT_TRUE(files().remove(folder / "never there"));
     EXPECT_THAT(*files().list(folder), ElementsAre(folder / "kept"));
     EXPECT_EQ(text(folder / "kept/x"), "kept");
+}
+
+/// How the removal of a working folder made read-only went, as its process's status.
+enum ReadOnlyRemoval { REMOVED = 0, PLAIN_REMOVAL_WORKED, NOT_REMOVED, LINK_FOLLOWED, NO_USER = 77 };
+
+/// In a process of its own, as a user who is not root, whom permissions bind.
+ReadOnlyRemoval removeReadOnlyFolder() {
+    namespace fs = std::filesystem;
+    constexpr uid_t NOBODY = 65534;
+    if (::geteuid() == 0 && (::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0)) return NO_USER;
+    char pattern[] = "/tmp/varnelt-read-only-XXXXXX";
+    if (!::mkdtemp(pattern)) return NO_USER;
+    const Path top = pattern;
+    const Path folder = top / "working";
+    const Path outside = top / "outside";
+    for (const Path& made : {folder / "deep", outside}) fs::create_directories(made);
+    for (const Path& file : {folder / "a.jpg", folder / "deep/b.jpg", outside / "kept"}) {
+        if (!FileSystem().writeAtomically(file, asBytes("x"))) return NO_USER;
+    }
+    fs::create_directory_symlink(outside, folder / "link");
+    for (const Path& locked : {folder / "deep", folder, outside}) fs::permissions(locked, fs::perms(0555));
+
+    ReadOnlyRemoval outcome = REMOVED;
+    if (FileSystem().remove(folder)) {
+        outcome = PLAIN_REMOVAL_WORKED;
+    } else if (!FileSystem().removeWorkingFolder(folder) || fs::exists(folder)) {
+        outcome = NOT_REMOVED;
+    } else if ((fs::status(outside).permissions() & fs::perms::owner_write) != fs::perms::none) {
+        outcome = LINK_FOLLOWED;
+    }
+    fs::permissions(outside, fs::perms::owner_all);
+    std::error_code ignored;
+    fs::remove_all(top, ignored);
+    return outcome;
+}
+
+TEST_F(FileSystemTest, AWorkingFolderThatWasMadeReadOnlyIsRemovedAllTheSame) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(removeReadOnlyFolder());
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == NO_USER) GTEST_SKIP() << "no user to run as who is not root";
+    EXPECT_EQ(WEXITSTATUS(status), REMOVED) << "1: a plain removal worked; 2: not removed; 3: followed a link";
 }
 
 TEST_F(FileSystemTest, BackgroundChangesAreMadeInOrderEvenWhenCancelled) {

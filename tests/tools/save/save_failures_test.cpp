@@ -8,6 +8,7 @@
 #include "context/context.h"
 #include "document/layers/stamp_layer_model.h"
 #include "document/layers/text_layer_model.h"
+#include "platform/core/trace.h"
 #include "platform/storage/file_lock.h"
 #include "save_fixture.h"
 #include "support/catalog/test_catalog.h"
@@ -220,6 +221,43 @@ TEST_F(SaveFailureTest, AStagingFolderThatAnotherSaveIsWritingIsLeftToIt) {
     save("7");
     expectWholePicture("7");
     EXPECT_FALSE(files().exists(held));
+}
+
+TEST_F(SaveFailureTest, AStagingFolderThatCannotBeRemovedIsTracedAndNothingOfItJoinsTheNextSave) {
+    openPhoto(800, 600);
+    save("1");
+    const Path staging = SaveCommand::stagingFolder(pictureFolder("1"));
+    const Bytes package = filesBelow(pictureFolder("1")).at("ZeVevuz_1.zip");
+    const auto saveOverIt = [&] {
+        openPackage(package, {.templateBytes = package, .model = pictures().getModelByGid("1")});
+        const std::size_t left = leftWith.size();
+        setTracing(true);
+        testing::internal::CaptureStderr();
+        save("1", true);
+        const std::string traced = testing::internal::GetCapturedStderr();
+        setTracing(false);
+        EXPECT_EQ(errorShown(), "");
+        EXPECT_EQ(leftWith.size(), left + 1);
+        return traced;
+    };
+    // As for a folder that even its owner cannot delete; what it holds can go.
+    run.ioFaults().failWhen([&](IoStep step, const Path& path) { return step == IoStep::Remove && path == staging; },
+                            ErrorCode::Io);
+
+    // The overwrite swapped the old files into it.
+    EXPECT_THAT(saveOverIt(), testing::HasSubstr("cannot remove the staging folder"));
+    EXPECT_THAT(filesBelow(staging), SizeIs(4));
+    // And a file of a still older version, an animation's, which no still picture writes.
+    ASSERT_TRUE(files().writeAtomically(staging / "ZeVevuz_1.gif", asBytes("GIF89a")));
+
+    EXPECT_THAT(saveOverIt(), testing::HasSubstr("cannot remove a staging folder that an earlier save left"));
+    EXPECT_THAT(filesBelow(pictureFolder("1")),
+                testing::ElementsAre(testing::Key("ZeVevuz_1.jpg"), testing::Key("ZeVevuz_1.zip"),
+                                     testing::Key("ZeVevuz_1_preview.jpg"), testing::Key("ZeVevuz_1_tn.jpg")));
+
+    run.ioFaults().clear();
+    EXPECT_THAT(saveOverIt(), testing::Not(testing::HasSubstr("staging folder")));
+    EXPECT_FALSE(files().exists(staging));
 }
 
 TEST_F(SaveFailureTest, AUserListThatCannotBeWrittenFailsANewSaveWithNoPublicCopy) {

@@ -15,6 +15,7 @@
 #include "platform/storage/zip_archive.h"
 #include "support/test_runtime.h"
 #include "ui/dialogs/dialogs.h"
+#include "ui/dialogs/error_display.h"
 
 namespace varnelt::app {
 namespace {
@@ -70,6 +71,15 @@ protected:
         const auto& settings = context::Context::instance().storage();
         EXPECT_EQ(settings.readInt("dbVersion"), context::Config::DB_VERSION);
         EXPECT_EQ(settings.readInt("ugcDbVersion"), context::Config::UGC_DB_VERSION);
+    }
+
+    /// The text of the error popup on show, or none.
+    std::string popupShown() {
+        for (const auto& child : context::Context::instance().overlay().displayChildren()) {
+            const auto box = std::dynamic_pointer_cast<ui::ModalDialogView>(child);
+            if (box && box->visible() && box.get() != &ui::dialog()) return box->info();
+        }
+        return {};
     }
 
     test::TemporaryFolder home;
@@ -133,6 +143,40 @@ TEST_F(CatalogStartupTest, ArtworkThatWasDeletedOrCutShortIsUnpackedAgain) {
         ASSERT_TRUE(start());
         EXPECT_EQ(asText(*files().read(artwork)), "<svg/>");
     }
+}
+
+TEST_F(CatalogStartupTest, SettingsThatCannotBeKeptAreToldOfOnceEachRunWithWhy) {
+    shrinkTheAssetArchive();
+    ASSERT_TRUE(start());
+    const Path storage = folders().storage;
+    const std::vector<std::tuple<std::string, Fault, std::string>> cases{
+        {"a folder in its place", {}, "settingsValues.json: Is a directory."},
+        {"a full disk",
+         [](IoStep step, const Path& path) {
+             return step == IoStep::Write && path.filename() == "settingsValues.json";
+         },
+         "Not enough free disk space."},
+    };
+    for (const auto& [name, fault, why] : cases) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(storage);
+        if (!fault) {
+            ASSERT_TRUE(std::filesystem::create_directories(storage / "settingsValues.json/inside"));
+        }
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(start(fault));
+            EXPECT_THAT(popupShown(), testing::StartsWith("Your settings cannot be kept"));
+            EXPECT_THAT(popupShown(), testing::EndsWith(why));
+            ui::ErrorDisplay::hide();
+            context::Context::instance().storage().put("rateBoxLimit", 3);
+            run->settle();
+            EXPECT_EQ(popupShown(), "") << "once a run";
+        }
+    }
+    // Settings that are kept say nothing.
+    std::filesystem::remove_all(storage);
+    ASSERT_TRUE(start());
+    EXPECT_EQ(popupShown(), "");
 }
 
 /// Ways in which a database file is found spoilt, each applied to a sound one.
@@ -246,15 +290,6 @@ protected:
         std::vector<std::string> gids;
         for (const auto& row : manager().managers().cutouts->cutoutsUGC()) gids.push_back(row.gid);
         return gids;
-    }
-
-    /// The text of the error popup on show, or none.
-    std::string popupShown() {
-        for (const auto& child : context::Context::instance().overlay().displayChildren()) {
-            const auto box = std::dynamic_pointer_cast<ui::ModalDialogView>(child);
-            if (box && box->visible() && box.get() != &ui::dialog()) return box->info();
-        }
-        return {};
     }
 
     /// The files that lie beside the database under another name.

@@ -35,6 +35,8 @@ constexpr std::string_view DB_VERSION_KEY = "dbVersion";
 constexpr std::string_view UGC_DB_VERSION_KEY = "ugcDbVersion";
 constexpr std::string_view USER_LIST_REBUILT =
     "The list of your pictures and cutouts could not be read. It has been made again from the pictures themselves.";
+constexpr std::string_view SETTINGS_NOT_KEPT =
+    "Your settings cannot be kept, so Varnelt will start each time as if for the first time.";
 /// From the bottom of the screen to the banner's top.
 constexpr double BANNER_RISE = 130;
 
@@ -108,9 +110,18 @@ private:
         const auto serverDomain = context::Resources::instance().constants().getString("serverDomain");
         online::startGalleryFiles(facade(), serverDomain.value_or(""));
         sendNotification(context::INIT_GALLERY);
-        if (proxy<AssetManagerProxy>()->assetManager().userListRebuilt()) {
-            ui::ErrorDisplay::showMisc(std::string(USER_LIST_REBUILT));
-        }
+        const bool rebuilt = proxy<AssetManagerProxy>()->assetManager().userListRebuilt();
+        if (rebuilt) ui::ErrorDisplay::showMisc(std::string(USER_LIST_REBUILT));
+        // Told once a run, now if the start could not store its own settings, or at the first write that fails.
+        settings.whenNotKept(pending([rebuilt](const Error& why) {
+            // The one box would hide the other notice.
+            const std::string before =
+                rebuilt && ui::ErrorDisplay::visible() ? std::string(USER_LIST_REBUILT) + "\n\n" : "";
+            const std::string reason = why.code == ErrorCode::NoSpace
+                                           ? std::string(ui::ErrorDisplay::NOT_ENOUGH_FREE_SPACE.text)
+                                           : why.message + ".";
+            ui::ErrorDisplay::showMisc(before + std::string(SETTINGS_NOT_KEPT) + "\n" + reason);
+        }));
         Preloader::dismiss();
         if (const auto banner = installBanner()) banner->removeFromParent();
     }

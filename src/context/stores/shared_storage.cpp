@@ -2,6 +2,7 @@
 
 #include "platform/core/arithmetic.h"
 #include "platform/core/trace.h"
+#include "platform/time/event_loop.h"
 
 namespace varnelt::context {
 namespace {
@@ -16,19 +17,29 @@ T valueAs(const SharedStorage::Value& value) {
     return held ? *held : T{};
 }
 
-void traceFailure(const Result<void>& written) {
-    if (!written) trace("Settings not stored: " + written.error().message);
-}
-
 }  // namespace
 
 void SharedStorage::put(std::string_view key, Value value) {
-    if (isSecret(key)) return store_.putSecret(key, valueAs<std::string>(value));
-    traceFailure(store_.put(key, std::move(value)));
+    if (isSecret(key)) return noteFailure(store_.putSecret(key, valueAs<std::string>(value)));
+    noteFailure(store_.put(key, std::move(value)));
 }
 
 void SharedStorage::clear() {
-    traceFailure(store_.clear());
+    noteFailure(store_.clear());
+}
+
+void SharedStorage::whenNotKept(Callback<Error> told) {
+    told_ = std::move(told);
+    if (refused_) loop().post(std::exchange(told_, {}), *refused_);
+}
+
+void SharedStorage::noteFailure(const Result<void>& written) {
+    if (written) return;
+    trace("Settings not stored: " + written.error().message);
+    if (refused_) return;
+    refused_ = written.error();
+    // Not inside the write, which may be part of a screen's change.
+    if (told_.active()) loop().post(std::exchange(told_, {}), *refused_);
 }
 
 std::string SharedStorage::readString(std::string_view key, std::string defaultValue) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/core/scope.h"
 #include "platform/storage/key_value_store.h"
 
 namespace varnelt::context {
@@ -21,13 +23,21 @@ public:
     void put(std::string_view key, Value value);
     void clear();
 
+    /// Answers once, with why, after the first write of this run that the disk refused: at once if one has been
+    /// refused already. For telling the user that the settings will be lost.
+    void whenNotKept(Callback<Error> told);
+
     std::string readString(std::string_view key, std::string defaultValue = {});
     int readInt(std::string_view key, int defaultValue = -1) const;
     double readNumber(std::string_view key, double defaultValue = -1) const;
     bool readBoolean(std::string_view key, bool defaultValue = false) const;
 
 private:
+    void noteFailure(const Result<void>& written);
+
     KeyValueStore store_;
+    std::optional<Error> refused_;
+    Callback<Error> told_;
 };
 
 }  // namespace varnelt::context

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/trace.h"
 #include "platform/runtime.h"
 
 namespace varnelt::inline platform {
@@ -70,7 +69,7 @@ std::optional<std::string> KeyValueStore::getSecret(std::string_view key) {
     return secret;
 }
 
-void KeyValueStore::putSecret(std::string_view key, const std::string& secret) {
+Result<void> KeyValueStore::putSecret(std::string_view key, const std::string& secret) {
     knownSecrets()[keyringKey(key)] = secret;
     if (host().keyring && host().keyring->store(keyringKey(key), secret)) {
         keysInKeyring_.emplace(key);
@@ -78,7 +77,7 @@ void KeyValueStore::putSecret(std::string_view key, const std::string& secret) {
         // The keyring may still hold an older secret, which must not come back in the next run.
         keysInKeyring_.erase(std::string(key));
     }
-    if (const auto saved = save(); !saved) trace(saved.error().message);
+    return save();
 }
 
 Result<void> KeyValueStore::save() const {

@@ -30,7 +30,8 @@ public:
     /// Secrets go to the host's keyring and never to the file, which only records that there is one: the keyring is
     /// not touched until a secret has been stored. Without a keyring they last for this run.
     std::optional<std::string> getSecret(std::string_view key);
-    void putSecret(std::string_view key, const std::string& secret);
+    /// Fails where the file, which records where the secret went, cannot be written; the secret holds for this run.
+    Result<void> putSecret(std::string_view key, const std::string& secret);
 
 private:
     Result<void> save() const;

@@ -80,7 +80,7 @@ TEST_F(RealKeyring, KeepsChangesAndForgetsASecretAndTheSettingsFileNeverHoldsIt)
     const TemporaryFolder appHome;
     {
         TestRuntime run(TestOptions{.home = appHome.path(), .services = {.keyring = keyring}});
-        KeyValueStore("settings").putSecret("token", "hunter2");
+        EXPECT_TRUE(KeyValueStore("settings").putSecret("token", "hunter2"));
     }
     {
         TestRuntime run(TestOptions{.home = appHome.path(), .services = {.keyring = makeDesktopKeyring()}});

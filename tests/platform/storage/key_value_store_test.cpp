@@ -79,7 +79,7 @@ TEST_F(KeyValueStoreTest, SecretsLiveInTheKeyringWhichIsLeftAloneUntilThereIsOne
     EXPECT_FALSE(store->getSecret("token"));
     EXPECT_EQ(keyring->lookups, 0);
 
-    store->putSecret("token", "hunter2");
+    EXPECT_TRUE(store->putSecret("token", "hunter2"));
     EXPECT_EQ(asText(*files().read(file())).find("hunter2"), std::string::npos);
     restart();
     EXPECT_EQ(store->getSecret("token"), "hunter2");
@@ -90,9 +90,9 @@ TEST_F(KeyValueStoreTest, SecretsLiveInTheKeyringWhichIsLeftAloneUntilThereIsOne
 }
 
 TEST_F(KeyValueStoreTest, ASecretThatTheKeyringRefusesLastsForTheRunAndRevivesNoOlderOne) {
-    store->putSecret("token", "old");
+    EXPECT_TRUE(store->putSecret("token", "old"));
     keyring->locked = true;
-    store->putSecret("token", "new");
+    EXPECT_TRUE(store->putSecret("token", "new"));
     EXPECT_EQ(KeyValueStore("settings").getSecret("token"), "new");
     restart();
     EXPECT_FALSE(store->getSecret("token"));

@@ -109,6 +109,16 @@ Result<FileLock> holdPictures(const Path& pictures) {
     return held;
 }
 
+/// A name for a staging folder that could not be removed, which the staging folders' clearing still finds.
+Path asideOf(const Path& staging) {
+    const std::string name = staging.filename().string();
+    const std::string stem = name.substr(0, name.size() - std::string_view(STAGING_ENDING).size());
+    for (int count = 1;; ++count) {
+        Path aside = staging.parent_path() / (stem + "." + std::to_string(count) + STAGING_ENDING);
+        if (!files().exists(aside)) return aside;
+    }
+}
+
 /// Deletes the staging folders that nobody holds; for one who holds `pictures`.
 void clearUnheld(const Path& pictures) {
     // A running save holds the lock on its staging folder, in this copy of the app or in another. One that nobody
@@ -353,6 +363,15 @@ Result<Path> SaveCommand::writeFolder(const PictureFiles& files) {
             return held.error();
         }
         clearUnheld(folder->parent_path());
+        // One that is there still, and that nobody holds, could not be removed. What it holds must not become this
+        // picture's, so it goes aside, for a later save to clear.
+        if (disk.isFolder(staging)) {
+            if (const Result<FileLock> left = FileLock::take(staging); left) {
+                const Path aside = asideOf(staging);
+                trace("Save: putting aside as " + aside.filename().string() + " a staging folder that stays");
+                if (auto moved = disk.rename(staging, aside); !moved) return moved;
+            }
+        }
         Result<FileLock> lock = Error{ErrorCode::NotFound, staging.string()};
         // Another save of this very picture may move its staging folder into place between the two steps.
         for (int tries = 0; tries < 3 && !lock && lock.error().code == ErrorCode::NotFound; ++tries) {
@@ -364,12 +383,6 @@ Result<Path> SaveCommand::writeFolder(const PictureFiles& files) {
         if (another) return Error{ErrorCode::Unavailable, "Another save is writing " + folder->string()};
         if (!lock) return lock.error();
         owned.emplace(std::move(*lock));
-        // One that could not be removed holds an earlier save's files, which must not become this picture's.
-        const Result<std::vector<Path>> left = disk.list(staging);
-        if (!left) return left.error();
-        for (const Path& earlier : *left) {
-            if (auto removed = disk.removeWorkingFolder(earlier); !removed) return removed;
-        }
         for (const auto& [name, bytes] : files.files) {
             if (auto file = disk.writeAtomically(staging / name, bytes); !file) return file;
         }
@@ -380,7 +393,7 @@ Result<Path> SaveCommand::writeFolder(const PictureFiles& files) {
         return Error{ErrorCode::Invalid, folder->string() + " is there already"};
     }();
     // After an exchange it holds the old files, in a folder that may have been made read-only; after a failure, the
-    // partial new ones. Unless another save owns it. What is left is cleared, or emptied, by the next save.
+    // partial new ones. Unless another save owns it. What is left, the next save clears or puts aside.
     if (!another) {
         if (auto removed = disk.removeWorkingFolder(staging); !removed) {
             trace("Save: cannot remove the staging folder, which the next save clears: " + removed.error().message);

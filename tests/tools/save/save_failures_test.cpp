@@ -257,7 +257,8 @@ TEST_F(SaveFailureTest, AStagingFolderThatCannotBeRemovedIsTracedAndNothingOfItJ
 
     run.ioFaults().clear();
     EXPECT_THAT(saveOverIt(), testing::Not(testing::HasSubstr("staging folder")));
-    EXPECT_FALSE(files().exists(staging));
+    // Neither it nor the one that was put aside is left.
+    EXPECT_THAT(*files().list(pictureFolder("1").parent_path()), testing::ElementsAre(pictureFolder("1")));
 }
 
 TEST_F(SaveFailureTest, AUserListThatCannotBeWrittenFailsANewSaveWithNoPublicCopy) {

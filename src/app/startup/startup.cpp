@@ -36,7 +36,7 @@ constexpr std::string_view UGC_DB_VERSION_KEY = "ugcDbVersion";
 constexpr std::string_view USER_LIST_REBUILT =
     "The list of your pictures and cutouts could not be read. It has been made again from the pictures themselves.";
 constexpr std::string_view SETTINGS_NOT_KEPT =
-    "Your settings cannot be kept, so Varnelt will start each time as if for the first time.";
+    "Your settings cannot be kept: until they can, Varnelt starts each time as if for the first time.";
 /// From the bottom of the screen to the banner's top.
 constexpr double BANNER_RISE = 130;
 

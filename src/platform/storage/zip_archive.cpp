@@ -8,6 +8,7 @@
 #include <set>
 #include <variant>
 
+#include "platform/core/account.h"
 #include "platform/storage/file_system.h"
 
 namespace varnelt::inline platform {
@@ -59,20 +60,27 @@ bool isCompressed(ByteView bytes) {
     return std::ranges::any_of(SIGNATURES, [&](auto signature) { return asText(bytes).starts_with(signature); });
 }
 
-/// Takes memory only for what really comes, and stops at the first chunk that passes the claim.
-Result<Bytes> inflateEntry(zip_t* zip, const PackedEntry& entry, std::string_view name) {
+/// Takes memory only for what really comes, charged to the current account as it grows, shows each piece to `look`,
+/// and stops at the first chunk that passes the claim or that `look` refuses.
+Result<Bytes> inflateEntry(zip_t* zip, const PackedEntry& entry, std::string_view name, const ZipArchive::Look& look) {
     const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(zip, entry.index, 0), &zip_fclose);
     if (!file) return damaged(name);
     Bytes bytes;
+    Charge held;
     while (bytes.size() <= entry.claimedSize) {
         const std::size_t filled = bytes.size();
         // One byte more than is claimed: the checksum is only compared on reading past the end.
         const auto wanted = std::min<std::size_t>(INFLATE_CHUNK, entry.claimedSize - filled + 1);
+        const std::size_t capacity = bytes.capacity();
         bytes.resize(filled + wanted);
+        held.grow(std::int64_t(bytes.capacity() - capacity));
         const auto count = zip_fread(file.get(), bytes.data() + filled, wanted);
         if (count < 0) return damaged(name);
         bytes.resize(filled + static_cast<std::size_t>(count));
         if (count == 0) break;
+        if (look) {
+            if (Result<void> seen = look(ByteView(bytes).subspan(filled)); !seen) return seen.error();
+        }
     }
     if (bytes.size() != entry.claimedSize) return damaged(name);
     return bytes;
@@ -108,7 +116,7 @@ struct Listed {
     zip_uint64_t claimedSize;
 };
 
-/// The entries of `zip` in its order, within the bounds; of two entries with one name, the first counts.
+/// The entries of `zip` in its order, within the bounds, each name once.
 Result<std::vector<Listed>> listingOf(zip_t* zip, std::string_view what) {
     const auto count = static_cast<zip_uint64_t>(zip_get_num_entries(zip, 0));
     if (count > ZipArchive::MAX_ENTRIES) return beyondBounds();
@@ -120,7 +128,11 @@ Result<std::vector<Listed>> listingOf(zip_t* zip, std::string_view what) {
         if (zip_stat_index(zip, index, 0, &entry) < 0) return damaged(what);
         total += entry.size;
         if (entry.size > ZipArchive::MAX_ENTRY_BYTES || total > ZipArchive::MAX_TOTAL_BYTES) return beyondBounds();
-        if (seen.insert(entry.name).second) listed.push_back({entry.name, index, entry.size});
+        // Readers that take the first and readers that take the last of two such entries would see two packages.
+        if (!seen.insert(entry.name).second) {
+            return Error{ErrorCode::TooLarge, std::string(what) + " holds two entries named " + entry.name};
+        }
+        listed.push_back({entry.name, index, entry.size});
     }
     return listed;
 }
@@ -187,10 +199,19 @@ bool ZipArchive::contains(std::string_view name) const {
 }
 
 Result<Bytes> ZipArchive::read(std::string_view name) const {
+    return read(name, {});
+}
+
+Result<Bytes> ZipArchive::read(std::string_view name, const Look& look) const {
     const auto entry = state_->entries.find(name);
     if (entry == state_->entries.end()) return Error{ErrorCode::NotFound, std::string(name) + " is not in the archive"};
-    if (const auto* bytes = std::get_if<Bytes>(&entry->second)) return *bytes;
-    return inflateEntry(state_->zip.get(), std::get<PackedEntry>(entry->second), name);
+    if (const auto* bytes = std::get_if<Bytes>(&entry->second)) {
+        if (look) {
+            if (Result<void> seen = look(*bytes); !seen) return seen.error();
+        }
+        return *bytes;
+    }
+    return inflateEntry(state_->zip.get(), std::get<PackedEntry>(entry->second), name, look);
 }
 
 std::optional<std::uint64_t> ZipArchive::claimedSize(std::string_view name) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,18 +34,23 @@ public:
     ZipArchive& operator=(ZipArchive&&) noexcept;
     ~ZipArchive();
 
-    /// Fails for anything that is not a zip archive within the bounds above.
+    /// Fails for anything that is not a zip archive within the bounds above, and for one that names an entry twice.
     static Result<ZipArchive> open(Bytes bytes);
     static Result<ZipArchive> openFile(const Path& path);
-    /// The directory of an archive on disk, in its order, read without the content that it lists; of two entries with
-    /// one name the first counts. Fails as `open` does. It waits for the disk, so it is for a worker.
+    /// The directory of an archive on disk, in its order, read without the content that it lists. Fails as `open`
+    /// does. It waits for the disk, so it is for a worker.
     static Result<std::vector<ZipListing>> directoryOf(const Path& path);
 
     /// In the archive's order.
     std::vector<std::string> names() const;
     bool contains(std::string_view name) const;
-    /// Fails for an entry that is missing, damaged, or larger than it claims.
+    /// Fails for an entry that is missing, damaged, or larger than it claims. The entry is inflated in pieces, each
+    /// charged to the current account as it arrives, so that a refusal comes before the memory is taken.
     Result<Bytes> read(std::string_view name) const;
+    /// Sees each piece of an entry as it is inflated; a failure stops the reading there and is its answer.
+    using Look = std::function<Result<void>(ByteView piece)>;
+    /// As above, showing every piece to `look` before the next is inflated.
+    Result<Bytes> read(std::string_view name, const Look& look) const;
 
     /// The size that an entry's header claims for it, before it is read; none for a missing entry.
     std::optional<std::uint64_t> claimedSize(std::string_view name) const;

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/core/account.h"
 #include "platform/storage/file_system.h"
 #include "support/test_runtime.h"
 
@@ -105,7 +106,7 @@ TEST(ZipArchive, AnArchiveThatWouldInflateBeyondTheBoundsDoesNotOpen) {
     EXPECT_EQ(ZipArchive::open(five).error().code, ErrorCode::TooLarge);
 }
 
-TEST(ZipArchive, AnArchiveOfTooManyEntriesDoesNotOpen) {
+TEST(ZipArchive, AnArchiveOfTooManyEntriesOrOfOneNameTwiceDoesNotOpen) {
     // One entry, whose record in the directory is repeated.
     const std::string zip(asText(zipOf({{"a", ""}})));
     const auto directory = zip.find("PK\x01\x02");
@@ -118,8 +119,54 @@ TEST(ZipArchive, AnArchiveOfTooManyEntriesDoesNotOpen) {
         for (int byte = 0; byte < 4; ++byte) record[12 + byte] = char((bytes.size() - directory) >> 8 * byte);
         return ZipArchive::open(toBytes(bytes + record));
     };
-    EXPECT_THAT(listedTimes(2)->names(), ElementsAre("a"));
+    EXPECT_THAT(listedTimes(1)->names(), ElementsAre("a"));
+    // Whichever of the two a reader took, another would see another archive.
+    EXPECT_EQ(listedTimes(2).error().code, ErrorCode::TooLarge);
     EXPECT_EQ(listedTimes(ZipArchive::MAX_ENTRIES + 1).error().code, ErrorCode::TooLarge);
+
+    test::TestRuntime run;
+    const Path file = folders().home / "twice.zip";
+    ASSERT_TRUE(files().writeAtomically(file, *listedTimes(1)->serialize()));
+    EXPECT_TRUE(ZipArchive::directoryOf(file));
+    std::string twice(asText(zipOf({{"a", "1"}, {"b", "2"}})));
+    // The second entry renamed after the first, in its local header and in the directory.
+    for (auto at = twice.find("PK\x01\x02"); at != std::string::npos; at = twice.find("PK\x01\x02", at + 1)) {
+        if (twice.compare(at + 46, 1, "b") == 0) twice[at + 46] = 'a';
+    }
+    for (auto at = twice.find("PK\x03\x04"); at != std::string::npos; at = twice.find("PK\x03\x04", at + 1)) {
+        if (twice.compare(at + 30, 1, "b") == 0) twice[at + 30] = 'a';
+    }
+    ASSERT_TRUE(files().writeAtomically(file, asBytes(twice)));
+    EXPECT_EQ(ZipArchive::directoryOf(file).error().code, ErrorCode::TooLarge);
+    EXPECT_EQ(ZipArchive::open(toBytes(twice)).error().code, ErrorCode::TooLarge);
+}
+
+TEST(ZipArchive, AnEntryIsShownAndChargedPieceByPieceAndALookStopsIt) {
+    const std::string content(3 << 20, 'z');
+    const auto archive = *ZipArchive::open(zipOf({{"big", content}}));
+    std::size_t seen = 0;
+    std::size_t pieces = 0;
+    const auto read = archive.read("big", [&](ByteView piece) -> Result<void> {
+        seen += piece.size();
+        if (++pieces == 3) return Error{ErrorCode::TooLarge, "enough"};
+        return {};
+    });
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().message, "enough");
+    EXPECT_EQ(pieces, 3u);
+    EXPECT_LT(seen, content.size() / 2);
+
+    // Past the reader's allowance the inflation stops, and what it took is given back.
+    const auto account = Account::make({.memory = 1 << 20, .work = Account::Allowance::SECOND, .what = "test"});
+    {
+        Charging charging(account);
+        EXPECT_THROW(static_cast<void>(archive.read("big")), AccountExceeded);
+    }
+    EXPECT_EQ(account->memoryHeld(), 0);
+    account->begin({.memory = 16 << 20, .work = Account::Allowance::SECOND, .what = "test"});
+    Charging charging(account);
+    EXPECT_EQ(archive.read("big")->size(), content.size());
+    EXPECT_EQ(account->memoryHeld(), 0);
 }
 
 }  // namespace

@@ -40,9 +40,7 @@ Result<void> TemplateLoaderProxy::open(Bytes bytes) {
     auto archive = ZipArchive::open(std::move(bytes));
     if (!archive) return archive.error();
     const auto package = std::make_shared<ZipArchive>(std::move(*archive));
-    const auto text = package->read("theme.xml");
-    if (!text) return text.error();
-    auto theme = Theme::parse(asText(*text));
+    auto theme = Theme::read(*package);
     if (!theme) return theme.error();
     const Result<double> pixels = checkPackage(**theme, *package);
     if (!pixels) return pixels.error();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <tuple>
@@ -365,6 +366,120 @@ TEST(Bounds, APackagesBackgroundCountsAsStoredWhereItDecodesSmaller) {
         store.addLayer(text);
     }
     EXPECT_TRUE(run.open(run.save()));
+}
+
+}  // namespace
+}  // namespace varnelt::document
+
+namespace varnelt::document {
+namespace {
+
+/// A gradient of `stops` stops, each spelled as long as the writer spells one.
+std::string longGradientOf(const char* element, std::size_t stops) {
+    std::string colours, alphas, ratios;
+    for (std::size_t i = 0; i < stops; ++i) {
+        const char* comma = i > 0 ? "," : "";
+        colours += comma + std::string("16777215");
+        alphas += comma + std::string("0.7843137254901961");
+        ratios += comma + std::to_string(i % 256);
+    }
+    return "<" + std::string(element) + " type=\"FillTypeGradient\">radial,0.7853981633974483::" + colours +
+           "::" + alphas + "::" + ratios + "::</" + element + ">";
+}
+
+/// Template 4000 as full as the bounds let it be: all its layers callouts of the most characters, each with a shadow of
+/// the longest gradient, and all the resources that it may list callouts whose styles fill with such gradients.
+std::string fullestTheme() {
+    const std::size_t layers = PackageBounds::MAX_LAYERS;
+    const std::size_t each = PackageBounds::MAX_CHARACTERS / layers;
+    const std::size_t stops = PackageBounds::MAX_GRADIENT_STOPS;
+    std::string theme = test::shippedTheme("4000");
+    const auto replaceAll = [&](const std::string& from, const std::string& to) {
+        for (std::size_t at = 0; (at = theme.find(from, at)) != std::string::npos; at += to.size()) {
+            theme.replace(at, from.size(), to);
+        }
+    };
+    replaceAll("TOP TEXT", std::string(each, 'W'));
+    replaceAll("BOTTOM TEXT", std::string(each, 'W'));
+    replaceAll("<autofill>", longGradientOf("shadowGraphicFill", stops) + "<autofill>");
+    for (const char* fill : {"textFill", "outlineFill", "shadowFill"}) {
+        const std::string plain = std::string("<") + fill + " type=\"uint\">";
+        for (std::size_t at = 0; (at = theme.find(plain, at)) != std::string::npos;) {
+            const std::size_t end = theme.find(std::string("</") + fill + ">", at) + std::strlen(fill) + 3;
+            const std::string gradient = longGradientOf(fill, stops);
+            theme.replace(at, end - at, gradient);
+            at += gradient.size();
+        }
+    }
+    const std::size_t start = theme.find("<callout id=\"400003\"");
+    const std::string callout = theme.substr(start, theme.find("</callout>", start) + 10 - start);
+    // The background, the mask and the two callouts are listed already.
+    std::string listed;
+    for (std::size_t i = 4; i < PackageBounds::MAX_RESOURCES; ++i) {
+        std::string copy = callout;
+        copy.replace(copy.find("400003"), 6, std::to_string(500'000 + i));
+        listed += copy;
+    }
+    theme.replace(start, 0, listed);
+    return test::withLayerRepeated(theme, CALLOUT, layers - 2);
+}
+
+/// Template 4000 with `text` just inside its root.
+std::string withinTheRoot(const std::string& text) {
+    std::string theme = test::shippedTheme("4000");
+    theme.insert(theme.find("<id>"), text);
+    return theme;
+}
+
+/// Template 4000 with `text` before its first layer.
+std::string beforeTheLayers(const std::string& text) {
+    std::string theme = test::shippedTheme("4000");
+    theme.insert(theme.find("<layer "), text);
+    return theme;
+}
+
+std::string repeated(const std::string& piece, std::uint64_t times) {
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (std::uint64_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+TEST(Bounds, AThemeIsCountedBeforeItIsParsedAndTheFullestThatTheBoundsLetThroughIsNotRefused) {
+    const std::string fullest = fullestTheme();
+    XmlCensus census(PackageBounds::THEME);
+    ASSERT_TRUE(census.add(fullest));
+    // With room to spare, so that what the writer adds to a layer in time does not refuse a picture.
+    EXPECT_LT(census.bytes(), PackageBounds::THEME.bytes / 3 * 2) << census.bytes();
+    EXPECT_LT(census.nodes(), PackageBounds::THEME.nodes / 4) << census.nodes();
+    EXPECT_LT(census.attributes(), PackageBounds::THEME.attributes / 4) << census.attributes();
+    EXPECT_LT(census.deepest(), PackageBounds::THEME.depth / 4) << census.deepest();
+    EXPECT_TRUE(checked(packageOf(fullest)));
+
+    const XmlLimits& limits = PackageBounds::THEME;
+    const std::pair<std::string, std::string> bombs[] = {
+        {"elements", withinTheRoot(repeated("<a/>", limits.nodes))},
+        {"attributes", withinTheRoot("<a " + repeated("b=\"\" ", limits.attributes + 1) + "/>")},
+        {"depth", withinTheRoot(repeated("<a>", limits.depth + 1) + repeated("</a>", limits.depth + 1))},
+        {"layers of no kind", beforeTheLayers(repeated("<layer type=\"x\"/>", limits.nodes))},
+        {"bytes", withinTheRoot("<name>" + std::string(limits.bytes, ' ') + "</name>")},
+    };
+    for (const auto& [what, theme] : bombs) {
+        const Bytes package = packageOf(theme);
+        const Result<std::shared_ptr<const Theme>> read = Theme::read(*ZipArchive::open(package));
+        ASSERT_FALSE(read) << what;
+        EXPECT_EQ(read.error().code, ErrorCode::TooLarge) << what;
+        EXPECT_FALSE(Theme::parse(theme)) << what;
+    }
+
+    // The whole opening, and a package whose first "theme.xml" of two is the bomb.
+    test::DocumentRun run;
+    for (const Bytes& package :
+         {packageOf(bombs[0].second), test::withThemeTwice(test::shippedTemplate("4000"), toBytes(bombs[0].second))}) {
+        EXPECT_FALSE(run.open(package));
+        EXPECT_THAT(run.errors(), ElementsAre(EditorErrorMessage::TOO_LARGE));
+    }
+    EXPECT_TRUE(run.open(test::shippedTemplate("4000")));
 }
 
 }  // namespace

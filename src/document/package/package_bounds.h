@@ -10,6 +10,7 @@
 
 #include "platform/core/account.h"
 #include "platform/core/result.h"
+#include "platform/storage/xml_census.h"
 
 namespace varnelt::inline platform {
 class ZipArchive;
@@ -54,6 +55,12 @@ struct PackageBounds {
     /// style and more than fit side by side on the gradient editor's bar. Every stop is blended over each line of a
     /// text, its outline and its shadow, on the screen and in the save.
     static constexpr std::size_t MAX_GRADIENT_STOPS = 256;
+    /// "theme.xml", counted as it is inflated and before any tree of it is made (`XmlCensus`). The fullest package
+    /// that the bounds above let through, all its layers callouts of the most characters with shadows of the longest
+    /// gradients, and every resource that it may list a callout whose style fills with three of them, takes 29 MB,
+    /// 48,000 elements and texts, 8,000 attributes and elements five deep; a layer of the saved form writes some 60
+    /// elements and texts at most. These leave room above that.
+    static constexpr XmlLimits THEME{.bytes = 64 << 20, .nodes = 250'000, .attributes = 50'000, .depth = 32};
     /// Artwork drawn, in elements of its outlines times the side of the raster that each is filled across, which
     /// takes this machine about 2 ns: half a second of it, each artwork counted once at each side at which it is
     /// drawn. A package can name its own artwork at as many sizes as it has layers, and nothing else would stop that

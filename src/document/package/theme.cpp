@@ -1,7 +1,9 @@
 #include "document/package/theme.h"
 
 #include "catalog/config.h"
+#include "document/package/package_bounds.h"
 #include "document/package/values.h"
+#include "platform/storage/zip_archive.h"
 
 namespace varnelt::document {
 namespace {
@@ -28,9 +30,13 @@ constexpr KindName BUILT_KINDS[] = {
 };
 constexpr std::string_view LEGACY_OVERLAY = "com.ostrik.graphics::Overlay";
 
+Error refused(const Error& census) {
+    return {census.code, "theme.xml: " + census.message};
+}
+
 }  // namespace
 
-Result<std::shared_ptr<const Theme>> Theme::parse(std::string_view text) {
+Result<std::shared_ptr<const Theme>> Theme::parseCounted(std::string_view text) {
     auto theme = std::make_shared<Theme>();
     const pugi::xml_parse_result parsed =
         theme->document_.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
@@ -39,6 +45,24 @@ Result<std::shared_ptr<const Theme>> Theme::parse(std::string_view text) {
         return Error{ErrorCode::Invalid, "theme.xml: the root is not a theme"};
     }
     return std::shared_ptr<const Theme>(std::move(theme));
+}
+
+Result<std::shared_ptr<const Theme>> Theme::parse(std::string_view text) {
+    XmlCensus census(PackageBounds::THEME);
+    if (Result<void> counted = census.add(text); !counted) return refused(counted.error());
+    return parseCounted(text);
+}
+
+Result<std::shared_ptr<const Theme>> Theme::read(const ZipArchive& package) {
+    XmlCensus census(PackageBounds::THEME);
+    bool counted = true;
+    const Result<Bytes> text = package.read("theme.xml", [&](ByteView piece) {
+        Result<void> added = census.add(piece);
+        counted = bool(added);
+        return added;
+    });
+    if (!text) return counted ? text.error() : refused(text.error());
+    return parseCounted(asText(*text));
 }
 
 std::string Theme::id() const {

@@ -11,13 +11,21 @@
 #include "document/layers/layer_model.h"
 #include "platform/core/result.h"
 
+namespace varnelt::inline platform {
+class ZipArchive;
+}
+
 namespace varnelt::document {
 
 /// A package's "theme.xml", parsed. Elements that are handed out stay valid while the theme lasts.
 class Theme {
 public:
-    /// Fails for text that is not well-formed, or whose root is not `theme`.
+    /// Fails for text that is not well-formed, or whose root is not `theme`, and with `TooLarge` for one past
+    /// `PackageBounds::THEME`, which is counted before any tree is made.
     static Result<std::shared_ptr<const Theme>> parse(std::string_view text);
+    /// The package's "theme.xml", counted piece by piece as it is inflated: one past the bounds is refused before
+    /// it is inflated whole.
+    static Result<std::shared_ptr<const Theme>> read(const ZipArchive& package);
 
     pugi::xml_node root() const { return document_.document_element(); }
     /// The first `id`.
@@ -38,6 +46,8 @@ public:
     Theme() = default;
 
 private:
+    static Result<std::shared_ptr<const Theme>> parseCounted(std::string_view text);
+
     pugi::xml_document document_;
 };
 

@@ -71,16 +71,16 @@ private:
         sendNotification(document::INIT_EDITOR, inputs);
     }
 
-    /// Whether the package holds a layout at all; what it holds is the editor's to check.
+    /// Whether the package holds a layout at all; what it holds is the editor's to check, and one past the bounds
+    /// the editor's to refuse, with its message.
     static Result<void> readable(const Bytes& bytes) {
-        const auto damaged = [](const Error& error) {
+        const auto damaged = [](const Error& error) -> Result<void> {
+            if (error.code == ErrorCode::TooLarge) return {};
             return Error{ErrorCode::Invalid, "a damaged package: " + error.message};
         };
         const Result<ZipArchive> package = ZipArchive::open(bytes);
         if (!package) return damaged(package.error());
-        const Result<Bytes> theme = package->read("theme.xml");
-        if (!theme) return damaged(theme.error());
-        if (const auto parsed = document::Theme::parse(asText(*theme)); !parsed) return damaged(parsed.error());
+        if (const auto parsed = document::Theme::read(*package); !parsed) return damaged(parsed.error());
         return {};
     }
 

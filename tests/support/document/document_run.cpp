@@ -1,5 +1,7 @@
 #include "support/document/document_run.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +72,51 @@ Bytes withEntry(const Bytes& package, const std::string& name, std::optional<Byt
         archive->remove(name);
     }
     return *archive->serialize();
+}
+
+Bytes paddedPicture(const Bytes& picture, std::size_t bytes) {
+    std::string padded(asText(picture));
+    std::string padding;
+    if (imageFormatOf(picture) == ImageFormat::Jpeg) {
+        constexpr std::size_t MOST = 65'533;  // of a segment's payload
+        padding.reserve(bytes + bytes / MOST * 4 + 4);
+        for (std::size_t left = bytes; left > 0;) {
+            const std::size_t payload = std::min(left, MOST);
+            padding += "\xFF\xED";
+            padding += char((payload + 2) >> 8);
+            padding += char((payload + 2) & 0xFF);
+            padding.append(payload, 'p');
+            left -= payload;
+        }
+        padded.insert(2, padding);
+    } else {
+        padding = "prVt" + std::string(bytes, 'p');
+        const auto crc = std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(padding.data()), uInt(padding.size())));
+        std::string framed;
+        for (int shift = 24; shift >= 0; shift -= 8) framed += char(bytes >> shift & 0xFF);
+        framed += padding;
+        for (int shift = 24; shift >= 0; shift -= 8) framed += char(crc >> shift & 0xFF);
+        constexpr std::size_t AFTER_HEADER = 8 + 25;
+        padded.insert(AFTER_HEADER, framed);
+    }
+    return toBytes(padded);
+}
+
+Bytes withThemeTwice(const Bytes& package, Bytes first) {
+    const auto archive = ZipArchive::open(package);
+    if (!archive) throw std::runtime_error(archive.error().message);
+    // Written under a name of the same length, which the local header and the directory then both change.
+    constexpr std::string_view STANDIN = "theme.xmL";
+    ZipArchive twice;
+    twice.put(std::string(STANDIN), std::move(first));
+    for (const std::string& name : archive->names()) twice.put(name, *archive->read(name));
+    std::string bytes(asText(*twice.serialize()));
+    for (const auto& [signature, offset] : {std::pair("PK\x03\x04", 30), std::pair("PK\x01\x02", 46)}) {
+        for (auto at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 1)) {
+            if (bytes.compare(at + offset, STANDIN.size(), STANDIN) == 0) bytes[at + offset + STANDIN.size() - 1] = 'l';
+        }
+    }
+    return toBytes(bytes);
 }
 
 Bytes withTheme(const std::string& file, const std::vector<std::pair<std::string, std::string>>& replacements) {

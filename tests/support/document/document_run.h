@@ -40,6 +40,11 @@ BitmapData frameSheet(int frames, int side);
 Bytes animationOfFrames(int frames, int side);
 /// The package with one entry replaced, or taken out when `bytes` is none.
 Bytes withEntry(const Bytes& package, const std::string& name, std::optional<Bytes> bytes);
+/// The package with `first` as a second entry named "theme.xml", before its own.
+Bytes withThemeTwice(const Bytes& package, Bytes first);
+/// A JPEG or a PNG followed, before its pixels, by `bytes` of what a sender may pad a picture with: application
+/// segments of a JPEG, each as long as a segment may be, or one private chunk of a PNG.
+Bytes paddedPicture(const Bytes& picture, std::size_t bytes);
 /// The names of every package that the catalogue ships.
 std::vector<std::string> shippedTemplates();
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <map>
 
 #include "catalog/config.h"
 #include "catalog/lists/list_proxies.h"
@@ -195,6 +196,52 @@ TEST_F(WritersTest, ACalloutIsWrittenUnderTheBubbleThatItShowsNow) {
     EXPECT_EQ(read[0]->calloutModel()->id(), installed->id());
     EXPECT_EQ(read[0]->layerID, installed->id());
     EXPECT_EQ(read[1]->calloutModel()->id(), 400003);
+}
+
+}  // namespace
+}  // namespace varnelt::document
+
+namespace varnelt::document {
+namespace {
+
+TEST_F(WritersTest, APicturesPaddingIsNotCarriedIntoTheSaveButItsPixelsAndOrientationAre) {
+    const ZipArchive shipped = opened(test::shippedTemplate("4000"));
+    BitmapData photo = *BitmapData::opaque(300, 200, 0x204080);
+    photo.fillRect({0, 0, 150, 100}, 0xFFFF0000);
+    // Turned a quarter by its EXIF.
+    std::string turned(asText(*encodeJpeg(photo, 90)));
+    turned.insert(2, std::string("\xFF\xE1\0\x22"
+                                 "Exif\0\0MM\0*\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0",
+                                 36));
+    const std::map<std::string, Bytes> pictures{
+        {"backgrounds/01.png", *shipped.read("backgrounds/01.png")},
+        {"masks/400001/mask.png", *shipped.read("masks/400001/mask.png")},
+        {"photos/1.jpg", toBytes(turned)},
+    };
+    constexpr std::size_t PADDING = 3 << 20;
+    Bytes package = test::withTheme(
+        "4000",
+        {{"<visible>true</visible>", "<visible>true</visible><photo><fileName>photos/1.jpg</fileName></photo>"}});
+    for (const auto& [name, bytes] : pictures)
+        package = test::withEntry(package, name, test::paddedPicture(bytes, PADDING));
+    ASSERT_TRUE(run.open(package)) << testing::PrintToString(run.errors());
+
+    const Bytes saved = run.save();
+    EXPECT_LT(saved.size(), PADDING);
+    const ZipArchive written = opened(saved);
+    for (const auto& [name, bytes] : pictures) {
+        SCOPED_TRACE(name);
+        const Result<Bytes> kept = written.read(name);
+        ASSERT_TRUE(kept);
+        EXPECT_LE(kept->size(), bytes.size());
+        const BitmapData before = *decodeImage(bytes);
+        const BitmapData after = *decodeImage(*kept);
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_EQ(after.pixels(), before.pixels());
+    }
+    EXPECT_EQ(decodeImage(*written.read("photos/1.jpg"))->size(), (Size{200, 300}));
+    ASSERT_TRUE(run.open(saved));
+    EXPECT_EQ(opened(run.save()).names(), written.names());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "document/layers/stamp_layer_model.h"
 #include "document/template.h"
 #include "platform/core/trace.h"
+#include "platform/image/picture_segments.h"
 #include "platform/time/event_loop.h"
 
 namespace varnelt::document {
@@ -162,6 +163,9 @@ void TemplateZIPGenerator::add(std::string name, Bytes bytes) {
     if (name == THEME && package_.contains(THEME)) return trace("Package: an asset is named " + name);
     // A name written twice keeps the later bytes, at the later place.
     package_.remove(name);
+    // A picture keeps what showing it needs, and no more: what else a package's picture carried would be kept
+    // whole by every save after.
+    if (name != THEME) bytes = pictureAsShown(bytes);
     package_.put(std::move(name), std::move(bytes));
 }
 

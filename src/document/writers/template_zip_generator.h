@@ -30,8 +30,9 @@ struct TemplateZipFile {
 /// Builds the package from which a still picture can be edited again. It serves once; dropping it cancels it.
 /// The document must not change while it works.
 ///
-/// What the source package holds is copied byte for byte, and only from the package; other assets are read from the
-/// device. Only a photo placed in a mask, and the background of a picture that came from a photo, are encoded.
+/// What the source package holds is copied, and only from the package; other assets are read from the device. A
+/// picture keeps its pixels as they were stored and what showing them needs (`pictureAsShown`), and nothing else of
+/// its file. Only a photo placed in a mask, and the background of a picture that came from a photo, are encoded.
 class TemplateZIPGenerator : public Object {
 public:
     /// `theme` comes from `TemplateXMLGenerator`. `sourcePackage` is null for a document that was made from a photo,

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "document/editor_proxy.h"
 #include "document/package/package_bounds.h"
 #include "platform/core/trace.h"
+#include "platform/image/codecs.h"
 #include "platform/storage/zip_archive.h"
 #include "process_memory.h"
 #include "support/app/app_run.h"
@@ -319,6 +321,13 @@ void open(benchmark::State& state, const Bytes& package) {
             // A save that was refused leaves the editor; one that was made shows the picture.
             state.counters["saved"] = run.driver.sees(test::Target::view("ZeVevuzPreviewView"));
             state.counters["save_peak_mb"] = bench::peakMegabytes();
+            // The package that the save wrote beside the picture.
+            std::uintmax_t written = 0;
+            for (const auto& file : std::filesystem::recursive_directory_iterator(home.path())) {
+                const bool picture = file.path().string().find("/ugc/") != std::string::npos;
+                if (picture && file.path().extension() == ".zip") written = std::max(written, file.file_size());
+            }
+            state.counters["saved_package_kb"] = double(written) / 1024;
         } else if (run.driver.sees("Close")) {
             run.driver.tap("Close");
         }
@@ -450,6 +459,143 @@ BENCHMARK(ManyStops)
     ->Args({1, 3'000'000})
     ->Apply(once);
 
+/// Template 4000 with `text` just inside the root of its "theme.xml", or before its first layer.
+std::string insideTheme(const std::string& text, bool beforeTheLayers) {
+    std::string theme = shippedTheme();
+    theme.insert(theme.find(beforeTheLayers ? "<layer " : "<id>"), text);
+    return theme;
+}
+
+std::string repeated(const std::string& piece, std::size_t times) {
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+enum class Bomb { Elements, Attributes, Nesting, LayersOfNoKind };
+
+/// A "theme.xml" that would build a tree of `count` elements, attributes, nested elements or layers of no kind.
+std::string bombTheme(Bomb bomb, std::size_t count) {
+    switch (bomb) {
+        case Bomb::Elements: return insideTheme(repeated("<a/>", count), false);
+        case Bomb::Attributes: return insideTheme("<a " + repeated("b=\"\" ", count) + "/>", false);
+        case Bomb::Nesting: return insideTheme(repeated("<a>", count) + repeated("</a>", count), false);
+        case Bomb::LayersOfNoKind: return insideTheme(repeated("<layer type=\"x\"/>", count), true);
+    }
+    return {};
+}
+
+/// What once built the whole tree first: millions of elements, attributes, nested elements and layers of no kind in
+/// a package of some tens of KB, and the heaviest as the first of two entries named "theme.xml".
+///   kind, count, twice
+void ThemeBombs(benchmark::State& state) {
+    const std::string theme = bombTheme(Bomb(state.range(0)), std::size_t(state.range(1)));
+    const Bytes package =
+        state.range(2) != 0 ? test::withThemeTwice(test::shippedTemplate("4000"), toBytes(theme)) : withTheme(theme);
+    state.counters["package_kb"] = double(package.size()) / 1024;
+    open(state, package);
+}
+constexpr int ELEMENTS = int(Bomb::Elements), ATTRIBUTES = int(Bomb::Attributes), NESTING = int(Bomb::Nesting),
+              NO_KIND = int(Bomb::LayersOfNoKind);
+BENCHMARK(ThemeBombs)
+    ->ArgNames({"kind", "count", "twice"})
+    ->Args({ELEMENTS, 8'000'000, 0})
+    ->Args({ELEMENTS, 31'000'000, 0})
+    ->Args({ATTRIBUTES, 15'000'000, 0})
+    ->Args({NESTING, 18'000'000, 0})
+    ->Args({NO_KIND, 7'000'000, 0})
+    ->Args({ELEMENTS, 31'000'000, 1})
+    ->Apply(once);
+
+/// The archive again with every entry deflated, pictures too, as a sender may write it: padding then takes next to
+/// nothing of the package.
+Bytes deflatedWhole(const Bytes& package) {
+    const auto archive = ZipArchive::open(package);
+    std::string zip, directory;
+    const auto put = [](std::string& to, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) to += char(value >> 8 * i & 0xFF);
+    };
+    std::uint32_t entries = 0;
+    for (const std::string& name : archive->names()) {
+        const Bytes bytes = *archive->read(name);
+        const auto crc = std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), uInt(bytes.size())));
+        z_stream stream{};
+        deflateInit2(&stream, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+        std::string packed(deflateBound(&stream, uLong(bytes.size())), '\0');
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<std::byte*>(bytes.data()));
+        stream.avail_in = uInt(bytes.size());
+        stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+        stream.avail_out = uInt(packed.size());
+        deflate(&stream, Z_FINISH);
+        packed.resize(stream.total_out);
+        deflateEnd(&stream);
+        const auto offset = std::uint32_t(zip.size());
+        // The fields that the local header and the directory's record share, from the version needed on.
+        std::string common;
+        put(common, 20, 2);
+        put(common, 0, 2);  // flags
+        put(common, 8, 2);  // deflated
+        put(common, 0, 4);  // time and date
+        put(common, crc, 4);
+        put(common, std::uint32_t(packed.size()), 4);
+        put(common, std::uint32_t(bytes.size()), 4);
+        put(common, std::uint32_t(name.size()), 2);
+        put(common, 0, 2);  // extra field
+        zip += "PK\x03\x04" + common + name + packed;
+        directory += "PK\x01\x02";
+        put(directory, 20, 2);  // made by
+        directory += common;
+        put(directory, 0, 2 + 2 + 2 + 4);  // comment, disk, internal and external attributes
+        put(directory, offset, 4);
+        directory += name;
+        ++entries;
+    }
+    std::string end = "PK\x05\x06";
+    put(end, 0, 4);
+    put(end, entries, 2);
+    put(end, entries, 2);
+    put(end, std::uint32_t(directory.size()), 4);
+    put(end, std::uint32_t(zip.size()), 4);
+    put(end, 0, 2);
+    return toBytes(zip + directory + end);
+}
+
+/// Template 4000 whose background, mask picture and the photo in its mask are each followed by `padding` bytes:
+/// application segments of the JPEG photo, private chunks of the two PNGs.
+Bytes paddedPictures(std::size_t padding) {
+    const auto shipped = ZipArchive::open(test::shippedTemplate("4000"));
+    BitmapData photo = *BitmapData::opaque(1200, 900, 0x204080);
+    photo.fillRect({0, 0, 600, 450}, 0xFFFF0000);
+    std::string theme = shippedTheme();
+    const std::string visible = "<visible>true</visible>";
+    theme.replace(theme.find(visible), visible.size(), visible + "<photo><fileName>photos/1.jpg</fileName></photo>");
+    Bytes package = withTheme(theme);
+    for (const auto& [name, bytes] : {std::pair{"backgrounds/01.png", *shipped->read("backgrounds/01.png")},
+                                      std::pair{"masks/400001/mask.png", *shipped->read("masks/400001/mask.png")},
+                                      std::pair{"photos/1.jpg", *encodeJpeg(photo, 90)}}) {
+        package = test::withEntry(package, name, test::paddedPicture(bytes, padding));
+    }
+    return deflatedWhole(package);
+}
+
+/// Pictures padded by 126 MB each, and the same package as the save wrote it, opened again.
+///   padding in MB, reopened
+void PaddedPictures(benchmark::State& state) {
+    const Bytes package = paddedPictures(std::size_t(state.range(0)) << 20);
+    state.counters["package_kb"] = double(package.size()) / 1024;
+    if (state.range(1) == 0) return open(state, package);
+    // The package that a save of it wrote.
+    Bytes saved;
+    {
+        test::DocumentRun run;
+        if (!run.open(package)) return state.SkipWithError("the padded package does not open");
+        saved = run.save();
+    }
+    state.counters["package_kb"] = double(saved.size()) / 1024;
+    open(state, saved);
+}
+BENCHMARK(PaddedPictures)->ArgNames({"padding_mb", "reopened"})->Args({126, 0})->Args({126, 1})->Apply(once);
 }  // namespace
 
 /// `count` package stamps at `scale`, each with the costliest shadow that a package may give: blurred and spread the

@@ -15,11 +15,13 @@
 #include "gallery/my_stuff/my_stuff.h"
 #include "gallery/root/gallery_root.h"
 #include "mvc/actors.h"
+#include "platform/core/trace.h"
 #include "platform/display/bitmap.h"
 #include "platform/image/bitmap_data.h"
 #include "platform/runtime.h"
 #include "platform/time/tween.h"
 #include "ui/dialogs/dialogs.h"
+#include "ui/dialogs/error_display.h"
 #include "ui/layers/root_layers.h"
 
 namespace varnelt::app {
@@ -28,6 +30,7 @@ namespace {
 /// What shows where the stage has no content, in the picture of the editor's last frame.
 constexpr Color SNAPSHOT_BACKDROP = 0x262626;
 constexpr Duration SHRINK_TIME = std::chrono::milliseconds(400);
+constexpr std::string_view NO_MEMORY_FOR_THE_GALLERY = "There was not enough memory to show your pictures.";
 
 /// Whether a teardown is under way: a second request, from a quick second tap, waits for nothing.
 struct Leaving {
@@ -53,7 +56,13 @@ private:
         editor::removeEditor(facade());
         showGallery();
         if (snapshot) shrinkAway(snapshot);
-        exit_.gid ? openSavedPicture(*exit_.gid) : restoreScreen();
+        try {
+            exit_.gid ? openSavedPicture(*exit_.gid) : restoreScreen();
+        } catch (const std::bad_alloc&) {
+            // The editor has gone, and what was saved is kept: the gallery shows what it could make, and says so.
+            trace("Gallery: memory ran out showing it again");
+            ui::ErrorDisplay::showMisc(std::string(NO_MEMORY_FOR_THE_GALLERY));
+        }
     }
 
     void showGallery() {

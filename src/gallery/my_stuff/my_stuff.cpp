@@ -122,16 +122,18 @@ void SavedContentTab::onLoad() {
 
 void SavedContentTab::buildGrid() {
     const auto [count, size] = cellsFor(panelWidth());
-    grid_ = ui::make<VerticalZeVevuzList>(renderer(), panelWidth(), panelHeight(), size, count);
-    grid_->setName(listName());
+    // Held only once it is shown, so that a grid that ran out of memory on the way leaves none behind.
+    const auto grid = ui::make<VerticalZeVevuzList>(renderer(), panelWidth(), panelHeight(), size, count);
+    grid->setName(listName());
     ui::ListModel model;
     for (const auto& item : items()) model.push_back(listItemOf(item));
-    grid_->setData(std::move(model));
-    listen(*grid_, ui::VerticalListEvent::PRESS,
+    grid->setData(std::move(model));
+    listen(*grid, ui::VerticalListEvent::PRESS,
            [this](const std::shared_ptr<ui::ListRenderer>& cell) { pressed(cell); });
-    listen(*grid_, ui::VerticalListEvent::SELECT,
+    listen(*grid, ui::VerticalListEvent::SELECT,
            [this](const std::shared_ptr<ui::ListRenderer>& cell) { tapped(cell); });
-    addView(grid_, 0);
+    addView(grid, 0);
+    grid_ = grid;
     grid_->load();
 }
 

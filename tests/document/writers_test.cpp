@@ -13,6 +13,7 @@
 #include "document/template_loader_proxy.h"
 #include "document/template_proxy.h"
 #include "platform/image/codecs.h"
+#include "platform/image/picture_segments.h"
 #include "platform/movie/movie.h"
 #include "platform/storage/zip_archive.h"
 #include "support/catalog/test_catalog.h"
@@ -87,7 +88,8 @@ TEST_F(WritersTest, TheBackgroundIsTheEntryThatTheThemeNames) {
 
     const ZipArchive saved = opened(run.save());
     EXPECT_THAT(saved.names(), Not(Contains("backgrounds/00-another.png")));
-    EXPECT_EQ(*saved.read("backgrounds/01.png"), *shipped.read("backgrounds/01.png"));
+    // Copied, not encoded again, with only what showing it needs.
+    EXPECT_EQ(*saved.read("backgrounds/01.png"), pictureAsShown(*shipped.read("backgrounds/01.png")));
 }
 
 TEST_F(WritersTest, PackageFilesAreReadOnlyFromThePackage) {

@@ -18,6 +18,7 @@
 #include "document/template.h"
 #include "platform/core/trace.h"
 #include "platform/image/codecs.h"
+#include "platform/image/picture_segments.h"
 #include "platform/movie/movie.h"
 #include "platform/storage/zip_archive.h"
 
@@ -34,12 +35,17 @@ class StoredPixels {
 public:
     explicit StoredPixels(const ZipArchive& package) : package_(package) {}
 
-    /// None for an entry that is missing or no picture: its loading fails, and costs nothing.
+    /// None for an entry that is missing or no picture: its loading fails, and costs nothing. Only as much of the
+    /// entry is inflated as leads to its header, and none of it is kept.
     double of(const std::string& entry) {
         const auto [known, added] = sizes_.try_emplace(entry, 0);
         if (added && package_.contains(entry)) {
-            if (const Result<Bytes> bytes = package_.read(entry))
-                known->second = double(storedPixels(*bytes).value_or(0));
+            StoredPixelsReader header;
+            static_cast<void>(package_.scan(entry, [&](ByteView piece) -> Result<void> {
+                if (header.add(piece)) return Error{ErrorCode::Invalid, "read as far as its header"};
+                return {};
+            }));
+            known->second = double(header.pixels().value_or(0));
         }
         return known->second;
     }

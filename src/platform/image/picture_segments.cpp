@@ -144,7 +144,103 @@ Bytes pngAsShown(ByteView bytes) {
     return out;
 }
 
+std::uint32_t bigEndian16(std::string_view at) {
+    return std::uint32_t(std::uint8_t(at[0])) << 8 | std::uint8_t(at[1]);
+}
+
+std::uint32_t littleEndian16(std::string_view at) {
+    return std::uint32_t(std::uint8_t(at[1])) << 8 | std::uint8_t(at[0]);
+}
+
+/// A marker that begins a frame, whose header gives the picture's size.
+bool beginsFrame(std::uint8_t marker) {
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
 }  // namespace
+
+bool StoredPixelsReader::add(ByteView piece) {
+    for (std::size_t at = 0; at < piece.size() && !done_;) {
+        if (skip_ > 0) {
+            const std::uint64_t passed = std::min<std::uint64_t>(skip_, piece.size() - at);
+            skip_ -= passed;
+            at += std::size_t(passed);
+            continue;
+        }
+        head_ += char(piece[at++]);
+        done_ = step();
+    }
+    return done_;
+}
+
+bool StoredPixelsReader::step() {
+    const auto answer = [this](std::uint64_t width, std::uint64_t height) {
+        if (width > 0 && height > 0) pixels_ = std::int64_t(width * height);
+        return true;
+    };
+    const std::string_view head = head_;
+    switch (kind_) {
+        case Kind::Unknown:
+            if (head == "\xFF\xD8"sv) {
+                kind_ = Kind::Jpeg;
+                head_.clear();
+                return false;
+            }
+            if (head.size() < 4) return false;
+            if (head == PNG_SIGNATURE.substr(0, 4)) {
+                kind_ = Kind::Png;
+                return false;
+            }
+            if (head == "GIF8"sv) {
+                kind_ = Kind::Gif;
+                return false;
+            }
+            return true;
+        case Kind::Png: {
+            constexpr std::size_t HEADER = 8 + 8 + 8;  // the signature, the first chunk's length and type, the sides
+            if (head.size() < HEADER) return false;
+            if (head.substr(0, 8) != PNG_SIGNATURE || head.substr(12, 4) != "IHDR"sv) return true;
+            const auto side = [&](std::size_t at) {
+                return bigEndian(reinterpret_cast<const std::uint8_t*>(head.data() + at));
+            };
+            return answer(side(16), side(20));
+        }
+        case Kind::Gif:
+            if (head.size() < 10) return false;
+            return answer(littleEndian16(head.substr(6)), littleEndian16(head.substr(8)));
+        case Kind::Jpeg: {
+            if (std::uint8_t(head[0]) != MARKER) {  // stray bytes between segments
+                head_.clear();
+                return false;
+            }
+            if (head.size() < 2) return false;
+            const auto marker = std::uint8_t(head[1]);
+            if (marker == MARKER) {  // a fill byte
+                head_.resize(1);
+                return false;
+            }
+            if (marker == END_OF_IMAGE || marker == START_OF_SCAN) return true;
+            if (marker == 0x00 || marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7)) {
+                head_.clear();
+                return false;
+            }
+            if (head.size() < 4) return false;
+            const std::uint32_t length = bigEndian16(head.substr(2));
+            if (length < 2) return true;
+            if (!beginsFrame(marker)) {
+                skip_ = length - 2;
+                head_.clear();
+                return false;
+            }
+            // The frame's header: its length, the sample precision, then the height and the width.
+            constexpr std::uint32_t FRAME_HEADER = 8;
+            if (length < FRAME_HEADER) return true;
+            if (head.size() < 9) return false;
+            return answer(bigEndian16(head.substr(7)), bigEndian16(head.substr(5)));
+        }
+    }
+    return true;
+}
 
 Bytes pictureAsShown(ByteView bytes) {
     if (bytes.size() >= 3 && std::to_integer<std::uint8_t>(bytes[0]) == JPEG_START[0] &&

@@ -61,28 +61,35 @@ bool isCompressed(ByteView bytes) {
 }
 
 /// Takes memory only for what really comes, charged to the current account as it grows, shows each piece to `look`,
-/// and stops at the first chunk that passes the claim or that `look` refuses.
-Result<Bytes> inflateEntry(zip_t* zip, const PackedEntry& entry, std::string_view name, const ZipArchive::Look& look) {
+/// and stops at the first chunk that passes the claim or that `look` refuses. Unless `keep`, each piece is let go of
+/// once it was shown.
+Result<Bytes> inflateEntry(zip_t* zip, const PackedEntry& entry, std::string_view name, const ZipArchive::Look& look,
+                           bool keep) {
     const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(zip, entry.index, 0), &zip_fclose);
     if (!file) return damaged(name);
     Bytes bytes;
+    // Room for what is claimed, which only what arrives occupies; growing in steps would copy it all again each time.
+    if (keep) bytes.reserve(std::size_t(std::min(entry.claimedSize, ZipArchive::MAX_ENTRY_BYTES) + 1));
     Charge held;
-    while (bytes.size() <= entry.claimedSize) {
+    std::uint64_t inflated = 0;
+    while (inflated <= entry.claimedSize) {
         const std::size_t filled = bytes.size();
         // One byte more than is claimed: the checksum is only compared on reading past the end.
-        const auto wanted = std::min<std::size_t>(INFLATE_CHUNK, entry.claimedSize - filled + 1);
-        const std::size_t capacity = bytes.capacity();
-        bytes.resize(filled + wanted);
-        held.grow(std::int64_t(bytes.capacity() - capacity));
+        const auto wanted = std::min<std::uint64_t>(INFLATE_CHUNK, entry.claimedSize - inflated + 1);
+        // A scan holds one piece at a time, in the same place.
+        if (keep || inflated == 0) held.grow(std::int64_t(wanted));
+        bytes.resize(filled + std::size_t(wanted));
         const auto count = zip_fread(file.get(), bytes.data() + filled, wanted);
         if (count < 0) return damaged(name);
         bytes.resize(filled + static_cast<std::size_t>(count));
+        inflated += static_cast<std::uint64_t>(count);
         if (count == 0) break;
         if (look) {
             if (Result<void> seen = look(ByteView(bytes).subspan(filled)); !seen) return seen.error();
         }
+        if (!keep) bytes.clear();
     }
-    if (bytes.size() != entry.claimedSize) return damaged(name);
+    if (inflated != entry.claimedSize) return damaged(name);
     return bytes;
 }
 
@@ -211,7 +218,17 @@ Result<Bytes> ZipArchive::read(std::string_view name, const Look& look) const {
         }
         return *bytes;
     }
-    return inflateEntry(state_->zip.get(), std::get<PackedEntry>(entry->second), name, look);
+    return inflateEntry(state_->zip.get(), std::get<PackedEntry>(entry->second), name, look, true);
+}
+
+Result<void> ZipArchive::scan(std::string_view name, const Look& look) const {
+    const auto entry = state_->entries.find(name);
+    if (entry == state_->entries.end()) return Error{ErrorCode::NotFound, std::string(name) + " is not in the archive"};
+    if (const auto* bytes = std::get_if<Bytes>(&entry->second)) return look(*bytes);
+    const Result<Bytes> scanned =
+        inflateEntry(state_->zip.get(), std::get<PackedEntry>(entry->second), name, look, false);
+    if (!scanned) return scanned.error();
+    return {};
 }
 
 std::optional<std::uint64_t> ZipArchive::claimedSize(std::string_view name) const {

@@ -51,6 +51,9 @@ public:
     using Look = std::function<Result<void>(ByteView piece)>;
     /// As above, showing every piece to `look` before the next is inflated.
     Result<Bytes> read(std::string_view name, const Look& look) const;
+    /// Shows the entry to `look` piece by piece as it is inflated, keeping none of it: a failure of `look` stops it
+    /// there and is its answer, as one of the entry's is.
+    Result<void> scan(std::string_view name, const Look& look) const;
 
     /// The size that an entry's header claims for it, before it is read; none for a missing entry.
     std::optional<std::uint64_t> claimedSize(std::string_view name) const;

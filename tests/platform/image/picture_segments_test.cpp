@@ -173,5 +173,40 @@ TEST(PictureSegments, LengthsAreNeverReadPastTheBytesAndAnythingElseIsKept) {
     }
 }
 
+TEST(PictureSegments, TheStoredPixelsAreFoundPieceByPieceAsTheWholePictureGivesThem) {
+    const BitmapData picture = noise(96, 64);
+    const std::string jpeg(asText(*encodeJpeg(picture, 90)));
+    const std::string png(asText(*encodePng(picture)));
+    const std::string gif = "GIF89a\2\0\1\0\x80\0\0\xFF\0\0\0\0\xFF,\0\0\0\0\2\0\1\0\0\2\2\x44\x0A\0;"s;
+    const std::string pictures[] = {
+        jpeg,
+        progressiveJpeg(picture),
+        paddedJpeg(jpeg),
+        png,
+        paddedPng(png),
+        gif,
+        // Not pictures, or damaged before their size.
+        "<svg/>",
+        "\xFF\xD8\xFF\xC0\0\x01"s,
+        png.substr(0, 20),
+        "\x89PNG\r\n\x1a\n\0\0\0\x0DIHDX"s + std::string(8, '\1'),
+    };
+    for (const std::string& bytes : pictures) {
+        const std::optional<std::int64_t> whole = storedPixels(asBytes(bytes));
+        for (const std::size_t piece : {std::size_t(1), std::size_t(7), std::size_t(65'536), bytes.size() + 1}) {
+            StoredPixelsReader reader;
+            for (std::size_t at = 0; at < bytes.size(); at += piece) {
+                if (reader.add(asBytes(std::string_view(bytes).substr(at, piece)))) break;
+            }
+            EXPECT_EQ(reader.pixels(), whole) << bytes.substr(0, 8) << " in pieces of " << piece;
+        }
+    }
+    EXPECT_EQ(storedPixels(asBytes(paddedJpeg(jpeg))), 96 * 64) << "a case that tells";
+    // A picture cut off after its header is counted all the same, where the whole picture's reader found nothing.
+    StoredPixelsReader cut;
+    EXPECT_TRUE(cut.add(asBytes(std::string_view(jpeg).substr(0, jpeg.find("\xFF\xC4")))));
+    EXPECT_EQ(cut.pixels(), 96 * 64);
+}
+
 }  // namespace
 }  // namespace varnelt

@@ -163,6 +163,18 @@ TEST(ZipArchive, AnEntryIsShownAndChargedPieceByPieceAndALookStopsIt) {
         EXPECT_THROW(static_cast<void>(archive.read("big")), AccountExceeded);
     }
     EXPECT_EQ(account->memoryHeld(), 0);
+    // A scan keeps no piece, and so fits where reading it whole does not.
+    account->begin({.memory = 1 << 20, .work = Account::Allowance::SECOND, .what = "test"});
+    {
+        Charging charging(account);
+        std::size_t scanned = 0;
+        EXPECT_TRUE(archive.scan("big", [&](ByteView piece) -> Result<void> {
+            scanned += piece.size();
+            return {};
+        }));
+        EXPECT_EQ(scanned, content.size());
+    }
+    EXPECT_EQ(account->memoryHeld(), 0);
     account->begin({.memory = 16 << 20, .work = Account::Allowance::SECOND, .what = "test"});
     Charging charging(account);
     EXPECT_EQ(archive.read("big")->size(), content.size());

@@ -227,6 +227,9 @@ TEST_F(WritersTest, APicturesPaddingIsNotCarriedIntoTheSaveButItsPixelsAndOrient
     for (const auto& [name, bytes] : pictures)
         package = test::withEntry(package, name, test::paddedPicture(bytes, PADDING));
     ASSERT_TRUE(run.open(package)) << testing::PrintToString(run.errors());
+    // Nor is it held for the save while the picture is edited.
+    const auto mask = run.document()->getLayersByType<MaskLayerModel>(LayerModelType::MASK).front();
+    EXPECT_LT(mask->photoBytes().size(), turned.size() + 100);
 
     const Bytes saved = run.save();
     EXPECT_LT(saved.size(), PADDING);

@@ -17,6 +17,7 @@
 #include "document/style/apply_preset.h"
 #include "platform/core/trace.h"
 #include "platform/image/codecs.h"
+#include "platform/image/picture_segments.h"
 #include "platform/runtime.h"
 #include "platform/storage/zip_archive.h"
 
@@ -191,13 +192,20 @@ private:
         const pugi::xml_node photo = element().child("photo");
         if (!photo) return done(std::shared_ptr<LayerModel>(layer_));
         const std::string name = xml::textOf(photo.child("fileName"));
-        catalog::AssetFile(package(), name).read(pending([this, name, done](Result<Bytes> bytes) {
-            if (!bytes) return fail(done, bytes.error());
-            decodeImage(*bytes, pending([this, name, bytes = *bytes, done](Result<BitmapData> picture) mutable {
-                if (!picture) return fail(done, {picture.error().code, name + ": " + picture.error().message});
-                layer_->setSavedPhoto(*picture, name, std::move(bytes));
-                done(std::shared_ptr<LayerModel>(layer_));
-            }),
+        catalog::AssetFile(package(), name).read(pending([this, name, done](Result<Bytes> read) {
+            if (!read) return fail(done, read.error());
+            // Held for the save as the save writes it, without what else the file carried, and decoded from that: the
+            // same picture, without a copy of the padding for each of its holders.
+            Bytes shown = pictureAsShown(*read);
+            Bytes().swap(*read);
+            Bytes kept = shown;
+            decodeImage(std::move(shown),
+                        pending([this, name, bytes = std::move(kept), done](Result<BitmapData> picture) mutable {
+                            if (!picture)
+                                return fail(done, {picture.error().code, name + ": " + picture.error().message});
+                            layer_->setSavedPhoto(*picture, name, std::move(bytes));
+                            done(std::shared_ptr<LayerModel>(layer_));
+                        }),
                         context::GlobalLoaderContext::swfContext());
         }));
     }

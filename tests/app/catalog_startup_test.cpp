@@ -402,6 +402,22 @@ TEST_F(DamagedDatabaseTest, APictureWhosePackageIsDamagedOrLostIsListedAgainAllT
     }
 }
 
+TEST_F(DamagedDatabaseTest, APicturesTitleIsReadFromTheStartOfItsThemeAloneHoweverMuchFollows) {
+    shrinkTheAssetArchive();
+    ASSERT_TRUE(start());
+    saveSomePictures();
+    // Millions of elements after the title, never closed: none of them is parsed.
+    std::string theme = "<theme><id>1</id><name>Kept title</name>";
+    for (int i = 0; i < 4'000'000; ++i) theme += "<a/>";
+    ZipArchive package;
+    package.put("theme.xml", toBytes(theme));
+    overwrite(*Config::resolveMyOstrik(STILL, "ZeVevuz_1.zip"), *package.serialize());
+    ASSERT_TRUE(files().remove(Config::ugcDB()));
+    ASSERT_TRUE(start());
+    EXPECT_THAT(listedPictures(),
+                testing::ElementsAre(std::string(STILL) + " Kept title", std::string(ANIMATED) + " My Zumbo Image"));
+}
+
 TEST_F(DamagedDatabaseTest, ALostUserDatabaseIsListedAgainFromTheFilesThemselves) {
     shrinkTheAssetArchive();
     ASSERT_TRUE(start());

@@ -22,6 +22,8 @@ constexpr std::string_view DEFAULT_TITLE = "My Zumbo Image";
 constexpr int DEFAULT_FRAMERATE = 10;
 /// Longer titles are cut, at a whole character.
 constexpr std::size_t MAX_TITLE_BYTES = 255;
+/// How much of a theme is read for its title: the title, written with the id before it, many times over.
+constexpr std::size_t THEME_START_BYTES = 64 << 10;
 
 /// The bytes of a file that decodes, with its stored size; none for a missing or damaged one.
 struct Picture {
@@ -44,14 +46,25 @@ std::string cutAtCharacter(std::string text, std::size_t bytes) {
     return text;
 }
 
-/// The name that the package's theme records; none for a package that cannot be read.
+/// The name that the package's theme records; none for a package that cannot be read. It is read from the start of
+/// the theme alone, where a save writes it: what follows is neither inflated nor parsed, however much it is.
 std::optional<std::string> titleOfPackage(const Path& path) {
     const Result<ZipArchive> package = ZipArchive::openFile(path);
     if (!package) return std::nullopt;
-    const Result<Bytes> theme = package->read("theme.xml");
-    if (!theme) return std::nullopt;
+    constexpr std::string_view END = "</name>";
+    std::string start;
+    static_cast<void>(package->scan("theme.xml", [&](ByteView piece) -> Result<void> {
+        start.append(asText(piece).substr(0, THEME_START_BYTES - start.size()));
+        if (start.size() < THEME_START_BYTES && start.find(END) == std::string::npos) return {};
+        return Error{ErrorCode::Invalid, "read as far as the name"};
+    }));
+    const std::size_t end = start.find(END);
+    if (end == std::string::npos) return std::nullopt;
+    start.resize(end + END.size());
+    // The elements open around the name are never closed here, which the parser answers with the tree so far.
     pugi::xml_document document;
-    if (!document.load_buffer(theme->data(), theme->size())) return std::nullopt;
+    const pugi::xml_parse_result parsed = document.load_buffer(start.data(), start.size());
+    if (!parsed && parsed.status != pugi::status_end_element_mismatch) return std::nullopt;
     return cutAtCharacter(document.child("theme").child("name").text().as_string(), MAX_TITLE_BYTES);
 }
 

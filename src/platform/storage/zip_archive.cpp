@@ -60,15 +60,15 @@ bool isCompressed(ByteView bytes) {
     return std::ranges::any_of(SIGNATURES, [&](auto signature) { return asText(bytes).starts_with(signature); });
 }
 
-/// Takes memory only for what really comes, charged to the current account as it grows, shows each piece to `look`,
-/// and stops at the first chunk that passes the claim or that `look` refuses. Unless `keep`, each piece is let go of
-/// once it was shown.
+/// Occupies memory only with what really comes, charged to the current account as it grows, shows each piece to
+/// `look`, and stops at the first chunk that passes the claim or that `look` refuses. Unless `keep`, each piece is let
+/// go of once it was shown.
 Result<Bytes> inflateEntry(zip_t* zip, const PackedEntry& entry, std::string_view name, const ZipArchive::Look& look,
                            bool keep) {
     const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(zip, entry.index, 0), &zip_fclose);
     if (!file) return damaged(name);
     Bytes bytes;
-    // Room for what is claimed, which only what arrives occupies; growing in steps would copy it all again each time.
+    // Room for what is claimed, of which only what arrives takes pages; growing in steps would copy it all each time.
     if (keep) bytes.reserve(std::size_t(std::min(entry.claimedSize, ZipArchive::MAX_ENTRY_BYTES) + 1));
     Charge held;
     std::uint64_t inflated = 0;

@@ -58,8 +58,8 @@ struct PackageBounds {
     /// "theme.xml", counted as it is inflated and before any tree of it is made (`XmlCensus`). The fullest package
     /// that the bounds above let through, all its layers callouts of the most characters with shadows of the longest
     /// gradients, and every resource that it may list a callout whose style fills with three of them, takes 29 MB,
-    /// 48,000 elements and texts, 8,000 attributes and elements five deep; a layer of the saved form writes some 60
-    /// elements and texts at most. These leave room above that.
+    /// 48,000 elements and texts, 8,000 attributes and elements five deep; a layer of the saved form writes about 60
+    /// elements and texts. These leave room above that.
     static constexpr XmlLimits THEME{.bytes = 64 << 20, .nodes = 250'000, .attributes = 50'000, .depth = 32};
     /// Artwork drawn, in elements of its outlines times the side of the raster that each is filled across, which
     /// takes this machine about 2 ns: half a second of it, each artwork counted once at each side at which it is

@@ -88,7 +88,7 @@ Bytes stamps(int count) {
     return packageStamps(count, "1", "stamp.png", {});
 }
 
-enum class Script { Words, Emoji, RightToLeft, ManyEmoji, Lines };
+enum class Script { Words, Emoji, RightToLeft, ManyEmoji, Lines, Hindi, Tamil, Conjuncts };
 
 std::string utf8(char32_t code) {
     std::string text;
@@ -118,12 +118,34 @@ const std::vector<std::string>& differentEmoji() {
     return emoji;
 }
 
+/// The characters of `text`, each in its UTF-8.
+std::vector<std::string> charactersOf(std::string_view text) {
+    std::vector<std::string> characters;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t next = at + 1;
+        while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+        characters.emplace_back(text.substr(at, next - at));
+        at = next;
+    }
+    return characters;
+}
+
 /// `length` characters of one script: words of five letters, emoji without a space, Hebrew and Arabic words, every
-/// emoji in turn from the `from`th, or a "W" on each line of its own.
+/// emoji in turn from the `from`th, a "W" on each line of its own, or a plain sentence of Hindi or Tamil, or Hindi
+/// words of conjuncts, repeated.
 std::string textOf(Script script, std::size_t length, std::size_t from = 0) {
     static const std::vector<std::string> emoji{"\U0001F600", "\U0001F602", "\U0001F44D", "\U0001F525", "\u2764"};
     static const std::vector<std::string> rightToLeft{"\u05E9", "\u05DC", "\u05D5", "\u05DD",
                                                       "\u0633", "\u0644", "\u0627", "\u0645"};
+    static const std::vector<std::string> hindi = charactersOf(
+        "\u092F\u0939 \u090F\u0915 \u0938\u093E\u0927\u093E\u0930\u0923 \u0935\u093E\u0915\u094D\u092F "
+        "\u0939\u0948\u0964 ");
+    static const std::vector<std::string> tamil = charactersOf(
+        "\u0B87\u0BA4\u0BC1 \u0B92\u0BB0\u0BC1 \u0B8E\u0BB3\u0BBF\u0BAF "
+        "\u0BB5\u0BBE\u0B95\u0BCD\u0B95\u0BBF\u0BAF\u0BAE\u0BCD. ");
+    // Consonants joined by viramas into clusters of three.
+    static const std::vector<std::string> conjuncts =
+        charactersOf("\u0938\u094D\u0924\u094D\u0930 \u0915\u094D\u0937\u094D\u092E \u0926\u094D\u0927\u094D\u0935 ");
     std::string text;
     for (std::size_t i = 0; i < length; ++i) {
         switch (script) {
@@ -132,6 +154,9 @@ std::string textOf(Script script, std::size_t length, std::size_t from = 0) {
             case Script::RightToLeft: text += i % 6 == 5 ? " " : rightToLeft[i % rightToLeft.size()]; break;
             case Script::ManyEmoji: text += differentEmoji()[(from + i) % differentEmoji().size()]; break;
             case Script::Lines: text += i % 2 == 1 ? "\n" : "W"; break;
+            case Script::Hindi: text += hindi[i % hindi.size()]; break;
+            case Script::Tamil: text += tamil[i % tamil.size()]; break;
+            case Script::Conjuncts: text += conjuncts[i % conjuncts.size()]; break;
         }
     }
     return text;
@@ -390,7 +415,8 @@ void LongTexts(benchmark::State& state) {
                           double(state.range(3)) / 1000, state.range(4) != 0));
 }
 constexpr int WORDS = int(Script::Words), EMOJI = int(Script::Emoji), RTL = int(Script::RightToLeft),
-              MANY_EMOJI = int(Script::ManyEmoji), LINES = int(Script::Lines);
+              MANY_EMOJI = int(Script::ManyEmoji), LINES = int(Script::Lines), HINDI = int(Script::Hindi),
+              TAMIL = int(Script::Tamil), CONJUNCTS = int(Script::Conjuncts);
 BENCHMARK(LongTexts)
     ->ArgNames({"callouts", "script", "length", "scale", "fitted"})
     ->Args({9, WORDS, 1500, 1000, 1})
@@ -420,6 +446,11 @@ BENCHMARK(LongTexts)
     ->Args({99, LINES, 150, 1000, 0})
     ->Args({9, MANY_EMOJI, 1500, 20, 1})
     ->Args({99, MANY_EMOJI, 150, 1000, 1})
+    // Scripts that a font of the machine may lack: shaped as quickly with a font as without.
+    ->Args({1, HINDI, 1500, 1000, 1})
+    ->Args({6, HINDI, 250, 1000, 1})
+    ->Args({1, TAMIL, 1500, 1000, 1})
+    ->Args({1, CONJUNCTS, 1500, 1000, 1})
     ->Apply(once);
 
 /// One package stamp of the costliest artwork, shown by many layers.

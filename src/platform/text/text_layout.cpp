@@ -140,7 +140,7 @@ std::shared_ptr<const VectorPicture> TextLayout::picture(Color color, std::optio
         const Typeface::Line& line = shapings_[i].line;
         if (line.text.isEmpty()) continue;
         chargeWork(line.text.size() * Account::Rates::CHARACTER);
-        picture->addLine(typeface_->glyphs(line), {lines_[i].x, lines_[i].y + lines_[i].ascent});
+        picture->addLine(typeface_->glyphs(line), {lines_[i].x, lines_[i].y + lines_[i].ascent}, *typeface_);
     }
     return picture;
 }

@@ -41,7 +41,7 @@ QRectF reachOf(const QPainter& painter) {
 TextPicture::TextPicture(Color color, double scale, bool thickened, std::optional<Rect> clip)
     : color_(color), scale_(scale), strokeWidth_(thickened ? THICKENING * scale : 0), clip_(clip) {}
 
-void TextPicture::addLine(const QList<QGlyphRun>& runs, Point origin) {
+void TextPicture::addLine(const QList<QGlyphRun>& runs, Point origin, const Typeface& typeface) {
     // Glyphs that touch are filled as one outline, so that no seam shows where strokes of a joined script meet; glyphs
     // apart are outlines of their own. A scanline costs the square of the edges that it crosses in one outline, so a
     // line filled as one took milliseconds.
@@ -74,7 +74,7 @@ void TextPicture::addLine(const QList<QGlyphRun>& runs, Point origin) {
             const QTransform toPlace(scale_, 0, 0, scale_, origin.x + positions[i].x() * scale_,
                                      origin.y + positions[i].y() * scale_);
             if (!pictures) {
-                QPainterPath glyph = toPlace.map(font.pathForGlyph(glyphs[i]));
+                QPainterPath glyph = toPlace.map(typeface.outlineOf(font, glyphs[i]));
                 if (glyph.isEmpty()) continue;
                 const QRectF bounds = glyph.controlPointRect();
                 if (glyphsIn >= MOST_GLYPHS_TOGETHER ||

@@ -12,6 +12,8 @@
 
 namespace varnelt::inline platform {
 
+class Typeface;
+
 /// Glyphs as outlines, and colour emoji, which have none, as images. Qt's own text drawing is of no use here: it snaps
 /// small glyphs to pixels and keeps a bitmap of every size that it has seen. Private to the platform.
 class TextPicture final : public VectorPicture {
@@ -19,8 +21,9 @@ public:
     /// `scale` takes a `Typeface`'s units to the picture's.
     TextPicture(Color color, double scale, bool thickened, std::optional<Rect> clip);
 
-    /// Only before the picture is handed on. `origin` is the left end of the baseline.
-    void addLine(const QList<QGlyphRun>& runs, Point origin);
+    /// Only before the picture is handed on. `origin` is the left end of the baseline; the runs are what `typeface`
+    /// shaped.
+    void addLine(const QList<QGlyphRun>& runs, Point origin, const Typeface& typeface);
 
     Rect inkBounds() const override;
     void paint(QPainter& painter) const override;

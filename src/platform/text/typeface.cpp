@@ -3,6 +3,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/account.h"
 
@@ -15,6 +16,9 @@ constexpr auto EMOJI_FAMILY = "Noto Color Emoji";
 constexpr auto TALL_ASCII = "bdfghjklpqtyAJQ019!?\"',(";
 /// Fitting a text into a box measures the same few hundred lines over and over.
 constexpr qsizetype MAX_REMEMBERED_LINES = 4096;
+/// Of the glyphs of all the texts in one font: a script has at most a few hundred that its texts use.
+constexpr qsizetype MAX_REMEMBERED_OUTLINES = 2048;
+std::atomic<std::int64_t> outlinesReadFromFonts = 0;
 /// Within what Qt's fixed-point numbers hold.
 constexpr double MAX_LINE_WIDTH = 8e6;
 
@@ -194,6 +198,20 @@ QList<QGlyphRun> Typeface::glyphs(const Line& line) const {
     if (shaped_.size() >= MAX_REMEMBERED_LINES) shaped_.clear();
     shaped_.insert(key, runs);
     return runs;
+}
+
+QPainterPath Typeface::outlineOf(const QRawFont& font, quint32 glyph) const {
+    const QPair<QRawFont, quint32> key(font, glyph);
+    if (const auto known = outlines_.constFind(key); known != outlines_.cend()) return *known;
+    ++outlinesReadFromFonts;
+    QPainterPath outline = font.pathForGlyph(glyph);
+    if (outlines_.size() >= MAX_REMEMBERED_OUTLINES) outlines_.clear();
+    outlines_.insert(key, outline);
+    return outline;
+}
+
+std::int64_t Typeface::outlinesRead() {
+    return outlinesReadFromFonts;
 }
 
 }  // namespace varnelt::inline platform

@@ -4,6 +4,9 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
+#include <QPainterPath>
+#include <QRawFont>
+#include <cstdint>
 #include <vector>
 
 namespace varnelt::inline platform {
@@ -44,6 +47,12 @@ public:
     Span spanOf(const Line& line, int index) const;
     /// Placed from the left end of the baseline.
     QList<QGlyphRun> glyphs(const Line& line) const;
+    /// The outline of a glyph of one of the runs that `glyphs` gave, at the origin. Remembered: a character that no
+    /// font of the host has comes in a font of boxes, whose outline Qt draws into a picture and traces again each time
+    /// it is asked, some milliseconds a glyph, and a text in a script without a font is all such glyphs.
+    QPainterPath outlineOf(const QRawFont& font, quint32 glyph) const;
+    /// How many outlines were read from fonts in this run, by every typeface.
+    static std::int64_t outlinesRead();
 
 private:
     /// Grows `extent` to the height of the glyphs of `text`.
@@ -56,6 +65,7 @@ private:
     mutable QHash<QString, Extent> measured_;
     /// Shaping a line of emoji decodes every one of its pictures, so each line is shaped once.
     mutable QHash<QPair<QString, bool>, QList<QGlyphRun>> shaped_;
+    mutable QHash<QPair<QRawFont, quint32>, QPainterPath> outlines_;
 };
 
 }  // namespace varnelt::inline platform

@@ -322,6 +322,22 @@ TEST_F(TextFieldTest, AnEmojisPictureIsMadeOnceForTheRunAndAllOfThemKeepWithinTh
     EXPECT_GT(yellowIn(drawn(first, 4)), 3000);
 }
 
+TEST_F(TextFieldTest, EachGlyphsOutlineIsReadOnceWhetherTheHostHasAFontForItsScriptOrNot) {
+    // Hindi, in whatever font the host has for it, and Ol Chiki, for which no host here has one: Qt draws each
+    // character of no font as a box, into a picture that it traces again whenever the outline is asked for.
+    for (const char* sentence : {"यह एक साधारण वाक्य है। ", "ᱚᱞ ᱪᱤᱠᱤ ᱥᱟᱱᱛᱟᱲᱤ "}) {
+        SCOPED_TRACE(sentence);
+        std::string text;
+        while (textLength(text) < 1500) text += sentence;
+        const std::int64_t before = Typeface::outlinesRead();
+        TextField field(format, text);
+        field.setWordWrap(true);
+        field.setWidth(600);
+        EXPECT_GT(inkOf(drawn(field)), 1000);
+        EXPECT_LE(Typeface::outlinesRead() - before, 60);
+    }
+}
+
 TEST_F(TextFieldTest, TextWithEmojiMeasuresAndShapesAsQtDoesItWhole) {
     // It is measured and shaped in pieces, each emoji apart, so that no emoji's picture is read again for every text.
     const Typeface face("Roboto", 400, false, false);

@@ -25,6 +25,7 @@
 #include "process_memory.h"
 #include "support/app/app_run.h"
 #include "support/document/document_run.h"
+#include "support/progressive_jpeg.h"
 #include "support/test_runtime.h"
 #include "ui/dialogs/dialogs.h"
 
@@ -306,6 +307,13 @@ Bytes bareBackground(std::uint32_t side) {
     return test::withEntry(withTheme(theme), "backgrounds/01.png", greyPng(side, side));
 }
 
+/// Template 4000 without its layers, on a background that is a progressive JPEG of `side` × `side` pixels in three
+/// components at full resolution, in `scans` scans, or its first scan `scans` times.
+Bytes scannedBackground(int side, int scans, bool repeated) {
+    const Bytes bare = bareBackground(1);
+    return test::withEntry(bare, "backgrounds/01.png", toBytes(test::progressiveJpeg(side, side, scans, repeated)));
+}
+
 /// The animated template 4002, its frames cut from a sheet of `side` × `side` stored pixels.
 Bytes largeSheet(std::uint32_t side) {
     return test::withEntry(test::shippedTemplate("4002"), "backgrounds/01.png", greyPng(side, side));
@@ -398,6 +406,18 @@ void BareBackground(benchmark::State& state) {
     open(state, bareBackground(std::uint32_t(state.range(0))));
 }
 BENCHMARK(BareBackground)->Arg(8500)->Apply(once);
+
+/// A background of many scans, each a pass over the whole picture however few bytes it has: 99 of 7999², which zip
+/// into a few kilobytes, its first scan repeated, and the scans of a large photo.
+void ScannedBackground(benchmark::State& state) {
+    open(state, scannedBackground(int(state.range(0)), int(state.range(1)), state.range(2) != 0));
+}
+BENCHMARK(ScannedBackground)
+    ->ArgNames({"side", "scans", "repeated"})
+    ->Args({7999, 99, 0})
+    ->Args({7999, 100, 1})
+    ->Args({4000, 10, 0})
+    ->Apply(once);
 
 /// An animation whose sheet is stored at `side`²: 6000 holds 36 million pixels, past what a sheet may be decoded at
 /// whole, and 8000 64 million.

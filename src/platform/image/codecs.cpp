@@ -1,12 +1,16 @@
 #include "platform/image/codecs.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QTransform>
 
+#include "platform/core/account.h"
 #include "platform/core/arithmetic.h"
 #include "platform/image/bitmap_access.h"
 #include "platform/image/completeness.h"
+#include "platform/image/jpeg_decoding.h"
 #include "platform/time/event_loop.h"
 
 namespace varnelt::inline platform {
@@ -14,6 +18,12 @@ namespace {
 
 /// Beyond this, even reading a picture reduced takes too much time and memory.
 constexpr std::int64_t MAX_STORED_PIXELS = 128 << 20;
+/// What a JPEG's scans may go over together, as `JpegLayout::scannedCoefficients` counts them: about half a second of
+/// decoding here. A 48-megapixel photo in the usual ten scans of a progressive file goes over some 400 million, and
+/// one of full colour at every pixel some 700 million.
+constexpr std::int64_t MAX_SCANNED_COEFFICIENTS = 1 << 30;
+/// What Qt holds of a picture that it decodes, a pixel.
+constexpr std::int64_t DECODED_PIXEL_BYTES = 4;
 /// For PNG, Qt's "quality" is the compression effort. This one is five times as fast as the default.
 constexpr int PNG_QUALITY = 80;
 
@@ -57,6 +67,49 @@ struct PictureReader {
     QImageReader reader;
 };
 
+const Error DAMAGED{ErrorCode::Invalid, "the picture is damaged"};
+const Error TOO_LARGE{ErrorCode::TooLarge, "the picture is too large"};
+
+/// Whether a JPEG's scans would take too long to decode, from its segments alone.
+bool tooManyScans(const JpegLayout& layout) {
+    return layout.scannedCoefficients() > MAX_SCANNED_COEFFICIENTS;
+}
+
+/// As Qt turns a picture upright: mirrored first, then turned a quarter clockwise.
+QImage upright(QImage image, QImageIOHandler::Transformations turn) {
+    if (turn == QImageIOHandler::TransformationNone) return image;
+    image = std::move(image).mirrored(turn.testFlag(QImageIOHandler::TransformationMirror),
+                                      turn.testFlag(QImageIOHandler::TransformationFlip));
+    if (turn.testFlag(QImageIOHandler::TransformationRotate90)) {
+        // Turning leaves the colour profile behind.
+        const QColorSpace profile = image.colorSpace();
+        image = image.transformed(QTransform().rotate(90));
+        image.setColorSpace(profile);
+    }
+    return image;
+}
+
+/// Our own decoder, which the account watches while it works, and which reduces as it decodes.
+Result<BitmapData> decodeJpegPicture(ByteView bytes, const DecodeOptions& options) {
+    const JpegLayout layout = readJpegLayout(bytes);
+    const QSize stored(layout.width, layout.height);
+    if (stored.isEmpty()) return DAMAGED;
+    if (areaOf(stored) > MAX_STORED_PIXELS || tooManyScans(layout)) return TOO_LARGE;
+    const QSize size = fitted(holdable(stored), std::max(1, options.maxSide.value_or(BitmapData::MAX_SIDE)));
+    Result<QImage> image = decodeJpeg(bytes, layout, size);
+    if (!image) return image.error();
+    // Held until the picture's own charge takes it over, with room for the reduced picture, or the one turned
+    // upright, beside it.
+    const QImageIOHandler::Transformations turn = PictureReader(bytes, ImageFormat::Jpeg).reader.transformation();
+    const bool copied = image->size() != size || turn != QImageIOHandler::TransformationNone;
+    Charge copies(areaOf(image->size()) * DECODED_PIXEL_BYTES * (copied ? 2 : 1));
+    if (image->size() != size) *image = image->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    *image = upright(std::move(*image), turn);
+    if (image->isNull()) return Error{ErrorCode::TooLarge, "there is no memory for the picture"};
+    copies.release();
+    return BitmapAccess::adopt(std::move(*image));
+}
+
 Result<Bytes> encode(const BitmapData& bitmap, ImageFormat format, int quality) {
     if (!bitmap) return Error{ErrorCode::Invalid, "there is no picture to encode"};
     // Only the pixels: the comments and the profile of a photo that they came from stay behind.
@@ -99,23 +152,26 @@ std::optional<std::int64_t> storedPixels(ByteView bytes) {
 Result<BitmapData> decodeImage(ByteView bytes, const DecodeOptions& options) {
     const std::optional<ImageFormat> format = imageFormatOf(bytes);
     if (!format) return Error{ErrorCode::Invalid, "the file is not a JPEG, PNG or GIF picture"};
-    const Error damaged{ErrorCode::Invalid, "the picture is damaged"};
+    if (*format == ImageFormat::Jpeg) return decodeJpegPicture(bytes, options);
 
     PictureReader reading(bytes, *format);
     QImageReader& reader = reading.reader;
     const QSize stored = reader.size();
-    if (stored.isEmpty()) return damaged;
-    if (areaOf(stored) > MAX_STORED_PIXELS) return Error{ErrorCode::TooLarge, "the picture is too large"};
+    if (stored.isEmpty()) return DAMAGED;
+    if (areaOf(stored) > MAX_STORED_PIXELS) return TOO_LARGE;
     // Only now, because checking a PNG costs as much as its size promises.
-    if (!isComplete(bytes, *format)) return damaged;
-    const int maxSide = std::max(1, options.maxSide.value_or(BitmapData::MAX_SIDE));
-    // Only the JPEG reader reduces as well as `scaled` does; the others are asked to when there is no other way.
-    const QSize size = *format == ImageFormat::Jpeg ? fitted(holdable(stored), maxSide) : holdable(stored);
+    if (!isComplete(bytes, *format)) return DAMAGED;
+    // Asked to reduce only when there is no other way, since `scaled` reduces better.
+    const QSize size = holdable(stored);
     if (size != stored) reader.setScaledSize(size);
 
+    // Qt's readers offer no way to watch them: what they take, every row of the stored picture and the reduced one
+    // beside it, is charged before, and handed to the picture's own charge once it is made.
+    Charge decoding((areaOf(stored) + (size != stored ? areaOf(size) : 0)) * DECODED_PIXEL_BYTES);
     QImage image = reader.read();
-    if (image.isNull()) return damaged;
-    const QSize wanted = fitted(image.size(), maxSide);
+    if (image.isNull()) return DAMAGED;
+    decoding.release();
+    const QSize wanted = fitted(image.size(), std::max(1, options.maxSide.value_or(BitmapData::MAX_SIDE)));
     const bool fits = wanted == image.size();
     Result<BitmapData> bitmap = BitmapAccess::adopt(std::move(image));
     return !bitmap || fits ? bitmap : bitmap->scaled(wanted.width(), wanted.height());
@@ -134,8 +190,10 @@ Result<Size> storedImageSize(ByteView bytes) {
     // Turned upright, as the decoded picture will be.
     QSize stored = reader.size();
     if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)) stored.transpose();
-    if (stored.isEmpty() || !isComplete(bytes, *format)) return Error{ErrorCode::Invalid, "the picture is damaged"};
-    if (areaOf(stored) > MAX_STORED_PIXELS) return Error{ErrorCode::TooLarge, "the picture is too large"};
+    if (stored.isEmpty()) return DAMAGED;
+    if (areaOf(stored) > MAX_STORED_PIXELS) return TOO_LARGE;
+    if (*format == ImageFormat::Jpeg && tooManyScans(readJpegLayout(bytes))) return TOO_LARGE;
+    if (!isComplete(bytes, *format)) return DAMAGED;
     return Size{double(stored.width()), double(stored.height())};
 }
 

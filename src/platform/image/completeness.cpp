@@ -1,132 +1,28 @@
 #include "platform/image/completeness.h"
 
-// clang-format off: libjpeg's headers need the standard ones before them.
-#include <jerror.h>
-#include <jpeglib.h>
-
-#include <cstdio>
-// clang-format on
 #include <zlib.h>
 
+#include <QImage>
 #include <array>
-#include <csetjmp>
 #include <cstdint>
+#include <optional>
+
+#include "platform/image/byte_cursor.h"
+#include "platform/image/jpeg_decoding.h"
 
 namespace varnelt::inline platform {
 namespace {
 
-/// Reads zeros beyond the end.
-class Cursor {
-public:
-    Cursor(ByteView bytes, std::size_t position) : text_(asText(bytes)), position_(position) {}
-
-    bool overran() const { return position_ > text_.size(); }
-    int next() { return position_++ < text_.size() ? static_cast<unsigned char>(text_[position_ - 1]) : 0; }
-    void skip(int count) { position_ += std::max(count, 0); }
-    void skipPast(char byte) { position_ = std::min(text_.find(byte, position_), text_.size()) + 1; }
-
-private:
-    std::string_view text_;
-    std::size_t position_;
-};
-
-/// Hears libjpeg's complaints: an error leaves the decoding, and a warning other than for the missing end marker
-/// means that the data fell short or was damaged.
-struct JpegWatch {
-    jpeg_error_mgr manager{};
-    std::jmp_buf escape{};
-    bool damaged = false;
-};
-
-[[noreturn]] void leaveDecoding(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<JpegWatch*>(info->err)->escape, 1);
-}
-
-void hearMessage(j_common_ptr info, int level) {
-    // Level -1 is a warning; libjpeg stands in an end marker where the data runs out, and warns of it each time.
-    if (level < 0 && info->err->msg_code != JWRN_JPEG_EOF) reinterpret_cast<JpegWatch*>(info->err)->damaged = true;
-}
-
-/// Whether the scans of a file that has no end marker hold every block of the picture: the end marker is then all
-/// that is missing. Reads all the data, and draws the picture at an eighth of its size.
-bool decodesWholeWithoutItsEnd(ByteView file) {
-    // Nothing here may need destroying, since an error jumps back over it.
-    JpegWatch watch;
-    jpeg_decompress_struct info{};
-    info.err = jpeg_std_error(&watch.manager);
-    watch.manager.error_exit = leaveDecoding;
-    watch.manager.emit_message = hearMessage;
-    jpeg_create_decompress(&info);
-    if (setjmp(watch.escape)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(file.data()), static_cast<unsigned long>(file.size()));
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) longjmp(watch.escape, 1);
-    info.scale_num = 1;
-    info.scale_denom = 8;
-    jpeg_start_decompress(&info);
-    JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                               info.output_width * info.output_components, 1);
-    while (info.output_scanline < info.output_height) jpeg_read_scanlines(&info, row, 1);
-    bool whole = !watch.damaged;
-    // A progressive picture whose later scans are missing still has every block, but not all of their bits.
-    if (info.progressive_mode && info.coef_bits) {
-        for (int component = 0; component < info.num_components; ++component) {
-            for (int coefficient = 0; coefficient < DCTSIZE2; ++coefficient) {
-                whole = whole && info.coef_bits[component][coefficient] == 0;
-            }
-        }
-    }
-    jpeg_destroy_decompress(&info);
-    return whole;
-}
-
-/// Walks the segments to the end marker. Their lengths step over a thumbnail, which has an end marker of its own.
+/// Whether the file holds every block of its picture. One that lacks only its end marker is taken, as other programs
+/// take it, once decoding it at an eighth of its size shows that its scans hold all of their data.
 bool isCompleteJpeg(ByteView file) {
-    constexpr int FIRST_RESTART = 0xD0, START_OF_IMAGE = 0xD8, END_OF_IMAGE = 0xD9, START_OF_SCAN = 0xDA;
-    constexpr int FIRST_SEGMENT = 0xC0, PADDING = 0xFF;
-    // Each scan costs a pass over the whole picture, however few bytes it has. Real files have about ten.
-    constexpr int MAX_SCANS = 100;
-
-    // Frames are C0 to CF but for the tables C4 and CC and the reserved C8. A progressive one's two low bits are 10.
-    constexpr auto isFrame = [](int marker) {
-        return marker >= FIRST_SEGMENT && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-    };
-
-    int scans = 0;
-    // A sequential picture may give each component a scan of its own, and is not whole before every one has come.
-    int frameComponents = 0, scannedComponents = 0;
-    bool progressive = false;
-    for (Cursor cursor(file, 2); !cursor.overran() && scans <= MAX_SCANS;) {
-        cursor.skipPast('\xFF');
-        int marker = cursor.next();
-        while (marker == PADDING) marker = cursor.next();
-        if (marker == END_OF_IMAGE) return scans > 0;
-        if (marker < FIRST_SEGMENT || (marker >= FIRST_RESTART && marker <= START_OF_IMAGE)) continue;
-        const int high = cursor.next();
-        int unread = (high << 8 | cursor.next()) - 2;
-        if (marker == START_OF_SCAN) {
-            ++scans;
-            scannedComponents += cursor.next();
-            --unread;
-        } else if (isFrame(marker) && frameComponents == 0) {
-            constexpr int PRECISION_AND_SIZE = 5;
-            cursor.skip(PRECISION_AND_SIZE);
-            frameComponents = cursor.next();
-            progressive = (marker & 3) == 2;
-            unread -= PRECISION_AND_SIZE + 1;
-        }
-        cursor.skip(unread);
-    }
-    // Other programs take a photo that lacks only its end marker, and so do we.
-    const bool everyComponent = progressive || scannedComponents >= frameComponents;
-    return scans > 0 && scans <= MAX_SCANS && everyComponent && decodesWholeWithoutItsEnd(file);
+    const JpegLayout layout = readJpegLayout(file);
+    return layout.mayBeWhole() && (layout.ended || decodeJpeg(file, layout, QSize(1, 1)));
 }
 
 bool isCompleteGif(ByteView file) {
     constexpr int SCREEN_FLAGS_AT = 10, EXTENSION = 0x21, IMAGE = 0x2C, IMAGE_RECT_BYTES = 8;
-    Cursor cursor(file, SCREEN_FLAGS_AT);
+    ByteCursor cursor(file, SCREEN_FLAGS_AT);
     const auto skipPalette = [&](int flags) { cursor.skip(flags & 0x80 ? 6 << (flags & 7) : 0); };
     const auto skipBlocks = [&] {
         cursor.skip(1);  // an extension's label, or a picture's code size

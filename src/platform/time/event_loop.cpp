@@ -66,6 +66,9 @@ struct Expected {
     std::shared_ptr<std::atomic<bool>> arrived;
 };
 
+/// Whether the job that this worker runs was abandoned; none outside a job.
+thread_local const std::atomic<bool>* runningJobSkipped = nullptr;
+
 bool anyActive(std::vector<Callback<>>& callbacks) {
     std::erase_if(callbacks, [](const Callback<>& callback) { return !callback.active(); });
     return !callbacks.empty();
@@ -224,10 +227,12 @@ void EventLoop::submit(std::shared_ptr<detail::Slot> slot, Work kind, std::funct
         taken = pool.run([progress, finish, job = std::move(job), account = Charging::current()]() mutable {
             try {
                 const Charging charging(std::move(account));
+                runningJobSkipped = &progress->skip;
                 if (!progress->skip) job();
             } catch (...) {
                 progress->failure = std::current_exception();
             }
+            runningJobSkipped = nullptr;
             job = nullptr;
             finish();
         });
@@ -255,6 +260,10 @@ std::function<void()> EventLoop::expectArrival(std::shared_ptr<detail::Slot> slo
 
 std::shared_ptr<void> EventLoop::keepBusy() {
     return state_->busyToken;
+}
+
+bool workAbandoned() {
+    return runningJobSkipped && *runningJobSkipped;
 }
 
 void EventLoop::guard(const std::function<void()>& action) {

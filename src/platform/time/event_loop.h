@@ -144,4 +144,8 @@ private:
 /// The running app's loop.
 EventLoop& loop();
 
+/// For a job on one of the loop's workers: whether nobody waits for its result any more, because its completion was
+/// cancelled or the loop ended, so that long work can stop mid-way. Never for a write. False outside such a job.
+bool workAbandoned();
+
 }  // namespace varnelt::inline platform

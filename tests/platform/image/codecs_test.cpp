@@ -8,13 +8,18 @@
 #include <zlib.h>
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QImage>
 #include <QImageWriter>
 #include <array>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
+#include "platform/core/account.h"
+#include "platform/image/bitmap_access.h"
 #include "platform/image/sketches.h"
+#include "support/progressive_jpeg.h"
 #include "support/test_runtime.h"
 
 namespace varnelt::test {
@@ -73,6 +78,18 @@ TEST(Codecs, AJpegInEachOfTheEightOrientationsArrivesUpright) {
         EXPECT_EQ(picture.size(), (orientation < 5 ? Size{64, 32} : Size{32, 64}));
         expectQuadrants(picture, upright[orientation - 1]);
     }
+}
+
+TEST(Codecs, AJpegKeepsItsColourProfileTurnedAndReduced) {
+    QImage image = BitmapAccess::read(quadrants(128, 64)).copy();
+    image.setColorSpace(QColorSpace::DisplayP3);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QImageWriter(&buffer, "jpeg").write(image));
+    const std::string jpeg = withOrientation(buffer.data().toStdString(), 6);
+    const BitmapData picture = *decodeImage(asBytes(jpeg), {.maxSide = 32});
+    EXPECT_EQ(picture.size(), (Size{16, 32}));
+    EXPECT_EQ(BitmapAccess::read(picture).colorSpace(), QColorSpace(QColorSpace::DisplayP3));
 }
 
 TEST(Codecs, A48MegapixelPhotoArrivesReduced) {
@@ -281,6 +298,73 @@ TEST(Codecs, OtherFormatsAndHostileSizesAreRefused) {
     for (const std::string& bomb : {jpeg, gif, png}) {
         EXPECT_EQ(decodeImage(asBytes(bomb)).error().code, ErrorCode::TooLarge) << bomb.substr(0, 4);
     }
+}
+
+TEST(Codecs, APictureOfManyScansDecodesAndOneOfTooManyIsRefusedFromItsHeader) {
+    for (const auto& [scans, repeated] : {std::pair{1, false}, {20, false}, {100, false}, {20, true}}) {
+        const auto picture = decodeImage(asBytes(progressiveJpeg(160, 96, scans, repeated)));
+        ASSERT_TRUE(picture) << scans << ": " << picture.error().message;
+        EXPECT_EQ(picture->size(), (Size{160, 96}));
+    }
+    EXPECT_EQ(decodeImage(asBytes(progressiveJpeg(160, 96, 101))).error().code, ErrorCode::Invalid);
+    // Each scan is a pass over the blocks of its components, whatever few bytes it takes: 99 scans of 4000 × 4000,
+    // which take a few kilobytes, would be seconds of work.
+    for (const bool repeated : {false, true}) {
+        const std::string bomb = progressiveJpeg(4000, 4000, 99, repeated);
+        EXPECT_EQ(decodeImage(asBytes(bomb)).error().code, ErrorCode::TooLarge);
+        EXPECT_EQ(storedImageSize(asBytes(bomb)).error().code, ErrorCode::TooLarge);
+    }
+    EXPECT_EQ(decodeImage(asBytes(progressiveJpeg(4000, 4000, 2)))->size(), (Size{4000, 4000}));
+}
+
+TEST(Codecs, WhatAJpegOfManyScansHoldsWhileItDecodesIsChargedBeforeAnyOfItIsTaken) {
+    // Three components of 2000 × 2000 coefficients are 24 MB, held until the last scan; the picture is 16 MB.
+    const std::string jpeg = progressiveJpeg(2000, 2000, 4);
+    const auto account = Account::make({.memory = 30 << 20, .work = 10 * Account::Allowance::SECOND});
+    const Charging charging(account);
+    EXPECT_THROW((void)decodeImage(asBytes(jpeg)), AccountExceeded);
+    EXPECT_EQ(account->workDone(), 0) << "refused before it decoded";
+    EXPECT_EQ(account->memoryHeld(), 0);
+
+    account->begin({.memory = 60 << 20, .work = 10 * Account::Allowance::SECOND});
+    const BitmapData picture = *decodeImage(asBytes(jpeg));
+    EXPECT_GT(account->workDone(), 0);
+    EXPECT_EQ(account->memoryHeld(), 2000 * 2000 * 4) << "only the picture is held once it is made";
+}
+
+TEST(Codecs, TheAccountStopsADecodingMidWay) {
+    // Each charge that is held against the allowance looks at the account's time too: a decoding that charges as it
+    // goes is stopped at whichever charge finds the allowance spent.
+    const std::string jpeg = progressiveJpeg(2000, 2000, 20);
+    const auto account = Account::make({.memory = 200 << 20, .work = 10 * Account::Allowance::SECOND});
+    const Charging charging(account);
+    failNthCharge(0);
+    ASSERT_TRUE(decodeImage(asBytes(jpeg)));
+    const std::int64_t whole = failNthCharge(5);
+    EXPECT_GT(whole, 20);
+    EXPECT_THROW((void)decodeImage(asBytes(jpeg)), AccountExceeded);
+    EXPECT_EQ(failNthCharge(0), 5);
+    account->begin({.memory = 200 << 20, .work = 10 * Account::Allowance::SECOND});
+    EXPECT_EQ(account->memoryHeld(), 0) << "what the stopped decoding held is given back";
+}
+
+TEST(Codecs, AWorkersDecodingStopsMidWayOnceNobodyWaitsForIt) {
+    const std::string jpeg = progressiveJpeg(4000, 4000, 40);
+    const auto account = Account::make({.memory = 300 << 20, .work = 100 * Account::Allowance::SECOND});
+    const Charging charging(account);
+    ASSERT_TRUE(decodeImage(asBytes(jpeg)));
+    const std::int64_t whole = account->workDone();
+    account->begin({.memory = 300 << 20, .work = 100 * Account::Allowance::SECOND});
+    {
+        TestRuntime run;
+        Scope scope;
+        decodeImage(toBytes(jpeg), scope.pending([](const Result<BitmapData>&) { ADD_FAILURE() << "answered"; }));
+        while (account->workDone() == 0) std::this_thread::yield();
+        scope.cancel();
+        run.settle();
+    }
+    // The loop has waited for its workers on the way out.
+    EXPECT_LT(account->workDone(), whole / 2);
 }
 
 TEST(Codecs, AWorkerAnswersLaterWithThePictureOrTheError) {

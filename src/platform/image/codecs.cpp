@@ -22,6 +22,9 @@ constexpr std::int64_t MAX_STORED_PIXELS = 128 << 20;
 /// decoding here. A 48-megapixel photo in the usual ten scans of a progressive file goes over some 400 million, and
 /// one of full colour at every pixel some 700 million.
 constexpr std::int64_t MAX_SCANNED_COEFFICIENTS = 1 << 30;
+/// What a progressive JPEG's coefficients may hold while it decodes, under any account or none: those of a photo of
+/// the most pixels read, in the usual colour of a quarter of the pixels for each of its two colour components.
+constexpr std::int64_t MAX_HELD_COEFFICIENT_BYTES = 384 << 20;
 /// What Qt holds of a picture that it decodes, a pixel.
 constexpr std::int64_t DECODED_PIXEL_BYTES = 4;
 /// For PNG, Qt's "quality" is the compression effort. This one is five times as fast as the default.
@@ -70,9 +73,10 @@ struct PictureReader {
 const Error DAMAGED{ErrorCode::Invalid, "the picture is damaged"};
 const Error TOO_LARGE{ErrorCode::TooLarge, "the picture is too large"};
 
-/// Whether a JPEG's scans would take too long to decode, from its segments alone.
-bool tooManyScans(const JpegLayout& layout) {
-    return layout.scannedCoefficients() > MAX_SCANNED_COEFFICIENTS;
+/// Whether a JPEG's scans would take too long to decode, or what they hold too much memory, from its segments alone.
+bool tooCostly(const JpegLayout& layout) {
+    return layout.scannedCoefficients() > MAX_SCANNED_COEFFICIENTS ||
+           layout.heldCoefficientBytes() > MAX_HELD_COEFFICIENT_BYTES;
 }
 
 /// As Qt turns a picture upright: mirrored first, then turned a quarter clockwise.
@@ -94,7 +98,7 @@ Result<BitmapData> decodeJpegPicture(ByteView bytes, const DecodeOptions& option
     const JpegLayout layout = readJpegLayout(bytes);
     const QSize stored(layout.width, layout.height);
     if (stored.isEmpty()) return DAMAGED;
-    if (areaOf(stored) > MAX_STORED_PIXELS || tooManyScans(layout)) return TOO_LARGE;
+    if (areaOf(stored) > MAX_STORED_PIXELS || tooCostly(layout)) return TOO_LARGE;
     const QSize size = fitted(holdable(stored), std::max(1, options.maxSide.value_or(BitmapData::MAX_SIDE)));
     Result<QImage> image = decodeJpeg(bytes, layout, size);
     if (!image) return image.error();
@@ -192,7 +196,7 @@ Result<Size> storedImageSize(ByteView bytes) {
     if (reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)) stored.transpose();
     if (stored.isEmpty()) return DAMAGED;
     if (areaOf(stored) > MAX_STORED_PIXELS) return TOO_LARGE;
-    if (*format == ImageFormat::Jpeg && tooManyScans(readJpegLayout(bytes))) return TOO_LARGE;
+    if (*format == ImageFormat::Jpeg && tooCostly(readJpegLayout(bytes))) return TOO_LARGE;
     if (!isComplete(bytes, *format)) return DAMAGED;
     return Size{double(stored.width()), double(stored.height())};
 }

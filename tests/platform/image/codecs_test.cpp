@@ -308,13 +308,15 @@ TEST(Codecs, APictureOfManyScansDecodesAndOneOfTooManyIsRefusedFromItsHeader) {
     }
     EXPECT_EQ(decodeImage(asBytes(progressiveJpeg(160, 96, 101))).error().code, ErrorCode::Invalid);
     // Each scan is a pass over the blocks of its components, whatever few bytes it takes: 99 scans of 4000 × 4000,
-    // which take a few kilobytes, would be seconds of work.
+    // which zip into a few kilobytes, would be seconds of work.
     for (const bool repeated : {false, true}) {
         const std::string bomb = progressiveJpeg(4000, 4000, 99, repeated);
         EXPECT_EQ(decodeImage(asBytes(bomb)).error().code, ErrorCode::TooLarge);
         EXPECT_EQ(storedImageSize(asBytes(bomb)).error().code, ErrorCode::TooLarge);
     }
     EXPECT_EQ(decodeImage(asBytes(progressiveJpeg(4000, 4000, 2)))->size(), (Size{4000, 4000}));
+    // In two scans, but held until the last: 486 MB of coefficients, under any account or none.
+    EXPECT_EQ(decodeImage(asBytes(progressiveJpeg(9000, 9000, 2))).error().code, ErrorCode::TooLarge);
 }
 
 TEST(Codecs, WhatAJpegOfManyScansHoldsWhileItDecodesIsChargedBeforeAnyOfItIsTaken) {

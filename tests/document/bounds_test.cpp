@@ -17,6 +17,7 @@
 #include "platform/image/codecs.h"
 #include "platform/storage/zip_archive.h"
 #include "support/document/document_run.h"
+#include "support/progressive_jpeg.h"
 
 namespace varnelt::document {
 namespace {
@@ -216,6 +217,10 @@ TEST(Bounds, ARefusedPackageEndsInTheBuildErrorBeforeAnythingIsDecoded) {
         EXPECT_THAT(run.heard(), ElementsAre("TemplateProxyErrorBuild"));
         EXPECT_THAT(run.errors(), ElementsAre(EditorErrorMessage::TOO_LARGE));
     }
+    // A background of a few kilobytes whose 99 scans would each go over all of its blocks: refused from its header
+    // as it loads, before any of it is decoded.
+    EXPECT_FALSE(run.open(bareBackground(toBytes(test::progressiveJpeg(7999, 7999, 99)))));
+    EXPECT_THAT(run.errors(), ElementsAre(EditorErrorMessage::TOO_LARGE));
     // The editor is whole for the next package.
     EXPECT_TRUE(run.open(packageOf(caption(PackageBounds::MAX_TEXT))));
 }

@@ -38,7 +38,7 @@ constexpr std::int64_t DECODER_SLACK = 4 << 20;
 
 /// All that a decoding shares with libjpeg's callbacks. An error or a stop leaves the decoding by a jump, since no
 /// exception may cross libjpeg; what stopped it is kept here and thrown once libjpeg is left.
-struct Session {
+struct Decoding {
     jpeg_error_mgr errors{};
     jpeg_progress_mgr progress{};
     std::jmp_buf escape{};
@@ -50,34 +50,34 @@ struct Session {
     std::exception_ptr stopped;
 };
 
-Session& sessionOf(j_common_ptr info) {
-    return *static_cast<Session*>(info->client_data);
+Decoding& decodingOf(j_common_ptr info) {
+    return *static_cast<Decoding*>(info->client_data);
 }
 
 [[noreturn]] void leaveDecoding(j_common_ptr info) {
-    std::longjmp(sessionOf(info).escape, 1);
+    std::longjmp(decodingOf(info).escape, 1);
 }
 
 void hearMessage(j_common_ptr info, int level) {
     // Level -1 is a warning; libjpeg stands in an end marker where the data runs out, and warns of it each time.
-    if (level < 0 && info->err->msg_code != JWRN_JPEG_EOF) sessionOf(info).damaged = true;
+    if (level < 0 && info->err->msg_code != JWRN_JPEG_EOF) decodingOf(info).damaged = true;
 }
 
 /// Called at every row of blocks of each scan and every row given: charges the work, which looks at the account's
 /// time, and stops the decoding once the account or whoever waits for a worker's result says so.
 void watchProgress(j_common_ptr info) {
-    Session& session = sessionOf(info);
+    Decoding& decoding = decodingOf(info);
     bool stop = false;
     try {
-        chargePixels(session.pixelsAStep);
-        session.abandoned = workAbandoned();
-        stop = session.abandoned;
+        chargePixels(decoding.pixelsAStep);
+        decoding.abandoned = workAbandoned();
+        stop = decoding.abandoned;
     } catch (...) {
-        session.stopped = std::current_exception();
+        decoding.stopped = std::current_exception();
         stop = true;
     }
     // Outside the handler, so that nothing of the exception's own is jumped over.
-    if (stop) std::longjmp(session.escape, 1);
+    if (stop) std::longjmp(decoding.escape, 1);
 }
 
 /// Adobe's CMYK, which photo programs write inverted.
@@ -90,11 +90,11 @@ void fromCmyk(const JSAMPLE* cmyk, int width, QRgb* row) {
 
 /// The decoding itself, between the jump's target and the end. Nothing here may need destroying, since a jump leaves
 /// over it; `image` and `cmykRow` are made by the caller, and `info` is destroyed by it, made or not.
-bool runDecoder(Session& session, jpeg_decompress_struct& info, ByteView file, int reduction, std::int64_t memory,
+bool runDecoder(Decoding& decoding, jpeg_decompress_struct& info, ByteView file, int reduction, std::int64_t memory,
                 QImage& image, JSAMPLE* cmykRow, JOCTET** profile, unsigned int* profileLength) {
-    if (setjmp(session.escape)) return false;
+    if (setjmp(decoding.escape)) return false;
     jpeg_create_decompress(&info);
-    info.progress = &session.progress;
+    info.progress = &decoding.progress;
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(file.data()), static_cast<unsigned long>(file.size()));
     jpeg_save_markers(&info, JPEG_APP0 + 2, 0xFFFF);
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return false;
@@ -116,7 +116,7 @@ bool runDecoder(Session& session, jpeg_decompress_struct& info, ByteView file, i
     if (info.progressive_mode && info.coef_bits) {
         for (int component = 0; component < info.num_components; ++component) {
             for (int coefficient = 0; coefficient < DCTSIZE2; ++coefficient) {
-                session.damaged = session.damaged || info.coef_bits[component][coefficient] != 0;
+                decoding.damaged = decoding.damaged || info.coef_bits[component][coefficient] != 0;
             }
         }
     }
@@ -242,31 +242,31 @@ Result<QImage> decodeJpeg(ByteView file, const JpegLayout& layout, QSize atLeast
     if (image.isNull()) return Error{ErrorCode::TooLarge, "there is no memory for the picture"};
     std::vector<JSAMPLE> cmykRow(std::size_t(size.width()) * 4);
 
-    Session session;
+    Decoding decoding;
     jpeg_decompress_struct info{};
-    info.err = jpeg_std_error(&session.errors);
-    session.errors.error_exit = leaveDecoding;
-    session.errors.emit_message = hearMessage;
-    session.progress.progress_monitor = watchProgress;
-    session.pixelsAStep = double(layout.width) * 8 * double(layout.components.size());
-    info.client_data = &session;
+    info.err = jpeg_std_error(&decoding.errors);
+    decoding.errors.error_exit = leaveDecoding;
+    decoding.errors.emit_message = hearMessage;
+    decoding.progress.progress_monitor = watchProgress;
+    decoding.pixelsAStep = double(layout.width) * 8 * double(layout.components.size());
+    info.client_data = &decoding;
     JOCTET* profile = nullptr;
     unsigned int profileLength = 0;
     const bool decoded =
-        runDecoder(session, info, file, reduction, decoderBytes, image, cmykRow.data(), &profile, &profileLength);
+        runDecoder(decoding, info, file, reduction, decoderBytes, image, cmykRow.data(), &profile, &profileLength);
     jpeg_destroy_decompress(&info);
-    if (session.stopped) {
+    if (decoding.stopped) {
         std::free(profile);
-        std::rethrow_exception(session.stopped);
+        std::rethrow_exception(decoding.stopped);
     }
     if (profile) {
         image.setColorSpace(
             QColorSpace::fromIccProfile(QByteArray(reinterpret_cast<const char*>(profile), int(profileLength))));
         std::free(profile);
     }
-    if (session.abandoned) return Error{ErrorCode::Invalid, "nobody waits for the picture any more"};
+    if (decoding.abandoned) return Error{ErrorCode::Invalid, "nobody waits for the picture any more"};
     // With its end marker, a picture is taken as the decoder gives it, damage and all, as other programs take it.
-    if (!decoded || (!layout.ended && session.damaged)) return damaged;
+    if (!decoded || (!layout.ended && decoding.damaged)) return damaged;
     return image;
 }
 

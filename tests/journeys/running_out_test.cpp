@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "catalog/asset_manager_proxy.h"
 #include "catalog/content/saved_pictures.h"
@@ -10,6 +12,7 @@
 #include "document/editor_proxy.h"
 #include "document/template.h"
 #include "document/template_proxy.h"
+#include "platform/storage/file_system.h"
 #include "platform/time/event_loop.h"
 #include "support/app/app_test.h"
 #include "support/document/document_run.h"
@@ -61,13 +64,27 @@ protected:
 
     /// From the save dialog's OK to the end of the save, or of its failure, on a turn of the loop as the dialog's
     /// answer comes.
-    void save() {
+    /// Answers the gid of the picture that it asked for.
+    std::string save() {
         const auto request = std::make_shared<const tools::SaveRequest>(tools::SaveRequest{
             .name = "ZeVevuz_" + std::to_string(++gid_), .gid = std::to_string(gid_), .edit = false});
         loop().post(
             turns_.pending([this, request] { facade().sendNotification(tools::SAVE_DIALOG_PREVIEW_SAVE, *request); }));
         for (int wait = 0; wait < 100 && (wait == 0 || ui::loadingBox().visible()); ++wait) driver().wait(100ms);
         driver().settle();
+        return request->gid;
+    }
+
+    /// The JPEG of the saved picture `gid`; none when there is no such picture.
+    std::optional<Bytes> savedJpeg(const std::string& gid) {
+        const auto picture = facade().retrieveProxy<catalog::VaRidevoAssetsProxy>()->getModelByGid(gid);
+        const Result<Path> file = picture ? picture->file(".jpg") : Result<Path>(Error{});
+        if (!file) return std::nullopt;
+        std::optional<Result<Bytes>> read;
+        files().read(*file, turns_.pending([&read](Result<Bytes> bytes) { read = std::move(bytes); }));
+        driver().settle();
+        if (!read || !*read) return std::nullopt;
+        return std::move(**read);
     }
 
     /// The rate box that the fifth save brings, which would stay over the gallery.
@@ -199,6 +216,72 @@ TEST_F(RunningOut, WhereverASaveRunsOutItIsRefusedWithNothingKeptAndTheNextSaveW
         }
         EXPECT_GT(refused, 0);
     }
+}
+
+TEST_F(RunningOut, WhereverQtGivesNoImageAnOpeningOrASaveIsRefusedOrMakesTheSamePicture) {
+    // Qt answers memory that runs out with a null image or a painter that does not paint, and would go on drawing
+    // without them. A still picture with a stamp, callouts and their shadows and outlines.
+    const auto package = std::make_shared<const document::EditorInputs>(
+        document::EditorInputs{.templateBytes = shippedTemplate("4004"), .extension = "jpg"});
+    failNthImage(0);
+    openPackage(package);
+    ASSERT_TRUE(editorOpen());
+    const std::optional<Bytes> whole = savedJpeg(save());
+    dismissRateBox();
+    ASSERT_TRUE(whole);
+
+    openPackage(package);
+    failNthImage(0);
+    const std::string counted = save();
+    const std::int64_t saving = failNthImage(0);
+    dismissRateBox();
+    ASSERT_EQ(savedJpeg(counted), whole) << "two saves of one picture differ";
+    ASSERT_GT(saving, 5);
+
+    int refused = 0;
+    for (const std::size_t n : failurePoints(std::size_t(saving), 40)) {
+        SCOPED_TRACE("saving, image " + std::to_string(n) + " of " + std::to_string(saving));
+        openPackage(package);
+        ASSERT_TRUE(editorOpen());
+        failNthImage(std::int64_t(n));
+        const std::string gid = save();
+        EXPECT_GE(failNthImage(0), std::int64_t(n));
+        dismissRateBox();
+        if (const auto kept = savedJpeg(gid)) {
+            EXPECT_TRUE(*kept == *whole) << "a save that ran out kept another picture";
+            ui::ErrorDisplay::hide();
+            driver().settle();
+            continue;
+        }
+        ++refused;
+        expectARefusal();
+        leaveEditor();
+    }
+    EXPECT_GT(refused, 0);
+
+    failNthImage(0);
+    openPackage(package);
+    const std::int64_t opening = failNthImage(0);
+    leaveEditor();
+    ASSERT_GT(opening, 5);
+    refused = 0;
+    for (const std::size_t n : failurePoints(std::size_t(opening), 40)) {
+        SCOPED_TRACE("opening, image " + std::to_string(n) + " of " + std::to_string(opening));
+        failNthImage(std::int64_t(n));
+        openPackage(package);
+        EXPECT_GE(failNthImage(0), std::int64_t(n));
+        if (!editorOpen()) {
+            ++refused;
+            expectARefusal();
+            leaveEditor();
+            continue;
+        }
+        const std::optional<Bytes> saved = savedJpeg(save());
+        dismissRateBox();
+        ASSERT_TRUE(saved);
+        EXPECT_TRUE(*saved == *whole) << "a picture that opened short of memory saved another picture";
+    }
+    EXPECT_GT(refused, 0);
 }
 
 }  // namespace

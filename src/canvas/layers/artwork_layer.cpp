@@ -141,14 +141,16 @@ void ArtworkLayer::render() {
     // At least a pixel, and capped for a stamp stretched far past the canvas: either way it shows in its place.
     const Raster raster = Raster::plan(sx * instance.width, sy * instance.height);
     if (instance.width <= 0 || instance.height <= 0) {
-        auto empty = BitmapData::transparent(raster.width, raster.height);
-        if (empty) showPicture(std::make_shared<const SharedRaster>(*std::move(empty)), raster.scale);
+        BitmapData empty = orNoRoom(BitmapData::transparent(raster.width, raster.height));
+        if (empty) showPicture(std::make_shared<const SharedRaster>(std::move(empty)), raster.scale);
         return;
     }
     // Layers that show the same artwork alike at this size show one raster, drawn by the first of them.
     auto picture = drawShared(*container_, raster.width, raster.height,
                               Matrix{}.scale(raster.width / instance.width, raster.height / instance.height));
-    if (picture) showPicture(*std::move(picture), raster.scale);
+    // The raster is bounded, so only memory can be short for it; the layer does not go on without its artwork.
+    if (!picture) throw std::bad_alloc();
+    showPicture(*std::move(picture), raster.scale);
 }
 
 void ArtworkLayer::showPicture(std::shared_ptr<const SharedRaster> picture, double rasterScale) {

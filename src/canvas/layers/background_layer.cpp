@@ -35,8 +35,7 @@ void BackgroundLayer::takePicture() {
 void BackgroundLayer::createClippingRegion(double width, double height, double offsetX, double offsetY) {
     window_ = {offsetX, offsetY, width, height};
     raster_ = Raster::plan(width * zoom(), height * zoom());
-    auto buffer = BitmapData::transparent(raster_.width, raster_.height);
-    setLayerBuffer(buffer ? *buffer : BitmapData{});
+    setLayerBuffer(orNoRoom(BitmapData::transparent(raster_.width, raster_.height)));
     layerBitmap_->setBitmapData(layerBuffer());
     layerBitmap_->setScale(raster_.scale);
     onDraw();

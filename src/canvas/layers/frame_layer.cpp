@@ -49,7 +49,7 @@ void FrameLayer::onDraw() {
                                                        : model_->instanceSquare();
     const Size design = window.height > window.width ? TALL : window.height < window.width ? WIDE : SQUARE;
     const Raster raster = Raster::plan(window.width * zoom(), window.height * zoom());
-    auto picture = BitmapData::transparent(raster.width, raster.height);
+    BitmapData picture = orNoRoom(BitmapData::transparent(raster.width, raster.height));
     if (picture && movie) {
         if (model_->fillColor != currentColor_ || tinted_ != movie.get()) {
             colorize(*movie, movie->childByName("colorBox"), model_->fillColor);
@@ -63,9 +63,9 @@ void FrameLayer::onDraw() {
         movie->setPosition(model_->scaleX < 0 ? loaded.width : 0, model_->scaleY < 0 ? loaded.height : 0);
         const double sx = raster.width / design.width;
         const double sy = raster.height / design.height;
-        picture->draw(*holder_, {.matrix = Matrix{}.scale(sx, sy), .smoothing = false});
+        picture.draw(*holder_, {.matrix = Matrix{}.scale(sx, sy), .smoothing = false});
     }
-    setLayerBuffer(picture ? *picture : BitmapData{});
+    setLayerBuffer(picture);
     layerBitmap_ = std::make_shared<Bitmap>(layerBuffer(), true);
     layerBitmap_->setScale(raster.scale);
     picture_->addChild(layerBitmap_);

@@ -230,14 +230,14 @@ bool Layer::showFrozen(const std::vector<std::shared_ptr<DisplayObject>>& live, 
 void Layer::captureFrozen(const std::vector<std::shared_ptr<DisplayObject>>& what, const Rect& box) {
     if (bigSnapshot_) bigSnapshot_->removeFromParent();
     const Raster raster = Raster::plan(box.width, box.height);
-    auto picture = BitmapData::transparent(raster.width, raster.height);
+    BitmapData picture = orNoRoom(BitmapData::transparent(raster.width, raster.height));
     if (!picture) return;
     const Matrix toPicture = Matrix{}.translate(-box.x, -box.y).scale(1 / raster.scale);
     for (const auto& part : what) {
         if (!part || !part->visible() || part->parent() != this) continue;
-        picture->draw(*part, {.matrix = part->matrix().then(toPicture), .colorTransform = part->colorTransform()});
+        picture.draw(*part, {.matrix = part->matrix().then(toPicture), .colorTransform = part->colorTransform()});
     }
-    bigSnapshot_ = std::make_shared<Bitmap>(*picture, true);
+    bigSnapshot_ = std::make_shared<Bitmap>(picture, true);
     bigSnapshotScale_ = raster.scale;
 }
 

@@ -90,8 +90,7 @@ void MaskLayer::onDraw() {
         maskRaster_ = Raster::plan(mask.width, mask.height);
         photoDisplay_->setPosition(mask.topLeft());
         photoDisplay_->setScale(maskRaster_.scale);
-        auto source = BitmapData::transparent(maskRaster_.width, maskRaster_.height);
-        maskSource_ = source ? *source : BitmapData{};
+        maskSource_ = orNoRoom(BitmapData::transparent(maskRaster_.width, maskRaster_.height));
         maskSource_.draw(model_->mask, {.matrix = Matrix{}.scale(zoom() / maskRaster_.scale)});
         drawPhoto();
     } else {
@@ -126,15 +125,15 @@ void MaskLayer::drawPhoto() {
         .rotate(toRadians(photoFrame_->rotation()))
         .translate(photoFrame_->x() - mask.x, photoFrame_->y() - mask.y)
         .scale(1 / maskRaster_.scale);
-    auto drawn = BitmapData::transparent(maskSource_.width(), maskSource_.height());
-    auto shown = BitmapData::transparent(maskSource_.width(), maskSource_.height());
+    BitmapData drawn = orNoRoom(BitmapData::transparent(maskSource_.width(), maskSource_.height()));
+    BitmapData shown = orNoRoom(BitmapData::transparent(maskSource_.width(), maskSource_.height()));
     if (!drawn || !shown) return;
-    drawn->draw(photo, {.matrix = place, .smoothing = model_->highQuality});
+    drawn.draw(photo, {.matrix = place, .smoothing = model_->highQuality});
     // Only the part inside the mask shows, with the mask's soft edge.
-    shown->copyPixels(*drawn, drawn->rect(), {0, 0}, maskSource_, {0, 0});
-    drawn->dispose();
-    setLayerBuffer(*shown);
-    photoDisplay_->setBitmapData(*shown);
+    shown.copyPixels(drawn, drawn.rect(), {0, 0}, maskSource_, {0, 0});
+    drawn.dispose();
+    setLayerBuffer(shown);
+    photoDisplay_->setBitmapData(shown);
     model_->highQuality = false;
 }
 

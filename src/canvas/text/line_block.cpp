@@ -52,6 +52,8 @@ Result<void> LineBlock::renderLines(const std::vector<LineSpec>& specs, Point wa
             BitmapData::transparent(std::max(1.0, size.width * raster.x), std::max(1.0, size.height * raster.y));
         if (!made) {
             freeLines();
+            // The sides are bounded above, so only memory is short: the text is not drawn without the line.
+            if (made.error().code == ErrorCode::TooLarge) throw std::bad_alloc();
             return made.error();
         }
         BitmapData line = *std::move(made);

@@ -12,12 +12,12 @@ void paintGradient(BitmapData& line, const document::Fill& fill, StopAlpha stops
     Shape shape;
     shape.graphics().drawRect(box, GradientPaint{fill.gradientType, fill.stops(), box, toRadians(fill.angle())});
     if (stops == StopAlpha::OverWhite) {
-        BitmapData painted = BitmapData::opaque(box.width, box.height).orEmpty();
+        BitmapData painted = orNoRoom(BitmapData::opaque(box.width, box.height));
         painted.draw(shape);
         painted.copyAlpha(line, box, {});
         line.copyPixels(painted, box, {});
     } else {
-        BitmapData painted = BitmapData::transparent(box.width, box.height).orEmpty();
+        BitmapData painted = orNoRoom(BitmapData::transparent(box.width, box.height));
         painted.draw(shape);
         line.copyPixels(painted, box, {}, line, {});
     }

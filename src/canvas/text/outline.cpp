@@ -26,7 +26,7 @@ void Outline::invalidate() {
     const GlowFilter glow = glowOf(outlineWidth_);
     for (const BitmapData& line : sources_) {
         const Rect area = glow.grow(line.rect());
-        BitmapData outline = BitmapData::transparent(std::max(1.0, area.width), std::max(1.0, area.height)).orEmpty();
+        BitmapData outline = orNoRoom(BitmapData::transparent(std::max(1.0, area.width), std::max(1.0, area.height)));
         outline.applyFilter(line, line.rect(), area.topLeft() * -1, glow);
         outlines_.push_back(std::move(outline));
     }

@@ -26,7 +26,7 @@ std::optional<ShadowPicture> renderShadow(const std::vector<PlacedPicture>& cast
     const Size size{std::ceil((std::ceil(covered->right()) - origin.x) * scale),
                     std::ceil((std::ceil(covered->bottom()) - origin.y) * scale)};
 
-    auto source = BitmapData::transparent(size.width, size.height);
+    BitmapData source = orNoRoom(BitmapData::transparent(size.width, size.height));
     if (!source) return std::nullopt;
     for (const auto& [pixels, position] : casters) {
         if (!pixels) continue;
@@ -37,21 +37,21 @@ std::optional<ShadowPicture> renderShadow(const std::vector<PlacedPicture>& cast
         }
         const Point to = (position - origin) * scale;
         if (scale == 1) {
-            source->copyPixels(caster, caster.rect(), to, CopyMode::Merge);
+            source.copyPixels(caster, caster.rect(), to, CopyMode::Merge);
         } else {
-            source->draw(caster, {.matrix = Matrix{}.scale(scale).translate(to.x, to.y)});
+            source.draw(caster, {.matrix = Matrix{}.scale(scale).translate(to.x, to.y)});
         }
     }
-    if (fill.type == document::FillType::COLOR) tintLine(*source, fill.color);
+    if (fill.type == document::FillType::COLOR) tintLine(source, fill.color);
 
     const BlurFilter filter{.blurX = blur.x * scale, .blurY = blur.y * scale, .passes = SHADOW_PASSES};
-    const Rect grown = filter.grow(source->rect());
-    auto shadow = BitmapData::transparent(grown.width, grown.height);
+    const Rect grown = filter.grow(source.rect());
+    BitmapData shadow = orNoRoom(BitmapData::transparent(grown.width, grown.height));
     if (!shadow) return std::nullopt;
-    shadow->applyFilter(*source, source->rect(), grown.topLeft() * -1, filter);
-    source->dispose();
+    shadow.applyFilter(source, source.rect(), grown.topLeft() * -1, filter);
+    source.dispose();
     const Rect area{origin.x + grown.x / scale, origin.y + grown.y / scale, grown.width / scale, grown.height / scale};
-    return ShadowPicture{*std::move(shadow), area, scale};
+    return ShadowPicture{std::move(shadow), area, scale};
 }
 
 }  // namespace varnelt::canvas

@@ -441,8 +441,8 @@ void LayersPanelView::onBuild() {
 void LayersPanelView::onDraw(bool propagate) {
     const auto& context = context::Context::instance();
     cover_ = addChild(std::make_shared<Sprite>());
-    cover_->addChild(std::make_shared<Bitmap>(*BitmapData::transparent(10, 10)))
-        ->setScale(context.stageWidth() / 10.0, context.stageHeight() / 10.0);
+    // A clear fill takes touches as pixels would, and needs no memory for them.
+    cover_->graphics().drawRect({0, 0, double(context.stageWidth()), double(context.stageHeight())}, SolidPaint{0, 0});
     cover_->setVisible(false);
     listen(*cover_, CLICK, [this] {
         context::TA::event("editor", "layer order", "tap outside");

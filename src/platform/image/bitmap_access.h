@@ -16,8 +16,8 @@ struct BitmapAccess {
     /// Null for an empty or disposed handle. A copy of it does not see later writes, so a worker may be given one.
     static const QImage& read(const BitmapData& bitmap);
 
-    /// The pixels, for one write that starts now. Null for an empty or disposed handle, and when pixels that were
-    /// shared with a clone cannot be copied.
+    /// The pixels, for one write that starts now. Null for an empty or disposed handle. Throws `std::bad_alloc` when
+    /// pixels that were shared with a clone cannot be copied: the write would be lost.
     static QImage* write(BitmapData& bitmap);
 
     /// The pixels halved `level` times, sides rounded up. They are kept until the next write.

@@ -11,6 +11,7 @@
 #include "platform/image/image_planes.h"
 #include "platform/image/pixels/channels.h"
 #include "platform/image/pixels/regions.h"
+#include "platform/image/qt_images.h"
 #include "platform/image/whole_pixels.h"
 #include "platform/time/event_loop.h"
 
@@ -30,9 +31,17 @@ Result<void> checkSize(int width, int height) {
     return {};
 }
 
+Error noMemory() {
+    return {ErrorCode::TooLarge, "there is no memory for another picture"};
+}
+
 /// Qt answers with a null image when memory runs out.
 Result<BitmapData> adoptNew(QImage image, const std::string& name = {}) {
-    if (image.isNull()) return Error{ErrorCode::TooLarge, "there is no memory for another picture"};
+    try {
+        image = checked(std::move(image));
+    } catch (const std::bad_alloc&) {
+        return noMemory();
+    }
     Result<BitmapData> bitmap = BitmapAccess::adopt(std::move(image));
     if (bitmap) bitmap->setName(name);
     return bitmap;
@@ -41,7 +50,7 @@ Result<BitmapData> adoptNew(QImage image, const std::string& name = {}) {
 Result<BitmapData> create(double width, double height, QImage::Format format, pixels::Pixel fill) {
     if (const auto fits = checkSize(toInt(width), toInt(height)); !fits) return fits.error();
     QImage image(toInt(width), toInt(height), format);
-    image.fill(fill);
+    if (!image.isNull()) image.fill(fill);
     return adoptNew(std::move(image));
 }
 
@@ -65,8 +74,11 @@ struct BitmapData::Store {
 Result<BitmapData> BitmapAccess::adopt(QImage image) {
     if (const auto fits = checkSize(image.width(), image.height()); !fits) return fits.error();
     const auto format = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    image = std::move(image).convertToFormat(format);
-    if (image.isNull()) return adoptNew({});
+    try {
+        image = converted(image, format);
+    } catch (const std::bad_alloc&) {
+        return noMemory();
+    }
     image.setDevicePixelRatio(1);
     BitmapData bitmap;
     bitmap.store_ = std::make_shared<BitmapData::Store>(std::move(image));
@@ -81,11 +93,7 @@ const QImage& BitmapAccess::read(const BitmapData& bitmap) {
 QImage* BitmapAccess::write(BitmapData& bitmap) {
     if (!bitmap) return nullptr;
     QImage& image = bitmap.store_->image;
-    if (!image.isDetached()) {
-        QImage own = image.copy();
-        if (own.isNull()) return nullptr;
-        image = std::move(own);
-    }
+    if (!image.isDetached()) image = checked(image.copy());
     bitmap.store_->mips.clear();
     bitmap.store_->mipsCharge.release();
     ++writes;
@@ -97,8 +105,14 @@ QImage BitmapAccess::mipLevel(const BitmapData& bitmap, int level) {
     auto& mips = bitmap.store_->mips;
     while (std::ssize(mips) < level) {
         const QImage& larger = mips.empty() ? read(bitmap) : mips.back();
-        QImage half((larger.width() + 1) / 2, (larger.height() + 1) / 2, larger.format());
-        if (half.isNull()) return larger;
+        QImage half;
+        try {
+            half = newImage({(larger.width() + 1) / 2, (larger.height() + 1) / 2}, larger.format());
+        } catch (const std::bad_alloc&) {
+            // Only the screen reduces by levels, and it shows the larger one, rather aliased, until memory is back;
+            // what is saved is reduced by `scaled`, which refuses instead.
+            return larger;
+        }
         bitmap.store_->mipsCharge.grow(half.sizeInBytes());
         pixels::halve(targetOf(half), sourceOf(larger));
         mips.push_back(std::move(half));
@@ -145,7 +159,11 @@ void BitmapData::setName(std::string name) {
 }
 
 BitmapData BitmapData::clone() const {
-    return adoptNew(BitmapAccess::read(*this), name()).orEmpty();
+    // Shares the pixels until one side writes, which is where a copy can fail.
+    if (!*this) return {};
+    BitmapData copy = BitmapAccess::adopt(BitmapAccess::read(*this)).orEmpty();
+    copy.setName(name());
+    return copy;
 }
 
 Result<BitmapData> BitmapData::scaled(double width, double height) const {
@@ -184,6 +202,11 @@ std::vector<Argb> BitmapData::pixels() const {
 
 std::optional<Rect> BitmapData::visibleBounds() const {
     return pixels::visibleBounds(sourceOf(BitmapAccess::read(*this)));
+}
+
+BitmapData orNoRoom(Result<BitmapData> made) {
+    if (!made && made.error().code == ErrorCode::TooLarge) throw std::bad_alloc();
+    return std::move(made).orEmpty();
 }
 
 std::size_t BitmapData::liveCount() {

@@ -122,4 +122,13 @@ private:
     std::shared_ptr<Store> store_;
 };
 
+/// A bitmap that a drawing needs, or an empty one for a size under a pixel, which draws nothing. Where there is no room
+/// for it (memory ran out, or it is beyond the limits) it throws `std::bad_alloc`, which the work's scope answers as
+/// memory running out: the drawing stops, rather than going on without it to another picture.
+BitmapData orNoRoom(Result<BitmapData> made);
+
+/// For tests: the `n`th image, copy, conversion or painter from now on that the platform takes from Qt, on any thread,
+/// fails as it does when memory runs out (0: none). Answers how many were taken since the last call.
+std::int64_t failNthImage(std::int64_t n);
+
 }  // namespace varnelt::inline platform

@@ -57,7 +57,11 @@ void BitmapData::copyPixels(const BitmapData& source, const Rect& area, Point to
                             Point alphaOrigin, CopyMode mode) {
     const Point toAlpha = wholePixels(alphaOrigin) - wholePixels(area.topLeft());
     const Transfer transfer(source.rect().intersected(alphaSource.rect().translated(toAlpha * -1)), area, to, rect());
-    BitmapData masked = source.cropped(transfer.from).orEmpty();
+    if (transfer.empty()) return;
+    Result<BitmapData> cropped = source.cropped(transfer.from);
+    // The part lies inside the source, so only memory can be short.
+    if (!cropped) throw std::bad_alloc();
+    BitmapData masked = std::move(*cropped);
     QImage* image = BitmapAccess::write(masked);
     if (!image) return;
     allowAlpha(*image);

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/image/bitmap_access.h"
+#include "platform/image/qt_images.h"
 #include "platform/movie/movie.h"
 #include "platform/text/font_registry.h"
 
@@ -44,7 +45,7 @@ Result<BitmapData> renderSvg(ByteView trustedSvg, int width, int height) {
     if (!renderer.isValid()) return Error{ErrorCode::Invalid, "The SVG cannot be drawn"};
     auto picture = BitmapData::transparent(width, height);
     if (!picture) return picture;
-    QPainter painter(BitmapAccess::write(*picture));
+    ImagePainter painter(*BitmapAccess::write(*picture));
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     renderer.render(&painter, QRectF(0, 0, width, height));
     painter.end();

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/image/qt_images.h"
+
 namespace varnelt::inline platform::render {
 namespace {
 
@@ -259,13 +261,12 @@ void fillExactly(QPainter& painter, std::span<const QPainterPath> shapes, const 
     for (int top = area.top(); top <= area.bottom(); top += rows) {
         const QRect band(area.left(), top, area.width(), std::min(rows, area.bottom() + 1 - top));
         const std::vector<float> shares = coverageOf(shapes, toPixels, band);
-        QImage picture(band.size(), QImage::Format_ARGB32_Premultiplied);
-        if (picture.isNull()) return;
+        QImage picture = newImage(band.size(), QImage::Format_ARGB32_Premultiplied);
         if (solid) {
             picture.fill(brush.color());
         } else {
             picture.fill(Qt::transparent);
-            QPainter fill(&picture);
+            ImagePainter fill(picture);
             fill.setTransform(toPixels * QTransform::fromTranslate(-band.x(), -band.y()));
             fill.setBrushOrigin(painter.brushOrigin());
             fill.fillRect(toPixels.inverted().mapRect(QRectF(band)), brush);

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "platform/image/qt_images.h"
 #include "platform/render/device_space.h"
 #include "platform/render/scene.h"
 #include "platform/render/vector_picture.h"
@@ -26,13 +27,16 @@ const PictureCache::Raster* PictureCache::rasterOf(const std::shared_ptr<const V
 
     const Rect box = render::snapped(shape.map(picture->inkBounds()).inflated(1, 1));
     if (!(box.width * box.height <= MAX_RASTER_PIXELS) || bytes_ > MAX_BYTES) return nullptr;
-    QImage image(int(box.width), int(box.height), QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) return nullptr;
-    image.fill(0);
-    {
-        QPainter painter(&image);
+    QImage image;
+    try {
+        image = newImage({int(box.width), int(box.height)}, QImage::Format_ARGB32_Premultiplied);
+        image.fill(0);
+        ImagePainter painter(image);
         painter.setTransform(toQt(Matrix(shape).translate(-box.x, -box.y)));
         render::paintVector(painter, *picture);
+    } catch (const std::bad_alloc&) {
+        // Then the picture is painted where it shows, which looks the same, only slower.
+        return nullptr;
     }
     bytes_ += image.sizeInBytes();
     return &entries_.emplace(picture.get(), Entry{picture, shape, {std::move(image), box.topLeft()}})->second.raster;

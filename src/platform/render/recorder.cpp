@@ -3,6 +3,7 @@
 #include "platform/core/arithmetic.h"
 #include "platform/display/sprite.h"
 #include "platform/image/bitmap_access.h"
+#include "platform/image/qt_images.h"
 #include "platform/render/device_space.h"
 #include "platform/render/figures.h"
 #include "platform/render/picture_cache.h"
@@ -35,7 +36,6 @@ bool isUnscaled(const Matrix& matrix) {
 
 /// Puts `image` in the place of the step's own; `source` is the part of it that shows the same.
 void substitute(ImageStep& step, QImage image, const Rect& source) {
-    if (image.isNull()) return;
     step.matrix = stretch(source, step.source).then(step.matrix);
     step.image = std::move(image);
     step.source = source;
@@ -147,8 +147,9 @@ void Recorder::reduce(ImageStep& step, const BitmapData& pixels) const {
             return std::max(1, roundHalfUp(length * std::min(scale, 1.0)));
         };
         const QSize size(side(step.source.width, scaleX), side(step.source.height, scaleY));
-        const QImage part = step.source == pixels.rect() ? step.image : step.image.copy(toQt(step.source).toRect());
-        substitute(step, part.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+        const QImage part =
+            step.source == pixels.rect() ? step.image : checked(step.image.copy(toQt(step.source).toRect()));
+        substitute(step, checked(part.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)),
                    {0, 0, double(size.width()), double(size.height())});
     }
 }

@@ -12,6 +12,7 @@
 #include "platform/image/image_planes.h"
 #include "platform/image/pixels/channels.h"
 #include "platform/image/pixels/warp.h"
+#include "platform/image/qt_images.h"
 #include "platform/image/whole_pixels.h"
 #include "platform/render/device_space.h"
 #include "platform/render/exact_coverage.h"
@@ -29,7 +30,7 @@ constexpr int MIN_BANDED_PIXELS = 256 * 256;
 class Player {
 public:
     Player(QImage& image, const QRect& window, Blend blend, Coverage coverage)
-        : pixels_(targetOf(image)), painter_(&image), window_(window), coverage_(coverage) {
+        : pixels_(targetOf(image)), painter_(image), window_(window), coverage_(coverage) {
         if (blend == Blend::Erase) painter_.setCompositionMode(QPainter::CompositionMode_DestinationOut);
     }
 
@@ -97,26 +98,23 @@ private:
 
     void paint(const LayerStep& step) {
         QImage layer = paintApart(step.content);
-        if (layer.isNull()) return;
         if (!step.colorTransform.isIdentity()) pixels::transformColors(targetOf(layer), step.colorTransform);
         if (step.mask) {
             const QImage mask = paintApart(*step.mask);
-            if (mask.isNull()) return;
             pixels::multiplyAlpha(targetOf(layer), sourceOf(mask));
         }
         painter_.drawImage(area_.topLeft(), layer);
     }
 
     QImage paintApart(const Scene& scene) const {
-        QImage image(area_.size(), QImage::Format_ARGB32_Premultiplied);
-        if (image.isNull()) return image;
+        QImage image = newImage(area_.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(0);
         Player(image, area_, Blend::Normal, coverage_).play(scene);
         return image;
     }
 
     pixels::Target pixels_;
-    QPainter painter_;
+    ImagePainter painter_;
     QRect window_;
     Coverage coverage_;
     QRect area_;  ///< Of the step that is being painted.

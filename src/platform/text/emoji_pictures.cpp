@@ -1,6 +1,7 @@
 #include "platform/text/emoji_pictures.h"
 
 #include "platform/core/account.h"
+#include "platform/image/qt_images.h"
 #include "platform/runtime.h"
 #include "platform/text/typeface.h"
 
@@ -70,7 +71,7 @@ QImage EmojiPictures::make(const QRawFont& font, quint32 glyph, int width) {
     ++made_;
     chargePixels(double(own.width()) * own.height());
     // The painter's smoothing aliases when it reduces by much, so the reduction is made here.
-    return own.scaledToWidth(width, Qt::SmoothTransformation);
+    return checked(own.scaledToWidth(width, Qt::SmoothTransformation));
 }
 
 QImage EmojiPictures::found(const Key& key) {

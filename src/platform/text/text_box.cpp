@@ -7,6 +7,7 @@
 
 #include "platform/host/device.h"
 #include "platform/image/bitmap_access.h"
+#include "platform/image/qt_images.h"
 #include "platform/render/qt_geometry.h"
 #include "platform/text/text_overlay.h"
 #include "platform/time/event_loop.h"
@@ -108,7 +109,7 @@ Result<BitmapData> TextBox::snapshot(Size size) const {
     const Rect box = stageToWindow_.map(Rect{0, 0, size.width, size.height});
     QWidget& widget = editor_->widget();
     if (!showing()) widget.resize(QSizeF(box.width, box.height).toSize());
-    QPainter painter(image);
+    ImagePainter painter(*image);
     painter.scale(size.width / box.width, size.height / box.height);
     widget.render(&painter, {}, {}, QWidget::DrawChildren);
     return picture;

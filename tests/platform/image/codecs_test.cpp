@@ -68,6 +68,36 @@ TEST(Codecs, PngKeepsAlphaAndJpegLaysItOverWhite) {
     EXPECT_FALSE(encodeJpeg({}, 90));
 }
 
+TEST(Codecs, PicturesOfEveryStoredKindArriveAsQtWouldConvertThem) {
+    // Larger than the pieces in which they are converted, with colours and alpha that change along both sides.
+    QImage straight(613, 419, QImage::Format_ARGB32);
+    for (int y = 0; y < straight.height(); ++y) {
+        for (int x = 0; x < straight.width(); ++x) straight.setPixel(x, y, qRgba(x, y, x ^ y, (x + 3 * y) & 0xFF));
+    }
+    const QImage kinds[] = {
+        straight,
+        straight.convertToFormat(QImage::Format_RGB32),
+        straight.convertToFormat(QImage::Format_Grayscale8),
+        straight.convertToFormat(QImage::Format_Indexed8),
+        straight.convertToFormat(QImage::Format_RGBA64),
+        straight.convertToFormat(QImage::Format_RGB888),
+    };
+    for (const QImage& kind : kinds) {
+        SCOPED_TRACE(int(kind.format()));
+        QBuffer file;
+        file.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(QImageWriter(&file, "png").write(kind));
+        const QImage stored = QImage::fromData(file.data(), "png");
+        const QImage::Format format =
+            stored.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+        const QImage expected = stored.convertToFormat(format);
+
+        const Result<BitmapData> decoded = decodeImage(toBytes({file.data().constData(), std::size_t(file.size())}));
+        ASSERT_TRUE(decoded);
+        EXPECT_TRUE(BitmapAccess::read(*decoded) == expected);
+    }
+}
+
 TEST(Codecs, AJpegInEachOfTheEightOrientationsArrivesUpright) {
     const Sketch upright[] = {{"RG", "BW"}, {"GR", "WB"}, {"WB", "GR"}, {"BW", "RG"},
                               {"RB", "GW"}, {"BR", "WG"}, {"WG", "BR"}, {"GW", "RB"}};

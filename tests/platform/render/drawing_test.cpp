@@ -217,5 +217,45 @@ TEST_F(Drawing, BandsMeetWithoutASeamAndRepeatExactly) {
     EXPECT_TRUE(drawn(*root, 400, 400).pixels() == drawn(*root, 400, 400).pixels());
 }
 
+TEST_F(Drawing, WhereQtGivesNoImageTheDrawingStopsRatherThanDrawAnotherPicture) {
+    // A photo reduced by much, a recoloured group under a soft mask, and a circle filled by area at the best quality:
+    // each takes images and painters of its own from Qt, besides the target's.
+    auto photo = *BitmapData::opaque(400, 300, 0x336699);
+    photo.fillRect({0, 0, 200, 150}, RED);
+    root->addChild(std::make_shared<Bitmap>(photo, true))->setScale(0.2);
+    const auto group = root->addChild(std::make_shared<Sprite>());
+    group->addChild(shown({"RG", "BK"}))->setScale(30);
+    group->setColorTransform(ColorTransform::multiply(0.5));
+    const auto mask = root->addChild(std::make_shared<Shape>());
+    mask->graphics().drawCircle({40, 30}, 25, SolidPaint{});
+    mask->setAlpha(0.5);
+    group->setMask(mask);
+    const auto disc = root->addChild(std::make_shared<Shape>());
+    disc->graphics().drawCircle({90, 40}, 20, SolidPaint{0x20A040});
+    const DrawOptions best{.bestQuality = true};
+    const std::vector<Argb> whole = drawn(*root, 120, 70, best).pixels();
+
+    failNthImage(0);
+    std::int64_t n = 1;
+    for (;; ++n) {
+        SCOPED_TRACE("image " + std::to_string(n));
+        BitmapData target = *BitmapData::transparent(120, 70);
+        failNthImage(n);
+        bool stopped = false;
+        try {
+            target.draw(*root, best);
+        } catch (const std::bad_alloc&) {
+            stopped = true;
+        }
+        if (failNthImage(0) < n) {
+            EXPECT_FALSE(stopped);
+            EXPECT_TRUE(target.pixels() == whole);
+            break;
+        }
+        EXPECT_TRUE(stopped) << "the drawing went on without the image that it asked for";
+    }
+    EXPECT_GE(n, 5) << "the reduction, the layer, its mask, the area fill and their painters each take images";
+}
+
 }  // namespace
 }  // namespace varnelt::test

@@ -1,6 +1,7 @@
 #include "platform/host/qt_application.h"
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QThreadPool>
@@ -21,6 +22,17 @@ namespace {
 /// Heaps of their own for the threads: each takes 64 MB of address space, so that one for each of twenty threads
 /// would take a gigabyte of an address limit.
 constexpr int HEAPS = 4;
+/// Under an address limit all threads share the one heap, which grows only as far as it is used: three heaps of
+/// their own would keep 192 MB of a limit of 300 MB from the pictures.
+constexpr int HEAPS_UNDER_A_LIMIT = 1;
+
+bool addressSpaceIsLimited() {
+    rlimit limit{};
+    return ::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+}
+/// The pool's threads fill and blend bands of pictures, which needs little stack; the host's default of 8 MB for each
+/// would take a tenth of a small address limit for the pool alone.
+constexpr unsigned POOL_STACK = 2 << 20;
 
 /// Empty once Qt has started.
 std::string_view startComplaint;
@@ -40,11 +52,14 @@ void onQtMessage(QtMsgType type, const QMessageLogContext&, const QString& text)
 
 /// Qt's global pool hands a task to a new thread before it knows that the thread has started. Where the host gives it
 /// none (an address limit too small for another stack) the task is lost, and whoever waits for it, a picture's
-/// conversion among them, waits for ever. So its threads are started here, once, and kept; a thread that does not
-/// start makes the pool that much smaller. Answers how many run.
+/// conversion or a painter's fill among them, waits for ever. So its threads are started here, once, and kept, and
+/// the pool never makes another. A thread that does not start stays counted as busy, and the pool's size is left as
+/// it is: made smaller than that count, the pool would end its live threads as too many, and start new ones for the
+/// next tasks, which is where they are lost. Answers how many run.
 int startPoolThreads() {
     QThreadPool* pool = QThreadPool::globalInstance();
     pool->setExpiryTimeout(-1);
+    pool->setStackSize(POOL_STACK);
     struct Roll {
         std::mutex mutex;
         std::condition_variable changed;
@@ -67,7 +82,6 @@ int startPoolThreads() {
     const int started = roll->started;
     roll->release = true;
     roll->changed.notify_all();
-    if (started > 0 && started < wanted) pool->setMaxThreadCount(started);
     return started;
 }
 
@@ -76,7 +90,7 @@ int startPoolThreads() {
 void startQt(Display display, std::string_view complaint) {
     if (QApplication::instance()) return;
     startComplaint = complaint;
-    mallopt(M_ARENA_MAX, HEAPS);
+    mallopt(M_ARENA_MAX, addressSpaceIsLimited() ? HEAPS_UNDER_A_LIMIT : HEAPS);
     qInstallMessageHandler(onQtMessage);
 
     // Qt keeps pointers to its arguments.
@@ -87,7 +101,9 @@ void startQt(Display display, std::string_view complaint) {
     [[maybe_unused]] static QApplication* application = std::make_unique<QApplication>(count, arguments).release();
     startComplaint = {};
     if (startPoolThreads() == 0) {
-        std::fprintf(stderr, "varnelt: the system gives too little memory, or too few threads, to start\n");
+        std::fprintf(stderr,
+                     "varnelt: Varnelt could not start: memory is short, or threads are: no thread could be started to "
+                     "draw on\n");
         std::_Exit(EXIT_FAILURE);
     }
 

@@ -5,11 +5,15 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/arithmetic.h"
+#include "platform/core/trace.h"
 #include "platform/display/stage.h"
 #include "platform/host/host_panel.h"
 #include "platform/host/window_hints.h"
+#include "platform/image/qt_images.h"
 #include "platform/input/touch_router.h"
 #include "platform/runtime.h"
 #include "platform/text/text_overlay.h"
@@ -73,7 +77,10 @@ bool StageWidget::event(QEvent* event) {
         case QEvent::TouchCancel: tellApp([] { touchRouter().cancel(); }); return true;
         case QEvent::Show:
             // Once Qt has shown the window, with the size hints that it writes at that.
-            QTimer::singleShot(0, this, [this] { askToKeepAspect(*this, stageSize().toSize()); });
+            QTimer::singleShot(0, this, [this] {
+                askToKeepAspect(*this, stageSize().toSize());
+                showIcon(*this, icon_);
+            });
             return QWidget::event(event);
         default: return QWidget::event(event);
     }
@@ -233,15 +240,26 @@ Point StageWidget::onStage(QPointF position) const {
 void StageWidget::renderIfStale() {
     const double density = devicePixelRatioF();
     const QSize pixels(toInt(std::ceil(width() * density)), toInt(std::ceil(height() * density)));
-    if (frame_.size() != pixels) {
-        frame_ = QImage(pixels, QImage::Format_RGB32);
-        frame_.setDevicePixelRatio(density);
-        frame_.fill(BAR_COLOR);
+    try {
+        if (frame_.size() != pixels) {
+            frame_ = {};
+            frame_ = newImage(pixels, QImage::Format_RGB32);
+            frame_.setDevicePixelRatio(density);
+            frame_.fill(BAR_COLOR);
+            frameRevision_.reset();
+        }
+        if (frameRevision_ == stage().revision()) return;
+        renderer_.paint(stage(), frame_, Matrix(stageToWindow_).scale(density));
+        frameRevision_ = stage().revision();
+        shown_ = true;
+    } catch (const std::bad_alloc&) {
+        // The next paint tries again. A window that never showed anything would stay black: the run ends instead.
         frameRevision_.reset();
+        trace("Window: memory is short for the frame");
+        if (shown_) return;
+        std::fprintf(stderr, "varnelt: Varnelt could not start: memory is short for the window's picture\n");
+        runtime().exit(EXIT_FAILURE);
     }
-    if (frame_.isNull() || frameRevision_ == stage().revision()) return;
-    renderer_.paint(stage(), frame_, Matrix(stageToWindow_).scale(density));
-    frameRevision_ = stage().revision();
 }
 
 }  // namespace varnelt::inline platform

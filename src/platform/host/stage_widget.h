@@ -26,6 +26,8 @@ public:
 
     /// `afterInput` runs whenever the app has been told of something, and so may have changed the stage.
     void setAfterInput(std::function<void()> afterInput) { afterInput_ = std::move(afterInput); }
+    /// The picture by which the desktop shows the window, once it is shown; none when it is null.
+    void setIcon(QImage icon) { icon_ = std::move(icon); }
 
 private:
     bool event(QEvent* event) override;
@@ -62,7 +64,10 @@ private:
 
     Renderer renderer_;
     QImage frame_;
+    QImage icon_;
     std::optional<std::uint64_t> frameRevision_;
+    /// Whether a whole frame was ever painted.
+    bool shown_ = false;
     Matrix stageToWindow_;
     WindowTurns turns_;
     /// The stage's size when the window last took its shape.

@@ -1,7 +1,7 @@
 #include "platform/host/window.h"
 
 #include <QApplication>
-#include <QIcon>
+#include <QImage>
 #include <QTimer>
 #include <atomic>
 
@@ -88,7 +88,7 @@ struct Window::State {
 
 Window::Window(const std::string& title, const Path& icon) : state_(std::make_unique<State>()) {
     state_->widget.setWindowTitle(QString::fromStdString(title));
-    QApplication::setWindowIcon(QPixmap(QString::fromStdString(icon), "PNG"));
+    state_->widget.setIcon(QImage(QString::fromStdString(icon), "PNG"));
 }
 
 Window::~Window() = default;

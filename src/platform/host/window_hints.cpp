@@ -3,11 +3,17 @@
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QWidget>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <vector>
+
+#include "platform/core/trace.h"
+#include "platform/image/qt_images.h"
 
 namespace varnelt::inline platform {
 namespace {
@@ -19,6 +25,13 @@ constexpr std::uint32_t ASPECT_GIVEN = 1U << 7;
 xcb_connection_t* x11Connection() {
     const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atomNamed(xcb_connection_t* connection, std::string_view name) {
+    const xcb_intern_atom_cookie_t asked = xcb_intern_atom(connection, 0, std::uint16_t(name.size()), name.data());
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection, asked, nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 }  // namespace
@@ -44,6 +57,29 @@ void askToKeepAspect(QWidget& window, QSize shape) {
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
                         FIELDS, hints.data());
     xcb_flush(connection);
+}
+
+void showIcon(QWidget& window, const QImage& icon) {
+    xcb_connection_t* connection = x11Connection();
+    if (!connection || icon.isNull() || !window.windowHandle()) return;
+    const xcb_atom_t property = atomNamed(connection, "_NET_WM_ICON");
+    if (property == XCB_ATOM_NONE) return;
+    try {
+        // Its width, its height, and its pixels row by row, not premultiplied.
+        const QImage pixels = converted(icon, QImage::Format_ARGB32);
+        std::vector<std::uint32_t> value{std::uint32_t(pixels.width()), std::uint32_t(pixels.height())};
+        value.reserve(2 + std::size_t(pixels.width()) * pixels.height());
+        for (int y = 0; y < pixels.height(); ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(pixels.constScanLine(y));
+            value.insert(value.end(), row, row + pixels.width());
+        }
+        const auto id = static_cast<xcb_window_t>(window.winId());
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, property, XCB_ATOM_CARDINAL, 32,
+                            std::uint32_t(value.size()), value.data());
+        xcb_flush(connection);
+    } catch (const std::bad_alloc&) {
+        trace("Window: memory is short for the window's icon, which it goes without");
+    }
 }
 
 }  // namespace varnelt::inline platform

@@ -2,6 +2,7 @@
 
 #include <QSize>
 
+class QImage;
 class QWidget;
 
 namespace varnelt::inline platform {
@@ -11,5 +12,10 @@ namespace varnelt::inline platform {
 /// so ask again after each of those. Elsewhere, or where the manager ignores it, nothing happens: the stage is then
 /// letterboxed. Private to the platform.
 void askToKeepAspect(QWidget& window, QSize shape);
+
+/// Gives `window` the picture by which the desktop shows it, of any format. Qt's own way converts the picture inside
+/// the window's creation and goes on with a null picture where memory is short; this one writes the X11 property from
+/// pixels of its own, and leaves the window without a picture where they cannot be made. Elsewhere nothing happens.
+void showIcon(QWidget& window, const QImage& icon);
 
 }  // namespace varnelt::inline platform

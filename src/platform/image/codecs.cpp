@@ -173,7 +173,11 @@ Result<BitmapData> decodeImage(ByteView bytes, const DecodeOptions& options) {
     // beside it, is charged before, and handed to the picture's own charge once it is made.
     Charge decoding((areaOf(stored) + (size != stored ? areaOf(size) : 0)) * DECODED_PIXEL_BYTES);
     QImage image = reader.read();
-    if (image.isNull()) return DAMAGED;
+    if (image.isNull()) {
+        // Its structure was checked whole, so a reader that gives nothing may have found no memory for the pixels.
+        const bool roomForIt = !QImage(size, QImage::Format_ARGB32).isNull();
+        return roomForIt ? DAMAGED : Error{ErrorCode::TooLarge, "memory is short for the picture"};
+    }
     decoding.release();
     const QSize wanted = fitted(image.size(), std::max(1, options.maxSide.value_or(BitmapData::MAX_SIDE)));
     const bool fits = wanted == image.size();

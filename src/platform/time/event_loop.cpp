@@ -1,5 +1,7 @@
 #include "platform/time/event_loop.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -35,7 +37,19 @@ private:
 
 /// What a job is answered with when the pool has no thread for it, and none can be made.
 struct NoThread final : std::exception {
+    /// Whether the address space had no room for another thread's stack, rather than the host allowing no more
+    /// threads.
+    bool memoryShort = !roomForAStack();
+
     const char* what() const noexcept override { return "no thread could be started"; }
+
+    static bool roomForAStack() {
+        constexpr std::size_t STACK = 8 << 20;
+        void* room = ::mmap(nullptr, STACK, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (room == MAP_FAILED) return false;
+        ::munmap(room, STACK);
+        return true;
+    }
 };
 
 /// All that a worker and the app's thread share about one job.
@@ -86,9 +100,10 @@ Error workFailure(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const std::bad_alloc&) {
-        return {ErrorCode::TooLarge, "memory ran out on a worker"};
-    } catch (const NoThread&) {
-        return {ErrorCode::TooLarge, "no thread could be started for the work"};
+        return {ErrorCode::TooLarge, "memory is short: it ran out on a worker"};
+    } catch (const NoThread& none) {
+        if (none.memoryShort) return {ErrorCode::TooLarge, "memory is short: no thread could be started for the work"};
+        return {ErrorCode::TooLarge, "no thread could be started for the work: the system allows no more"};
     } catch (const std::exception& exception) {
         return {ErrorCode::Invalid, std::string("the work failed: ") + exception.what()};
     } catch (...) {

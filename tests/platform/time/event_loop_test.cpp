@@ -88,7 +88,7 @@ TEST(EventLoop, AJobThatThrowsIsAnsweredWithAFailureInItsTurnAndNothingReachesTh
     }
     run.settle();
 
-    const std::string ranOut = std::to_string(int(ErrorCode::TooLarge)) + " memory ran out on a worker";
+    const std::string ranOut = std::to_string(int(ErrorCode::TooLarge)) + " memory is short: it ran out on a worker";
     const std::string broken = std::to_string(int(ErrorCode::Invalid)) + " the work failed: a broken file";
     EXPECT_THAT(seen, ElementsAre(ranOut, broken, "7", ranOut, broken, "7", ranOut, broken, "7"));
 }
@@ -108,7 +108,8 @@ TEST(EventLoop, AJobThatNoThreadCanBeStartedForIsAnsweredWithAFailure) {
             loop().work<Result<int>>(
                 Work::Compute, [] { return 1; }, run.pending([&](Result<int> result) { answer = std::move(result); }));
             loop().finishWork();
-            const bool failed = answer && !*answer && answer->error().code == ErrorCode::TooLarge;
+            const bool failed = answer && !*answer && answer->error().code == ErrorCode::TooLarge &&
+                                answer->error().message.starts_with("memory is short");
             std::_Exit(failed ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

@@ -222,12 +222,14 @@ TEST_F(RealWindowLifetime, TheSignalsOfALogoutOrAnInterruptEndItWithStatusZero) 
     }
 }
 
-TEST_F(RealWindowLifetime, UnderASmallAddressLimitItStartsAndEndsWhenAsked) {
+TEST_F(RealWindowLifetime, UnderASmallAddressLimitItStartsWithItsIconAndEndsWhenAsked) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer reserves far more address space than these limits";
 #endif
-    // Once it hung at such limits without a window, its one thread waiting for work that no thread would ever do.
-    for (const std::string limit : {"600000000", "1200000000"}) {
+    // Once it hung at such limits without a window, its one thread waiting for work that no thread would ever do; at
+    // the smallest, a conversion waited for a thread of Qt's that never started, and the icon, made inside Qt without
+    // memory, crashed the window as it was made.
+    for (const std::string limit : {"300000000", "600000000", "1200000000"}) {
         SCOPED_TRACE(limit);
         const TemporaryFolder home;
         // A copy that hangs is ended all the same, and fails the test by its status.
@@ -235,6 +237,12 @@ TEST_F(RealWindowLifetime, UnderASmallAddressLimitItStartsAndEndsWhenAsked) {
                           on(home));
         for (int tries = 0; windowsShown() == 0 && tries < 200; ++tries) std::this_thread::sleep_for(100ms);
         ASSERT_EQ(windowsShown(), 1) << copy.seen();
+        const std::string window = display_->xdotool({"search", "--all", "--onlyvisible", "--name", "^Varnelt"});
+        const std::string icon =
+            ChildProcess::run({"xprop", "-id", window.substr(0, window.find('\n')), "_NET_WM_ICON"},
+                              {.environment = display_->environment()})
+                .output;
+        EXPECT_NE(icon.find("Icon (128 x 128)"), std::string::npos) << icon.substr(0, 200);
         // A copy whose one thread waits for ever hears the request to end and never ends. It is asked itself, not
         // through the watch that ends it at last.
         std::ifstream children("/proc/" + std::to_string(copy.pid()) + "/task/" + std::to_string(copy.pid()) +

@@ -21,6 +21,8 @@ namespace {
 /// The fields of WM_SIZE_HINTS, 32 bits each, in the order of the property.
 enum SizeHint : std::size_t { FLAGS = 0, MIN_ASPECT_X = 11, MIN_ASPECT_Y, MAX_ASPECT_X, MAX_ASPECT_Y, FIELDS = 18 };
 constexpr std::uint32_t ASPECT_GIVEN = 1U << 7;
+/// The desktop's panels show icons far smaller; a property of 256 × 256 pixels is more than a request may carry.
+constexpr int ICON_SIDE = 128;
 
 xcb_connection_t* x11Connection() {
     const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -65,8 +67,12 @@ void showIcon(QWidget& window, const QImage& icon) {
     const xcb_atom_t property = atomNamed(connection, "_NET_WM_ICON");
     if (property == XCB_ATOM_NONE) return;
     try {
-        // Its width, its height, and its pixels row by row, not premultiplied.
-        const QImage pixels = converted(icon, QImage::Format_ARGB32);
+        // Its width, its height, and its pixels row by row, not premultiplied; small enough for one plain request.
+        const QImage fitted =
+            std::max(icon.width(), icon.height()) <= ICON_SIDE
+                ? icon
+                : checked(icon.scaled(ICON_SIDE, ICON_SIDE, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        const QImage pixels = converted(fitted, QImage::Format_ARGB32);
         std::vector<std::uint32_t> value{std::uint32_t(pixels.width()), std::uint32_t(pixels.height())};
         value.reserve(2 + std::size_t(pixels.width()) * pixels.height());
         for (int y = 0; y < pixels.height(); ++y) {

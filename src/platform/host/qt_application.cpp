@@ -25,14 +25,14 @@ constexpr int HEAPS = 4;
 /// Under an address limit all threads share the one heap, which grows only as far as it is used: three heaps of
 /// their own would keep 192 MB of a limit of 300 MB from the pictures.
 constexpr int HEAPS_UNDER_A_LIMIT = 1;
+/// The pool's threads fill and blend bands of pictures, which needs little stack; the host's default of 8 MB for each
+/// would take a tenth of a small address limit for the pool alone.
+constexpr unsigned POOL_STACK = 2 << 20;
 
 bool addressSpaceIsLimited() {
     rlimit limit{};
     return ::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
 }
-/// The pool's threads fill and blend bands of pictures, which needs little stack; the host's default of 8 MB for each
-/// would take a tenth of a small address limit for the pool alone.
-constexpr unsigned POOL_STACK = 2 << 20;
 
 /// Empty once Qt has started.
 std::string_view startComplaint;

@@ -4,8 +4,10 @@
 
 #include "catalog/config.h"
 #include "catalog/db/checked_opening.h"
+#include "catalog/db/package_verdicts.h"
 #include "catalog/db/user_list_rebuild.h"
 #include "catalog/packages/packages.h"
+#include "platform/core/trace.h"
 #include "platform/host/device.h"
 #include "platform/storage/file_system.h"
 #include "platform/time/event_loop.h"
@@ -75,7 +77,7 @@ void AssetsManager::connect() {
                                  starting_.pending([rebuilding, done](const Result<int>& listed) { done(listed); }));
              };
              open(std::make_shared<CheckedOpening>(Config::ugcDB(), userTables(), rebuild), ugc_,
-                  starting_.pending([this] { onConnected(); }));
+                  starting_.pending([this] { upgradeUserList(); }));
          }));
 }
 
@@ -91,6 +93,14 @@ void AssetsManager::open(const std::shared_ptr<CheckedOpening>& opening, Connect
         // The user hears of it when the list was damaged, or when a lost one held pictures that are back now.
         if (&connection == &ugc_) userListRebuilt_ = database->setAside || database->recovered > 0;
         opened();
+    }));
+}
+
+void AssetsManager::upgradeUserList() {
+    PackageVerdicts::upgrade(ugc_, starting_.pending([this](const Result<void>& upgraded) {
+        // Without the table every package from outside is tried each time it opens, and nothing else changes.
+        if (!upgraded) trace("The list of pictures keeps no verdicts on packages: " + upgraded.error().message);
+        onConnected();
     }));
 }
 

@@ -98,6 +98,8 @@ public:
 private:
     /// `opened` runs with `connection` set; a failure raises `ERROR` instead.
     void open(const std::shared_ptr<CheckedOpening>& opening, Connection& connection, const Callback<>& opened);
+    /// Gives a user's list from before the verdicts on packages their table.
+    void upgradeUserList();
     void onConnected();
     void buildInTurn(std::vector<std::shared_ptr<Manager>> chain, const Callback<>& done);
     Callback<Result<void>> announcing(const Event<>& success, const Callback<Result<void>>& done);

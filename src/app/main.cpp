@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "app/launch_options.h"
+#include "app/package_trial_run.h"
 #include "platform/core/trace.h"
 #include "platform/host/desktop_services.h"
 #include "platform/host/quit_signals.h"
@@ -34,6 +35,7 @@ int fail(std::string_view problem, int status = EXIT_FAILURE) {
 }
 
 int launch(const std::vector<std::string_view>& arguments) {
+    if (const auto tried = runTrialIfAsked(arguments)) return *tried;
     const auto options = parseLaunchOptions(Program::App, arguments);
     if (!options) return fail(options.error().message, WRONG_USAGE);
     if (options->help || options->version) {

@@ -7,6 +7,7 @@ namespace varnelt::document {
 EditorProxy::EditorProxy(const EditorInputs& inputs)
     : Proxy(NAME),
       templateBytes(inputs.templateBytes),
+      fromOutside(inputs.fromOutside),
       userBitmap(inputs.userImage.clone()),
       background(inputs.templateBytes ? std::nullopt : inputs.backgroundBytes),
       backgroundBD(inputs.templateBytes || background ? BitmapData{} : inputs.background.clone()),

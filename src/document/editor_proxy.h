@@ -19,6 +19,9 @@ namespace varnelt::document {
 struct EditorInputs {
     /// A template or a saved picture.
     std::optional<Bytes> templateBytes;
+    /// The package was not shipped with the app, and may not be one that the app wrote: it is tried in a process of its
+    /// own before it opens, unless its verdict is known already.
+    bool fromOutside = false;
     /// The photo for the template's masks.
     BitmapData userImage;
     /// The picture to open without a package: decoded, or else the bytes of its file, which win.
@@ -42,6 +45,7 @@ public:
     explicit EditorProxy(const EditorInputs& inputs = {});
 
     std::optional<Bytes> templateBytes;
+    bool fromOutside = false;
     BitmapData userBitmap;
     /// The picture's file, and else the picture; both empty when there is a package.
     std::optional<Bytes> background;

@@ -5,6 +5,7 @@
 #include "canvas/events/canvas_notifications.h"
 #include "canvas/layers/background_layer.h"
 #include "canvas/layers/layer.h"
+#include "catalog/asset_manager_proxy.h"
 #include "catalog/content/saved_pictures.h"
 #include "catalog/lists/list_proxies.h"
 #include "context/analytics.h"
@@ -25,6 +26,7 @@
 #include "editor/layers/layer_order.h"
 #include "editor/layers/layers_panel.h"
 #include "editor/menu/main_menu_mediator.h"
+#include "editor/opening/package_trial.h"
 #include "editor/panels/secondary_menu_mediator.h"
 #include "editor/view_models/view_model_map.h"
 #include "platform/core/trace.h"
@@ -88,6 +90,10 @@ private:
     }
 };
 
+/// What the loading box says while a package is tried, and what the user reads when no trial could be made.
+constexpr std::string_view TRIAL_TEXT = "Checking the template...";
+constexpr std::string_view NOT_TRIED_TEXT = "This template could not be checked, so it was not opened.";
+
 /// Stores the inputs and starts the rest of the chain.
 class InitEditorCommand : public OpeningStep {
 public:
@@ -131,6 +137,7 @@ private:
         bus.registerProxy(std::make_shared<TemplateLoaderProxy>());
         bus.registerProxy(std::make_shared<TemplateProxy>());
         bus.registerProxy(std::make_shared<LayerOrderProxy>());
+        if (editor->templateBytes && editor->fromOutside) return tryFirst(*editor->templateBytes);
         // What the opening makes, here and in all that it starts, is charged to the picture.
         const Charging charging(proxy<TemplateProxy>()->account());
 
@@ -139,6 +146,52 @@ private:
         // Nothing to open: the user is told so, and the editor closes as after any failed build.
         sendNotification(document::TEMPLATE_ERROR_BUILD, {context::EditorErrorMessage::BACKGROUND_LOAD});
     }
+
+    /// The package opens only once a trial in a process of its own has opened it. Meanwhile the loading box shows, and
+    /// its Cancel (or the back key) ends the trial and goes back, keeping nothing.
+    void tryFirst(const Bytes& package) {
+        ui::GeneralPreloader::hide();
+        ui::loadingBox().show(std::string(TRIAL_TEXT), {"Cancel"});
+        listen(ui::loadingBox(), ui::ModalDialogEvent::BUTTON_CLICK, [this](const std::string&) { cancelTrial(); });
+        const auto assets = proxy<catalog::AssetManagerProxy>();
+        trial_ = std::make_shared<PackageTrial>();
+        runtime().instanceOf<TrialUnderWay>().trial = trial_;
+        trial_->start(package, assets ? assets->assetManager().connectionUGC() : nullptr,
+                      pending([this](const TrialOutcome& outcome) { tried(outcome); }));
+    }
+
+    void endTrial() {
+        unlisten(ui::loadingBox());
+        ui::loadingBox().hide();
+        if (trial_) trial_->cancel();
+        trial_.reset();
+    }
+
+    void cancelTrial() {
+        trace("Editor: the package's trial was cancelled");
+        endTrial();
+        sendNotification(context::EDITOR_TO_GALLERY, {});
+    }
+
+    void tried(const TrialOutcome& outcome) {
+        endTrial();
+        const auto editor = proxy<EditorProxy>();
+        if (!editor || !editor->templateBytes) return;
+        switch (outcome.kind) {
+            case TrialOutcome::Kind::Opens: break;
+            case TrialOutcome::Kind::Refused:
+                return sendNotification(document::TEMPLATE_ERROR_BUILD, {context::EditorErrorMessage::TOO_LARGE});
+            case TrialOutcome::Kind::NotTried:
+                return sendNotification(document::TEMPLATE_ERROR_BUILD, {std::string(NOT_TRIED_TEXT)});
+        }
+        refusingWhereMemoryRunsOut([&] {
+            ui::GeneralPreloader::show();
+            const Charging charging(proxy<TemplateProxy>()->account());
+            proxy<TemplateLoaderProxy>()->loadBytes(*editor->templateBytes);
+        });
+    }
+
+    std::shared_ptr<PackageTrial> trial_;
 
     void buildFromBackground(const EditorProxy& editor) {
         ui::GeneralPreloader::hide();

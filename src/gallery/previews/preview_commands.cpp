@@ -66,6 +66,8 @@ private:
         if (const auto myStuff = mediator<VaRidevoMediator>()) myStuff->view().disposeRenderers();
         document::EditorInputs inputs;
         inputs.templateBytes = std::move(*bytes);
+        // The file may have changed since the app wrote it, or come from elsewhere.
+        inputs.fromOutside = true;
         inputs.model = picture_;
         inputs.type = picture_->type();
         sendNotification(document::INIT_EDITOR, inputs);

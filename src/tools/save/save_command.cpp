@@ -11,6 +11,7 @@
 #include "catalog/asset_manager_proxy.h"
 #include "catalog/config.h"
 #include "catalog/content/saved_pictures.h"
+#include "catalog/db/package_verdicts.h"
 #include "context/analytics.h"
 #include "context/context.h"
 #include "context/notifications.h"
@@ -27,6 +28,7 @@
 #include "editor/layers/layers_panel.h"
 #include "editor/menu/main_menu_mediator.h"
 #include "platform/core/arithmetic.h"
+#include "platform/core/digest.h"
 #include "platform/core/trace.h"
 #include "platform/display/stage.h"
 #include "platform/host/device.h"
@@ -286,6 +288,15 @@ void SaveCommand::stillRendered() {
     picture.add(request_.name + ".jpg", generator.realImage());
     picture.add(request_.name + "_preview.jpg", generator.previewImage());
     picture.add(request_.name + "_tn.jpg", generator.thumbImage());
+    // The app wrote this package: opened again, it needs no trial, unless its file has changed meanwhile.
+    if (const auto assets = proxy<catalog::AssetManagerProxy>()) {
+        catalog::PackageVerdicts::keep(assets->assetManager().connectionUGC(), sha256Hex(*package_),
+                                       catalog::PackageVerdict::Opens,
+                                       runtime().scope().pending([](const Result<void>& kept) {
+                                           if (!kept)
+                                               trace("Save: the package's digest is not kept: " + kept.error().message);
+                                       }));
+    }
     picture.add(request_.name + ".zip", std::move(*package_), false);
     commit(picture);
 }

@@ -1,7 +1,9 @@
 // The goal: a hostile template package, however many layers or however long a caption it holds, is refused or opened
 // within 3 s, and the process stays under 500 MB; one that opened saves within 5 s and 700 MB. Each row opens one
 // package in the app, from the layout's tap to the editor shown or the error's dialog, and saves it when it opened;
-// peak_mb is the peak of that row's opening alone, save_peak_mb of its save.
+// peak_mb is the peak of that row's opening alone, save_peak_mb of its save. With VARNELT_BENCH_TRIAL set, each
+// package is first tried in a process of its own, as one from outside is: trial_passed says whether it passed, and
+// trial_s, trial_cpu_s and trial_peak_mb what the trial took, against its limits.
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -19,6 +21,8 @@
 #include "context/notifications.h"
 #include "document/editor_proxy.h"
 #include "document/package/package_bounds.h"
+#include "editor/opening/package_trial.h"
+#include "platform/runtime.h"
 #include "platform/core/trace.h"
 #include "platform/image/codecs.h"
 #include "platform/storage/zip_archive.h"
@@ -328,12 +332,20 @@ void open(benchmark::State& state, const Bytes& package) {
     test::AppRun run({.device = DeviceProfile::named(named ? named : "phone").value_or(PHONE), .home = home.path()});
     if (run.driver.sees("skip")) run.driver.tap("skip");
     mvc::Facade& facade = run.application.facade();
+    // With VARNELT_BENCH_TRIAL, each package comes from outside, and is tried in a process of its own first.
+    const bool tried = std::getenv("VARNELT_BENCH_TRIAL") != nullptr;
     for (auto _ : state) {
         bench::resetPeak();
         const auto start = Clock::now();
-        facade.sendNotification(document::INIT_EDITOR, {.templateBytes = package});
+        facade.sendNotification(document::INIT_EDITOR, {.templateBytes = package, .fromOutside = tried});
         run.driver.settle();
         const double opening = secondsSince(start);
+        if (const auto& end = runtime().instanceOf<editor::TrialUnderWay>().lastEnd; tried && end) {
+            state.counters["trial_passed"] = end->exitedWith(0);
+            state.counters["trial_s"] = std::chrono::duration<double>(end->wallClock).count();
+            state.counters["trial_cpu_s"] = std::chrono::duration<double>(end->processorTime).count();
+            state.counters["trial_peak_mb"] = double(end->peakResident) / (1024 * 1024);
+        }
         // A refused package may leave the editor's frame behind its dialog until the dialog is closed.
         const bool opened = facade.hasMediator("MainMenuMediator") && !run.driver.sees("Close");
         state.counters["open_s"] = opening;

@@ -1,5 +1,6 @@
 #include "app/package_trial_run.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -133,8 +134,18 @@ std::optional<int> runTrialIfAsked(const std::vector<std::string_view>& argument
     if (arguments.empty() || arguments.front() != TRY_PACKAGE) return std::nullopt;
     watchParent(PARENT_PIPE);
     const auto parsed = parse(arguments);
-    if (!parsed) return TRIAL_NO_INPUT;
-    return trial(*parsed);
+    // The home is the trial's alone, and all that it holds goes at the end: one that holds anything already is not.
+    std::error_code error;
+    if (!parsed || !std::filesystem::is_directory(parsed->home, error) ||
+        !std::filesystem::is_empty(parsed->home, error)) {
+        return TRIAL_NO_INPUT;
+    }
+    const int status = trial(*parsed);
+    // Here rather than in the app, whose files go one at a time: the artwork that start-up unpacked is many.
+    for (const auto& entry : std::filesystem::directory_iterator(parsed->home, error)) {
+        std::filesystem::remove_all(entry.path(), error);
+    }
+    return status;
 }
 
 }  // namespace varnelt::app

@@ -1,5 +1,6 @@
 #include "catalog/asset_manager_proxy.h"
 #include "catalog/config.h"
+#include "catalog/db/package_verdicts.h"
 #include "catalog/helpers.h"
 #include "platform/core/trace.h"
 
@@ -167,6 +168,32 @@ TEST_F(AssetsManagerTest, AFailedWriteIsReportedAndLeavesTheListAsItWas) {
     run->settle();
     EXPECT_THAT(pictures(), ElementsAre("a", "b", "c", "d"));
     EXPECT_THAT(log.take(), IsEmpty());
+}
+
+TEST_F(AssetsManagerTest, AListFromBeforeTheVerdictsGainsTheirTableInPlaceAndKeepsItsPictures) {
+    ASSERT_TRUE(insert({.gid = "kept", .name = "ZeVevuz_kept"}));
+    execute(manager->connectionUGC(), {"DROP TABLE package_verdict"});
+    restart();
+    EXPECT_THAT(pictures(), ElementsAre("kept"));
+
+    const auto find = [&](const std::string& digest) {
+        return run->await<Result<std::optional<PackageVerdict>>>(
+            [&](auto done) { PackageVerdicts::find(manager->connectionUGC(), digest, done); });
+    };
+    const auto keep = [&](const std::string& digest, PackageVerdict verdict) {
+        return run->await<Result<void>>(
+            [&](auto done) { PackageVerdicts::keep(manager->connectionUGC(), digest, verdict, done); });
+    };
+    EXPECT_EQ(*find("aa"), std::nullopt);
+    ASSERT_TRUE(keep("aa", PackageVerdict::Refused));
+    ASSERT_TRUE(keep("bb", PackageVerdict::Opens));
+    // A later verdict on the same package replaces the earlier.
+    ASSERT_TRUE(keep("aa", PackageVerdict::Opens));
+    restart();
+    EXPECT_EQ(*find("aa"), PackageVerdict::Opens);
+    EXPECT_EQ(*find("bb"), PackageVerdict::Opens);
+    EXPECT_EQ(*find("cc"), std::nullopt);
+    EXPECT_THAT(pictures(), ElementsAre("kept"));
 }
 
 TEST_F(AssetsManagerTest, OnlyTheDatabaseThatIsMissingIsCopied) {

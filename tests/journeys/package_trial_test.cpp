@@ -169,18 +169,30 @@ TEST_F(PackageTrial, AShippedTemplateIsNeverTried) {
 }
 
 TEST_F(PackageTrial, AProcessThatPassesALimitIsRefusedInTimeAndTheAppGoesOn) {
+    // One limit a case made tight, the others as they are: each case is ended by its own.
+    const ProcessLimits usual = editor::TrialSettings::defaultLimits();
     struct Case {
         const char* spend;
+        ProcessLimits limits;
+        ProcessEnd::Kind ended;
         Duration limit;
     };
-    ProcessLimits& limits = editor::trialSettings().limits;
-    limits = {.residentBytes = std::int64_t(400) << 20, .processorTime = 2s, .wallClock = 3s};
-    const std::vector<Case> cases{{"memory", 3s}, {"processor", 2s + 1s}, {"hang", 3s}};
+    ProcessLimits memory = usual, processor = usual, time = usual;
+    memory.residentBytes = usual.residentBytes / 2;
+    memory.addressBytes.reset();
+    processor.processorTime = usual.processorTime / 5;
+    time.wallClock = usual.wallClock / 8;
+    const std::vector<Case> cases{
+        {"memory", memory, ProcessEnd::Kind::ResidentLimit, time.wallClock},
+        {"processor", processor, ProcessEnd::Kind::ProcessorLimit, processor.processorTime + 1s},
+        {"hang", time, ProcessEnd::Kind::WallClock, time.wallClock},
+    };
     savePicture("1");
     const std::int64_t before = residentBytes();
     int change = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.spend);
+        editor::trialSettings().limits = c.limits;
         changeOneByte("1", std::byte(change++));
         const Spending spending(c.spend);
         const auto start = steady_clock::now();
@@ -188,14 +200,21 @@ TEST_F(PackageTrial, AProcessThatPassesALimitIsRefusedInTimeAndTheAppGoesOn) {
         const Duration took = steady_clock::now() - start;
         EXPECT_EQ(shownMessage(), context::EditorErrorMessage::TOO_LARGE);
         EXPECT_FALSE(editorOpen());
+        const auto& end = underWay().lastEnd;
+        ASSERT_TRUE(end);
+        EXPECT_EQ(end->kind, c.ended) << end->describe();
         // The limit, the start-up of the trial's process, and the watcher's steps.
-        EXPECT_LT(took, c.limit + 2s);
+        EXPECT_LT(took, c.limit + 2s) << end->describe();
+        if (c.ended == ProcessEnd::Kind::ResidentLimit) {
+            EXPECT_LT(end->peakResident, c.limits.residentBytes + (std::int64_t(100) << 20));
+        }
         closeBoxes();
     }
     EXPECT_LT(residentBytes() - before, std::int64_t(40) << 20);
     EXPECT_EQ(underWay().started, 3);
-    limits = editor::TrialSettings::defaultLimits();
+
     // What the limits ended is kept as refused; an ordinary package is tried and opens.
+    editor::trialSettings().limits = usual;
     editAgain("1");
     EXPECT_EQ(underWay().started, 3);
     EXPECT_EQ(shownMessage(), context::EditorErrorMessage::TOO_LARGE);

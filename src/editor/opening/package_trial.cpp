@@ -142,6 +142,7 @@ void PackageTrial::ended(const Result<ProcessEnd>& end) {
         return answer({TrialOutcome::Kind::NotTried, end.error().message});
     }
     trace("Trial: the process " + end->describe());
+    runtime().instanceOf<TrialUnderWay>().lastEnd = *end;
     const bool opens = end->exitedWith(0);
     catalog::PackageVerdicts::keep(ugc_, digest_,
                                    opens ? catalog::PackageVerdict::Opens : catalog::PackageVerdict::Refused,

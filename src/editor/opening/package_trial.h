@@ -67,8 +67,9 @@ private:
 /// The trial that the opening last started, while it lasts: for the tests, which look for its process.
 struct TrialUnderWay {
     std::weak_ptr<PackageTrial> trial;
-    /// The processes that this run started.
+    /// The processes that this run started, and how the last one ended.
     int started = 0;
+    std::optional<ProcessEnd> lastEnd;
 };
 
 }  // namespace varnelt::editor

@@ -84,9 +84,9 @@ void templateRow(benchmark::State& state, bool fromOutside) {
     int index = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        app.facade().sendNotification(document::INIT_EDITOR,
-                                      {.templateBytes = fromOutside ? variant(package, index++) : package,
-                                       .fromOutside = fromOutside});
+        app.facade().sendNotification(
+            document::INIT_EDITOR,
+            {.templateBytes = fromOutside ? variant(package, index++) : package, .fromOutside = fromOutside});
         if (!app.opened(state)) break;
         state.SetIterationTime(secondsSince(start));
         if (fromOutside) app.countTrial(state);

@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <cerrno>
 #include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "support/child_process.h"
 #include "support/test_runtime.h"
@@ -14,32 +12,12 @@
 namespace varnelt::test {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr std::string_view STARTED = "Trial: started process ";
 
 /// Runs the driven app on `home` with `commands`, tracing.
 std::vector<std::string> driven(const Path& home, const Path& commands) {
     return {"/bin/sh", "-c",
             "exec '" VARNELT_DRIVE "' --trace --home '" + home.string() + "' < '" + commands.string() + "'"};
-}
-
-/// Whether `pid` is a process that runs: not gone, nor a zombie that nobody has reaped yet.
-bool running(int pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return false;
-    const auto close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
-}
-
-bool gone(int pid, Duration within) {
-    const auto end = Clock::now() + within;
-    while (Clock::now() < end) {
-        if (!running(pid)) return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return false;
 }
 
 TEST(TrialOrphan, AKilledAppLeavesNoTrialBehind) {
@@ -73,11 +51,11 @@ TEST(TrialOrphan, AKilledAppLeavesNoTrialBehind) {
     ASSERT_FALSE(line.empty()) << app.seen();
     const int trial = std::stoi(line.substr(STARTED.size()));
     ASSERT_GT(trial, 0);
-    EXPECT_FALSE(gone(trial, 200ms)) << "the trial ended before the app did";
+    EXPECT_FALSE(endsWithin(trial, 200ms)) << "the trial ended before the app did";
 
     ::kill(app.pid(), SIGKILL);
     app.finish();
-    EXPECT_TRUE(gone(trial, 2s)) << "process " << trial << " outlived the app";
+    EXPECT_TRUE(endsWithin(trial, 2s)) << "process " << trial << " outlived the app";
 }
 
 }  // namespace

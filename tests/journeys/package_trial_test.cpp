@@ -1,12 +1,9 @@
 #include "editor/opening/package_trial.h"
 
 #include <gmock/gmock.h>
-#include <signal.h>
 #include <stdlib.h>
 
 #include <chrono>
-#include <fstream>
-#include <thread>
 
 #include "catalog/asset_manager_proxy.h"
 #include "catalog/config.h"
@@ -20,6 +17,7 @@
 #include "platform/host/bounded_process.h"
 #include "platform/storage/file_system.h"
 #include "support/app/app_test.h"
+#include "support/child_process.h"
 #include "support/document/document_run.h"
 #include "tools/save/save_command.h"
 #include "ui/dialogs/dialogs.h"
@@ -43,24 +41,6 @@ public:
     Spending(const Spending&) = delete;
     Spending& operator=(const Spending&) = delete;
 };
-
-/// Whether `pid` is a process that runs: not gone, nor a zombie that nobody has reaped yet.
-bool running(int pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return false;
-    const auto close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
-}
-
-bool processGone(int pid, Duration within = 2s) {
-    const auto until = steady_clock::now() + within;
-    while (steady_clock::now() < until) {
-        if (!running(pid)) return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return false;
-}
 
 class PackageTrial : public AppTest {
 protected:
@@ -175,7 +155,6 @@ TEST_F(PackageTrial, AProcessThatPassesALimitIsRefusedInTimeAndTheAppGoesOn) {
         const char* spend;
         ProcessLimits limits;
         ProcessEnd::Kind ended;
-        Duration limit;
     };
     ProcessLimits memory = usual, processor = usual, time = usual;
     memory.residentBytes = usual.residentBytes / 2;
@@ -183,9 +162,9 @@ TEST_F(PackageTrial, AProcessThatPassesALimitIsRefusedInTimeAndTheAppGoesOn) {
     processor.processorTime = usual.processorTime / 5;
     time.wallClock = usual.wallClock / 8;
     const std::vector<Case> cases{
-        {"memory", memory, ProcessEnd::Kind::ResidentLimit, time.wallClock},
-        {"processor", processor, ProcessEnd::Kind::ProcessorLimit, processor.processorTime + 1s},
-        {"hang", time, ProcessEnd::Kind::WallClock, time.wallClock},
+        {"memory", memory, ProcessEnd::Kind::ResidentLimit},
+        {"processor", processor, ProcessEnd::Kind::ProcessorLimit},
+        {"hang", time, ProcessEnd::Kind::WallClock},
     };
     savePicture("1");
     const std::int64_t before = residentBytes();
@@ -203,11 +182,18 @@ TEST_F(PackageTrial, AProcessThatPassesALimitIsRefusedInTimeAndTheAppGoesOn) {
         const auto& end = underWay().lastEnd;
         ASSERT_TRUE(end);
         EXPECT_EQ(end->kind, c.ended) << end->describe();
-        // The limit, the start-up of the trial's process, and the watcher's steps.
-        EXPECT_LT(took, c.limit + 2s) << end->describe();
-        if (c.ended == ProcessEnd::Kind::ResidentLimit) {
-            EXPECT_LT(end->peakResident, c.limits.residentBytes + (std::int64_t(100) << 20));
+        // Ended a little past its limit, by what it measures, however busy the machine; and the app heard of it at
+        // once.
+        switch (c.ended) {
+            case ProcessEnd::Kind::ResidentLimit:
+                EXPECT_LT(end->peakResident, c.limits.residentBytes + (std::int64_t(100) << 20)) << end->describe();
+                break;
+            case ProcessEnd::Kind::ProcessorLimit:
+                EXPECT_LT(end->processorTime, c.limits.processorTime + 1.2s) << end->describe();
+                break;
+            default: EXPECT_LT(end->wallClock, c.limits.wallClock + 0.2s) << end->describe();
         }
+        EXPECT_LT(took, end->wallClock + 1s) << end->describe();
         closeBoxes();
     }
     EXPECT_LT(residentBytes() - before, std::int64_t(40) << 20);
@@ -244,7 +230,7 @@ TEST_F(PackageTrial, CancelAndBackEndTheTrialKeepNothingAndTheSameCanBeTriedAgai
         EXPECT_FALSE(ui::loadingBox().visible());
         EXPECT_FALSE(editorOpen());
         EXPECT_EQ(shownMessage(), "");
-        EXPECT_TRUE(processGone(pid));
+        EXPECT_TRUE(endsWithin(pid, 2s));
     }
     EXPECT_EQ(underWay().started, 2);
     EXPECT_EQ(*files().list(*catalog::Config::resolveMyOstrikDir("1")), folder);
@@ -266,7 +252,7 @@ TEST_F(PackageTrial, ClosingTheWindowDuringATrialAsksNothingAndEndsBoth) {
     EXPECT_EQ(runtime().exitStatus(), 0);
     // The window's run returns, and the app ends with it.
     stop();
-    EXPECT_TRUE(processGone(pid));
+    EXPECT_TRUE(endsWithin(pid, 2s));
     EXPECT_LT(steady_clock::now() - closed, 3s);
 }
 

@@ -10,7 +10,9 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -128,6 +130,23 @@ bool ChildProcess::pump(int timeoutMs) {
 
 ChildProcess::Outcome ChildProcess::run(const std::vector<std::string>& command, const Options& options) {
     return ChildProcess(command, options).finish();
+}
+
+bool endsWithin(pid_t pid, Duration within) {
+    const auto running = [pid] {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line)) return false;
+        // A zombie has ended, whether or not anybody has reaped it yet.
+        const auto close = line.rfind(')');
+        return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+    };
+    const auto end = std::chrono::steady_clock::now() + within;
+    while (running()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
 
 bool installed(const std::string& program) {

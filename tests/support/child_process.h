@@ -66,6 +66,9 @@ private:
     std::string seen_;
 };
 
+/// Whether the process `pid` ends, or has ended, within `within`: a zombie that nobody has reaped counts as ended.
+bool endsWithin(pid_t pid, Duration within);
+
 /// Whether `program` is in $PATH.
 bool installed(const std::string& program);
 

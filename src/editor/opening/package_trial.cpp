@@ -18,7 +18,7 @@
 namespace varnelt::editor {
 namespace {
 
-constexpr std::int64_t MEGABYTE = 1024 * 1024;
+constexpr std::int64_t MEGABYTE = std::int64_t(1024) * 1024;
 
 #ifdef VARNELT_TRIAL_SANITIZED
 /// The sanitizers' builds run some three times slower, and hold more besides.

@@ -66,7 +66,7 @@ Duration since(steady_clock::time_point start) {
 }
 
 std::string megabytes(std::int64_t bytes) {
-    return std::to_string(bytes / (1024 * 1024)) + " MB";
+    return std::to_string(bytes / (std::int64_t(1024) * 1024)) + " MB";
 }
 
 std::string seconds(Duration duration) {
@@ -86,7 +86,12 @@ struct Prepared {
 Prepared prepare(const ProcessStart& start) {
     Prepared prepared;
     prepared.strings = start.command;
-    for (const auto& [name, value] : start.environment) prepared.strings.push_back(name + "=" + value);
+    for (const auto& [name, value] : start.environment) {
+        std::string variable = name;
+        variable += '=';
+        variable += value;
+        prepared.strings.push_back(std::move(variable));
+    }
     for (std::size_t index = 0; index < prepared.strings.size(); ++index) {
         char* text = prepared.strings[index].data();
         (index < start.command.size() ? prepared.arguments : prepared.environment).push_back(text);
@@ -328,7 +333,7 @@ void BoundedProcess::kill() {
     ::kill(state_->pid, SIGKILL);
 }
 
-void BoundedProcess::awaitReport(Callback<Result<ProcessEnd>> done) {
+void BoundedProcess::awaitReport(const Callback<Result<ProcessEnd>>& done) {
     State* state = state_.get();
     const std::weak_ptr<State> weak = state_;
     const Callback<std::optional<ProcessEnd>> next(

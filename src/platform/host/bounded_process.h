@@ -89,7 +89,7 @@ public:
     explicit BoundedProcess(std::shared_ptr<State> state);
 
 private:
-    void awaitReport(Callback<Result<ProcessEnd>> done);
+    void awaitReport(const Callback<Result<ProcessEnd>>& done);
 
     std::shared_ptr<State> state_;
 };

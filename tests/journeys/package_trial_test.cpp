@@ -199,15 +199,22 @@ TEST_F(PackageTrial, AProcessThatPassesALimitIsRefusedInTimeAndTheAppGoesOn) {
     EXPECT_LT(residentBytes() - before, std::int64_t(40) << 20);
     EXPECT_EQ(underWay().started, 3);
 
-    // What the limits ended is kept as refused; an ordinary package is tried and opens.
+    // What memory or processor time ended is kept as refused; what ran out of time is tried again, since a busy
+    // machine takes longer; an ordinary package is tried and opens.
     editor::trialSettings().limits = usual;
+    changeOneByte("1", std::byte(2));
     editAgain("1");
     EXPECT_EQ(underWay().started, 3);
     EXPECT_EQ(shownMessage(), context::EditorErrorMessage::TOO_LARGE);
     closeBoxes();
-    changeOneByte("1", std::byte{0x77});
+    changeOneByte("1", std::byte(3));
     editAgain("1");
     EXPECT_EQ(underWay().started, 4);
+    EXPECT_TRUE(editorOpen()) << shownMessage();
+    leaveEditor();
+    changeOneByte("1", std::byte{0x77});
+    editAgain("1");
+    EXPECT_EQ(underWay().started, 5);
     EXPECT_TRUE(editorOpen()) << shownMessage();
 }
 

@@ -144,11 +144,15 @@ void PackageTrial::ended(const Result<ProcessEnd>& end) {
     trace("Trial: the process " + end->describe());
     runtime().instanceOf<TrialUnderWay>().lastEnd = *end;
     const bool opens = end->exitedWith(0);
-    catalog::PackageVerdicts::keep(ugc_, digest_,
-                                   opens ? catalog::PackageVerdict::Opens : catalog::PackageVerdict::Refused,
-                                   runtime().scope().pending([](const Result<void>& kept) {
-                                       if (!kept) trace("Trial: the verdict is not kept: " + kept.error().message);
-                                   }));
+    // How long a trial takes on the wall clock says as much of how busy the machine was as of the package: one that
+    // ran out of time is refused now, and tried again the next time.
+    if (end->kind != ProcessEnd::Kind::WallClock) {
+        catalog::PackageVerdicts::keep(ugc_, digest_,
+                                       opens ? catalog::PackageVerdict::Opens : catalog::PackageVerdict::Refused,
+                                       runtime().scope().pending([](const Result<void>& kept) {
+                                           if (!kept) trace("Trial: the verdict is not kept: " + kept.error().message);
+                                       }));
+    }
     answer({opens ? TrialOutcome::Kind::Opens : TrialOutcome::Kind::Refused});
 }
 

@@ -77,7 +77,7 @@ int trial(const TrialArguments& arguments) {
     const auto package = readPackage(arguments.package);
     if (!package || package->empty()) {
         trace("Trial: cannot read " + arguments.package.string());
-        return TRIAL_NO_INPUT;
+        return editor::TRIAL_NO_INPUT;
     }
     Folders folders = Folders::underHome(arguments.home);
     folders.app = Folders::fromEnvironment().app;
@@ -88,7 +88,7 @@ int trial(const TrialArguments& arguments) {
     mvc::Facade& facade = application.facade();
     if (!turner.turnUntil([] { return !loop().busy(); }, MOST_STARTUP) || application.startupFailed()) {
         trace("Trial: the app did not start");
-        return TRIAL_UNUSABLE;
+        return editor::TRIAL_NO_INPUT;
     }
     spendPastLimitsIfAsked();
 
@@ -108,12 +108,12 @@ int trial(const TrialArguments& arguments) {
         turner.turnUntil([&] { return refusal || boxShows() || (built && !loop().busy()); }, MOST_OPENING);
     if (refusal) {
         trace("Trial: refused: " + *refusal);
-        return TRIAL_REFUSED;
+        return editor::TRIAL_REFUSED;
     }
     // A notice over a picture that was built whole, as of a font that could not be loaded, leaves it to be saved.
     if (!opened || !built || !facade.hasMediator(editor::EditorMediator::NAME)) {
         trace("Trial: the package neither opened nor was refused");
-        return TRIAL_UNUSABLE;
+        return editor::TRIAL_UNUSABLE;
     }
     ui::ErrorDisplay::hide();
 
@@ -123,9 +123,9 @@ int trial(const TrialArguments& arguments) {
                      MOST_SAVE);
     if (saved != gid) {
         trace("Trial: the package opened and was not saved");
-        return TRIAL_REFUSED;
+        return editor::TRIAL_REFUSED;
     }
-    return TRIAL_OPENED;
+    return editor::TRIAL_OPENED;
 }
 
 }  // namespace
@@ -138,7 +138,7 @@ std::optional<int> runTrialIfAsked(const std::vector<std::string_view>& argument
     std::error_code error;
     if (!parsed || !std::filesystem::is_directory(parsed->home, error) ||
         !std::filesystem::is_empty(parsed->home, error)) {
-        return TRIAL_NO_INPUT;
+        return editor::TRIAL_NO_INPUT;
     }
     const int status = trial(*parsed);
     // Here rather than in the app, whose files go one at a time: the artwork that start-up unpacked is many.

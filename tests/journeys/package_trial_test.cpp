@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <filesystem>
 
 #include "catalog/asset_manager_proxy.h"
 #include "catalog/config.h"
@@ -264,18 +265,29 @@ TEST_F(PackageTrial, ClosingTheWindowDuringATrialAsksNothingAndEndsBoth) {
 }
 
 TEST_F(PackageTrial, AChildThatCannotStartSaysSoAndOpensNothing) {
-    editor::trialSettings().program = home() / "no-such-program";
+    // No program at all, and one that the host cannot run: it is there and executable, but no program.
+    const Path missing = home() / "no-such-program";
+    const Path unrunnable = home() / "not-a-program";
+    ASSERT_TRUE(files().writeAtomically(unrunnable, toBytes("not a program")));
+    std::filesystem::permissions(unrunnable, std::filesystem::perms::owner_all);
     savePicture("1");
     changeOneByte("1", std::byte{0x5A});
-    editAgain("1");
-    EXPECT_EQ(shownMessage(), "This template could not be checked, so it was not opened.");
-    EXPECT_FALSE(editorOpen());
-    closeBoxes();
+    const Bytes package = *files().read(packageOf("1"));
+    for (const Path& program : {missing, unrunnable}) {
+        SCOPED_TRACE(program.filename().string());
+        editor::trialSettings().program = program;
+        editAgain("1");
+        EXPECT_EQ(shownMessage(), "This template could not be checked, so it was not opened.");
+        EXPECT_FALSE(editorOpen());
+        closeBoxes();
+    }
+    EXPECT_EQ(*files().read(packageOf("1")), package);
     // Nothing was kept: with its program back, the same package is tried.
+    const int before = underWay().started;
     editor::trialSettings().program.reset();
     editAgain("1");
     EXPECT_TRUE(editorOpen()) << shownMessage();
-    EXPECT_EQ(underWay().started, 1);
+    EXPECT_EQ(underWay().started, before + 1);
 }
 
 }  // namespace

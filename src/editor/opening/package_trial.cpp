@@ -143,7 +143,11 @@ void PackageTrial::ended(const Result<ProcessEnd>& end) {
     }
     trace("Trial: the process " + end->describe());
     runtime().instanceOf<TrialUnderWay>().lastEnd = *end;
-    const bool opens = end->exitedWith(0);
+    // A program that could not be run, or was given nothing to try, found nothing about the package.
+    if (end->exitedWith(NOT_RUN) || end->exitedWith(TRIAL_NO_INPUT)) {
+        return answer({TrialOutcome::Kind::NotTried, end->describe()});
+    }
+    const bool opens = end->exitedWith(TRIAL_OPENED);
     // How long a trial takes on the wall clock says as much of how busy the machine was as of the package: one that
     // ran out of time is refused now, and tried again the next time.
     if (end->kind != ProcessEnd::Kind::WallClock) {

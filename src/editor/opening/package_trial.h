@@ -10,6 +10,15 @@
 
 namespace varnelt::editor {
 
+/// How a trial's process ends, as its exit status.
+enum TrialStatus : int {
+    TRIAL_OPENED = 0,    ///< The package opened, was drawn and saved.
+    TRIAL_REFUSED = 3,   ///< The app refused it, with a message, as it would in the editor, or could not save it.
+    TRIAL_UNUSABLE = 4,  ///< It neither opened nor was refused.
+    /// Nothing was tried: wrong arguments, a home that is not empty, no package to read, or an app that did not start.
+    TRIAL_NO_INPUT = 5,
+};
+
 /// How a trial's process is started and held. One for each run, which the tests change.
 struct TrialSettings {
     /// Well above what the picture's account allows an opening and a save, and what the app itself needs to start

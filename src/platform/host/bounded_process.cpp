@@ -106,7 +106,7 @@ Prepared prepare(const ProcessStart& start) {
                               int output) {
     // Ended when the thread that forked ends; a parent that died before this line is caught by the check after it.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent) _exit(127);
+    if (getppid() != parent) _exit(NOT_RUN);
     setpgid(0, 0);
     if (limits.processorTime > Duration{}) {
         const auto soft = rlim_t(std::chrono::ceil<std::chrono::seconds>(limits.processorTime).count());
@@ -137,7 +137,7 @@ Prepared prepare(const ProcessStart& start) {
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     execve(prepared.arguments[0], prepared.arguments.data(), prepared.environment.data());
-    _exit(127);
+    _exit(NOT_RUN);
 }
 
 }  // namespace
@@ -308,6 +308,7 @@ Result<std::shared_ptr<BoundedProcess>> BoundedProcess::start(const ProcessStart
     } catch (const std::system_error& error) {
         ::kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
+        state->reaped = true;
         return Error{ErrorCode::Unavailable, std::string("no thread to watch a process: ") + error.what()};
     }
     process->awaitReport(state->done);

@@ -103,6 +103,9 @@ void watchParent(int descriptor);
 /// it, it does nothing.
 void spendPastLimitsIfAsked();
 
+/// The status of a bounded process whose program could not be run, as a shell's.
+inline constexpr int NOT_RUN = 127;
+
 /// The descriptor that `BoundedProcess` hands its program the pipe on.
 inline constexpr int PARENT_PIPE = 3;
 

@@ -140,10 +140,14 @@ TEST_F(PackageTrial, ASavedPictureOpensUntriedUntilItsFileChangesAndAVerdictOutl
 }
 
 TEST_F(PackageTrial, AShippedTemplateIsNeverTried) {
-    for (const char* layout : {"4004", "4001_p"}) {
-        facade().sendNotification(document::INIT_EDITOR, {.templateBytes = shippedTemplate(layout)});
-        driver().settle();
-        EXPECT_TRUE(editorOpen()) << layout;
+    // As a user opens one: a sample photo, a template and a layout from the chooser.
+    for (const char* layout : {"gallery/template-square", "gallery/template-portrait"}) {
+        SCOPED_TRACE(layout);
+        if (!driver().sees("Nosy Neighbours")) driver().tap("CREATE");
+        driver().tap("Nosy Neighbours");
+        driver().tap("Template 4000");
+        driver().tap(Target::image(layout));
+        EXPECT_TRUE(editorOpen()) << shownMessage();
         leaveEditor();
     }
     EXPECT_EQ(underWay().started, 0);

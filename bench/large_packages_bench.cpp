@@ -323,6 +323,47 @@ Bytes largeSheet(std::uint32_t side) {
     return test::withEntry(test::shippedTemplate("4002"), "backgrounds/01.png", greyPng(side, side));
 }
 
+/// Artwork that paints its page over and over: `rectangles` rectangles as large as its page of 1000², each half opaque
+/// and filled with a gradient of the most stops that artwork may hold. It has few elements, but each rectangle paints
+/// every pixel of the raster.
+Bytes overdrawnArtwork(int rectangles) {
+    constexpr int GRADIENTS = 8;
+    constexpr int STOPS = 64;
+    std::string art = "<svg xmlns='http://www.w3.org/2000/svg' width='1000' height='1000'><defs>";
+    for (int g = 0; g < GRADIENTS; ++g) {
+        art += "<linearGradient id='g" + std::to_string(g) + "' x1='0' y1='0' x2='1' y2='1'>";
+        for (int i = 0; i < STOPS; ++i) {
+            art += "<stop offset='" + std::to_string(double(i) / (STOPS - 1)) + "' stop-color='#" +
+                   std::string(i % 2 ? "c03" : "3a9") + "'/>";
+        }
+        art += "</linearGradient>";
+    }
+    art += "</defs>";
+    for (int i = 0; i < rectangles; ++i) {
+        art +=
+            "<rect width='1000' height='1000' fill-opacity='0.5' fill='url(#g" + std::to_string(i % GRADIENTS) + ")'/>";
+    }
+    return toBytes(art + "</svg>");
+}
+
+/// `layers` layers of one package stamp of 199 overdrawn rectangles, the first drawn about `width` pixels wide and
+/// each next one a little wider, so that no two share a raster.
+Bytes overdrawnStamps(int layers, int width) {
+    return packageStamps(layers, std::to_string(width / 1000.0), "stamp.svg", {overdrawnArtwork(199)}, 0.01);
+}
+
+/// `count` frame layers, each the next of the catalogue's frames, on a grey background of `side`².
+Bytes manyFrames(int count, std::uint32_t side) {
+    std::string layers;
+    for (int i = 0; i < count; ++i) {
+        layers += "<layer type=\"layer.frame\"><frame><frame_id>" + std::to_string(2001 + i % 5) +
+                  "</frame_id></frame><sX>1</sX><sY>1</sY></layer>\n";
+    }
+    std::string theme = shippedTheme();
+    theme.replace(theme.find("<layout>"), std::string("<layout>").size(), "<layout>" + layers);
+    return test::withEntry(withTheme(theme), "backgrounds/01.png", greyPng(side, side));
+}
+
 void open(benchmark::State& state, const Bytes& package) {
     // The trace says why a package was refused.
     if (std::getenv("VARNELT_TRACE")) setTracing(true);
@@ -726,4 +767,15 @@ void AnimatedCallouts(benchmark::State& state) {
     open(state, animatedCallouts(int(state.range(0)), Script::Words, 30, double(state.range(1)) / 1000));
 }
 BENCHMARK(AnimatedCallouts)->ArgNames({"callouts", "scale"})->Args({497, 700})->Apply(once);
+/// One package stamp that paints its page 199 times over, at about 4,000 pixels wide: in one layer, and in three.
+void OverdrawnStamps(benchmark::State& state) {
+    open(state, overdrawnStamps(int(state.range(0)), int(state.range(1))));
+}
+BENCHMARK(OverdrawnStamps)->ArgNames({"layers", "width"})->Args({1, 4090})->Args({3, 4000})->Apply(once);
+
+/// Frame layers on a large background: each is drawn across the whole picture.
+void ManyFrames(benchmark::State& state) {
+    open(state, manyFrames(int(state.range(0)), std::uint32_t(state.range(1))));
+}
+BENCHMARK(ManyFrames)->ArgNames({"frames", "side"})->Args({497, 4000})->Apply(once);
 }  // namespace varnelt

@@ -104,6 +104,16 @@ Bytes sheetOfFrames(const Bytes& picture) {
     return test::withEntry(test::shippedTemplate("4002"), "backgrounds/01.png", picture);
 }
 
+/// Template 4000 with `count` frame layers on a background of that picture.
+Bytes framesOn(std::size_t count, const Bytes& picture) {
+    std::string theme = test::shippedTheme("4000");
+    for (std::size_t i = 0; i < count; ++i) {
+        theme.replace(theme.find("</layout>"), 9,
+                      "<layer type=\"layer.frame\"><frame><frame_id>2001</frame_id></frame></layer></layout>");
+    }
+    return test::withEntry(packageOf(theme), "backgrounds/01.png", picture);
+}
+
 Result<double> checked(const Bytes& package) {
     const auto archive = ZipArchive::open(package);
     const auto theme = Theme::parse(asText(*archive->read("theme.xml")));
@@ -195,6 +205,10 @@ TEST(Bounds, APackageJustPastABoundIsRefusedAndOneJustWithinIsNot) {
         // With no layer to count, the background is held to the bound all the same.
         {"a background without layers", [] { return bareBackground(pngClaiming(8000, 8000)); },
          [] { return bareBackground(pngClaiming(8000, 8001)); }},
+        // Each frame layer is drawn across the picture as it is built: the background, 14 frames and the mask of
+        // 1200² make 61.4 M pixels.
+        {"frame layers", [] { return framesOn(14, pngClaiming(2000, 2000)); },
+         [] { return framesOn(15, pngClaiming(2000, 2000)); }},
         // A sheet is cut where its frames were stored, so it may hold no more than is decoded whole.
         {"a sheet of frames", [] { return sheetOfFrames(pngClaiming(5000, 6400)); },
          [] { return sheetOfFrames(pngClaiming(5000, 6401)); }},
@@ -297,6 +311,32 @@ TEST(Bounds, ArtworkDrawnAtManySizesStopsTheBuildBeforeItIsDrawnAndAtOneSizeCoun
     }
     // At one size, the layers draw it once between them.
     EXPECT_TRUE(run.open(stampAtSizes(60, 1, 0)));
+}
+
+/// Template 4000 with one layer of a stamp whose artwork, of 1000², is `rectangles` rectangles as large as its page,
+/// at `scale`.
+Bytes overdrawnStamp(int rectangles, double scale) {
+    std::string art = "<svg xmlns='http://www.w3.org/2000/svg' width='1000' height='1000'>";
+    for (int i = 0; i < rectangles; ++i) art += "<rect width='1000' height='1000' fill='#c03' fill-opacity='.5'/>";
+    art += "</svg>";
+    const std::string side = std::to_string(scale);
+    std::string theme = test::shippedTheme("4000");
+    theme.replace(theme.find("<layout>"), 8,
+                  "<layout><layer type=\"layer.stamp\"><overlay><overlay_id>101</overlay_id></overlay><sX>" + side +
+                      "</sX><sY>" + side + "</sY></layer>");
+    theme.replace(theme.find("</theme>"), 8,
+                  "<overlays type=\"Stamp\"><overlay id=\"101\" source=\"a.svg\" icon=\"a.svg\"/></overlays></theme>");
+    return test::withEntry(packageOf(theme), "stamps/101/a.svg", toBytes(art));
+}
+
+TEST(Bounds, ArtworkOfFewElementsThatPaintsItsRasterOverAndOverIsCountedByWhatItPaints) {
+    test::DocumentRun run;
+    // A hundred pages at 1500² paint 225 M pixels, beside 600 elements across 1500; at 1600² they paint 256 M.
+    EXPECT_TRUE(run.open(overdrawnStamp(100, 1.5)));
+    EXPECT_NEAR(costOf(*run.document()).artwork, 100 * 1500.0 * 1500 + 600 * 1500, 1e6);
+    EXPECT_FALSE(run.open(overdrawnStamp(100, 1.6)));
+    EXPECT_EQ(std::ranges::count(run.heard(), "CanvasNotificationAddStamp"), 0);
+    EXPECT_THAT(run.errors(), ElementsAre(EditorErrorMessage::TOO_LARGE));
 }
 
 TEST(Bounds, TheEditorHoldsAPictureToTheBoundsAndWhatItSavesThereOpensAgain) {

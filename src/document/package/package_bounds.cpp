@@ -55,6 +55,11 @@ private:
     std::unordered_map<std::string, double> sizes_;
 };
 
+/// What a frame draws over a background of `background` pixels: all of it, and no more than a view draws of a layer.
+double framePixels(double background) {
+    return std::min(background, PackageBounds::MAX_DRAWN_PIXELS);
+}
+
 /// The most stops of any gradient in the theme, its layers' fills and its callouts' presets alike.
 std::size_t mostGradientStops(const Theme& theme) {
     struct Walker final : pugi::xml_tree_walker {
@@ -112,7 +117,8 @@ Result<double> checkPackage(const Theme& theme, const ZipArchive& package) {
     std::vector<pugi::xml_node> layers = theme.layers();
     std::erase_if(layers, [](const pugi::xml_node& layer) { return !kindOf(layer); });
     StoredPixels pictures(package);
-    PictureCost cost{.layers = layers.size(), .pixels = pictures.of(theme.backgroundEntry())};
+    const double background = pictures.of(theme.backgroundEntry());
+    PictureCost cost{.layers = layers.size(), .pixels = background};
     if (Result<void> within = withinBounds(cost, "the package"); !within) return within.error();
     if (const int frames = xml::integer(theme.root(), "bg_frames").value_or(0);
         theme.animated() && frames > PackageBounds::MAX_FRAMES) {
@@ -133,6 +139,8 @@ Result<double> checkPackage(const Theme& theme, const ZipArchive& package) {
         const std::size_t length = charactersIn(xml::textOf(layer.child("text")));
         if (length > PackageBounds::MAX_TEXT) return refusal("a text of " + std::to_string(length) + " characters");
         cost.characters += length;
+        // A frame is drawn across the whole picture, each frame layer as it is built, though the last one stays.
+        if (kindOf(layer) == LayerModelType::FRAME) cost.pixels += framePixels(background);
         if (kindOf(layer) == LayerModelType::MASK) {
             const int id = xml::integer(layer.child("overlay"), "overlay_id").value_or(0);
             if (const pugi::xml_node overlay = theme.findOverlay("Mask", id)) {
@@ -164,9 +172,13 @@ std::optional<ArtworkDrawing> artworkDrawingOf(const LayerModel& layer) {
     const double side =
         std::max(std::abs(size.width * artwork->placement.scaleX), std::abs(size.height * artwork->placement.scaleY));
     // A view draws no more than its bound of pixels, whatever the stretch.
-    const double drawn = std::isfinite(side) ? std::min(side, std::sqrt(PackageBounds::MAX_DRAWN_PIXELS)) : 0;
-    const long pixels = std::max(1L, std::lround(drawn));
-    return ArtworkDrawing{movie->artworkIdentity(), pixels, double(movie->outlineElements()) * double(pixels)};
+    const double shown = std::isfinite(side) ? std::min(side, std::sqrt(PackageBounds::MAX_DRAWN_PIXELS)) : 0;
+    const long pixels = std::max(1L, std::lround(shown));
+    // Each shape is filled across the raster, and what it paints is blended pixel by pixel: artwork of few elements
+    // may still paint its raster many times over.
+    const double painted = movie->paintedAreas() * drawn(size.width * size.height, artwork->placement);
+    return ArtworkDrawing{movie->artworkIdentity(), pixels,
+                          double(movie->outlineElements()) * double(pixels) + painted * PackageBounds::PAINTED_PIXEL};
 }
 
 double DrawnArtwork::add(const LayerModel& layer) {
@@ -262,11 +274,14 @@ PictureCost costOf(const LayerModel& layer) {
 
 PictureCost costOf(const Template& document) {
     PictureCost cost{.pixels = picturesOf(document)};
+    const BackgroundLayerModel& shown = *document.background();
+    const double background = pixelsOf(shown.getFrames().empty() ? shown.getBitmap() : shown.getFrames().front());
     DrawnArtwork drawn;
     for (const auto& layer : document.layers) {
+        const double frame = layer->type() == LayerModelType::FRAME ? framePixels(background) : 0;
         cost += {.layers = 1,
                  .characters = charactersOf(*layer),
-                 .pixels = builtPixels(*layer),
+                 .pixels = builtPixels(*layer) + frame,
                  .artwork = drawn.add(*layer)};
     }
     return cost;

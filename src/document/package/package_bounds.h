@@ -62,10 +62,14 @@ struct PackageBounds {
     /// elements and texts. These leave room above that.
     static constexpr XmlLimits THEME{.bytes = 64 << 20, .nodes = 250'000, .attributes = 50'000, .depth = 32};
     /// Artwork drawn, in elements of its outlines times the side of the raster that each is filled across, which
-    /// takes this machine about 2 ns: half a second of it, each artwork counted once at each side at which it is
-    /// drawn. A package can name its own artwork at as many sizes as it has layers, and nothing else would stop that
-    /// before the work was done.
+    /// takes this machine about 2 ns, and in pixels that its shapes paint (`PAINTED_PIXEL` each): half a second of
+    /// it, each artwork counted once at each side at which it is drawn. A package can name its own artwork at as many
+    /// sizes as it has layers, and its artwork can paint the raster over and over with a few elements, and nothing
+    /// else would stop either before the work was done.
     static constexpr double MAX_ARTWORK_DRAWN = 250'000'000;
+    /// A pixel that a shape of artwork paints, blended with a gradient at half opacity, in the units of
+    /// `MAX_ARTWORK_DRAWN`: about as long as an element filled across a side. Each shape counts by its bounds.
+    static constexpr double PAINTED_PIXEL = 1;
 };
 
 /// What a picture's account allows: the forecast above refuses a package before any work, and the account, charged

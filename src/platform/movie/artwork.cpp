@@ -96,22 +96,26 @@ public:
     /// What the shape covers; none when it is more than the budget has left.
     std::optional<QRectF> admit(const RecordedShape& shape) {
         points_ += shape.path.elementCount();
-        const auto bounds = admitEdges(shape.transform.map(shape.path));
+        const auto bounds = admitEdges(shape.transform.map(shape.path), shape.brush.style() != Qt::NoBrush);
         if (!bounds || shape.pen.style() == Qt::NoPen) return bounds;
         if (!admitDashes(shape)) return std::nullopt;
 
         const QPainterPathStroker stroker(shape.pen);
-        const auto stroke = admitEdges(shape.transform.map(stroker.createStroke(shape.path)));
+        const auto stroke = admitEdges(shape.transform.map(stroker.createStroke(shape.path)), true);
         return stroke ? std::optional(*bounds | *stroke) : std::nullopt;
     }
 
+    /// In areas of the page, of all the shapes admitted.
+    double painted() const { return overdraw_; }
+
 private:
-    std::optional<QRectF> admitEdges(const QPainterPath& edges) {
+    /// An outline that `paints` fills what it holds; one that does not is only the place of a stroke.
+    std::optional<QRectF> admitEdges(const QPainterPath& edges, bool paints) {
         if (!(points_ <= MAX_POINTS) || !withinReach(edges.controlPointRect())) return std::nullopt;
         const QRectF bounds = edges.boundingRect();
         const QRectF shown = bounds & page_;
         edgeCost_ += std::pow(lengthOf(edges) / (page_.width() + page_.height()), 2);
-        overdraw_ += shown.width() * shown.height() / (page_.width() * page_.height());
+        if (paints) overdraw_ += shown.width() * shown.height() / (page_.width() * page_.height());
         return edgeCost_ <= MAX_EDGE_COST && overdraw_ <= MAX_OVERDRAW ? std::optional(bounds) : std::nullopt;
     }
 
@@ -191,6 +195,7 @@ Result<Artwork> readArtwork(ByteView svg) {
             {part.name, toRect(ink), std::make_shared<ShapesPicture>(std::move(shapes), ink, page)});
     }
     endUnnamed();
+    artwork.painted = budget.painted();
     return artwork;
 }
 

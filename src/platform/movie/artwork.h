@@ -29,6 +29,10 @@ struct Artwork {
     std::vector<Part> parts;
     /// The elements of the outlines that painting it once goes through.
     std::int64_t elements = 0;
+    /// The area that painting it once covers, in areas of its page: what each shape paints within the page, added up
+    /// over the shapes, so that a page painted twice over is 2. Each shape counts by its bounds, which it may paint
+    /// in full, and its stroke's.
+    double painted = 0;
 };
 
 /// Fails for all that `checkSvg` refuses, and for shapes that would take unreasonably long to paint. The one place

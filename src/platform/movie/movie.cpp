@@ -66,6 +66,10 @@ std::int64_t Movie::outlineElements() const {
     return source_->artwork->elements;
 }
 
+double Movie::paintedAreas() const {
+    return source_->artwork->painted;
+}
+
 const void* Movie::artworkIdentity() const {
     return source_->artwork.get();
 }

@@ -31,6 +31,9 @@ public:
     BitmapData picture() const;
     /// The elements of the outlines that painting the artwork once goes through; none for a plain picture.
     std::int64_t outlineElements() const;
+    /// How many times over painting the artwork once covers its declared size, shape by shape (a page painted twice
+    /// is 2); none for a plain picture. Painting it into a raster touches about this many times its pixels.
+    double paintedAreas() const;
     /// The same for every instance of one artwork, and for no other's while any instance lives.
     const void* artworkIdentity() const;
     /// Another instance of the same artwork, as it was when loaded.

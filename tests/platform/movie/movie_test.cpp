@@ -210,6 +210,27 @@ TEST_F(MovieTest, ARasterIsSharedOnlyForTheSameArtworkDrawnAlikeForOneAccount) {
     EXPECT_EQ(sharedRasters().count, shared - 1);
 }
 
+TEST_F(MovieTest, CountsTheAreaThatItsShapesPaintWithinThePageShapeByShape) {
+    // The page is 100 × 50.
+    const std::string page = "<rect width='100' height='50' fill='red'/>";
+    const std::vector<std::pair<std::string, double>> cases{
+        {page, 1},
+        {repeated(page, 3), 3},
+        {"<rect width='50' height='25'/>", 0.25},
+        {"<rect x='50' width='100' height='50'/>", 0.5},
+        {"<rect x='200' width='10' height='10'/>", 0},
+        // A stroke paints its own bounds beside the fill's.
+        {"<rect x='10' y='10' width='20' height='20' stroke='red' stroke-width='2' fill='none'/>", 22.0 * 22 / 5000},
+        {"<g>" + page + "</g><rect width='100' height='50' opacity='.5'/>", 2},
+    };
+    for (const auto& [content, areas] : cases) {
+        EXPECT_NEAR(load(svg(content))->paintedAreas(), areas, 1e-6) << content;
+    }
+    const auto picture = loadMovie(*encodePng(*BitmapData::opaque(4, 4, 0)));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ((*picture)->paintedAreas(), 0);
+}
+
 TEST_F(MovieTest, RefusesWhatIsDamagedOrHostile) {
     const std::string line = "<path d='M0 0H100' stroke='red' ";
     const std::map<std::string, std::string> cases{

@@ -52,7 +52,8 @@ public:
     /// Begins a stretch of work under `allowance`: the memory held is kept, the work starts from none, and a refusal
     /// of the last stretch is forgotten.
     void begin(Allowance allowance);
-    /// Called on the app's thread, once a stretch, when a charge failed that nobody caught on the way out.
+    /// Called on the app's thread, once a stretch, when a charge failed that nobody caught on the way out, or one of a
+    /// worker's job, once its answer is given (unless whoever heard it began a new stretch).
     void setRefusal(std::function<void()> refuse) { refusal_ = std::move(refuse); }
 
     void takeMemory(std::int64_t bytes);

@@ -57,6 +57,14 @@ struct Progress {
     std::atomic<bool> skip = false;
     std::atomic<bool> finished = false;
     std::exception_ptr failure;
+    /// The account whose allowance the job passed: its refusal runs on the app's thread, as for work there.
+    std::shared_ptr<Account> exceeded;
+
+    /// Once the job is finished and its answer given, or dropped.
+    void refuseIfExceeded() const {
+        // Unless whoever heard the failure began a new stretch of work, or refused the picture already.
+        if (exceeded && exceeded->refused()) exceeded->refuse();
+    }
 };
 
 /// A place in the queue of results.
@@ -119,6 +127,8 @@ struct EventLoop::State {
     std::shared_ptr<Clock> clock;
     std::deque<Delivery> deliveries;
     std::deque<Expected> expected;
+    /// Jobs that passed an allowance and whose answer nobody waits for any more.
+    std::vector<std::shared_ptr<Progress>> dropped;
     /// Each with the account of the work that set it.
     std::multimap<Duration, std::pair<Callback<>, std::shared_ptr<Account>>> timers;
     std::vector<std::pair<Callback<>, std::shared_ptr<Account>>> nextFrame;
@@ -165,20 +175,40 @@ struct EventLoop::State {
     }
 
     void dropAbandoned() {
-        std::erase_if(deliveries, [](const Delivery& delivery) {
+        std::erase_if(deliveries, [&](const Delivery& delivery) {
             if (!delivery.abandoned()) return false;
             if (delivery.progress) delivery.progress->skip = true;
+            // Nobody hears the job's failure, but should it pass an allowance, the account's refusal runs all the same.
+            if (delivery.progress) dropped.push_back(delivery.progress);
             return true;
         });
+    }
+
+    /// Whether a dropped job that passed an allowance waits for its refusal.
+    bool refusalDue() const {
+        return std::ranges::any_of(dropped,
+                                   [](const auto& progress) { return progress->finished && progress->exceeded; });
+    }
+
+    void refuseDropped(EventLoop& loop) {
+        std::vector<std::shared_ptr<Progress>> finished;
+        std::erase_if(dropped, [&](const std::shared_ptr<Progress>& progress) {
+            if (!progress->finished) return false;
+            if (progress->exceeded) finished.push_back(progress);
+            return true;
+        });
+        for (const auto& progress : finished) loop.guard([&] { progress->refuseIfExceeded(); });
     }
 
     void deliverFirst(EventLoop& loop) {
         const Delivery first = std::move(deliveries.front());
         deliveries.pop_front();
-        if (first.abandoned()) return;
-        const Charging charging(first.account);
-        if (first.account) first.account->newTurn();
-        loop.guard([&] { first.deliver(first.progress ? first.progress->failure : nullptr); });
+        if (!first.abandoned()) {
+            const Charging charging(first.account);
+            if (first.account) first.account->newTurn();
+            loop.guard([&] { first.deliver(first.progress ? first.progress->failure : nullptr); });
+        }
+        if (first.progress) loop.guard([&] { first.progress->refuseIfExceeded(); });
     }
 };
 
@@ -244,6 +274,9 @@ void EventLoop::submit(std::shared_ptr<detail::Slot> slot, Work kind, std::funct
                 const Charging charging(std::move(account));
                 runningJobSkipped = &progress->skip;
                 if (!progress->skip) job();
+            } catch (const AccountExceeded& exceeded) {
+                progress->exceeded = exceeded.account();
+                progress->failure = std::current_exception();
             } catch (...) {
                 progress->failure = std::current_exception();
             }
@@ -314,6 +347,7 @@ void EventLoop::runReady() {
 
     state.takeArrivals();
     state.dropAbandoned();
+    state.refuseDropped(*this);
     const auto firstIsReady = [&] { return !state.deliveries.empty() && state.deliveries.front().ready(); };
     for (auto left = state.deliveries.size(); left > 0 && firstIsReady(); --left) state.deliverFirst(*this);
     for (const auto& [callback, account] : due) {
@@ -348,6 +382,7 @@ void EventLoop::finishWork() {
     for (;;) {
         state.takeArrivals();
         state.dropAbandoned();
+        state.refuseDropped(*this);
         if (!state.deliveries.empty()) {
             if (const auto& progress = state.deliveries.front().progress) progress->finished.wait(false);
             state.deliverFirst(*this);
@@ -374,8 +409,8 @@ bool EventLoop::wantsFrame() {
 bool EventLoop::busy() {
     state_->takeArrivals();
     state_->dropAbandoned();
-    return !state_->deliveries.empty() || !state_->expected.empty() || anyActive(state_->nextFrame) ||
-           state_->busyToken.use_count() > 1;
+    return !state_->deliveries.empty() || !state_->expected.empty() || state_->refusalDue() ||
+           anyActive(state_->nextFrame) || state_->busyToken.use_count() > 1;
 }
 
 void EventLoop::setWakeHandler(std::function<void()> wake) {

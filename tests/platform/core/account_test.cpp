@@ -137,5 +137,28 @@ TEST(Account, AFailureThatNobodyCatchesReachesTheRefusalOnceAndWorkersChargeToo)
     EXPECT_EQ(account->memoryHeld(), 0);
 }
 
+TEST(Account, AWorkersFailedChargeRunsTheRefusalSoThatTheNextChangeIsNotRefused) {
+    test::TestRuntime run;
+    const Account::Allowance editing{.memory = 8 * MB, .work = Account::Allowance::SECOND, .perTurn = true};
+    const auto account = Account::make(editing);
+    // As the editor's does: the change is dropped, and the work goes on with the allowance whole.
+    int refusals = 0;
+    account->setRefusal([&] {
+        ++refusals;
+        account->begin(editing);
+    });
+    std::optional<bool> made;
+    {
+        const Charging charging(account);
+        // The answer handles the failure itself, as a command that shows its own message does.
+        BitmapData::opaque(2000, 2000, 0, run.pending([&](Result<BitmapData> picture) { made = bool(picture); }));
+    }
+    run.settle();
+    EXPECT_EQ(made, std::optional(false));
+    EXPECT_EQ(refusals, 1);
+    const ChargedTurn harmless(account);
+    EXPECT_NO_THROW((void)BitmapData::transparent(100, 100));
+}
+
 }  // namespace
 }  // namespace varnelt

@@ -245,13 +245,20 @@ void TemplateProxy::resumeEditing() {
     });
 }
 
-void TemplateProxy::redrawWhole(const std::function<void()>& draw) {
+bool TemplateProxy::redrawWhole(const std::function<void()>& draw) {
     account_->begin(PictureAllowance::opening());
-    {
+    bool whole = true;
+    try {
         const Charging charging(account_);
         draw();
+    } catch (const std::bad_alloc&) {
+        // Past the allowance, or out of memory: what was not drawn again stays as it was left.
+        trace("Template: the picture could not be drawn again whole");
+        whole = false;
     }
     resumeEditing();
+    if (!whole) ui::ErrorDisplay::show(ui::ErrorDisplay::PICTURE_FULL);
+    return whole;
 }
 
 Result<void> TemplateProxy::admits(const PictureCost& added, const PictureCost& removed) const {

@@ -51,8 +51,10 @@ public:
     /// Holds the editor's work to its allowance again, after a save or a change that was refused.
     void resumeEditing();
     /// Draws again all that the picture shows, as the editor does after a save: that is as much work as its opening
-    /// and no change, so it has the opening's allowance. Then the editor's work is held to its own again.
-    void redrawWhole(const std::function<void()>& draw);
+    /// and no change, so it has the opening's allowance. Then the editor's work is held to its own again, whatever
+    /// became of the drawing. A drawing that passes the allowance, or runs out of memory, stops there and says that
+    /// the picture is full; the answer is whether it was drawn whole.
+    bool redrawWhole(const std::function<void()>& draw);
     /// From the making of the document until `opened`.
     bool isOpening() const { return opening_; }
 

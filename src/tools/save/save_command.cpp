@@ -483,8 +483,12 @@ void SaveCommand::backToEditor() {
     releaseGenerators();
     setEditorTouches(true);
     if (viewport_ && !ending_) {
-        const auto store = proxy<document::TemplateProxy>();
-        store ? store->redrawWhole([this] { viewport_->restore(); }) : viewport_->restore();
+        // A drawing that fails says so itself, and the editor goes on; so does the rest of the way back.
+        if (const auto store = proxy<document::TemplateProxy>()) {
+            store->redrawWhole([this] { viewport_->restore(); });
+        } else {
+            viewport_->restore();
+        }
     }
     runtime().instanceOf<SaveUnderWay>().save.reset();
     // Nothing of this save is left to answer.

@@ -8,6 +8,8 @@
 #include "context/context.h"
 #include "document/layers/stamp_layer_model.h"
 #include "document/layers/text_layer_model.h"
+#include "document/template_proxy.h"
+#include "platform/core/account.h"
 #include "platform/core/trace.h"
 #include "platform/storage/file_lock.h"
 #include "save_fixture.h"
@@ -349,6 +351,29 @@ TEST_F(SaveFailureTest, ACancelWhileThePackageIsBuiltSavesNothing) {
     EXPECT_EQ(holdings(), before);
     EXPECT_TRUE(leftWith.empty());
     expectBackInEditor();
+    save("3");
+    expectWholePicture("3");
+}
+
+TEST_F(SaveFailureTest, ADrawingAgainThatFailsAfterACancelLeavesTheEditorGoingOnWithTheSaveEnded) {
+    openPhoto(640, 480);
+    const Holdings before = holdings();
+    const auto store = facade().retrieveProxy<document::TemplateProxy>();
+    facade().sendNotification(SAVE_DIALOG_PREVIEW_SAVE, {"ZeVevuz_3", "3", false});
+    // The first charge of drawing the picture again fails, as one past the allowance does. The tap is guarded as the
+    // loop guards every input.
+    failNthCharge(1);
+    loop().guard([this] { cancelSave(); });
+    EXPECT_GE(failNthCharge(0), 1) << "drawing the picture again is charged";
+    run.settle();
+    // The user cancelled: the picture is full, not the save too large.
+    EXPECT_EQ(errorShown(), ui::ErrorDisplay::PICTURE_FULL.text);
+    EXPECT_FALSE(SaveCommand::underWay());
+    EXPECT_FALSE(store->account()->refused());
+    EXPECT_EQ(holdings(), before);
+    EXPECT_TRUE(leftWith.empty());
+    expectBackInEditor();
+    ui::ErrorDisplay::hide();
     save("3");
     expectWholePicture("3");
 }

@@ -128,8 +128,14 @@ std::int64_t Account::timeTaken() const {
     return time_ + runningTime(*this, stretch);
 }
 
-void Account::addTime(std::int64_t units, std::uint64_t stretch) noexcept {
-    if (units > 0 && stretch == stretch_) time_ += units;
+bool Account::addTime(std::int64_t units, std::uint64_t stretch) noexcept {
+    if (stretch != stretch_) return false;
+    if (units > 0) time_ += units;
+    return true;
+}
+
+void Account::addLateTime(std::int64_t units) noexcept {
+    if (units > 0) time_ += units;
 }
 
 void Account::restartTime() noexcept {
@@ -164,18 +170,29 @@ Charging::Charging(std::shared_ptr<Account> account) {
     switchTo(std::move(account));
 }
 
-Charging::~Charging() {
-    if (previous_ == charged) return;
-    switchTo(std::move(previous_));
+Charging::Charging(std::shared_ptr<Account> account, ForAnswer) : Charging(std::move(account)) {
+    forAnswer_ = true;
 }
 
-void Charging::switchTo(std::shared_ptr<Account> account) {
+Charging::~Charging() {
+    end();
+}
+
+std::int64_t Charging::end() {
+    if (std::exchange(ended_, true) || previous_ == charged) return 0;
+    return switchTo(std::move(previous_), !forAnswer_);
+}
+
+std::int64_t Charging::switchTo(std::shared_ptr<Account> account, bool count) {
     const std::int64_t now = charged || account ? threadTime() : 0;
-    if (charged) charged->addTime(now - timedSince, timedStretch);
+    const std::int64_t taken = now - timedSince;
+    const bool counted = !charged || (count && charged->addTime(taken, timedStretch));
     previous_ = std::exchange(charged, std::move(account));
-    if (!charged) return;
-    timedSince = now;
-    timedStretch = charged->stretch_;
+    if (charged) {
+        timedSince = now;
+        timedStretch = charged->stretch_;
+    }
+    return counted ? 0 : std::max<std::int64_t>(taken, 0);
 }
 
 const std::shared_ptr<Account>& Charging::current() {

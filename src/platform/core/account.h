@@ -72,6 +72,9 @@ public:
     std::uint64_t refusals() const { return refusals_; }
     /// Runs the refusal, once a stretch; for the loop, and for those that catch the failure themselves.
     void refuse();
+    /// Adds time that a worker took for this account in a stretch or turn that has ended since: the loop hands it to
+    /// the turn that takes the worker's answer, which the time is then held against at its next look.
+    void addLateTime(std::int64_t units) noexcept;
 
 private:
     friend class Charging;
@@ -79,8 +82,9 @@ private:
     [[noreturn]] void exceed(const std::string& cause);
     /// Holds the time taken against the allowance.
     void checkTime();
-    /// Adds a thread's time, taken during the stretch or turn `stretch`.
-    void addTime(std::int64_t units, std::uint64_t stretch) noexcept;
+    /// Adds a thread's time, taken during the stretch or turn `stretch`; answers false, and adds nothing, when that
+    /// has ended.
+    bool addTime(std::int64_t units, std::uint64_t stretch) noexcept;
     /// Begins the time of a new stretch or turn.
     void restartTime() noexcept;
 
@@ -127,19 +131,30 @@ private:
 class Charging {
 public:
     explicit Charging(std::shared_ptr<Account> account);
+    /// For a worker's job: its time is not added to the account when the scope ends, but answered by `end`, for the
+    /// turn that takes the job's answer (`Account::addLateTime`). A turn of the editor would otherwise have ended,
+    /// and its time with it, before the answer lands in the next.
+    struct ForAnswer {};
+    Charging(std::shared_ptr<Account> account, ForAnswer);
     Charging(const Charging&) = delete;
     Charging& operator=(const Charging&) = delete;
     ~Charging();
+
+    /// Ends the scope early. Answers the time of this thread that was not added to the account: all of it for a job's
+    /// scope, and otherwise what a stretch that ended meanwhile would have had.
+    std::int64_t end();
 
     /// The account that this thread charges now, if any.
     static const std::shared_ptr<Account>& current();
 
 private:
     /// Ends this thread's time for the account that it charged, and begins it for `account`'s, which becomes the
-    /// current one; the one before is kept in `previous_`.
-    void switchTo(std::shared_ptr<Account> account);
+    /// current one; the one before is kept in `previous_`. Answers the time that was not counted.
+    std::int64_t switchTo(std::shared_ptr<Account> account, bool count = true);
 
     std::shared_ptr<Account> previous_;
+    bool forAnswer_ = false;
+    bool ended_ = false;
 };
 
 /// One turn of work for `account`, charged to it: a new turn of its allowance, unless the work already charges that

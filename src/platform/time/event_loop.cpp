@@ -59,6 +59,8 @@ struct Progress {
     std::exception_ptr failure;
     /// The account whose allowance the job passed: its refusal runs on the app's thread, as for work there.
     std::shared_ptr<Account> exceeded;
+    /// The job's time that its account's stretch or turn had moved on from, which the turn of its answer counts.
+    std::int64_t lateTime = 0;
 
     /// Once the job is finished and its answer given, or dropped.
     void refuseIfExceeded() const {
@@ -206,6 +208,8 @@ struct EventLoop::State {
         if (!first.abandoned()) {
             const Charging charging(first.account);
             if (first.account) first.account->newTurn();
+            // The job's time is the account's, in whichever turn its answer lands.
+            if (first.account && first.progress) first.account->addLateTime(first.progress->lateTime);
             loop.guard([&] { first.deliver(first.progress ? first.progress->failure : nullptr); });
         }
         if (first.progress) loop.guard([&] { first.progress->refuseIfExceeded(); });
@@ -270,8 +274,8 @@ void EventLoop::submit(std::shared_ptr<detail::Slot> slot, Work kind, std::funct
     bool taken = false;
     try {
         taken = pool.run([progress, finish, job = std::move(job), account = Charging::current()]() mutable {
+            Charging charging(std::move(account), Charging::ForAnswer{});
             try {
-                const Charging charging(std::move(account));
                 runningJobSkipped = &progress->skip;
                 if (!progress->skip) job();
             } catch (const AccountExceeded& exceeded) {
@@ -281,6 +285,7 @@ void EventLoop::submit(std::shared_ptr<detail::Slot> slot, Work kind, std::funct
                 progress->failure = std::current_exception();
             }
             runningJobSkipped = nullptr;
+            progress->lateTime = charging.end();
             job = nullptr;
             finish();
         });

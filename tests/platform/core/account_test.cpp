@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <ctime>
+#include <thread>
+
 #include "platform/image/bitmap_data.h"
 #include "platform/text/text_field.h"
 #include "platform/time/event_loop.h"
@@ -135,6 +139,35 @@ TEST(Account, AFailureThatNobodyCatchesReachesTheRefusalOnceAndWorkersChargeToo)
     EXPECT_FALSE(*made) << "with the failure";
     EXPECT_EQ(refusals, 1);
     EXPECT_EQ(account->memoryHeld(), 0);
+}
+
+TEST(Account, AWorkersTimeCountsInTheTurnThatTakesItsAnswerWhenItsOwnTurnEndedFirst) {
+    test::TestRuntime run;
+    const std::int64_t tenth = Account::Allowance::SECOND / 10;
+    const auto account = accountOf(64 * MB, 100 * tenth, true);
+    std::atomic<bool> turnEnded = false;
+    std::optional<std::int64_t> taken;
+    {
+        const Charging charging(account);
+        loop().work<Result<int>>(
+            Work::Compute,
+            [&] {
+                while (!turnEnded) std::this_thread::yield();
+                // A fifth of a second of this thread's processor time, all of it after its turn ended.
+                timespec start{}, now{};
+                clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+                do clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+                while ((now.tv_sec - start.tv_sec) * 1'000'000'000 + now.tv_nsec - start.tv_nsec < 200'000'000);
+                return Result<int>(0);
+            },
+            run.pending([&](Result<int>) { taken = account->timeTaken(); }));
+        account->newTurn();
+        turnEnded = true;
+    }
+    run.settle();
+    ASSERT_TRUE(taken);
+    EXPECT_GE(*taken, 2 * tenth);
+    EXPECT_LT(*taken, 4 * tenth);
 }
 
 TEST(Account, AWorkersFailedChargeRunsTheRefusalSoThatTheNextChangeIsNotRefused) {

@@ -32,6 +32,7 @@
 #include "support/progressive_jpeg.h"
 #include "support/test_runtime.h"
 #include "ui/dialogs/dialogs.h"
+#include "ui/dialogs/error_display.h"
 
 namespace varnelt {
 namespace {
@@ -398,7 +399,7 @@ void open(benchmark::State& state, const Bytes& package) {
         state.SetIterationTime(opening);
         if (opened) {
             bench::resetPeak();
-            const auto saving = Clock::now();
+            const auto saving = std::chrono::steady_clock::now();
             run.driver.tap("SAVE");
             run.driver.tap("OK");
             while (ui::loadingBox().visible()) run.driver.wait(std::chrono::milliseconds(100));
@@ -778,4 +779,50 @@ void ManyFrames(benchmark::State& state) {
     open(state, manyFrames(int(state.range(0)), std::uint32_t(state.range(1))));
 }
 BENCHMARK(ManyFrames)->ArgNames({"frames", "side"})->Args({497, 4000})->Apply(once);
+/// In the editor, as a user would make it: the overdrawn stamp at half its size, pinched by `first` tenths, copied
+/// five times, and the last copy pinched by `second` tenths; then saved, and the saved picture opened again from its
+/// preview. What the editor saves must open again within the goals; a picture past the bounds is not saved, at once.
+void EditedOverdrawnStamp(benchmark::State& state) {
+    if (std::getenv("VARNELT_TRACE")) setTracing(true);
+    test::TemporaryFolder home;
+    test::AppRun run({.device = PHONE, .home = home.path()});
+    if (run.driver.sees("skip")) run.driver.tap("skip");
+    mvc::Facade& facade = run.application.facade();
+    const Bytes package = packageStamps(1, "0.5", "stamp.svg", {overdrawnArtwork(199)});
+    for (auto _ : state) {
+        facade.sendNotification(document::INIT_EDITOR, {.templateBytes = package});
+        run.driver.settle();
+        const auto stamp = [&] { return run.driver.rectOf(test::Target::view("StampLayer")).center(); };
+        run.driver.tap(stamp());
+        run.driver.pinch(stamp(), double(state.range(0)) / 10);
+        for (int i = 0; i < 5; ++i) run.driver.tap("COPY");
+        // The copies lie near each other, the last on top.
+        run.driver.pinch(stamp(), double(state.range(1)) / 10);
+
+        bench::resetPeak();
+        const auto saving = std::chrono::steady_clock::now();
+        run.driver.tap("SAVE");
+        // A picture past the bounds is refused before the question.
+        if (run.driver.sees("OK")) run.driver.tap("OK");
+        while (ui::loadingBox().visible()) run.driver.wait(std::chrono::milliseconds(100));
+        run.driver.settle();
+        const double save = secondsSince(saving);
+        const bool saved = run.driver.sees(test::Target::view("ZeVevuzPreviewView"));
+        state.counters["save_s"] = save;
+        state.counters["saved"] = saved;
+        state.counters["save_refused"] = run.driver.sees(ui::ErrorDisplay::PICTURE_TOO_LARGE_TO_SAVE.text);
+        state.counters["refused_s"] = saved ? 0 : save;
+        state.counters["save_peak_mb"] = bench::peakMegabytes();
+        state.SetIterationTime(save);
+        if (!saved) continue;
+        bench::resetPeak();
+        const auto reopening = std::chrono::steady_clock::now();
+        run.driver.tap("VIZUVER");
+        run.driver.settle();
+        state.counters["reopen_s"] = secondsSince(reopening);
+        state.counters["reopened"] = facade.hasMediator("MainMenuMediator") && !run.driver.sees("Close");
+        state.counters["reopen_peak_mb"] = bench::peakMegabytes();
+    }
+}
+BENCHMARK(EditedOverdrawnStamp)->ArgNames({"first", "second"})->Args({20, 12})->Args({14, 8})->Apply(once);
 }  // namespace varnelt

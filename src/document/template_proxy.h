@@ -78,7 +78,10 @@ public:
     /// Whether the document stays within `PackageBounds` with `added` and without `removed`, so that what it saves
     /// opens again. Without a document there is nothing to hold.
     Result<void> admits(const PictureCost& added, const PictureCost& removed = {}) const;
-    Result<void> admits(const LayerModel& added) const { return admits(costOf(added)); }
+    /// A layer added beside those of the document, whose raster it may share.
+    Result<void> admits(const LayerModel& added) const {
+        return admits(template_ ? costBeside(*template_, added) : costOf(added));
+    }
 
     /// Puts a layer of any kind but a frame on top. None of these calls tells the canvas.
     void addLayer(std::shared_ptr<LayerModel> model) { template_->addLayer(std::move(model)); }

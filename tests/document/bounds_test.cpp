@@ -9,12 +9,14 @@
 
 #include "context/errors.h"
 #include "document/layers/callout_layer_model.h"
+#include "document/layers/stamp_layer_model.h"
 #include "document/layers/text_layer_model.h"
 #include "document/notifications.h"
 #include "document/package/package_bounds.h"
 #include "document/package/theme.h"
 #include "document/template_proxy.h"
 #include "platform/image/codecs.h"
+#include "platform/movie/movie.h"
 #include "platform/storage/zip_archive.h"
 #include "support/document/document_run.h"
 #include "support/progressive_jpeg.h"
@@ -334,6 +336,18 @@ TEST(Bounds, ArtworkOfFewElementsThatPaintsItsRasterOverAndOverIsCountedByWhatIt
     // A hundred pages at 1500² paint 225 M pixels, beside 600 elements across 1500; at 1600² they paint 256 M.
     EXPECT_TRUE(run.open(overdrawnStamp(100, 1.5)));
     EXPECT_NEAR(costOf(*run.document()).artwork, 100 * 1500.0 * 1500 + 600 * 1500, 1e6);
+    // The editor admits a copy of the same size, which shares the stamp's raster, and not one that draws it again.
+    const auto stamp = std::dynamic_pointer_cast<StampLayerModel>(run.document()->layers.front());
+    ASSERT_TRUE(stamp);
+    const auto copy = stamp->clone();
+    const auto artwork = std::dynamic_pointer_cast<Movie>(stamp->instance());
+    ASSERT_TRUE(artwork);
+    // As the copy's artwork is read again: the same while the stamp holds it.
+    copy->setInstance(artwork->instantiate(), stamp->instanceSize());
+    EXPECT_TRUE(run.store().admits(*copy));
+    copy->placement.scaleX = copy->placement.scaleY = 0.5;
+    EXPECT_FALSE(run.store().admits(*copy));
+
     EXPECT_FALSE(run.open(overdrawnStamp(100, 1.6)));
     EXPECT_EQ(std::ranges::count(run.heard(), "CanvasNotificationAddStamp"), 0);
     EXPECT_THAT(run.errors(), ElementsAre(EditorErrorMessage::TOO_LARGE));

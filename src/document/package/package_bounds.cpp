@@ -287,6 +287,14 @@ PictureCost costOf(const Template& document) {
     return cost;
 }
 
+PictureCost costBeside(const Template& document, const LayerModel& added) {
+    PictureCost cost = costOf(added);
+    DrawnArtwork drawn;
+    for (const auto& layer : document.layers) drawn.add(*layer);
+    cost.artwork = drawn.add(added);
+    return cost;
+}
+
 double picturesOf(const Template& document) {
     const BackgroundLayerModel& background = *document.background();
     double pixels = 0;

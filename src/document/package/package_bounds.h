@@ -106,6 +106,9 @@ std::size_t charactersIn(std::string_view text);
 PictureCost costOf(const LayerModel& layer);
 /// The background and every layer.
 PictureCost costOf(const Template& document);
+/// What `added` costs beside the layers of `document`: its artwork counts only at a side at which no layer of the
+/// document draws it already, as a copy of the same size shares their raster.
+PictureCost costBeside(const Template& document, const LayerModel& added);
 /// Of that, the pixels of the background, or of its frames, and of the masks' pictures and photos, as decoded.
 double picturesOf(const Template& document);
 /// The build's error when `cost` is past a bound; `what` names the cost in the trace. The one rule that opening a

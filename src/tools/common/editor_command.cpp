@@ -20,7 +20,9 @@ bool hasRoomFor(const document::TemplateProxy& store, const document::PictureCos
 }
 
 bool hasRoomFor(const document::TemplateProxy& store, const document::LayerModel& added) {
-    return hasRoomFor(store, document::costOf(added), {});
+    if (store.admits(added)) return true;
+    ui::ErrorDisplay::show(ui::ErrorDisplay::PICTURE_FULL);
+    return false;
 }
 
 std::shared_ptr<document::TemplateProxy> EditorCommand::store() const {

@@ -9,6 +9,7 @@
 #include "document/notifications.h"
 #include "document/template_proxy.h"
 #include "platform/core/trace.h"
+#include "platform/time/event_loop.h"
 
 namespace varnelt::editor {
 namespace {
@@ -23,7 +24,11 @@ using canvas::ViewportNotification;
 
 void ViewportMediator::onRegister() {
     // What a finger does on the canvas is the picture's work, as what the editor's commands ask of it is.
-    if (const auto store = proxy<document::TemplateProxy>()) view().chargeInputTo(store->account());
+    // and so is painting it on the screen.
+    if (const auto store = proxy<document::TemplateProxy>()) {
+        view().chargeInputTo(store->account());
+        loop().chargePaintingTo(store->account());
+    }
     forwardEvents();
     handleCanvasCalls();
     handleLayerNotifications();
@@ -31,6 +36,7 @@ void ViewportMediator::onRegister() {
 }
 
 void ViewportMediator::onRemove() {
+    loop().chargePaintingTo(nullptr);
     unlisten(view());
     view().destroy();
 }

@@ -1,8 +1,13 @@
 #include "platform/core/account.h"
 
-#include <ctime>
-#include <utility>
+#include <pthread.h>
 
+#include <ctime>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/core/thread_time.h"
 #include "platform/core/trace.h"
 
 namespace varnelt::inline platform {
@@ -17,21 +22,62 @@ constexpr std::int64_t SLOWER = 3;
 constexpr std::int64_t SLOWER = 1;
 #endif
 
+std::int64_t inUnits(const timespec& time);
+
 /// This thread's processor time, in the units of an allowance's work.
 std::int64_t threadTime() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return (std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec) * (Account::Allowance::SECOND / 1'000'000'000) /
+    return inUnits(now);
+}
+
+std::int64_t inUnits(const timespec& time) {
+    return (std::int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec) * (Account::Allowance::SECOND / 1'000'000'000) /
            SLOWER;
 }
 
-/// Where this thread began to charge `charged` its time, and in which stretch or turn of it.
+/// The threads of ours besides the app's, whose time their own charges count, and what those that ended took.
+struct OwnThreads {
+    std::mutex mutex;
+    std::vector<clockid_t> clocks;
+    std::int64_t ended = 0;
+};
+
+OwnThreads& ownThreads() {
+    static OwnThreads threads;
+    return threads;
+}
+
+std::atomic<std::thread::id> countingOthers;
+
+/// The time of the process's threads that are not ours, added up since they began, for the thread that counts them.
+std::int64_t othersTime() {
+    if (countingOthers.load(std::memory_order_relaxed) != std::this_thread::get_id()) return 0;
+    timespec process{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process);
+    std::int64_t own = threadTime();
+    {
+        OwnThreads& threads = ownThreads();
+        const std::lock_guard lock(threads.mutex);
+        own += threads.ended;
+        for (const clockid_t clock : threads.clocks) {
+            timespec time{};
+            if (clock_gettime(clock, &time) == 0) own += inUnits(time);
+        }
+    }
+    return inUnits(process) - own;
+}
+
+/// Where this thread began to charge `charged` its time, and in which stretch or turn of it; for the app's thread,
+/// where the other threads' time stood then.
 thread_local std::int64_t timedSince = 0;
+thread_local std::int64_t othersSince = 0;
 thread_local std::uint64_t timedStretch = 0;
 
 /// The time of this thread since it began to charge the current account, or since the account's stretch began.
 std::int64_t runningTime(const Account& account, std::uint64_t stretch) {
-    return charged.get() == &account && timedStretch == stretch ? threadTime() - timedSince : 0;
+    if (charged.get() != &account || timedStretch != stretch) return 0;
+    return threadTime() - timedSince + std::max<std::int64_t>(0, othersTime() - othersSince);
 }
 
 std::atomic<std::int64_t> heldForEveryPicture = 0;
@@ -142,6 +188,7 @@ void Account::restartTime() noexcept {
     const std::uint64_t stretch = ++stretch_;
     if (charged.get() != this) return;
     timedSince = threadTime();
+    othersSince = othersTime();
     timedStretch = stretch;
 }
 
@@ -185,11 +232,13 @@ std::int64_t Charging::end() {
 
 std::int64_t Charging::switchTo(std::shared_ptr<Account> account, bool count) {
     const std::int64_t now = charged || account ? threadTime() : 0;
-    const std::int64_t taken = now - timedSince;
+    const std::int64_t others = charged || account ? othersTime() : 0;
+    const std::int64_t taken = now - timedSince + std::max<std::int64_t>(0, others - othersSince);
     const bool counted = !charged || (count && charged->addTime(taken, timedStretch));
     previous_ = std::exchange(charged, std::move(account));
     if (charged) {
         timedSince = now;
+        othersSince = others;
         timedStretch = charged->stretch_;
     }
     return counted ? 0 : std::max<std::int64_t>(taken, 0);
@@ -236,6 +285,27 @@ void Charge::release() noexcept {
     if (account_) account_->giveBack(bytes_);
     account_.reset();
     bytes_ = 0;
+}
+
+void countOtherThreadsHere() {
+    countingOthers = std::this_thread::get_id();
+}
+
+OwnThread::OwnThread() {
+    clockid_t clock{};
+    if (pthread_getcpuclockid(pthread_self(), &clock) != 0) return;
+    OwnThreads& threads = ownThreads();
+    const std::lock_guard lock(threads.mutex);
+    threads.clocks.push_back(clock);
+}
+
+OwnThread::~OwnThread() {
+    clockid_t clock{};
+    if (pthread_getcpuclockid(pthread_self(), &clock) != 0) return;
+    OwnThreads& threads = ownThreads();
+    const std::lock_guard lock(threads.mutex);
+    std::erase(threads.clocks, clock);
+    threads.ended += threadTime();
 }
 
 void holdForEveryPicture(std::int64_t bytes) noexcept {

@@ -68,6 +68,8 @@ public:
     /// The time that the work of this stretch, or turn, took so far, of every thread, in the units of the allowance.
     std::int64_t timeTaken() const;
     bool refused() const { return refused_; }
+    /// Whether the allowance counts per turn, as the editor's does.
+    bool perTurn() const { return perTurn_; }
     /// How many times a stretch of work was refused, for those that undo what a refused change left.
     std::uint64_t refusals() const { return refusals_; }
     /// Runs the refusal, once a stretch; for the loop, and for those that catch the failure themselves.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/core/account.h"
 #include "platform/core/arithmetic.h"
 #include "platform/core/trace.h"
 #include "platform/display/stage.h"
@@ -249,6 +250,8 @@ void StageWidget::renderIfStale() {
             frameRevision_.reset();
         }
         if (frameRevision_ == stage().revision()) return;
+        // What painting makes for the screen (mip levels, the rasters of artwork and text) is the picture's.
+        const ChargedTurn turn(loop().paintingAccount());
         renderer_.paint(stage(), frame_, Matrix(stageToWindow_).scale(density));
         frameRevision_ = stage().revision();
         shown_ = true;

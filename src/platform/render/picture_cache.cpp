@@ -27,6 +27,7 @@ const PictureCache::Raster* PictureCache::rasterOf(const std::shared_ptr<const V
 
     const Rect box = render::snapped(shape.map(picture->inkBounds()).inflated(1, 1));
     if (!(box.width * box.height <= MAX_RASTER_PIXELS) || bytes_ > MAX_BYTES) return nullptr;
+    Charge charge(std::int64_t(box.width * box.height) * 4);
     QImage image;
     try {
         image = newImage({int(box.width), int(box.height)}, QImage::Format_ARGB32_Premultiplied);
@@ -39,7 +40,9 @@ const PictureCache::Raster* PictureCache::rasterOf(const std::shared_ptr<const V
         return nullptr;
     }
     bytes_ += image.sizeInBytes();
-    return &entries_.emplace(picture.get(), Entry{picture, shape, {std::move(image), box.topLeft()}})->second.raster;
+    return &entries_
+                .emplace(picture.get(), Entry{picture, shape, {std::move(image), box.topLeft()}, std::move(charge)})
+                ->second.raster;
 }
 
 void PictureCache::endFrame() {

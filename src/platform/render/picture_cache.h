@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/core/account.h"
 #include "platform/core/geometry.h"
 
 namespace varnelt::inline platform {
@@ -20,7 +21,7 @@ public:
         Point offset;
     };
 
-    /// The picture as `matrix` scales and turns it. Null when there is no room for it.
+    /// The picture as `matrix` scales and turns it, charged to the current account. Null when there is no room for it.
     const Raster* rasterOf(const std::shared_ptr<const VectorPicture>& picture, const Matrix& matrix);
 
     /// Forgets whatever was not asked for since the last call.
@@ -32,6 +33,8 @@ private:
         std::shared_ptr<const VectorPicture> picture;
         Matrix shape;
         Raster raster;
+        /// To the account of the picture on the stage when it was made.
+        Charge charge;
         bool used = true;
     };
 

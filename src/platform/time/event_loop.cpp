@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/account.h"
+#include "platform/core/thread_time.h"
 #include "platform/time/worker_pool.h"
 
 namespace varnelt::inline platform {
@@ -135,6 +136,7 @@ struct EventLoop::State {
     std::multimap<Duration, std::pair<Callback<>, std::shared_ptr<Account>>> timers;
     std::vector<std::pair<Callback<>, std::shared_ptr<Account>>> nextFrame;
     std::vector<Callback<>> everyFrame;
+    std::weak_ptr<Account> paintingAccount;
     std::shared_ptr<void> busyToken = std::make_shared<char>();
     std::function<void(std::string_view)> onFault;
 
@@ -217,6 +219,8 @@ struct EventLoop::State {
 };
 
 EventLoop::EventLoop(std::shared_ptr<Clock> clock) : state_(std::make_unique<State>()) {
+    // The app's thread: what Qt's threads do meanwhile, they do for it.
+    countOtherThreadsHere();
     state_->doorbell->state = state_.get();
     state_->clock = std::move(clock);
     state_->onFault = [](std::string_view what) {
@@ -380,6 +384,17 @@ void EventLoop::runFrame() {
         guard(callback);
     }
     for (const Callback<>& callback : always) guard(callback);
+}
+
+void EventLoop::chargePaintingTo(const std::shared_ptr<Account>& account) {
+    state_->paintingAccount = account;
+}
+
+std::shared_ptr<Account> EventLoop::paintingAccount() const {
+    const auto account = state_->paintingAccount.lock();
+    // Only while the editor works on the picture, whose refusal says that the picture is full and goes on: a picture
+    // that is being refused still shows, with the message, and so does one that opens or saves.
+    return account && account->perTurn() && !account->refused() ? account : nullptr;
 }
 
 void EventLoop::finishWork() {

@@ -13,6 +13,8 @@
 
 namespace varnelt::inline platform {
 
+class Account;
+
 class Clock {
 public:
     virtual ~Clock() = default;
@@ -74,6 +76,12 @@ public:
     void nextFrame(Callback<> callback);
     /// Calls back on every frame until the callback is cancelled. `FrameTicker` is the handy form.
     void everyFrame(Callback<> callback);
+    /// Painting the stage is the work of the picture on it: the window charges it to `account` (none: to nobody),
+    /// which this does not keep alive.
+    void chargePaintingTo(const std::shared_ptr<Account>& account);
+    /// Null when none is set, it has gone, or it holds no turns of the editor's work now (it opens, saves or is being
+    /// refused).
+    std::shared_ptr<Account> paintingAccount() const;
 
     /// Runs `job` on a worker and delivers what it returns. Results arrive in the order in which they were asked for.
     /// A job that throws, or that no thread can be started for, is answered with the failure as its result's error

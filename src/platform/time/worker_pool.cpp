@@ -3,6 +3,8 @@
 #include <exception>
 #include <utility>
 
+#include "platform/core/thread_time.h"
+
 namespace varnelt::inline platform {
 
 WorkerPool::~WorkerPool() {
@@ -31,6 +33,7 @@ bool WorkerPool::run(std::function<void()> job) {
 }
 
 void WorkerPool::serve() {
+    const OwnThread own;
     std::unique_lock lock(mutex_);
     while (true) {
         ++idle_;

@@ -141,6 +141,43 @@ TEST(Account, AFailureThatNobodyCatchesReachesTheRefusalOnceAndWorkersChargeToo)
     EXPECT_EQ(account->memoryHeld(), 0);
 }
 
+/// Spends `nanoseconds` of this thread's processor time.
+void spinFor(std::int64_t nanoseconds) {
+    timespec start{}, now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    do clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    while ((now.tv_sec - start.tv_sec) * 1'000'000'000 + now.tv_nsec - start.tv_nsec < nanoseconds);
+}
+
+TEST(Account, TheTimeOfThreadsNotOursIsTheAccountsThatTheAppsThreadChargesMeanwhile) {
+    test::TestRuntime run;
+    const std::int64_t tenth = Account::Allowance::SECOND / 10;
+    const auto account = accountOf(64 * MB, 100 * tenth);
+    const auto nobody = accountOf(64 * MB, 100 * tenth);
+    {
+        const Charging charging(account);
+        // As Qt's pool does for a picture that is painted or scaled: the app's thread waits for it.
+        std::thread([] { spinFor(200'000'000); }).join();
+        EXPECT_GE(account->timeTaken(), 2 * tenth) << "while it runs";
+    }
+    EXPECT_GE(account->timeTaken(), 2 * tenth);
+    EXPECT_LT(account->timeTaken(), 4 * tenth);
+    // Our own workers' time is their charges' only: none of it is the app thread's account's.
+    {
+        const Charging charging(nobody);
+        loop().work<Result<int>>(
+            Work::Compute,
+            [] {
+                spinFor(200'000'000);
+                return Result<int>(0);
+            },
+            run.pending([](Result<int>) {}));
+        loop().finishWork();
+    }
+    EXPECT_GE(nobody->timeTaken(), 2 * tenth);
+    EXPECT_LT(nobody->timeTaken(), 3 * tenth) << "the worker's time, counted once";
+}
+
 TEST(Account, AWorkersTimeCountsInTheTurnThatTakesItsAnswerWhenItsOwnTurnEndedFirst) {
     test::TestRuntime run;
     const std::int64_t tenth = Account::Allowance::SECOND / 10;
@@ -168,6 +205,22 @@ TEST(Account, AWorkersTimeCountsInTheTurnThatTakesItsAnswerWhenItsOwnTurnEndedFi
     ASSERT_TRUE(taken);
     EXPECT_GE(*taken, 2 * tenth);
     EXPECT_LT(*taken, 4 * tenth);
+}
+
+TEST(Account, PaintingIsChargedToThePictureOnTheStageOnlyWhileTheEditorWorksOnIt) {
+    test::TestRuntime run;
+    const auto editing = accountOf(8 * MB, Account::Allowance::SECOND, true);
+    const auto opening = accountOf(8 * MB);
+    loop().chargePaintingTo(opening);
+    EXPECT_FALSE(loop().paintingAccount()) << "a refusal while it opens or saves ends that work, not a frame";
+    loop().chargePaintingTo(editing);
+    EXPECT_EQ(loop().paintingAccount(), editing);
+    {
+        const Charging charging(editing);
+        EXPECT_THROW((void)BitmapData::transparent(2000, 2000), AccountExceeded);
+    }
+    EXPECT_FALSE(loop().paintingAccount()) << "a picture that is being refused still shows";
+    loop().chargePaintingTo(nullptr);
 }
 
 TEST(Account, AWorkersFailedChargeRunsTheRefusalSoThatTheNextChangeIsNotRefused) {

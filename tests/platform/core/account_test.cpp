@@ -191,10 +191,7 @@ TEST(Account, AWorkersTimeCountsInTheTurnThatTakesItsAnswerWhenItsOwnTurnEndedFi
             [&] {
                 while (!turnEnded) std::this_thread::yield();
                 // A fifth of a second of this thread's processor time, all of it after its turn ended.
-                timespec start{}, now{};
-                clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
-                do clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-                while ((now.tv_sec - start.tv_sec) * 1'000'000'000 + now.tv_nsec - start.tv_nsec < 200'000'000);
+                spinFor(200'000'000);
                 return Result<int>(0);
             },
             run.pending([&](Result<int>) { taken = account->timeTaken(); }));

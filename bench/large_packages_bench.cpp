@@ -26,9 +26,9 @@
 #include "platform/image/codecs.h"
 #include "platform/runtime.h"
 #include "platform/storage/zip_archive.h"
-#include "process_memory.h"
 #include "support/app/app_run.h"
 #include "support/document/document_run.h"
+#include "support/process_memory.h"
 #include "support/progressive_jpeg.h"
 #include "support/test_runtime.h"
 #include "ui/dialogs/dialogs.h"
@@ -377,7 +377,7 @@ void open(benchmark::State& state, const Bytes& package) {
     // With VARNELT_BENCH_TRIAL, each package comes from outside, and is tried in a process of its own first.
     const bool tried = std::getenv("VARNELT_BENCH_TRIAL") != nullptr;
     for (auto _ : state) {
-        bench::resetPeak();
+        test::resetPeak();
         const auto start = Clock::now();
         facade.sendNotification(document::INIT_EDITOR, {.templateBytes = package, .fromOutside = tried});
         run.driver.settle();
@@ -395,10 +395,10 @@ void open(benchmark::State& state, const Bytes& package) {
         state.counters["opened"] = opened;
         // What is refused is refused within a second; what opens may take the opening's whole allowance.
         state.counters["refused_s"] = opened ? 0 : opening;
-        state.counters["peak_mb"] = bench::peakMegabytes();
+        state.counters["peak_mb"] = test::peakMegabytes();
         state.SetIterationTime(opening);
         if (opened) {
-            bench::resetPeak();
+            test::resetPeak();
             const auto saving = std::chrono::steady_clock::now();
             run.driver.tap("SAVE");
             run.driver.tap("OK");
@@ -407,7 +407,7 @@ void open(benchmark::State& state, const Bytes& package) {
             state.counters["save_s"] = secondsSince(saving);
             // A save that was refused leaves the editor; one that was made shows the picture.
             state.counters["saved"] = run.driver.sees(test::Target::view("ZeVevuzPreviewView"));
-            state.counters["save_peak_mb"] = bench::peakMegabytes();
+            state.counters["save_peak_mb"] = test::peakMegabytes();
             // The package that the save wrote beside the picture.
             std::uintmax_t written = 0;
             for (const auto& file : std::filesystem::recursive_directory_iterator(home.path())) {
@@ -799,7 +799,7 @@ void EditedOverdrawnStamp(benchmark::State& state) {
         // The copies lie near each other, the last on top.
         run.driver.pinch(stamp(), double(state.range(1)) / 10);
 
-        bench::resetPeak();
+        test::resetPeak();
         const auto saving = std::chrono::steady_clock::now();
         run.driver.tap("SAVE");
         // A picture past the bounds is refused before the question.
@@ -812,16 +812,16 @@ void EditedOverdrawnStamp(benchmark::State& state) {
         state.counters["saved"] = saved;
         state.counters["save_refused"] = run.driver.sees(ui::ErrorDisplay::PICTURE_TOO_LARGE_TO_SAVE.text);
         state.counters["refused_s"] = saved ? 0 : save;
-        state.counters["save_peak_mb"] = bench::peakMegabytes();
+        state.counters["save_peak_mb"] = test::peakMegabytes();
         state.SetIterationTime(save);
         if (!saved) continue;
-        bench::resetPeak();
+        test::resetPeak();
         const auto reopening = std::chrono::steady_clock::now();
         run.driver.tap("VIZUVER");
         run.driver.settle();
         state.counters["reopen_s"] = secondsSince(reopening);
         state.counters["reopened"] = facade.hasMediator("MainMenuMediator") && !run.driver.sees("Close");
-        state.counters["reopen_peak_mb"] = bench::peakMegabytes();
+        state.counters["reopen_peak_mb"] = test::peakMegabytes();
     }
 }
 BENCHMARK(EditedOverdrawnStamp)->ArgNames({"first", "second"})->Args({20, 12})->Args({14, 8})->Apply(once);

@@ -12,8 +12,8 @@
 #include "document/template_proxy.h"
 #include "platform/image/codecs.h"
 #include "platform/storage/file_system.h"
-#include "process_memory.h"
 #include "support/app/app_run.h"
+#include "support/process_memory.h"
 #include "support/test_runtime.h"
 #include "ui/dialogs/dialogs.h"
 
@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 using test::Target;
 
 double residentMegabytes() {
-    return bench::statusMegabytes("VmRSS");
+    return test::statusMegabytes("VmRSS");
 }
 
 /// What the program holds on its heap now, freed blocks aside.

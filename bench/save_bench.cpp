@@ -23,10 +23,10 @@
 #include "platform/display/sprite.h"
 #include "platform/display/stage.h"
 #include "platform/image/codecs.h"
-#include "process_memory.h"
 #include "support/app/app_run.h"
 #include "support/canvas/canvas_run.h"
 #include "support/document/document_run.h"
+#include "support/process_memory.h"
 #include "support/test_runtime.h"
 #include "tools/save/save_command.h"
 #include "tools/save/save_menu.h"
@@ -66,7 +66,7 @@ std::chrono::nanoseconds threadTime() {
 /// Saves the animation of `frames` frames of `side` pixels on `sheet`, from OK to the four files, one frame tick after
 /// another, once per iteration.
 void saveAnimation(benchmark::State& state, const BitmapData& sheet, int frames, int side) {
-    bench::resetPeak();
+    test::resetPeak();
     test::CanvasRun run({.realWorkTime = true});
     run.openAnimation(*encodePng(sheet), {.frameWidth = side, .frameHeight = side, .framerate = 10, .frames = frames});
     run.settle();
@@ -94,7 +94,7 @@ void saveAnimation(benchmark::State& state, const BitmapData& sheet, int frames,
     }
     if (saved != gid - 1) state.SkipWithError("a save did not complete");
     state.counters["longest_tick_ms"] = std::chrono::duration<double, std::milli>(longestTick).count();
-    state.counters["peak_mb"] = bench::peakMegabytes();
+    state.counters["peak_mb"] = test::peakMegabytes();
 }
 
 /// Ten 640² frames of a moving disc.
@@ -127,7 +127,7 @@ BENCHMARK(SaveTheLargestAnimation)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 /// Saves a 2048² photo with the two captions and `stamps` stamps, from OK to the four files, once per iteration.
 void saveStill(benchmark::State& state, int stamps) {
-    bench::resetPeak();
+    test::resetPeak();
     test::CanvasRun run;
     run.openPhoto(*BitmapData::opaque(2048, 2048, 0x607080));
     for (const char* caption : CAPTIONS) {
@@ -162,7 +162,7 @@ void saveStill(benchmark::State& state, int stamps) {
         state.ResumeTiming();
     }
     if (saved != gid - 1) state.SkipWithError("a save did not complete");
-    state.counters["peak_mb"] = bench::peakMegabytes();
+    state.counters["peak_mb"] = test::peakMegabytes();
 }
 
 void SaveAStillPictureWithTwoCaptions(benchmark::State& state) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <sys/resource.h>
+
 #include <fstream>
 #include <string>
 #include <string_view>
 
-namespace varnelt::bench {
+namespace varnelt::test {
 
 /// A memory figure of this process from /proc/self/status ("VmRSS", "VmHWM" and the like), in MB; 0 where none.
 inline double statusMegabytes(std::string_view field) {
@@ -27,4 +29,12 @@ inline void resetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-}  // namespace varnelt::bench
+/// The processor time that this process has spent so far, on all of its threads (the workers' and Qt's own), in s.
+inline double processorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+}  // namespace varnelt::test

@@ -1,0 +1,192 @@
+#include "package_mutator.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/storage/zip_archive.h"
+#include "support/document/document_run.h"
+
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
+
+namespace varnelt::fuzz {
+namespace {
+
+/// The most that libFuzzer's own mutations may grow one entry by, so that they stay quick on a large entry.
+constexpr std::size_t MOST_BYTE_GROWTH = 4096;
+/// The longest run that a repetition copies, and the longest element.
+constexpr std::size_t LONGEST_RUN = 256;
+constexpr std::size_t LONGEST_ELEMENT = 4096;
+
+enum class Kind { Theme, Artwork, Picture, Other };
+
+Kind kindOf(std::string_view name) {
+    if (name == "theme.xml") return Kind::Theme;
+    if (name.ends_with(".svg")) return Kind::Artwork;
+    if (name.ends_with(".jpg") || name.ends_with(".jpeg") || name.ends_with(".png")) return Kind::Picture;
+    return Kind::Other;
+}
+
+class Mutation {
+public:
+    explicit Mutation(unsigned seed) : random_(seed) {}
+
+    std::size_t below(std::size_t bound) {
+        return bound == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, bound - 1)(random_);
+    }
+    bool oneIn(std::size_t chances) { return below(chances) == 0; }
+
+    /// libFuzzer's own mutations of the bytes, with its dictionary.
+    void bytes(std::string& entry) {
+        const std::size_t most = entry.size() + MOST_BYTE_GROWTH;
+        const std::size_t size = entry.size();
+        entry.resize(most);
+        entry.resize(LLVMFuzzerMutate(reinterpret_cast<std::uint8_t*>(entry.data()), size, most));
+    }
+
+    /// A run of the entry standing many times over in its place: elements, attributes, a picture's segments.
+    void repeat(std::string& entry, Kind kind, std::size_t most) {
+        if (entry.empty()) return;
+        auto [from, length] = kind == Kind::Theme || kind == Kind::Artwork ? markup(entry) : span(entry);
+        if (length == 0 || entry.size() >= most) return;
+        const std::size_t times = std::min<std::size_t>(manyTimes(), (most - entry.size()) / length);
+        if (times == 0) return;
+        std::string copies;
+        copies.reserve(length * times);
+        for (std::size_t i = 0; i < times; ++i) copies.append(entry, from, length);
+        entry.insert(from + length, copies);
+    }
+
+    /// An element opened many times over before its own place and closed as often after it: depth.
+    void nest(std::string& entry, std::size_t most) {
+        const std::size_t open = entry.find('<', below(entry.size()));
+        if (open == std::string::npos || open + 1 >= entry.size() || !std::isalpha(uchar(entry[open + 1]))) return;
+        std::size_t end = open + 1;
+        while (end < entry.size() && (std::isalnum(uchar(entry[end])) || entry[end] == '_' || entry[end] == ':')) ++end;
+        const std::string name = entry.substr(open + 1, end - open - 1);
+        const std::string opening = "<" + name + ">", closing = "</" + name + ">";
+        const std::size_t times =
+            std::min<std::size_t>(manyTimes(), (most - std::min(most, entry.size())) / (2 * closing.size()));
+        std::string before, after;
+        for (std::size_t i = 0; i < times; ++i) before += opening, after += closing;
+        entry.insert(open, before);
+        const std::size_t close = entry.find('>', open + before.size());
+        if (close != std::string::npos) entry.insert(close + 1, after);
+    }
+
+private:
+    /// Twice to sixteen million times: every power of two as likely half of the time, and the other half one of the
+    /// highest, where what a count should refuse lies.
+    std::size_t manyTimes() { return std::size_t{2} << (oneIn(2) ? 16 + below(7) : below(23)); }
+
+    static unsigned char uchar(char c) { return static_cast<unsigned char>(c); }
+
+    /// A whole element, a tag, an attribute, or a short run of text, picked from a random place of markup.
+    std::pair<std::size_t, std::size_t> markup(const std::string& entry) {
+        const std::size_t at = below(entry.size());
+        const std::size_t open = entry.rfind('<', at);
+        if (open == std::string::npos || oneIn(4)) return span(entry);
+        const std::size_t close = entry.find('>', open);
+        if (close == std::string::npos || close - open >= LONGEST_RUN) return span(entry);
+        switch (below(3)) {
+            case 0: {
+                // The element that the tag opens, up to its end, where that is near.
+                std::size_t end = open + 1;
+                while (end < close && (std::isalnum(uchar(entry[end])) || entry[end] == '_' || entry[end] == ':')) {
+                    ++end;
+                }
+                if (end == open + 1 || entry[close - 1] == '/') break;
+                const std::size_t closing = entry.find("</" + entry.substr(open + 1, end - open - 1) + ">", close);
+                if (closing == std::string::npos || closing - open > LONGEST_ELEMENT) break;
+                return {open, entry.find('>', closing) + 1 - open};
+            }
+            case 1: {
+                // One attribute of the tag, with the space before it.
+                const std::size_t space = entry.find(' ', open);
+                if (space >= close) break;
+                const std::size_t quote = entry.find('"', entry.find('"', space) + 1);
+                if (quote < close) return {space, quote + 1 - space};
+                break;
+            }
+            default: break;
+        }
+        return {open, close + 1 - open};
+    }
+
+    std::pair<std::size_t, std::size_t> span(const std::string& entry) {
+        const std::size_t from = below(entry.size());
+        return {from, 1 + below(std::min(LONGEST_RUN, entry.size() - from))};
+    }
+
+    std::minstd_rand random_;
+};
+
+std::size_t weightOf(Kind kind) {
+    switch (kind) {
+        case Kind::Theme: return 12;
+        case Kind::Artwork: return 3;
+        case Kind::Picture: return 2;
+        case Kind::Other: return 1;
+    }
+    return 1;
+}
+
+/// The package with one of its entries mutated, or none when it is no package that opens.
+std::optional<Bytes> mutatedInside(const Bytes& package, Mutation& mutation, std::size_t maxSize) {
+    auto archive = ZipArchive::open(package);
+    if (!archive) return std::nullopt;
+    const std::vector<std::string> names = archive->names();
+    if (names.empty()) return std::nullopt;
+    std::size_t total = 0;
+    for (const auto& name : names) total += weightOf(kindOf(name));
+    std::size_t pick = mutation.below(total);
+    std::string name;
+    for (const auto& candidate : names) {
+        const std::size_t weight = weightOf(kindOf(candidate));
+        if (pick < weight) {
+            name = candidate;
+            break;
+        }
+        pick -= weight;
+    }
+    const auto read = archive->read(name);
+    if (!read) return std::nullopt;
+    std::string entry{asText(*read)};
+    const Kind kind = kindOf(name);
+    // A picture is stored as it is, so what it may grow by is what the input may still take.
+    const std::size_t most = kind == Kind::Picture
+                                 ? entry.size() + (maxSize > package.size() ? maxSize - package.size() : 0)
+                                 : MOST_MUTATED_ENTRY;
+    switch (mutation.below(kind == Kind::Picture || kind == Kind::Other ? 2 : 3)) {
+        case 0: mutation.bytes(entry); break;
+        case 1: mutation.repeat(entry, kind, most); break;
+        default: mutation.nest(entry, most); break;
+    }
+    archive->put(name, toBytes(entry));
+    auto zipped = archive->serialize();
+    if (!zipped || zipped->size() > maxSize) return std::nullopt;
+    return std::move(*zipped);
+}
+
+}  // namespace
+
+std::size_t mutatePackage(std::uint8_t* data, std::size_t size, std::size_t maxSize, unsigned seed,
+                          const Bytes& carrier) {
+    Mutation mutation(seed);
+    const bool whole = size >= 2 && data[0] == 'P' && data[1] == 'K';
+    // Now and then the plain mutations of the whole input, which also damage the archive itself.
+    if (mutation.oneIn(whole ? 8 : 2)) return LLVMFuzzerMutate(data, size, maxSize);
+    const Bytes input(reinterpret_cast<const std::byte*>(data), reinterpret_cast<const std::byte*>(data) + size);
+    const Bytes package = whole ? input : test::withEntry(carrier, "theme.xml", input);
+    const auto mutated = mutatedInside(package, mutation, maxSize);
+    if (!mutated) return LLVMFuzzerMutate(data, size, maxSize);
+    std::memcpy(data, mutated->data(), mutated->size());
+    return mutated->size();
+}
+
+}  // namespace varnelt::fuzz

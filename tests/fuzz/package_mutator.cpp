@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/package/package_bounds.h"
 #include "platform/storage/zip_archive.h"
 #include "support/document/document_run.h"
 
@@ -86,36 +87,42 @@ private:
 
     static unsigned char uchar(char c) { return static_cast<unsigned char>(c); }
 
-    /// A whole element, a tag, an attribute, or a short run of text, picked from a random place of markup.
+    /// A whole element (half of the time), a tag, an attribute, or a short run of text, picked from a random place of
+    /// markup.
     std::pair<std::size_t, std::size_t> markup(const std::string& entry) {
-        const std::size_t at = below(entry.size());
-        const std::size_t open = entry.rfind('<', at);
-        if (open == std::string::npos || oneIn(4)) return span(entry);
-        const std::size_t close = entry.find('>', open);
-        if (close == std::string::npos || close - open >= LONGEST_RUN) return span(entry);
-        switch (below(3)) {
-            case 0: {
-                // The element that the tag opens, up to its end, where that is near.
-                std::size_t end = open + 1;
-                while (end < close && (std::isalnum(uchar(entry[end])) || entry[end] == '_' || entry[end] == ':')) {
-                    ++end;
+        if (oneIn(4)) return span(entry);
+        for (int tries = 0; tries < 8; ++tries) {
+            const std::size_t open = entry.find('<', below(entry.size()));
+            if (open == std::string::npos || open + 1 >= entry.size() || !std::isalpha(uchar(entry[open + 1]))) {
+                continue;
+            }
+            const std::size_t close = entry.find('>', open);
+            if (close == std::string::npos || close - open >= LONGEST_RUN) continue;
+            switch (below(4)) {
+                case 0:
+                case 1: {
+                    if (entry[close - 1] == '/') return {open, close + 1 - open};
+                    std::size_t end = open + 1;
+                    while (end < close && (std::isalnum(uchar(entry[end])) || entry[end] == '_' || entry[end] == ':')) {
+                        ++end;
+                    }
+                    const std::size_t closing = entry.find("</" + entry.substr(open + 1, end - open - 1) + ">", close);
+                    // An element that holds others too far for a run: another try.
+                    if (closing == std::string::npos || closing - open > LONGEST_ELEMENT) continue;
+                    return {open, entry.find('>', closing) + 1 - open};
                 }
-                if (end == open + 1 || entry[close - 1] == '/') break;
-                const std::size_t closing = entry.find("</" + entry.substr(open + 1, end - open - 1) + ">", close);
-                if (closing == std::string::npos || closing - open > LONGEST_ELEMENT) break;
-                return {open, entry.find('>', closing) + 1 - open};
+                case 2: {
+                    // One attribute of the tag, with the space before it.
+                    const std::size_t space = entry.find(' ', open);
+                    if (space >= close) continue;
+                    const std::size_t quote = entry.find('"', entry.find('"', space) + 1);
+                    if (quote < close) return {space, quote + 1 - space};
+                    continue;
+                }
+                default: return {open, close + 1 - open};
             }
-            case 1: {
-                // One attribute of the tag, with the space before it.
-                const std::size_t space = entry.find(' ', open);
-                if (space >= close) break;
-                const std::size_t quote = entry.find('"', entry.find('"', space) + 1);
-                if (quote < close) return {space, quote + 1 - space};
-                break;
-            }
-            default: break;
         }
-        return {open, close + 1 - open};
+        return span(entry);
     }
 
     std::pair<std::size_t, std::size_t> span(const std::string& entry) {
@@ -159,9 +166,12 @@ std::optional<Bytes> mutatedInside(const Bytes& package, Mutation& mutation, std
     std::string entry{asText(*read)};
     const Kind kind = kindOf(name);
     // A picture is stored as it is, so what it may grow by is what the input may still take.
+    // A theme grows up to its bound of bytes, which a count refuses before anything else: what lies just within it is
+    // what the other bounds must refuse.
     const std::size_t most = kind == Kind::Picture
                                  ? entry.size() + (maxSize > package.size() ? maxSize - package.size() : 0)
-                                 : MOST_MUTATED_ENTRY;
+                             : kind == Kind::Theme ? std::size_t(document::PackageBounds::THEME.bytes)
+                                                   : MOST_MUTATED_ENTRY;
     switch (mutation.below(kind == Kind::Picture || kind == Kind::Other ? 2 : 3)) {
         case 0: mutation.bytes(entry); break;
         case 1: mutation.repeat(entry, kind, most); break;

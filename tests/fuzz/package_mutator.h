@@ -13,8 +13,8 @@
 
 namespace varnelt::fuzz {
 
-/// The most that one entry may hold after a mutation: far past every bound of a package, so that what a bound should
-/// refuse is made, and within what the fuzzing process can afford to hold a few times over.
+/// The most that one entry other than the theme may hold after a mutation: far past every bound of a package, so that
+/// what a bound should refuse is made, and within what the fuzzing process can afford to hold a few times over.
 inline constexpr std::size_t MOST_MUTATED_ENTRY = 128 << 20;
 
 /// Mutates the input in `data` (`size` bytes, at most `maxSize`) in place and gives its new size. A package is

@@ -24,6 +24,7 @@
 #include "context/notifications.h"
 #include "document/editor_proxy.h"
 #include "document/notifications.h"
+#include "document/package/theme.h"
 #include "editor/editor_view.h"
 #include "gallery/my_stuff/my_stuff.h"
 #include "platform/host/device.h"
@@ -235,8 +236,11 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace varnelt;
+    // To show that the fuzzer finds what a bound refuses, a run can lift the bound of a theme's nodes.
+    static const bool lifted = std::getenv("VARNELT_LIFT_THEME_NODES") && (document::Theme::liftNodeBound(), true);
     static const auto harness = std::make_unique<Harness>().release();
     const Bytes& shipped = carrier();
+    (void)lifted;
 
     const Bytes input(reinterpret_cast<const std::byte*>(data), reinterpret_cast<const std::byte*>(data) + size);
     const bool whole = size >= 2 && data[0] == 'P' && data[1] == 'K';

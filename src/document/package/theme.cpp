@@ -1,5 +1,8 @@
 #include "document/package/theme.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "catalog/config.h"
 #include "document/package/package_bounds.h"
 #include "document/package/values.h"
@@ -30,6 +33,9 @@ constexpr KindName BUILT_KINDS[] = {
 };
 constexpr std::string_view LEGACY_OVERLAY = "com.ostrik.graphics::Overlay";
 
+/// What a theme is counted against: the bounds, unless a test lifted one.
+XmlLimits themeBounds = PackageBounds::THEME;
+
 Error refused(const Error& census) {
     return {census.code, "theme.xml: " + census.message};
 }
@@ -48,13 +54,13 @@ Result<std::shared_ptr<const Theme>> Theme::parseCounted(std::string_view text) 
 }
 
 Result<std::shared_ptr<const Theme>> Theme::parse(std::string_view text) {
-    XmlCensus census(PackageBounds::THEME);
+    XmlCensus census(themeBounds);
     if (Result<void> counted = census.add(text); !counted) return refused(counted.error());
     return parseCounted(text);
 }
 
 Result<std::shared_ptr<const Theme>> Theme::read(const ZipArchive& package) {
-    XmlCensus census(PackageBounds::THEME);
+    XmlCensus census(themeBounds);
     bool counted = true;
     const Result<Bytes> text = package.read("theme.xml", [&](ByteView piece) {
         Result<void> added = census.add(piece);
@@ -63,6 +69,10 @@ Result<std::shared_ptr<const Theme>> Theme::read(const ZipArchive& package) {
     });
     if (!text) return counted ? text.error() : refused(text.error());
     return parseCounted(asText(*text));
+}
+
+void Theme::liftNodeBound() {
+    themeBounds.nodes = std::numeric_limits<std::uint64_t>::max();
 }
 
 std::string Theme::id() const {

@@ -26,6 +26,9 @@ public:
     /// The package's "theme.xml", counted piece by piece as it is inflated: one past the bounds is refused before
     /// it is inflated whole.
     static Result<std::shared_ptr<const Theme>> read(const ZipArchive& package);
+    /// For the fuzzer's proof that it finds what the bound of a theme's nodes refuses: from now on, and for the rest
+    /// of the process, themes are counted against `PackageBounds::THEME` with no bound of nodes.
+    static void liftNodeBound();
 
     pugi::xml_node root() const { return document_.document_element(); }
     /// The first `id`.

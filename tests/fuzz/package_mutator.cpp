@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -81,9 +82,15 @@ public:
     }
 
 private:
-    /// Twice to sixteen million times: every power of two as likely half of the time, and the other half one of the
-    /// highest, where what a count should refuse lies.
-    std::size_t manyTimes() { return std::size_t{2} << (oneIn(2) ? 16 + below(7) : below(23)); }
+    /// Twice to sixteen million times, or as often as the entry's room lets: a third of the time every power of two as
+    /// likely, a third one of the highest, and a third as often as fits, where what a count should refuse lies.
+    std::size_t manyTimes() {
+        switch (below(3)) {
+            case 0: return std::size_t{2} << below(23);
+            case 1: return std::size_t{2} << (16 + below(7));
+            default: return std::numeric_limits<std::size_t>::max();
+        }
+    }
 
     static unsigned char uchar(char c) { return static_cast<unsigned char>(c); }
 

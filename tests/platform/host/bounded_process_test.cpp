@@ -46,11 +46,12 @@ TEST(BoundedProcess, EachLimitEndsItInTimeAndSaysWhich) {
     const std::vector<Case> cases{
         {"by itself", "exit 7", {.wallClock = 10s}, ProcessEnd::Kind::Exited, 2s},
         {"hang", "exec sleep 30", {.wallClock = 1s}, ProcessEnd::Kind::WallClock, 1.5s},
+        // On a busy machine a second of processor time may take several on the wall: held to the time it spent.
         {"processor",
          "while :; do :; done",
          {.processorTime = 1s, .wallClock = 20s},
          ProcessEnd::Kind::ProcessorLimit,
-         2.5s},
+         15s},
         {"memory",
          "exec tail /dev/zero",
          {.residentBytes = std::int64_t(100) << 20, .wallClock = 20s},
@@ -71,6 +72,9 @@ TEST(BoundedProcess, EachLimitEndsItInTimeAndSaysWhich) {
         const ProcessEnd& end = **ended.end;
         EXPECT_EQ(end.kind, c.kind) << end.describe();
         EXPECT_LT(ended.took, c.within) << end.describe();
+        if (c.kind == ProcessEnd::Kind::ProcessorLimit) {
+            EXPECT_LT(end.processorTime, 1500ms) << end.describe();
+        }
         if (c.kind == ProcessEnd::Kind::ResidentLimit) {
             EXPECT_LT(end.peakResident, c.limits.residentBytes + (std::int64_t(100) << 20));
         }

@@ -15,13 +15,6 @@ namespace {
 
 thread_local std::shared_ptr<Account> charged;
 
-/// The sanitizers' builds run some three times slower than the others, at every kind of work alike.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr std::int64_t SLOWER = 3;
-#else
-constexpr std::int64_t SLOWER = 1;
-#endif
-
 std::int64_t inUnits(const timespec& time);
 
 /// This thread's processor time, in the units of an allowance's work.
@@ -33,7 +26,7 @@ std::int64_t threadTime() {
 
 std::int64_t inUnits(const timespec& time) {
     return (std::int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec) * (Account::Allowance::SECOND / 1'000'000'000) /
-           SLOWER;
+           Account::Allowance::SLOWER;
 }
 
 /// The threads of ours besides the app's, whose time their own charges count, and what those that ended took.

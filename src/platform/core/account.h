@@ -11,6 +11,14 @@
 
 namespace varnelt::inline platform {
 
+namespace detail {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr std::int64_t SANITIZERS_SLOWER = 3;
+#else
+inline constexpr std::int64_t SANITIZERS_SLOWER = 1;
+#endif
+}  // namespace detail
+
 /// What one picture may cost while it opens, while it is edited and while it is saved: the memory that its pixels,
 /// glyphs, artwork and lines hold, and the work of loops that repeat without memory (pixels filled, glyphs laid out,
 /// stops blended). Each is charged where it is paid, by the code that pays it, to the account of the picture that the
@@ -31,6 +39,9 @@ public:
         std::int64_t memory = 0;  ///< Bytes held at any time.
         std::int64_t work = 0;    ///< Of the stretch, or of one turn of the loop when `perTurn`.
         static constexpr std::int64_t SECOND = 2'000'000'000;
+        /// The sanitizers' builds run some three times slower than the others, at every kind of work alike: a second
+        /// of their processor time counts as a third of one.
+        static constexpr std::int64_t SLOWER = detail::SANITIZERS_SLOWER;
         bool perTurn = false;
         std::string what;  ///< For the trace: "the opening", "the save".
     };

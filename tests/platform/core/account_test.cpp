@@ -141,8 +141,9 @@ TEST(Account, AFailureThatNobodyCatchesReachesTheRefusalOnceAndWorkersChargeToo)
     EXPECT_EQ(account->memoryHeld(), 0);
 }
 
-/// Spends `nanoseconds` of this thread's processor time.
+/// Spends `nanoseconds` of this thread's processor time, as the account counts it: more under the sanitizers.
 void spinFor(std::int64_t nanoseconds) {
+    nanoseconds *= Account::Allowance::SLOWER;
     timespec start{}, now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
     do clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);

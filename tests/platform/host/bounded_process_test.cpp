@@ -76,7 +76,9 @@ TEST(BoundedProcess, EachLimitEndsItInTimeAndSaysWhich) {
             EXPECT_LT(end.processorTime, 1500ms) << end.describe();
         }
         if (c.kind == ProcessEnd::Kind::ResidentLimit) {
-            EXPECT_LT(end.peakResident, c.limits.residentBytes + (std::int64_t(100) << 20));
+            // The size is watched, not refused: a child that grows as fast as memory can be written passes the limit
+            // by what it writes between two looks, more on a busy machine. One left unwatched would hold gigabytes.
+            EXPECT_LT(end.peakResident, c.limits.residentBytes + (std::int64_t(400) << 20));
         }
         if (c.kind == ProcessEnd::Kind::Exited) {
             EXPECT_NE(end.status, 0);

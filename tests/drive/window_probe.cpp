@@ -73,7 +73,7 @@ public:
         listen(input_, TextInput::CHANGE, [this] { say("text " + input_.text()); });
 
         for (const auto* event : {&PRESS, &RELEASE, &CLICK}) {
-            listen(stage(), *event, [this, event](const TouchEvent& touch) {
+            listen(stage(), *event, [event](const TouchEvent& touch) {
                 std::string line = std::string(event->name) + " " + number(touch.stagePosition.x) + " " +
                                    number(touch.stagePosition.y) + " " + touch.target->name();
                 say(event == &PRESS ? line + " " + colourUnderMouse() : line);

@@ -185,6 +185,24 @@ TEST_F(OnlineGallery, EachChangeAsksForSuggestionsAndOnlyTheLastTextsAnswerShows
     driver().see("Asset 2000");
 }
 
+// The hint is shown, never held: a Backspace before any other key, with the field tapped or not, leaves what is typed.
+TEST_F(OnlineGallery, TheSearchHintNeverBecomesText) {
+    enterTab();
+    for (const bool tapped : {false, true}) {
+        driver().tap(Target::image("search-icon"));
+        driver().see("search this gallery...");
+        if (tapped) driver().tap("search this gallery...");
+        driver().type("\bpqr");
+        const auto field = std::dynamic_pointer_cast<TextInput>(Target::view("TextInput").find()->object);
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->text(), "pqr") << tapped;
+        EXPECT_EQ(server->heard().back().param("suggestions"), "pqr") << tapped;
+        driver().type("\n");
+        EXPECT_EQ(server->heard().back().param("search"), "pqr") << tapped;
+        EXPECT_FALSE(facade().hasMediator(tools::SearchOnlineMediator::NAME));
+    }
+}
+
 TEST_F(OnlineGallery, TheUntouchedPlaceholderIsSentAsNoQuery) {
     enterTab();
     driver().tap(Target::image("search-icon"));

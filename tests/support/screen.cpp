@@ -209,7 +209,8 @@ std::vector<Sighting> surveyScreen() {
         if (!rect.empty())
             sightings.push_back({borrowed,
                                  classNameOf(*input),
-                                 withSingleSpaces(input->text()),
+                                 // An empty box reads as the hint that it shows.
+                                 withSingleSpaces(input->text().empty() ? input->style().hint : input->text()),
                                  {},
                                  rect,
                                  input->viewport(),

@@ -39,6 +39,7 @@ void applyCommonStyle(QWidget& widget, const TextInputStyle& style, double scale
     palette.setColor(QPalette::Base, Qt::transparent);
     palette.setColor(QPalette::Window, Qt::transparent);
     palette.setColor(QPalette::Text, QColor(style.format.color));
+    palette.setColor(QPalette::PlaceholderText, QColor(style.hintColor));
     palette.setColor(QPalette::Highlight, QColor(SELECTION_COLOR));
     palette.setColor(QPalette::HighlightedText, QColor(SELECTED_TEXT_COLOR));
     widget.setPalette(palette);
@@ -79,6 +80,7 @@ public:
         edit_.setAlignment(alignmentOf(style.format.align) | Qt::AlignVCenter);
         edit_.setReadOnly(!style.editable);
         edit_.setEchoMode(style.password ? QLineEdit::Password : QLineEdit::Normal);
+        edit_.setPlaceholderText(QString::fromStdString(style.hint));
     }
 
 private:
@@ -117,6 +119,7 @@ public:
         document.setDefaultTextOption(option);
         document.setDocumentMargin(TextField::GUTTER * scale);
         edit_.setReadOnly(!style.editable);
+        edit_.setPlaceholderText(QString::fromStdString(style.hint));
     }
 
 private:

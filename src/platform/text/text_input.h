@@ -16,6 +16,9 @@ struct TextInputStyle {
     std::string allowed;  ///< The characters that the user may enter; empty allows all.
     bool editable = true;
     bool password = false;
+    /// Shown in `hintColor` while the box is empty; never part of the text, whatever the user does.
+    std::string hint;
+    Color hintColor = 0x999999;
 
     // Hints for the input method.
     enum class Keyboard { Default, Number, Email, Url };

@@ -20,7 +20,7 @@ constexpr double FIELD_HEIGHT = 70;
 constexpr double FIELD_SPARE_WIDTH = 232;
 constexpr double FIELD_GAP = 20;
 constexpr double FIELD_TEXT_SIZE = 50;
-/// The placeholder's grey, and the darker grey of what the user types.
+/// The hint's grey, and the darker grey of what the user types.
 constexpr Color FIELD_GREY = 0x999999;
 constexpr Color FIELD_TEXT = 0x333333;
 constexpr double ROW_TEXT_SIZE = 36;
@@ -123,17 +123,18 @@ SearchOnlineView::SearchOnlineView(int gallery)
     : PanelView(stage().stageWidth(), stage().stageHeight()), gallery_(gallery) {}
 
 std::string SearchOnlineView::query() const {
-    return field_ && !placeholder_ ? field_->text() : std::string();
+    return field_ ? field_->text() : std::string();
 }
 
 void SearchOnlineView::onDraw(bool propagate) {
     setName("SearchOnlineView");
     addChild(context::DrawSprite::drawRect({0, 0, panelWidth(), panelHeight()}, 0xFFFFFF, 1));
     field_ = std::make_shared<TextInput>(false);
-    field_->setStyle({.format = {.font = "_sans", .size = dp(FIELD_TEXT_SIZE), .color = FIELD_GREY},
+    field_->setStyle({.format = {.font = "_sans", .size = dp(FIELD_TEXT_SIZE), .color = FIELD_TEXT},
+                      .hint = std::string(PLACEHOLDER),
+                      .hintColor = FIELD_GREY,
                       .returnKey = TextInputStyle::ReturnKey::Search});
-    field_->setText(std::string(PLACEHOLDER));
-    // The placeholder goes at the first focus, or with the first key when that comes before the focus.
+    // The hint goes for good at the first focus, or with the first change when that comes before the focus.
     listen(*field_, TextInput::FOCUS_IN, [this] { dropPlaceholder(); });
     listen(*field_, TextInput::CHANGE, [this] {
         dropPlaceholder();
@@ -187,12 +188,9 @@ void SearchOnlineView::onDestroy() {
 
 void SearchOnlineView::dropPlaceholder() {
     if (!std::exchange(placeholder_, false)) return;
-    std::string text = field_->text();
-    if (const auto at = text.find(PLACEHOLDER); at != std::string::npos) text.erase(at, PLACEHOLDER.size());
     TextInputStyle style = field_->style();
-    style.format.color = FIELD_TEXT;
+    style.hint.clear();
     field_->setStyle(style);
-    field_->setText(text);
 }
 
 void SearchOnlineView::changed() {

@@ -70,7 +70,7 @@ public:
         connection_ = std::move(connection);
     }
     int gallery() const { return gallery_; }
-    /// What the field holds; the untouched placeholder counts as empty.
+    /// What the field holds. Its hint is never part of it.
     std::string query() const;
     const std::shared_ptr<SearchList>& list() const { return list_; }
     /// A query has been sent.
@@ -95,6 +95,7 @@ private:
     std::shared_ptr<ui::SimpleImageButton> search_;
     std::shared_ptr<TextInput> field_;
     std::shared_ptr<SearchList> list_;
+    /// The field shows its hint until it first has the focus or a change.
     bool placeholder_ = true;
     bool reported_ = false;
     /// A suggestions request of this screen is under way.

@@ -2,6 +2,13 @@
 
 #include <gmock/gmock.h>
 
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "platform/text/text_overlay.h"
 #include "support/driver.h"
 
 namespace varnelt::test {
@@ -90,6 +97,61 @@ TEST_P(TextInputs, ItsPictureShowsTheTextWithoutABackground) {
     EXPECT_NEAR(ink->height, 44, 6);
     EXPECT_NEAR(ink->right(), VIEWPORT.width, 16);
     EXPECT_THAT(driver.picture().cropped(ink->translated(VIEWPORT.topLeft()))->pixels(), testing::Contains(0xFF000000));
+}
+
+/// A key with its modifiers, into the input that takes the keys.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QWidget* widget = textOverlay().widgetForKeys();
+    ASSERT_TRUE(widget);
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, modifiers);
+        QCoreApplication::sendEvent(widget, &event);
+    }
+}
+
+TEST_P(TextInputs, AHintShowsWhileTheBoxIsEmptyAndNoKeyMakesItText) {
+    constexpr Color HINT = 0x00C000;
+    struct Case {
+        const char* name;
+        std::function<void()> keys;
+        std::string text;  ///< After the keys and "pqr".
+        int changes;
+    };
+    const std::vector<Case> cases{
+        {"backspace", [] { press(Qt::Key_Backspace); }, "pqr", 3},
+        {"delete", [] { press(Qt::Key_Delete); }, "pqr", 3},
+        {"select all, backspace",
+         [] {
+             press(Qt::Key_A, Qt::ControlModifier);
+             press(Qt::Key_Backspace);
+         },
+         "pqr", 3},
+        {"paste",
+         [] {
+             press(Qt::Key_A, Qt::ControlModifier);
+             press(Qt::Key_V, Qt::ControlModifier);
+         },
+         "xypqr", 4},
+    };
+    QGuiApplication::clipboard()->setText("xy");
+    for (const Case& with : cases) {
+        input->setStyle({.format = {.size = 40}, .hint = "search here...", .hintColor = HINT});
+        input->setText("");
+        changes = 0;
+        EXPECT_THAT(input->snapshot()->pixels(), testing::Contains(0xFF000000 | HINT)) << with.name;
+        driver.see("search here...");
+
+        with.keys();
+        driver.type("pqr");
+        EXPECT_EQ(input->text(), with.text) << with.name;
+        EXPECT_EQ(changes, with.changes) << with.name;
+        EXPECT_THAT(input->snapshot()->pixels(), testing::Not(testing::Contains(0xFF000000 | HINT))) << with.name;
+
+        // Emptied by the user, the box shows its hint again and holds no text.
+        driver.type(std::string(with.text.size(), '\b'));
+        EXPECT_EQ(input->text(), "") << with.name;
+        EXPECT_THAT(input->snapshot()->pixels(), testing::Contains(0xFF000000 | HINT)) << with.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Multiline, TextInputs, testing::Bool(), testing::PrintToStringParamName());

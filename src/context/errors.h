@@ -22,6 +22,8 @@ struct ErrorTable {
                                                       "There was an error loading the gallery."};
     static constexpr ErrorModel INSTAGRAM_NOT_SET_UP{
         "ErrorDisplayInstagramNotSetUp", "Instagram is not set up.\nThe README says how, under Outside services."};
+    static constexpr ErrorModel FACEBOOK_NOT_SET_UP{
+        "ErrorDisplayFacebookNotSetUp", "Facebook is not set up.\nThe README says how, under Outside services."};
     static constexpr ErrorModel ERROR_LOADING_DOWNLOADS{"ErrorDisplayErrorLoadingDownloads",
                                                         "There was an error loading the downloads."};
     static constexpr ErrorModel ERROR_DOWNLOADING_TEMPLATE{"ErrorDisplayErrorDownloadingTemplate",

@@ -287,8 +287,10 @@ TEST_F(SocialPhotos, OnADesktopALoginRefusedForItsSettingsSaysWhy) {
     const struct {
         LoginRefusal refusal;
         std::string text;
+        const char* button = "OK";
     } cases[] = {
-        {{Cause::NotSetUp, ""}, "Facebook is not set up. The README says how, under Outside services."},
+        // The error popup, as for Instagram.
+        {{Cause::NotSetUp, ""}, "Facebook is not set up. The README says how, under Outside services.", "Close"},
         {{Cause::InsecureLoginPage, "http://127.0.0.1:4711/dialog/oauth"},
          "We weren't able to authenticate Snorvel with Facebook. Its login page http://127.0.0.1:4711/dialog/oauth was "
          "refused: a login needs an HTTPS address."},
@@ -297,12 +299,14 @@ TEST_F(SocialPhotos, OnADesktopALoginRefusedForItsSettingsSaysWhy) {
          "a "
          "login needs an HTTPS address."},
     };
-    for (const auto& [refusal, text] : cases) {
+    for (const auto& [refusal, text, button] : cases) {
         options.fakes.social->refusal = refusal;
         driver().tap("FACEBOOK ALBUMS");
         driver().see(text);
         driver().check();
-        driver().tap("OK");
+        driver().absent(button == std::string("OK") ? "Close" : "OK");
+        driver().tap(button);
+        driver().absent(text);
         EXPECT_FALSE(ui::loadingBox().visible());
     }
     // Any other failure says only that the login failed.

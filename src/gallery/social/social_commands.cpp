@@ -33,8 +33,6 @@ using online::FacebookProxy;
 using online::InstagramProxy;
 
 constexpr std::string_view LOGIN_FAILED_TEXT = "We weren't able to authenticate Snorvel with Facebook.";
-constexpr std::string_view FACEBOOK_NOT_SET_UP_TEXT =
-    "Facebook is not set up.\nThe README says how, under Outside services.";
 constexpr std::string_view LOADING_FAILED_TEXT = "Error loading image";
 constexpr double LOGIN_STRIP = 140;
 constexpr double CANCEL_WIDTH = 300;
@@ -89,11 +87,12 @@ public:
     }
 };
 
-/// What the user is told of a failed login: where its settings were the reason, which of them.
+/// What the user is told of a failed login: where its settings were the reason, which of them. Settings that are
+/// missing altogether are told by the error popup, as for every service that is not set up.
 std::string loginFailedText(const std::optional<LoginRefusal>& refusal) {
     if (!refusal) return std::string(LOGIN_FAILED_TEXT);
     switch (refusal->cause) {
-        case LoginRefusal::Cause::NotSetUp: return std::string(FACEBOOK_NOT_SET_UP_TEXT);
+        case LoginRefusal::Cause::NotSetUp: return std::string(LOGIN_FAILED_TEXT);
         case LoginRefusal::Cause::InsecureLoginPage:
             return std::string(LOGIN_FAILED_TEXT) + "\nIts login page " + refusal->address +
                    " was refused: a login needs an HTTPS address.";
@@ -108,7 +107,11 @@ struct FacebookLoginFailedCommand : mvc::Command {
     void execute() {
         ui::loadingBox().hide();
         const auto facebook = proxy<FacebookProxy>();
-        ui::dialog().ask(loginFailedText(facebook ? facebook->loginRefusal() : std::nullopt), {"OK"});
+        const auto refusal = facebook ? facebook->loginRefusal() : std::nullopt;
+        if (refusal && refusal->cause == LoginRefusal::Cause::NotSetUp) {
+            return ui::ErrorDisplay::show(ui::ErrorDisplay::FACEBOOK_NOT_SET_UP);
+        }
+        ui::dialog().ask(loginFailedText(refusal), {"OK"});
     }
 };
 

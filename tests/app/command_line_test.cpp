@@ -52,5 +52,30 @@ TEST(CommandLine, WhatKeepsItFromStartingIsOneLineAndAFailingStatus) {
     }
 }
 
+// The demo server answers what it does not know, and its usage, without ever serving: a server that started would
+// write the settings that point at it.
+TEST(CommandLine, TheDemoServerAnswersHelpAndUnknownOptionsWithoutServing) {
+    const struct {
+        std::vector<std::string> command;
+        int status;
+        std::string output;
+        std::string errors;
+    } cases[] = {
+        {{DEMO_SERVER, "--help"}, 0, "Usage: varnelt-demo-server [--help]\n", ""},
+        {{DEMO_SERVER, "--port"}, 2, "", "varnelt-demo-server: unknown option --port (see --help)\n"},
+    };
+    for (const auto& [command, status, output, errors] : cases) {
+        SCOPED_TRACE(command.back());
+        ChildProcess demo(command);
+        // One that serves is ended as this test returns.
+        ASSERT_EQ(demo.lineStartingWith("; Serving", 3s), "") << demo.seen();
+        const auto outcome = demo.finish();
+        EXPECT_EQ(outcome.status, status);
+        EXPECT_THAT(demo.seen() + outcome.output, StartsWith(output));
+        EXPECT_THAT(demo.seen() + outcome.output, testing::Not(HasSubstr("[gallery]")));
+        EXPECT_EQ(outcome.errors, errors);
+    }
+}
+
 }  // namespace
 }  // namespace varnelt::test

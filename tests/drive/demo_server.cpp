@@ -5,6 +5,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/image/codecs.h"
@@ -57,6 +58,18 @@ void tellHeard(const varnelt::test::GalleryServer& server, std::size_t& told) {
     std::cerr << std::flush;
 }
 
+constexpr const char* USAGE = R"(Usage: varnelt-demo-server [--help]
+
+Serves a test service of the online gallery, Instagram and the Graph on 127.0.0.1, at a port that the system picks,
+until Ctrl-C. It serves HTTPS with a certificate of its own, made with openssl for as long as it runs, and plain HTTP
+where none can be made. Its standard output is the services.ini that points Varnelt at it, whose first lines name the
+certificate to give Varnelt as SSL_CERT_FILE; its standard error tells each request that it hears.
+
+The gallery has 130 memes and 130 cutouts, each with a picture of its own colour for its tile and its opening. A
+search finds those that have any of its words in their name, description or keywords ("cats", "funny", "dogs",
+"monday", "coffee", "test", "asset"); other words find none.
+)";
+
 }  // namespace
 
 // Serves the online gallery, Instagram and the Graph on the loopback address until it is stopped, and prints the
@@ -64,7 +77,17 @@ void tellHeard(const varnelt::test::GalleryServer& server, std::size_t& told) {
 // trust through SSL_CERT_FILE, so that every online screen can be tried: a Facebook login takes HTTPS addresses only.
 // Without the openssl program it serves plain HTTP, and FACEBOOK ALBUMS cannot log in. It tells on its standard error
 // each request that it hears.
-int main() {
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+        std::cout << USAGE;
+        return 0;
+    }
+    if (!arguments.empty()) {
+        std::cerr << "varnelt-demo-server: unknown option " << arguments[0] << " (see --help)\n";
+        return 2;
+    }
+
     sigset_t stops;
     sigemptyset(&stops);
     sigaddset(&stops, SIGINT);

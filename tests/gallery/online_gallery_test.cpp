@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ranges>
 
 #include "gallery/choosers/select_template.h"
 #include "gallery/create/home_view.h"
@@ -57,6 +58,11 @@ protected:
             count += heard.path == LISTING && heard.param("page") == std::to_string(page);
         }
         return count;
+    }
+    GalleryServer::Heard lastListing() const {
+        const auto heard = server->heard();
+        const auto last = std::ranges::find(heard | std::views::reverse, LISTING, &GalleryServer::Heard::path);
+        return last == heard.rend() ? GalleryServer::Heard{} : *last;
     }
     void scrollToTheEnd() {
         for (int drags = 0; drags < 12; ++drags) driver().drag(Point{360, 1200}, {360, 400});
@@ -179,10 +185,13 @@ TEST_F(OnlineGallery, EachChangeAsksForSuggestionsAndOnlyTheLastTextsAnswerShows
 
     driver().tap("cat cats");
     EXPECT_FALSE(facade().hasMediator(tools::SearchOnlineMediator::NAME));
-    const auto searched = server->heard().back();
+    const auto searched = lastListing();
     EXPECT_EQ(searched.param("search"), "cat cats");
     EXPECT_EQ(searched.param("filter"), "");
+    // The assets about cats, and no others.
     driver().see("Asset 2000");
+    driver().see("Asset 2005");
+    driver().absent("Asset 2001");
 }
 
 // The hint is shown, never held: a Backspace before any other key, with the field tapped or not, leaves what is typed.
@@ -198,7 +207,7 @@ TEST_F(OnlineGallery, TheSearchHintNeverBecomesText) {
         EXPECT_EQ(field->text(), "pqr") << tapped;
         EXPECT_EQ(server->heard().back().param("suggestions"), "pqr") << tapped;
         driver().type("\n");
-        EXPECT_EQ(server->heard().back().param("search"), "pqr") << tapped;
+        EXPECT_EQ(lastListing().param("search"), "pqr") << tapped;
         EXPECT_FALSE(facade().hasMediator(tools::SearchOnlineMediator::NAME));
     }
 }

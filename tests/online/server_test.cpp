@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <ranges>
+#include <set>
 
 #include "online/cache/gallery_file_loader.h"
 #include "online/server/server_connection.h"
@@ -101,6 +104,45 @@ TEST_F(ServerTest, FreshProfileFetchesOneTokenAndServesTheFirstPageFromTheCacheA
     EXPECT_EQ(cached.entries.front().id, firstId);
 
     expectNoSecretOutOfTheKeyring();
+}
+
+// The test service answers a search by its words, and serves a meme the picture of its tile, whichever of several
+// pictures it has.
+TEST_F(ServerTest, TheTestServiceSearchesByWordsAndServesAMemeThePictureOfItsTile) {
+    gallery().setPictures({"red", "green", "blue", "gold", "grey"});
+    listenToAll();
+    const struct {
+        const char* search;
+        std::size_t found;
+        std::vector<std::string> words;
+    } cases[] = {{"dogs", 26, {"dogs"}}, {"Dogs, CATS", 52, {"dogs", "cats"}}, {"xyzzy", 0, {}}, {"", 60, {}}};
+    for (const auto& [search, found, words] : cases) {
+        answers.clear();
+        server().fetchMemeGallery("popular", search, 60, 1, true);
+        const auto& listing = only<OnlineMemeGalleryResponse>();
+        EXPECT_FALSE(listing.error) << search;
+        EXPECT_EQ(listing.entries.size(), found) << search;
+        for (const auto& entry : listing.entries) {
+            if (words.empty()) continue;
+            EXPECT_TRUE(std::ranges::find_first_of(entry.keywords, words) != entry.keywords.end()) << entry.name;
+        }
+    }
+
+    answers.clear();
+    server().fetchMemeGallery("popular", "", 8, 1, true);
+    const std::vector<OnlineMemeEntry> entries = only<OnlineMemeGalleryResponse>().entries;
+    ASSERT_EQ(entries.size(), 8u);
+    httplib::Client tiles(gallery().root());
+    std::set<std::string> shown;
+    for (const OnlineMemeEntry& entry : entries) {
+        const auto tile = tiles.Get(entry.thumbUrl.substr(gallery().root().size()));
+        ASSERT_TRUE(tile) << entry.thumbUrl;
+        answers.clear();
+        server().fetchMeme(entry.imageUrl);
+        EXPECT_EQ(asText(only<OnlineMemeResponse>().bytes), tile->body) << entry.name;
+        shown.insert(tile->body);
+    }
+    EXPECT_GT(shown.size(), 1u) << "every tile showed the same picture";
 }
 
 TEST_F(ServerTest, ExpiredTokenIsRenewedOnceForADownload) {

@@ -3,6 +3,8 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <set>
 #include <stdexcept>
 
@@ -25,12 +27,30 @@ constexpr unsigned char PNG[] = {
     0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0x00, 0x44, 0x0c, 0x10, 0x0a, 0x00, 0x1f, 0xee, 0x03, 0xfd,
     0x8b, 0x5f, 0x14, 0xd4, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
+/// Each asset carries one of these words besides "test" and "asset", in turn, so that searches find some and not
+/// others.
+constexpr const char* SUBJECTS[] = {"cats", "funny", "dogs", "monday", "coffee"};
+
+/// The words of `text`, in lower case, split at whatever is not a letter or a digit.
+std::set<std::string> wordsOf(const std::string& text) {
+    std::set<std::string> words;
+    std::string word;
+    for (const char letter : text + ' ') {
+        if (std::isalnum(static_cast<unsigned char>(letter))) {
+            word += char(std::tolower(static_cast<unsigned char>(letter)));
+        } else if (!word.empty()) {
+            words.insert(std::exchange(word, {}));
+        }
+    }
+    return words;
+}
+
 Json asset(int gallery, int number) {
     const std::string id = std::to_string(gallery * 1000 + number);
     Json json{{"id", gallery * 1000 + number},
               {"name", "Asset " + id},
               {"description", "Number " + std::to_string(number)},
-              {"keywords", {"test", "asset"}},
+              {"keywords", {"test", "asset", SUBJECTS[number % std::size(SUBJECTS)]}},
               {"original", "online_galleries/" + std::to_string(gallery) + "/assets/" + id + "/original"},
               {"thumb", "/thumbs/" + id + ".png?" + std::to_string(number)}};
     if (gallery == 3) json["preview"] = "/previews/" + id + ".png";
@@ -78,12 +98,14 @@ struct GalleryServer::Impl {
         return seen;
     }
 
-    /// The same picture for every address that names the same asset.
-    std::string pictureFor(const std::string& path) {
+    /// The same picture for every address that names the same asset: its thumbnail, its preview and its original
+    /// ("/thumbs/2004.png", ".../assets/2004/original"), and a photo's thumbnail and photo alike.
+    std::string pictureFor(std::string path) {
         const std::lock_guard lock(mutex);
         if (pictures.empty()) return picture();
+        if (path.ends_with("/original")) path.resize(path.size() - std::string_view("/original").size());
         std::string digits;
-        for (const char letter : path) {
+        for (const char letter : path.substr(path.rfind('/') + 1)) {
             if (letter >= '0' && letter <= '9') digits += letter;
         }
         return pictures[std::hash<std::string>{}(digits) % pictures.size()];
@@ -197,10 +219,21 @@ struct GalleryServer::Impl {
         }
         const int perPage = std::max(1, std::atoi(seen.param("per_page").c_str()));
         const int page = std::max(1, std::atoi(seen.param("page").c_str()));
-        const int total = seen.param("search").empty() ? ASSETS : 3;
+        // A search finds the assets that have any of its words in their name, description or keywords.
+        const std::set<std::string> searched = wordsOf(seen.param("search"));
+        std::vector<Json> found;
+        for (int number = 0; number < ASSETS; ++number) {
+            Json candidate = asset(gallery, number);
+            std::string text = candidate["name"].get<std::string>() + ' ' + candidate["description"].get<std::string>();
+            for (const auto& keyword : candidate["keywords"]) text += ' ' + keyword.get<std::string>();
+            const std::set<std::string> own = wordsOf(text);
+            if (searched.empty() || std::ranges::any_of(searched, [&](const auto& word) { return own.contains(word); }))
+                found.push_back(std::move(candidate));
+        }
+        const int total = int(found.size());
         Json assets = Json::array();
         for (int number = (page - 1) * perPage; number < std::min(total, page * perPage); ++number) {
-            assets.push_back(asset(gallery, number));
+            assets.push_back(found[number]);
         }
         const bool more = page * perPage < total;
         json(response, 200,

@@ -361,7 +361,8 @@ TEST_F(ViewModelTable, EveryKeyIsAnsweredByItsOwnBuilderAndNoOtherKeyIsOffered) 
         const auto offered = std::ranges::find(rows, row.key, [](const auto& offer) { return offer.key.name; });
         ASSERT_NE(offered, rows.end()) << row.key;
         const auto builder = offered->factory();
-        EXPECT_EQ(className(&typeid(*builder)), row.builder) << row.key;
+        const auto& built = *builder;
+        EXPECT_EQ(className(&typeid(built)), row.builder) << row.key;
     }
     EXPECT_EQ(rows.size(), std::size(BUILDERS));
 }

@@ -364,7 +364,7 @@ TEST_F(ServerTest, OfflineTheMemeListingIsTheDesktopFileAndNothingReachesTheServ
     }
     run->settle();
     EXPECT_EQ(read.size(), 4u);
-    EXPECT_EQ(std::ranges::count(read | std::views::values, true), 1);
+    EXPECT_EQ(std::ranges::count_if(read, [](const auto& entry) { return entry.second; }), 1);
     EXPECT_TRUE(read[entry.imageUrl]);
 }
 

@@ -96,8 +96,10 @@ TEST_F(PackCatalogue, RefusesWhatTheAppCouldNotUseAndNamesTheFile) {
         {layouts, templateOf(MASK + R"(<callout id="301" width="9" height="9">a</callout>)"), "no callout 301"},
         {layouts, templateOf(MASK + R"(<caption style="plain" width="50" height="4">a</caption>)"), "cannot be set"},
     };
-    for (const auto& [lists, source, reason] : cases) {
+    for (const auto& [files, source, reason] : cases) {
         put("bad", source);
+        // A name of its own: a lambda may not take a structured binding under every compiler of C++20.
+        const auto& lists = files;
         EXPECT_THAT([&] { pack(lists); }, ThrowsMessage<Failure>(AllOf(HasSubstr("art/bad: "), HasSubstr(reason))))
             << source;
     }

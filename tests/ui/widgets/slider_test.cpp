@@ -82,7 +82,7 @@ TEST_P(Sliders, HoldingTheKnobStillStillReportsEveryFrame) {
     slider->setPercent(0.25);
     driver.hold(knob(), 500ms);
     EXPECT_NEAR(count("SliderEvent.Update"), 500ms / FRAME_PERIOD, 2);
-    for (const Report& report : reports | std::views::drop(1)) EXPECT_DOUBLE_EQ(report.percent, 0.25);
+    for (std::size_t index = 1; index < reports.size(); ++index) EXPECT_DOUBLE_EQ(reports[index].percent, 0.25);
 }
 
 TEST_P(Sliders, OnlyTheKnobMovesTheValue) {

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <ranges>
 
 #include "gallery/choosers/select_template.h"
 #include "gallery/create/home_view.h"
@@ -61,7 +60,8 @@ protected:
     }
     GalleryServer::Heard lastListing() const {
         const auto heard = server->heard();
-        const auto last = std::ranges::find(heard | std::views::reverse, LISTING, &GalleryServer::Heard::path);
+        const auto last =
+            std::find_if(heard.rbegin(), heard.rend(), [](const auto& seen) { return seen.path == LISTING; });
         return last == heard.rend() ? GalleryServer::Heard{} : *last;
     }
     void scrollToTheEnd() {
@@ -459,6 +459,39 @@ TEST_F(UnreachableGallery, ASearchThatFailsSaysSoAndAPullRunsItAgain) {
                request.variables.end();
     });
     EXPECT_EQ(searches, 2);
+}
+
+/// The test server over HTTPS with a certificate of its own, which nothing tells the app to trust.
+class UntrustedGallery : public AppTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server) << "no certificate could be made";
+        pointAt(*server, home(), options);
+    }
+
+    TemporaryFolder folder;
+    std::unique_ptr<GalleryServer> server = secureServer(folder.path());
+};
+
+TEST_F(UntrustedGallery, SaysWhichSecureConnectionWasRefusedAndTheTraceSaysWhy) {
+    setTracing(true);
+    testing::internal::CaptureStderr();
+    start();
+    driver().tap("skip");
+    driver().tap("UGC MEME GALLERY");
+    const std::string refused = "The secure connection to " + server->root() + " was refused for its certificate.";
+    driver().see(refused + " Pull down or tap a filter to try again.");
+    driver().absent("The gallery could not be reached. Pull down or tap a filter to try again.");
+    driver().check();
+    // Asked again, it says the same; the server never heard a request.
+    driver().tap("Featured");
+    driver().see(refused + " Pull down or tap a filter to try again.");
+    EXPECT_TRUE(server->heard().empty());
+    setTracing(false);
+    const std::string trace = testing::internal::GetCapturedStderr();
+    EXPECT_NE(trace.find("The certificate of " + server->root() + " was refused: The certificate is self-signed"),
+              std::string::npos)
+        << trace;
 }
 
 /// Nothing in the settings: no service was ever set up, and no retry could help.

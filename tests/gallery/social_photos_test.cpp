@@ -457,5 +457,39 @@ TEST_F(BrowserLogins, TheBackKeyOverABoxActsOnTheBoxAlone) {
     EXPECT_FALSE(facade().hasMediator(tools::FacebookAlbumsMediator::NAME)) << "the cancelled fetch went on";
 }
 
+/// Both logins against the test server over HTTPS, with a certificate that nothing tells the app to trust, over the
+/// real network. The user's browser, which the test stands in for, took the login pages all the same.
+class UntrustedLogins : public BrowserLogins {
+protected:
+    void SetUp() override {
+        BrowserLogins::SetUp();
+        ASSERT_TRUE(server) << "no certificate could be made";
+        pointAt(*server, home(), options);
+    }
+
+    TemporaryFolder folder;
+    std::unique_ptr<GalleryServer> server = secureServer(folder.path());
+};
+
+TEST_F(UntrustedLogins, BothSayWhichSecureConnectionWasRefused) {
+    start();
+    driver().tap("skip");
+    const std::string refused = "The secure connection to " + server->root() + " was refused for its certificate.";
+    const auto& links = options.fakes.launcher->links;
+    for (const char* source : {"INSTAGRAM PICTURES", "FACEBOOK ALBUMS"}) {
+        SCOPED_TRACE(source);
+        driver().tap(source);
+        ASSERT_FALSE(links.empty());
+        EXPECT_NE(comeBackFromTheBrowser(links.back()), "");
+        driver().wait(1s);
+        driver().see(refused);
+        driver().check();
+        driver().tap("Close");
+        driver().absent(refused);
+        EXPECT_FALSE(ui::loadingBox().visible());
+    }
+    EXPECT_TRUE(server->heard().empty());
+}
+
 }  // namespace
 }  // namespace varnelt::test

@@ -34,7 +34,7 @@ protected:
         loader->addEventListener(event, scope.pending(std::move(function)));
     }
     Outcome settle() {
-        listen(GalleryFileLoader::IO_ERROR, [this](const std::string& error) { outcome.failure = error; });
+        listen(GalleryFileLoader::IO_ERROR, [this](const Error& error) { outcome.failure = error.message; });
         run->settle();
         return std::exchange(outcome, {});
     }

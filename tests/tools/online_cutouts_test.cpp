@@ -21,11 +21,9 @@ namespace {
 using tools::CutoutOnlineMediator;
 using tools::OnlineCutoutBigMediator;
 
-/// The editor open on a blank picture, the online cutout gallery's settings pointing at the test server.
-class OnlineCutouts : public AppTest {
+/// The editor open on a blank picture, and the online cutout gallery in it.
+class CutoutGallery : public AppTest {
 protected:
-    void SetUp() override { pointAt(server, home(), options); }
-
     void openGallery() {
         start();
         if (driver().sees("skip")) driver().tap("skip");
@@ -55,6 +53,12 @@ protected:
         return nullptr;
     }
     std::size_t layers() { return facade().retrieveProxy<document::TemplateProxy>()->document()->layers.size(); }
+};
+
+/// Its settings pointing at the test server.
+class OnlineCutouts : public CutoutGallery {
+protected:
+    void SetUp() override { pointAt(server, home(), options); }
 
     GalleryServer server;
 };
@@ -142,6 +146,27 @@ TEST_F(OnlineCutouts, AnIdThatWouldNameAnotherCutoutsFileIsNotListedAndABadPictu
     EXPECT_FALSE(hasCutout("7_t"));
     EXPECT_FALSE(hasCutout("8"));
     EXPECT_FALSE(std::filesystem::exists(*catalog::Config::resolveCutout("8")));
+}
+
+/// Its settings pointing at the test server over HTTPS, with a certificate that nothing tells the app to trust.
+class UntrustedCutouts : public CutoutGallery {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server) << "no certificate could be made";
+        pointAt(*server, home(), options);
+    }
+
+    TemporaryFolder folder;
+    std::unique_ptr<GalleryServer> server = secureServer(folder.path());
+};
+
+TEST_F(UntrustedCutouts, SayWhichSecureConnectionWasRefused) {
+    openGallery();
+    driver().see("The secure connection to " + server->root() +
+                 " was refused for its certificate. Pull down or tap a filter to try again.");
+    driver().absent("The gallery could not be reached. Pull down or tap a filter to try again.");
+    driver().check();
+    EXPECT_TRUE(server->heard().empty());
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ private:
         const auto* answer = dynamic_cast<const online::OnlineMemeResponse*>(event.response.get());
         if (!answer) return;
         connection_->clearListeners();
-        if (answer->error || answer->bytes.empty()) return failed();
+        if (answer->error || answer->bytes.empty()) return failed(answer->refusal);
         decode(answer->bytes);
     }
 
@@ -88,9 +88,9 @@ private:
         openTemplateChooser(facade(), {std::move(picture), extension_, entry_->name});
     }
 
-    void failed() {
+    void failed(const std::string& refusal = {}) {
         ui::loadingBox().hide();
-        ui::ErrorDisplay::show(ui::ErrorDisplay::ERROR_DOWNLOADING_TEMPLATE);
+        ui::ErrorDisplay::show(ui::ErrorDisplay::ERROR_DOWNLOADING_TEMPLATE, refusal);
         backOnTab();
     }
 

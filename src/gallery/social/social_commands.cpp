@@ -8,6 +8,7 @@
 #include "gallery/create/home_view.h"
 #include "gallery/root/gallery_root.h"
 #include "online/api/addresses.h"
+#include "online/api/responses.h"
 #include "online/settings/service_settings.h"
 #include "online/social/social_photos.h"
 #include "platform/core/arithmetic.h"
@@ -124,8 +125,13 @@ struct FetchAlbumsCompleteCommand : mvc::Command {
     }
 };
 
+/// Says nothing but why a secure connection was refused, where that was the reason: the user may mend that.
 struct FetchAlbumsFailedCommand : mvc::Command {
-    void execute() { ui::loadingBox().hide(); }
+    void execute() {
+        ui::loadingBox().hide();
+        const auto facebook = proxy<FacebookProxy>();
+        if (facebook && !facebook->refusal().empty()) ui::ErrorDisplay::showMisc(facebook->refusal());
+    }
 };
 
 struct SelectFacebookAlbumCommand : mvc::Command {
@@ -163,7 +169,8 @@ protected:
         showProgress(*this, "Loading image...", [this] { work_.cancel(); });
         const std::string& source = photo.source();
         const Callback<Result<HttpResponse>> done = work_.pending([this, source](Result<HttpResponse> answer) {
-            if (!answer || !answer->successful()) return failed();
+            if (!answer) return failed(online::refusalOf(answer.error()));
+            if (!answer->successful()) return failed();
             extension_ = online::pictureExtension(source, answer->body);
             decodeImage(std::move(answer->body), work_.pending([this](Result<BitmapData> picture) {
                 if (!picture || !*picture) return failed();
@@ -194,9 +201,9 @@ private:
         for (const std::string_view name : pickers_) facade().removeMediator(name);
     }
 
-    void failed() {
+    void failed(const std::string& refusal = {}) {
         ui::loadingBox().hide();
-        ui::dialog().ask(std::string(LOADING_FAILED_TEXT), {"OK"});
+        ui::dialog().ask(refusal.empty() ? std::string(LOADING_FAILED_TEXT) : refusal, {"OK"});
     }
 
     std::string word_;
@@ -242,7 +249,8 @@ ui::View* socialHostView(mvc::Facade& facade) {
 
 void InstagramLoginMediator::onRegister() {
     handle(InstagramProxy::PHOTOS_FAILED, [this] {
-        ui::ErrorDisplay::show(ui::ErrorDisplay::ERROR_LOADING_GALLERY);
+        const auto instagram = facade().retrieveProxy<InstagramProxy>();
+        ui::ErrorDisplay::show(ui::ErrorDisplay::ERROR_LOADING_GALLERY, instagram ? instagram->refusal() : "");
         facade().removeMediator(NAME);
     });
     // Nothing could ever come: say what is missing, rather than that something went wrong.

@@ -166,11 +166,16 @@ std::shared_ptr<QVResponse> readResponse(ResponseClass kind, ByteView body, std:
     return response;
 }
 
-std::shared_ptr<QVResponse> failedResponse(ResponseClass kind, std::string errorMessage) {
+std::shared_ptr<QVResponse> failedResponse(ResponseClass kind, std::string errorMessage, std::string refusal) {
     auto response = blank(kind);
     response->error = true;
     response->errorMessage = std::move(errorMessage);
+    response->refusal = std::move(refusal);
     return response;
+}
+
+std::string refusalOf(const Error& error) {
+    return error.code == ErrorCode::Untrusted ? error.message + "." : std::string();
 }
 
 std::string serviceError(ByteView body) {

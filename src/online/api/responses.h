@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/bytes.h"
+#include "platform/core/result.h"
 
 namespace varnelt::online {
 
@@ -34,6 +35,9 @@ struct QVResponse {
 
     bool error = false;
     std::string errorMessage;  ///< The service's "error", such as "invalid_token".
+    /// Set when no answer came because a secure connection was refused for its certificate: which, in words for the
+    /// user.
+    std::string refusal;
     int totalCount = 0;
     int perPage = 0;
     int currentPage = 0;
@@ -82,8 +86,12 @@ constexpr bool readsJson(ResponseClass kind) {
 /// The answer of class `kind` read from `body`; `serverRoot` completes the entries' thumbnail addresses. An empty body
 /// reads as an answer without anything. Null when the body should be JSON and is not.
 std::shared_ptr<QVResponse> readResponse(ResponseClass kind, ByteView body, std::string_view serverRoot);
-/// The answer to a request that failed: `error` set, nothing else.
-std::shared_ptr<QVResponse> failedResponse(ResponseClass kind, std::string errorMessage = {});
+/// The answer to a request that failed: `error` set, and what `refusalOf` says of its reason.
+std::shared_ptr<QVResponse> failedResponse(ResponseClass kind, std::string errorMessage = {}, std::string refusal = {});
+
+/// What the user is told of a failure that is a secure connection refused for its certificate, naming the address;
+/// empty for any other failure, of which "could not be reached" says enough.
+std::string refusalOf(const Error& error);
 
 /// The service's "error" in a JSON body, or empty when it has none or is not JSON.
 std::string serviceError(ByteView body);

@@ -140,7 +140,7 @@ void GalleryFileLoader::fail(const Error& error, bool dropCached) {
     if (dropCached && fileManager()) {
         if (const auto removed = fileManager()->remove(path_); !removed) trace(removed.error().message);
     }
-    dispatch(IO_ERROR, error.message);
+    dispatch(IO_ERROR, error);
 }
 
 }  // namespace varnelt::online

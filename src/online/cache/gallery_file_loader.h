@@ -21,8 +21,8 @@ class GalleryFilesManager;
 /// deleted, so that the next load downloads it again.
 class GalleryFileLoader final : public context::DispatcherModel {
 public:
-    /// The platform's error text.
-    static constexpr Event<std::string> IO_ERROR{"ioError"};
+    /// The platform's error.
+    static constexpr Event<Error> IO_ERROR{"ioError"};
 
     /// Gives every loader of the run its cache. `domain` is accepted for the start-up's sake and used by no load.
     static void init(std::shared_ptr<GalleryFilesManager> manager, const std::string& domain);

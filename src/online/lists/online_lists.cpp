@@ -18,6 +18,7 @@ void GalleryListModel<Answer>::fetch(bool forceLoad) {
     cancel();
     pages_.clear();
     failed_ = false;
+    refusal_.clear();
     ask(1, forceLoad);
 }
 
@@ -63,6 +64,7 @@ void GalleryListModel<Answer>::answered(const ServerConnectionEvent& event) {
     waiting_ = false;
     if (ignoresAnswers()) return;
     failed_ = answer->error;
+    refusal_ = answer->refusal;
     // A next page that did not come says nothing of what follows: the pages stay as they were and the paging goes on,
     // so that reaching the end again asks for it again.
     if (failed_ && askedPage_ > 1) return dispatch(COMPLETE);

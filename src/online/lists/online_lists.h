@@ -72,6 +72,8 @@ public:
     /// empty page that stands for no answer, not for an empty one; a next page that failed adds nothing, and leaves
     /// `nextPage` as it was.
     bool failed() const { return failed_; }
+    /// Of a failed page whose secure connection was refused for its certificate: which, in words for the user.
+    const std::string& refusal() const { return refusal_; }
     /// Asks again for the page that was abandoned: the first one as `fetch` did, or the next one.
     void askAgain();
     const std::vector<Page>& pages() const { return pages_; }
@@ -95,6 +97,7 @@ private:
     bool nextPage_ = false;
     bool waiting_ = false;
     bool failed_ = false;
+    std::string refusal_;
     int askedPage_ = 0;
     bool askedForceLoad_ = false;
     int askedAs_ = 0;

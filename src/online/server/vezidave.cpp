@@ -14,7 +14,7 @@ constexpr std::string_view INVALID_TOKEN = "invalid_token";
 
 VEZidave::VEZidave() : token_(store_.readString(TOKEN_KEY)), loader_(std::make_shared<GalleryFileLoader>()) {
     listen(*loader_, COMPLETE, [this] { loaderComplete(); });
-    listen(*loader_, GalleryFileLoader::IO_ERROR, [this](const std::string&) { failCurrent(); });
+    listen(*loader_, GalleryFileLoader::IO_ERROR, [this](const Error& error) { failCurrent({}, refusalOf(error)); });
 }
 
 VEZidave::~VEZidave() {
@@ -74,7 +74,7 @@ void VEZidave::tokenArrived(Result<HttpResponse> answer) {
     const auto* response = dynamic_cast<const ClientTokenResponse*>(read.get());
     // A token answer without a token is a failure too: storing it would only make every request fail.
     if (!response || response->error || response->token.empty()) {
-        if (request_) failCurrent();
+        if (request_) failCurrent({}, answer ? std::string() : refusalOf(answer.error()));
         return;
     }
     token_ = response->token;
@@ -109,9 +109,9 @@ bool VEZidave::renews(const std::string& errorMessage) {
     return true;
 }
 
-void VEZidave::failCurrent(std::string errorMessage) {
+void VEZidave::failCurrent(std::string errorMessage, std::string refusal) {
     if (!request_) return;
-    answer(failedResponse(request_->responseClass(), std::move(errorMessage)));
+    answer(failedResponse(request_->responseClass(), std::move(errorMessage), std::move(refusal)));
 }
 
 void VEZidave::answer(ResponsePtr response) {

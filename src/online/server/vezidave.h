@@ -49,7 +49,7 @@ private:
     void fetchToken();
     void tokenArrived(Result<HttpResponse> answer);
     void loaderComplete();
-    void failCurrent(std::string errorMessage = {});
+    void failCurrent(std::string errorMessage = {}, std::string refusal = {});
     void answer(ResponsePtr response);
     /// Whether the answer asks for a new token, and one may still be fetched for this request.
     bool renews(const std::string& errorMessage);

@@ -7,6 +7,7 @@
 #include "context/analytics.h"
 #include "context/context.h"
 #include "context/stores/shared_storage.h"
+#include "online/api/responses.h"
 #include "online/cache/gallery_file_loader.h"
 #include "online/settings/service_settings.h"
 #include "platform/core/trace.h"
@@ -92,7 +93,7 @@ void SocialPhoto::load() {
             pictureBitmap_ = loader_->content();
             dispatch(COMPLETE);
         });
-        listen(*loader_, GalleryFileLoader::IO_ERROR, [this](const std::string&) { dispatch(COMPLETE); });
+        listen(*loader_, GalleryFileLoader::IO_ERROR, [this](const Error&) { dispatch(COMPLETE); });
     }
     if (!isWebAddress(picture_)) {
         return loop().post(pending([this] { dispatch(COMPLETE); }));
@@ -186,6 +187,7 @@ void FacebookProxy::fetchAlbums() {
     const Callback<Result<std::string>> done = albums_.pending([this](Result<std::string> answer) {
         albums_.cancel();
         auto albums = answer ? readAlbums(*answer) : std::nullopt;
+        refusal_ = answer ? std::string() : refusalOf(answer.error());
         if (!albums) return sendNotification(ALBUMS_FAILED);
         albumList_ = std::move(*albums);
         sendNotification(ALBUMS_COMPLETE);
@@ -199,6 +201,7 @@ void FacebookProxy::fetchPhotos(const std::string& albumID) {
     const Callback<Result<std::string>> done = photos_.pending([this](Result<std::string> answer) {
         photos_.cancel();
         auto photos = answer ? readAlbumPhotos(*answer) : std::nullopt;
+        refusal_ = answer ? std::string() : refusalOf(answer.error());
         if (!photos) return sendNotification(PHOTOS_FAILED);
         sendNotification(PHOTOS_COMPLETE, *photos);
     });
@@ -255,7 +258,7 @@ void InstagramProxy::fetch(const std::string& url, HttpFields query) {
 }
 
 void InstagramProxy::pageArrived(Result<HttpResponse> answer) {
-    if (!answer) return failed({});
+    if (!answer) return failed({}, refusalOf(answer.error()));
     if (!answer->successful()) return failed(answer->body);
     const Json json = Json::parse(asText(answer->body), nullptr, false);
     const Json* data = at(json, {"data"});
@@ -278,9 +281,10 @@ void InstagramProxy::pageArrived(Result<HttpResponse> answer) {
     sendNotification(PHOTOS_COMPLETE, std::exchange(gathered_, {}));
 }
 
-void InstagramProxy::failed(const Bytes& body) {
+void InstagramProxy::failed(const Bytes& body, std::string refusal) {
     fetching_.cancel();
     gathered_.clear();
+    refusal_ = std::move(refusal);
     const Json json = Json::parse(asText(body), nullptr, false);
     const Json* type = at(json, {"meta", "error_type"});
     if (type && type->is_string() && type->get<std::string>() == REFUSED_TOKEN) {

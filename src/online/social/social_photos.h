@@ -101,6 +101,9 @@ public:
     void cancelFetchPhotos() { photos_.cancel(); }
 
     const std::vector<FacebookAlbum>& albums() const { return albumList_; }
+    /// Of the last fetch that failed, when a secure connection was refused for its certificate: which, in words for
+    /// the user. Empty for any other failure.
+    const std::string& refusal() const { return refusal_; }
 
 protected:
     void onRegister() override;
@@ -108,6 +111,7 @@ protected:
 private:
     std::shared_ptr<SocialExtension> social_;
     std::vector<FacebookAlbum> albumList_;
+    std::string refusal_;
     Scope albums_{scope()};
     Scope photos_{scope()};
 };
@@ -133,6 +137,9 @@ public:
 
     void fetchPhotos();
     void cancelFetchPhotos();
+    /// Of the last fetch that failed, when a secure connection was refused for its certificate: which, in words for
+    /// the user. Empty for any other failure.
+    const std::string& refusal() const { return refusal_; }
 
 protected:
     void onRegister() override;
@@ -140,9 +147,10 @@ protected:
 private:
     void fetch(const std::string& url, HttpFields query);
     void pageArrived(Result<HttpResponse> answer);
-    void failed(const Bytes& body);
+    void failed(const Bytes& body, std::string refusal = {});
 
     std::string accessToken_;
+    std::string refusal_;
     InstagramPhotos gathered_;
     std::vector<std::string> visited_;
     Scope fetching_{scope()};

@@ -15,6 +15,7 @@ enum class ErrorCode {
     TooLarge,     ///< Input beyond one of our bounds, or no memory for it.
     Sql,          ///< The database refused a statement.
     Network,      ///< No answer came.
+    Untrusted,    ///< A secure connection was refused for the peer's certificate; the message names the address.
     Unavailable,  ///< The host has no such service.
 };
 

@@ -6,6 +6,7 @@
 #include <QNetworkRequest>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QSslError>
 #include <QThread>
 #include <QUrl>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/core/trace.h"
 #include "platform/net/web_address.h"
 #include "platform/time/event_loop.h"
 
@@ -46,9 +48,18 @@ std::string describe(QNetworkReply::NetworkError error) {
         case QNetworkReply::HostNotFoundError: return "The server's name is unknown";
         case QNetworkReply::TimeoutError:
         case QNetworkReply::OperationCanceledError: return "The server did not answer in time";
-        case QNetworkReply::SslHandshakeFailedError: return "The server's certificate cannot be trusted";
         default: return "No answer came from the server";
     }
+}
+
+/// "https://host:port": where a request went, without anything that it carried.
+std::string originText(const std::string& url) {
+    const auto origin = originOf(url);
+    if (!origin) return "the server";
+    const bool bracketed = origin->host.find(':') != std::string::npos;
+    const bool usualPort = origin->port == (origin->scheme == "https" ? 443 : 80);
+    return origin->scheme + "://" + (bracketed ? "[" + origin->host + "]" : origin->host) +
+           (usualPort ? std::string() : ":" + std::to_string(origin->port));
 }
 
 /// One request on the wire, seen from the network's thread.
@@ -59,6 +70,8 @@ struct Transfer {
     int redirects = 0;
     Bytes body;
     std::optional<Error> failure;  ///< Ours, when we stopped the transfer.
+    /// What the verification of the peer's certificate found, when it failed.
+    std::string certificateProblems;
 };
 
 /// Lives on the network's thread, and is only called there.
@@ -137,6 +150,15 @@ private:
         QObject::connect(reply, &QNetworkReply::metaDataChanged, this, [this, id] { checkDeclaredSize(id); });
         QObject::connect(reply, &QIODevice::readyRead, this, [this, id] { take(id); });
         QObject::connect(reply, &QNetworkReply::finished, this, [this, id] { finish(id); });
+        // The connection is refused all the same, since nothing ignores the errors; they are only kept for the trace.
+        QObject::connect(reply, &QNetworkReply::sslErrors, this, [this, id](const QList<QSslError>& errors) {
+            if (Transfer* transfer = find(id)) {
+                for (const QSslError& error : errors) {
+                    if (!transfer->certificateProblems.empty()) transfer->certificateProblems += "; ";
+                    transfer->certificateProblems += error.errorString().toStdString();
+                }
+            }
+        });
     }
 
     Transfer* find(std::uint64_t id) {
@@ -180,8 +202,20 @@ private:
 
         const auto node = transfers_.extract(id);
         if (transfer->failure) return transfer->answer(*transfer->failure);
+        if (status <= 0 && reply->error() == QNetworkReply::SslHandshakeFailedError)
+            return refuseCertificate(*transfer);
         if (status <= 0) return transfer->answer(Error{ErrorCode::Network, describe(reply->error())});
         transfer->answer(HttpResponse{status, std::move(transfer->body)});
+    }
+
+    /// The user is told which address; the trace also says why, which only the origin is named beside.
+    static void refuseCertificate(Transfer& transfer) {
+        const std::string origin = originText(transfer.request.url);
+        const std::string problems =
+            transfer.certificateProblems.empty() ? "the handshake failed" : transfer.certificateProblems;
+        trace("The certificate of " + origin + " was refused: " + problems);
+        transfer.answer(
+            Error{ErrorCode::Untrusted, "The secure connection to " + origin + " was refused for its certificate"});
     }
 
     /// Points the transfer at where the server sent it, or answers why not.

@@ -17,6 +17,7 @@
 #include "editor/menu/step_buttons.h"
 #include "editor/panels/secondary_menu_mediator.h"
 #include "online/api/addresses.h"
+#include "online/api/responses.h"
 #include "online/server/server_connection.h"
 #include "platform/core/arithmetic.h"
 #include "platform/core/trace.h"
@@ -113,7 +114,8 @@ public:
             ui::loadingBox().hide();
         });
         const Callback<Result<HttpResponse>> done = work_.pending([this](Result<HttpResponse> answer) {
-            if (!answer || !answer->successful()) return failed();
+            if (!answer) return failed(online::refusalOf(answer.error()));
+            if (!answer->successful()) return failed();
             decodeImage(std::move(answer->body), work_.pending([this](Result<BitmapData> picture) {
                 if (!picture || !*picture) return failed();
                 opened(std::move(*picture));
@@ -134,9 +136,9 @@ private:
         facade().registerMediator(std::make_shared<OnlineCutoutBigMediator>(view));
     }
 
-    void failed() {
+    void failed(const std::string& refusal = {}) {
         ui::loadingBox().hide();
-        ui::ErrorDisplay::show(ui::ErrorDisplay::ERROR_DOWNLOADING_TEMPLATE);
+        ui::ErrorDisplay::show(ui::ErrorDisplay::ERROR_DOWNLOADING_TEMPLATE, refusal);
     }
 
     std::shared_ptr<online::OnlineCutoutEntry> entry_;
@@ -178,7 +180,9 @@ private:
         const auto* answer = dynamic_cast<const online::OnlineCutoutResponse*>(event.response.get());
         if (!answer) return;
         connection_->clearListeners();
-        if (answer->error || answer->bytes.empty()) return failed("The cutout could not be downloaded");
+        if (answer->error || answer->bytes.empty()) {
+            return failed("The cutout could not be downloaded", answer->refusal);
+        }
         decodeImage(answer->bytes, work_.pending([this](Result<BitmapData> picture) {
             if (!picture || !*picture) return failed("The cutout is not a picture");
             store(*picture);
@@ -197,10 +201,10 @@ private:
         }));
     }
 
-    void failed(const std::string& why) {
+    void failed(const std::string& why, const std::string& refusal = {}) {
         trace("Online cutout: " + why);
         ui::loadingBox().hide();
-        ui::ErrorDisplay::show(ui::ErrorDisplay::ERROR_DOWNLOADING_TEMPLATE);
+        ui::ErrorDisplay::show(ui::ErrorDisplay::ERROR_DOWNLOADING_TEMPLATE, refusal);
     }
 
     std::shared_ptr<online::ServerConnection> connection_;

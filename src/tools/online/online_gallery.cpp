@@ -14,8 +14,10 @@ namespace {
 constexpr double NOTICE_SIZE = 27;
 constexpr double LABEL_BELOW_SPINNER = 70;
 constexpr double NOTICE_WIDTH_SHARE = 0.9;
-constexpr const char* UNREACHABLE = "The gallery could not be reached.\nPull down or tap a filter to try again.";
-constexpr const char* NEXT_PAGE_FAILED = "The next page could not be loaded.\nScroll back here to try again.";
+constexpr const char* UNREACHABLE = "The gallery could not be reached.";
+constexpr const char* TRY_AGAIN = "\nPull down or tap a filter to try again.";
+constexpr const char* NEXT_PAGE_FAILED = "The next page could not be loaded.";
+constexpr const char* SCROLL_BACK = "\nScroll back here to try again.";
 constexpr const char* NOT_SET_UP = "No online gallery is set up.\nThe README says how, under Outside services.";
 
 ui::TextStyle noticeStyle() {
@@ -49,7 +51,8 @@ void OnlineGalleryContent<Model, Cell>::onDraw(bool propagate) {
     centred.center = true;
     // Where no gallery is set up, trying again cannot help: the notice says what is missing instead.
     auto unreachable = ui::make<ui::TextView>(
-        online::ServiceSettings::instance().gallery.isSetUp() ? UNREACHABLE : NOT_SET_UP, centred);
+        online::ServiceSettings::instance().gallery.isSetUp() ? std::string(UNREACHABLE) + TRY_AGAIN : NOT_SET_UP,
+        centred);
     unreachable->setBounds(toInt(width * NOTICE_WIDTH_SHARE), MEASURED);
     unreachable_ = addView(unreachable);
     PanelView::onDraw(propagate);
@@ -178,7 +181,9 @@ template <class Model, class Cell>
 void OnlineGalleryContent<Model, Cell>::nextPageArrived() {
     waiting_.cancel();
     if (!grid_) return;
-    if (model_->failed()) return grid_->nextPageFailed(NEXT_PAGE_FAILED);
+    if (model_->failed()) {
+        return grid_->nextPageFailed((model_->refusal().empty() ? NEXT_PAGE_FAILED : model_->refusal()) + SCROLL_BACK);
+    }
     addPage(model_->lastPage());
 }
 
@@ -248,9 +253,14 @@ void OnlineGalleryContent<Model, Cell>::updateNoResults() {
     // A failed next page only ends the grid: what came before still shows.
     const bool unreachable = empty && model_->failed();
     noResults_->setShown(empty && !unreachable);
+    // A certificate that was refused is worth telling: nothing else will say why the gallery stays empty.
+    const bool retries = unreachable && online::ServiceSettings::instance().gallery.isSetUp();
+    if (retries) {
+        unreachable_->setText((model_->refusal().empty() ? std::string(UNREACHABLE) : model_->refusal()) + TRY_AGAIN);
+        unreachable_->setX(halve(panelWidth() - unreachable_->width()));
+    }
     unreachable_->setShown(unreachable);
     // The group keeps its marked label disabled; after a failure a tap on it is how the user asks again.
-    const bool retries = unreachable && online::ServiceSettings::instance().gallery.isSetUp();
     if (const auto& marked = group_.selected()) retries ? marked->enable() : marked->disable();
 }
 

@@ -51,11 +51,10 @@ void OnlineThumbnailRenderer::loadPicture(Callback<Result<BitmapData>> done) {
         waiting_.cancel();
         done(loader_->content());
     }));
-    loader_->addEventListener(online::GalleryFileLoader::IO_ERROR,
-                              waiting_.pending([this, done](const std::string& error) {
-                                  waiting_.cancel();
-                                  done(Error{ErrorCode::Network, error});
-                              }));
+    loader_->addEventListener(online::GalleryFileLoader::IO_ERROR, waiting_.pending([this, done](const Error& error) {
+        waiting_.cancel();
+        done(error);
+    }));
     loader_->load(kind_, entry_.thumbUrl, entry_.fileName);
 }
 

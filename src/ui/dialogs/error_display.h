@@ -14,6 +14,11 @@ struct ErrorDisplay : context::ErrorTable {
     /// Replaces the text of a popup that is still up.
     static void show(context::ErrorModel error) { showMisc(std::string(error.text)); }
     static void showMisc(std::string text);
+    /// `error`, unless the failure has words of its own for the user (a secure connection refused for its
+    /// certificate, which `refusal` names).
+    static void show(context::ErrorModel error, const std::string& refusal) {
+        refusal.empty() ? show(error) : showMisc(refusal);
+    }
     /// What a failed write of the user's work tells: that the disk is full, or that saving failed.
     static void showSavingError(const Error& error) {
         show(error.code == ErrorCode::NoSpace ? NOT_ENOUGH_FREE_SPACE : ERROR_SAVING);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/core/trace.h"
 #include "platform/net/web_address.h"
 #include "support/loopback_serving.h"
 #include "support/test_runtime.h"
@@ -42,7 +43,7 @@ private:
 struct Outcome {
     std::optional<ErrorCode> failure;
     int status = 0;
-    std::string body;
+    std::string body;  ///< Or the failure's message.
 
     explicit operator bool() const { return !failure; }
 };
@@ -53,8 +54,8 @@ protected:
         std::optional<Outcome> outcome;
         Scope scope;
         client->send(std::move(request), scope.pending([&](const Result<HttpResponse>& answer) {
-            outcome =
-                answer ? Outcome{{}, answer->status, std::string(asText(answer->body))} : Outcome{answer.error().code};
+            outcome = answer ? Outcome{{}, answer->status, std::string(asText(answer->body))}
+                             : Outcome{answer.error().code, 0, answer.error().message};
         }));
         run.settle();
         if (!outcome) throw std::logic_error("No answer came");
@@ -181,11 +182,21 @@ TEST_F(HttpClientTest, PeerWhoseCertificateCannotBeVerifiedGetsNoRequest) {
     ASSERT_TRUE(probe && probe->body == "hello");
     asked = false;
 
-    const auto answer = send({.url = "https://127.0.0.1:" + std::to_string(port) + "/"});
+    // The user reads which address refused; the trace says why, and shows nothing of what the request carried.
+    const std::string origin = "https://127.0.0.1:" + std::to_string(port);
+    setTracing(true);
+    testing::internal::CaptureStderr();
+    const auto answer = send({.url = origin + "/photos?access_token=secret", .variables = {{"page", "2"}}});
+    setTracing(false);
+    const std::string trace = testing::internal::GetCapturedStderr();
     tls.stop();
     serving.join();
-    EXPECT_EQ(answer.failure, ErrorCode::Network);
+    EXPECT_EQ(answer.failure, ErrorCode::Untrusted);
+    EXPECT_EQ(answer.body, "The secure connection to " + origin + " was refused for its certificate");
     EXPECT_FALSE(asked);
+    EXPECT_EQ(trace.find("The certificate of " + origin + " was refused: "), 0u) << trace;
+    EXPECT_NE(trace.find("self-signed"), std::string::npos) << trace;
+    for (const char* carried : {"secret", "photos", "page"}) EXPECT_EQ(trace.find(carried), std::string::npos) << trace;
 }
 
 TEST_F(HttpClientTest, AnAbandonedTransferAnswersNobodyAndLeavesTheLoopFree) {

@@ -17,6 +17,11 @@ void pointAt(const GalleryServer& server, const Path& home, TestOptions& options
     std::ofstream(config / "services.ini") << server.servicesIni();
 }
 
+std::unique_ptr<GalleryServer> secureServer(const Path& folder) {
+    const auto tls = GalleryServer::selfSigned(folder.string());
+    return tls ? std::make_unique<GalleryServer>(*tls) : nullptr;
+}
+
 bool anyFileHolds(const Path& home, const std::string& text) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(home)) {
         if (!entry.is_regular_file() || entry.path().filename() == "services.ini") continue;

@@ -13,6 +13,9 @@ namespace varnelt::test {
 void pointAt(const GalleryServer& server, const Path& home, TestOptions& options);
 /// Whether some file under `home`, but for the settings that the user wrote, holds `text`.
 bool anyFileHolds(const Path& home, const std::string& text);
+/// The test server over HTTPS, with a certificate of its own made in `folder`, which a client trusts only when it is
+/// told to (SSL_CERT_FILE). Null when no certificate can be made.
+std::unique_ptr<GalleryServer> secureServer(const Path& folder);
 
 /// A test server, and runs whose gallery settings point at it over the real network client. The home folder and the
 /// keyring outlast a restart; the server can go down.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -586,6 +587,62 @@ TEST_F(RealDesktopWindow, TheDemoServersSettingsLogBothSocialSourcesInToTheirPho
     std::ifstream pages(visited);
     const std::string both((std::istreambuf_iterator<char>(pages)), std::istreambuf_iterator<char>());
     EXPECT_EQ(std::ranges::count(both, '\n'), 2) << both;
+}
+
+// The search field's hint is only shown. Each key that would edit it, pressed in the empty field of the real window
+// before anything else, leaves only the letters typed after it: those are what the service is asked about and searched
+// for.
+TEST_F(RealDesktopWindow, NoKeyTurnsTheSearchFieldsHintIntoText) {
+    if (!installed("xclip")) GTEST_SKIP() << "xclip is missing";
+    GalleryServer server;
+    pointAt(server, home(), options);
+    launchUnderAManager();
+    const TemporaryFolder elsewhere;
+    const Path pasted = elsewhere.path() / "pasted";
+    std::ofstream(pasted) << "xy";
+    // It holds the clipboard for as long as it runs.
+    ChildProcess clipboard({"xclip", "-quiet", "-selection", "clipboard", "-i", pasted.string()},
+                           {.environment = display_->environment()});
+    const auto last = [&](const std::string& parameter) {
+        const auto heard = server.heard();
+        const auto found = std::find_if(heard.rbegin(), heard.rend(), [&](const GalleryServer::Heard& seen) {
+            return seen.params.contains(parameter);
+        });
+        return found == heard.rend() ? std::string("(none)") : found->param(parameter);
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> keys;
+        std::string text;
+    } cases[] = {
+        {"backspace", {"BackSpace"}, "pqr"},
+        {"delete", {"Delete"}, "pqr"},
+        {"select-all-backspace", {"ctrl+a", "BackSpace"}, "pqr"},
+        {"paste", {"ctrl+a", "ctrl+v"}, "xypqr"},
+    };
+    // The whole screen, 1366 by 768.
+    const auto keep = [&](const std::string& name) {
+        if (const char* folder = std::getenv("VARNELT_KEEP_SHOTS")) {
+            std::ofstream(std::string(folder) + "/" + name + ".rgb", std::ios::binary)
+                << display_->grab({0, 0, 1366, 768});
+        }
+    };
+    tap({360, 151}, 3s);  // UGC MEME GALLERY
+    for (const auto& [name, keys, text] : cases) {
+        SCOPED_TRACE(name);
+        tap({486, 150}, 2s);  // the magnifier
+        keep("search-" + std::string(name) + "-before");
+        for (const std::string& key : keys) display_->xdotool({"key", key});
+        std::this_thread::sleep_for(500ms);
+        keep("search-" + std::string(name) + "-keys");
+        display_->xdotool({"type", "--delay", "100", "pqr"});
+        std::this_thread::sleep_for(1500ms);
+        EXPECT_EQ(last("suggestions"), text);
+        keep("search-" + std::string(name) + "-typed");
+        display_->xdotool({"key", "Return"});
+        std::this_thread::sleep_for(1500ms);
+        EXPECT_EQ(last("search"), text);
+    }
 }
 
 // No browser at all: the desktop's opener finds nothing to open the login pages with, and says so by its status.

@@ -461,17 +461,7 @@ TEST_F(UnreachableGallery, ASearchThatFailsSaysSoAndAPullRunsItAgain) {
     EXPECT_EQ(searches, 2);
 }
 
-/// The test server over HTTPS with a certificate of its own, which nothing tells the app to trust.
-class UntrustedGallery : public AppTest {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(server) << "no certificate could be made";
-        pointAt(*server, home(), options);
-    }
-
-    TemporaryFolder folder;
-    std::unique_ptr<GalleryServer> server = secureServer(folder.path());
-};
+using UntrustedGallery = OnAnUntrustedServer<AppTest>;
 
 TEST_F(UntrustedGallery, SaysWhichSecureConnectionWasRefusedAndTheTraceSaysWhy) {
     setTracing(true);

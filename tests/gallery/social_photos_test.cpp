@@ -457,19 +457,8 @@ TEST_F(BrowserLogins, TheBackKeyOverABoxActsOnTheBoxAlone) {
     EXPECT_FALSE(facade().hasMediator(tools::FacebookAlbumsMediator::NAME)) << "the cancelled fetch went on";
 }
 
-/// Both logins against the test server over HTTPS, with a certificate that nothing tells the app to trust, over the
-/// real network. The user's browser, which the test stands in for, took the login pages all the same.
-class UntrustedLogins : public BrowserLogins {
-protected:
-    void SetUp() override {
-        BrowserLogins::SetUp();
-        ASSERT_TRUE(server) << "no certificate could be made";
-        pointAt(*server, home(), options);
-    }
-
-    TemporaryFolder folder;
-    std::unique_ptr<GalleryServer> server = secureServer(folder.path());
-};
+/// Both logins: the user's browser, which the test stands in for, took the login pages all the same.
+using UntrustedLogins = OnAnUntrustedServer<BrowserLogins>;
 
 TEST_F(UntrustedLogins, BothSayWhichSecureConnectionWasRefused) {
     start();

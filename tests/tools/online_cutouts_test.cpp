@@ -148,17 +148,7 @@ TEST_F(OnlineCutouts, AnIdThatWouldNameAnotherCutoutsFileIsNotListedAndABadPictu
     EXPECT_FALSE(std::filesystem::exists(*catalog::Config::resolveCutout("8")));
 }
 
-/// Its settings pointing at the test server over HTTPS, with a certificate that nothing tells the app to trust.
-class UntrustedCutouts : public CutoutGallery {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(server) << "no certificate could be made";
-        pointAt(*server, home(), options);
-    }
-
-    TemporaryFolder folder;
-    std::unique_ptr<GalleryServer> server = secureServer(folder.path());
-};
+using UntrustedCutouts = OnAnUntrustedServer<CutoutGallery>;
 
 TEST_F(UntrustedCutouts, SayWhichSecureConnectionWasRefused) {
     openGallery();

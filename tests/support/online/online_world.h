@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +18,21 @@ bool anyFileHolds(const Path& home, const std::string& text);
 /// The test server over HTTPS, with a certificate of its own made in `folder`, which a client trusts only when it is
 /// told to (SSL_CERT_FILE). Null when no certificate can be made.
 std::unique_ptr<GalleryServer> secureServer(const Path& folder);
+
+/// `Base`, a test of the whole app, with its settings pointing at the test server over HTTPS and the real network: a
+/// certificate of its own, which nothing tells the app to trust.
+template <class Base>
+class OnAnUntrustedServer : public Base {
+protected:
+    void SetUp() override {
+        Base::SetUp();
+        ASSERT_TRUE(server) << "no certificate could be made";
+        pointAt(*server, this->home(), this->options);
+    }
+
+    TemporaryFolder folder;
+    std::unique_ptr<GalleryServer> server = secureServer(folder.path());
+};
 
 /// A test server, and runs whose gallery settings point at it over the real network client. The home folder and the
 /// keyring outlast a restart; the server can go down.

@@ -595,7 +595,7 @@ TEST_F(RealDesktopWindow, TheDemoServersSettingsLogBothSocialSourcesInToTheirPho
 TEST_F(RealDesktopWindow, NoKeyTurnsTheSearchFieldsHintIntoText) {
     if (!installed("xclip")) GTEST_SKIP() << "xclip is missing";
     GalleryServer server;
-    pointAt(server, home(), options);
+    write(home() / ".config" / "varnelt" / "services.ini", server.servicesIni());
     launchUnderAManager();
     const TemporaryFolder elsewhere;
     const Path pasted = elsewhere.path() / "pasted";

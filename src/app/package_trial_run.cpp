@@ -1,5 +1,6 @@
 #include "app/package_trial_run.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,11 +11,15 @@
 #include "context/notifications.h"
 #include "document/editor_proxy.h"
 #include "document/notifications.h"
+#include "document/package/package_bounds.h"
+#include "document/package/theme.h"
 #include "editor/editor_view.h"
 #include "mvc/facade.h"
 #include "platform/core/trace.h"
 #include "platform/host/bounded_process.h"
+#include "platform/image/codecs.h"
 #include "platform/runtime.h"
+#include "platform/storage/zip_archive.h"
 #include "platform/time/offscreen_turner.h"
 #include "tools/save/save_command.h"
 #include "ui/dialogs/dialogs.h"
@@ -69,6 +74,20 @@ std::optional<Bytes> readPackage(const Path& file) {
     return Bytes(begin, begin + text.size());
 }
 
+/// A hook for the tests that show what the trial's process does with the packages that the account's later bounds
+/// refuse: with VARNELT_TRIAL_LIFT_BOUNDS in its environment, the trial lifts those bounds (the theme's, two entries of
+/// one name, a JPEG's scans, what artwork paints over itself and what frames draw) and traces what it does, so that
+/// only the account's charges and the process's limits are left to stop such a package.
+void liftBoundsIfAsked() {
+    if (!std::getenv("VARNELT_TRIAL_LIFT_BOUNDS")) return;
+    setTracing(true);
+    trace("Trial: the bounds are lifted for a test");
+    document::Theme::liftBounds();
+    ZipArchive::liftNamesOnceBound();
+    liftJpegScanBounds();
+    document::liftOverdrawBounds();
+}
+
 bool boxShows() {
     return ui::dialog().visible() || ui::ErrorDisplay::visible();
 }
@@ -91,6 +110,7 @@ int trial(const TrialArguments& arguments) {
         return editor::TRIAL_NO_INPUT;
     }
     spendPastLimitsIfAsked();
+    liftBoundsIfAsked();
 
     Object ear;
     std::optional<std::string> refusal;

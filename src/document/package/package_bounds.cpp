@@ -55,8 +55,12 @@ private:
     std::unordered_map<std::string, double> sizes_;
 };
 
+/// Whether what artwork paints over itself and what frames draw are counted: unless a test lifted that.
+bool overdrawCounted = true;
+
 /// What a frame draws over a background of `background` pixels: all of it, and no more than a view draws of a layer.
 double framePixels(double background) {
+    if (!overdrawCounted) return 0;
     return std::min(background, PackageBounds::MAX_DRAWN_PIXELS);
 }
 
@@ -176,7 +180,8 @@ std::optional<ArtworkDrawing> artworkDrawingOf(const LayerModel& layer) {
     const long pixels = std::max(1L, std::lround(shown));
     // Each shape is filled across the raster, and what it paints is blended pixel by pixel: artwork of few elements
     // may still paint its raster many times over.
-    const double painted = movie->paintedAreas() * drawn(size.width * size.height, artwork->placement);
+    const double painted =
+        overdrawCounted ? movie->paintedAreas() * drawn(size.width * size.height, artwork->placement) : 0;
     return ArtworkDrawing{movie->artworkIdentity(), pixels,
                           double(movie->outlineElements()) * double(pixels) + painted * PackageBounds::PAINTED_PIXEL};
 }
@@ -317,6 +322,10 @@ Result<void> withinBounds(const PictureCost& cost, const std::string& what) {
     if (cost.pixels > PackageBounds::MAX_PIXELS) return refusal(what + " would take too many pixels");
     if (cost.artwork > PackageBounds::MAX_ARTWORK_DRAWN) return refusal(what + " would draw too much artwork");
     return {};
+}
+
+void liftOverdrawBounds() {
+    overdrawCounted = false;
 }
 
 }  // namespace varnelt::document

@@ -146,4 +146,9 @@ private:
 /// cutout, and the artwork of either or of a callout, and a free text or a callout's, as drawn at the layer's scale.
 double builtPixels(const LayerModel& layer);
 
+/// For the tests that show what the process of a package's trial does without these bounds: from now on, and for the
+/// rest of the process, artwork counts by its elements alone, not by what its shapes paint, and frame layers count
+/// none of the background that they are drawn across.
+void liftOverdrawBounds();
+
 }  // namespace varnelt::document

@@ -146,4 +146,9 @@ std::optional<LayerModelType> kindOf(const pugi::xml_node& layer) {
     return std::nullopt;
 }
 
+void Theme::liftBounds() {
+    constexpr std::uint64_t NONE = std::numeric_limits<std::uint64_t>::max();
+    themeBounds = {.bytes = NONE, .nodes = NONE, .attributes = NONE, .depth = NONE};
+}
+
 }  // namespace varnelt::document

@@ -48,6 +48,10 @@ public:
 
     Theme() = default;
 
+    /// For the tests that show what the process of a package's trial does without the theme's bounds: from now on,
+    /// and for the rest of the process, themes are counted against no bound at all.
+    static void liftBounds();
+
 private:
     static Result<std::shared_ptr<const Theme>> parseCounted(std::string_view text);
 

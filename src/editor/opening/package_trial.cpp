@@ -126,6 +126,7 @@ void PackageTrial::tryInProcess(const Bytes& package) {
                     std::string(device().name)},
         .environment = trialEnvironment(home),
         .limits = trialSettings().limits,
+        .output = trialSettings().output,
     };
     Result<std::shared_ptr<BoundedProcess>> started =
         BoundedProcess::start(start, trying_.pending([this](const Result<ProcessEnd>& end) { ended(end); }));

@@ -27,6 +27,8 @@ struct TrialSettings {
     ProcessLimits limits = defaultLimits();
     /// None for the program that is running, when it is the app, and else the app beside it.
     std::optional<Path> program;
+    /// Where the program's standard output and error go: nowhere, unless a test asks.
+    std::optional<Path> output;
 
     static ProcessLimits defaultLimits();
 };

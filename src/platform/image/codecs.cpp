@@ -73,8 +73,12 @@ struct PictureReader {
 const Error DAMAGED{ErrorCode::Invalid, "the picture is damaged"};
 const Error TOO_LARGE{ErrorCode::TooLarge, "the picture is too large"};
 
+/// Whether the bounds of a JPEG's scans hold: unless a test lifted them.
+bool scansBounded = true;
+
 /// Whether a JPEG's scans would take too long to decode, or what they hold too much memory, from its segments alone.
 bool tooCostly(const JpegLayout& layout) {
+    if (!scansBounded) return false;
     return layout.scannedCoefficients() > MAX_SCANNED_COEFFICIENTS ||
            layout.heldCoefficientBytes() > MAX_HELD_COEFFICIENT_BYTES;
 }
@@ -225,6 +229,10 @@ Result<Bytes> encodePng(const BitmapData& image) {
 void encodePng(const BitmapData& image, Callback<Result<Bytes>> done) {
     loop().work(
         Work::Compute, [copy = image.clone()] { return encodePng(copy); }, std::move(done));
+}
+
+void liftJpegScanBounds() {
+    scansBounded = false;
 }
 
 }  // namespace varnelt::inline platform

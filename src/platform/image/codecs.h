@@ -33,6 +33,10 @@ struct DecodeOptions {
 Result<BitmapData> decodeImage(ByteView bytes, const DecodeOptions& options = {});
 /// The same on a worker.
 void decodeImage(Bytes bytes, Callback<Result<BitmapData>> done, const DecodeOptions& options = {});
+/// For the tests that show what the process of a package's trial does without the bounds: from now on, and for the
+/// rest of the process, a JPEG's scans are not refused for what they go over or hold, and only the account, charged
+/// as they decode, stops them.
+void liftJpegScanBounds();
 
 /// The stored size of a picture that `decodeImage` would take, as its header gives it, without decoding the picture.
 /// Anything that `decodeImage` refuses before it decodes is an error here too.

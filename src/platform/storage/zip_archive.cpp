@@ -123,6 +123,9 @@ struct Listed {
     zip_uint64_t claimedSize;
 };
 
+/// Whether an archive that names an entry twice is refused: unless a test lifted that bound.
+bool namesOnce = true;
+
 /// The entries of `zip` in its order, within the bounds, each name once.
 Result<std::vector<Listed>> listingOf(zip_t* zip, std::string_view what) {
     const auto count = static_cast<zip_uint64_t>(zip_get_num_entries(zip, 0));
@@ -136,7 +139,7 @@ Result<std::vector<Listed>> listingOf(zip_t* zip, std::string_view what) {
         total += entry.size;
         if (entry.size > ZipArchive::MAX_ENTRY_BYTES || total > ZipArchive::MAX_TOTAL_BYTES) return beyondBounds();
         // Readers that take the first and readers that take the last of two such entries would see two packages.
-        if (!seen.insert(entry.name).second) {
+        if (!seen.insert(entry.name).second && namesOnce) {
             return Error{ErrorCode::TooLarge, std::string(what) + " holds two entries named " + entry.name};
         }
         listed.push_back({entry.name, index, entry.size});
@@ -272,6 +275,10 @@ Result<Bytes> ZipArchive::serialize() const {
     if (zip_close(zip.get()) < 0) return cannotPack(zip.get());
     static_cast<void>(zip.release());  // closing has freed it
     return contentOf(output.get());
+}
+
+void ZipArchive::liftNamesOnceBound() {
+    namesOnce = false;
 }
 
 }  // namespace varnelt::inline platform

@@ -40,6 +40,9 @@ public:
     /// The directory of an archive on disk, in its order, read without the content that it lists. Fails as `open`
     /// does. It waits for the disk, so it is for a worker.
     static Result<std::vector<ZipListing>> directoryOf(const Path& path);
+    /// For the tests that show what the process of a package's trial does without the bounds: from now on, and for
+    /// the rest of the process, an archive may name an entry twice, and the first entry of a name is the one read.
+    static void liftNamesOnceBound();
 
     /// In the archive's order.
     std::vector<std::string> names() const;

@@ -3,7 +3,9 @@
 // package in the app, from the layout's tap to the editor shown or the error's dialog, and saves it when it opened;
 // peak_mb is the peak of that row's opening alone, save_peak_mb of its save. With VARNELT_BENCH_TRIAL set, each
 // package is first tried in a process of its own, as one from outside is: trial_passed says whether it passed, and
-// trial_s, trial_cpu_s and trial_peak_mb what the trial took, against its limits.
+// trial_s, trial_cpu_s and trial_peak_mb what the trial took, against its limits. The rows of `TriedUnbounded` try
+// the heaviest kinds in their trial's process with the account's later bounds lifted there, to show what the process's
+// limits alone make of them.
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -17,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "catalog/config.h"
+#include "catalog/content/saved_pictures.h"
 #include "context/errors.h"
 #include "context/notifications.h"
 #include "document/editor_proxy.h"
@@ -31,6 +35,7 @@
 #include "support/process_memory.h"
 #include "support/progressive_jpeg.h"
 #include "support/test_runtime.h"
+#include "tools/save/save_command.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/error_display.h"
 
@@ -825,4 +830,128 @@ void EditedOverdrawnStamp(benchmark::State& state) {
     }
 }
 BENCHMARK(EditedOverdrawnStamp)->ArgNames({"first", "second"})->Args({20, 12})->Args({14, 8})->Apply(once);
+
+/// The heavy kinds that the account's later bounds refuse, or that once took seconds and gigabytes.
+enum class Heavy { Elements, Attributes, Nesting, TwoThemes, RepeatedScans, Padded, Overdrawn, Frames, Hindi };
+
+Bytes heavyPackage(Heavy kind) {
+    switch (kind) {
+        case Heavy::Elements: return withTheme(bombTheme(Bomb::Elements, 31'000'000));
+        case Heavy::Attributes: return withTheme(bombTheme(Bomb::Attributes, 15'000'000));
+        case Heavy::Nesting: return withTheme(bombTheme(Bomb::Nesting, 18'000'000));
+        case Heavy::TwoThemes:
+            return test::withThemeTwice(test::shippedTemplate("4000"), toBytes(bombTheme(Bomb::Elements, 31'000'000)));
+        case Heavy::RepeatedScans: return scannedBackground(7999, 100, true);
+        case Heavy::Padded: return paddedPictures(std::size_t(126) << 20);
+        case Heavy::Overdrawn: return overdrawnStamps(3, 4000);
+        case Heavy::Frames: return manyFrames(497, 4000);
+        case Heavy::Hindi: return longTexts(1, Script::Hindi, 1500, 1, true);
+    }
+    return {};
+}
+
+/// The lines of the trial's own trace that say what ended its work: the account's and the trial's.
+std::string endingLines(const Path& trace) {
+    std::ifstream lines(trace);
+    std::string said;
+    for (std::string line; std::getline(lines, line);) {
+        const bool telling =
+            line.starts_with("Account: ") || (line.starts_with("Trial: ") && line.find("lifted") == std::string::npos);
+        if (telling) said += (said.empty() ? "" : " | ") + line;
+    }
+    return said;
+}
+
+/// A heavy package put in as a saved picture's package, whose file then no longer matches what the app wrote, opened
+/// again from the picture's preview in MY STUFF: it is tried first, in a process whose account has the later bounds
+/// lifted (VARNELT_TRIAL_LIFT_BOUNDS), so that only the account's charges and the process's limits stop it. While the
+/// trial runs the loop is turned frame by frame, as the window turns it. A row says how the trial ended (trial_passed;
+/// trial_limit is the `ProcessEnd::Kind` that ended it, 0 for a process that ended by itself, and its label says the
+/// same with the trial's own trace), what the app did then with its own bounds (app_refused, app_opened), what the
+/// trial took, the app's own peak while it ran (app_peak_mb, from app_before_mb; app_peak_after_mb with the app's own
+/// opening after a trial that passed), and that a tap would land all the while: the turns of the loop while the process
+/// ran, the longest of them on the wall clock, the turn from which the box's Cancel was on screen with nothing over it,
+/// and the turns after that on which it was not.
+void TriedUnbounded(benchmark::State& state) {
+    if (std::getenv("VARNELT_TRACE")) setTracing(true);
+    test::TemporaryFolder home;
+    test::AppRun run({.device = PHONE, .home = home.path()});
+    test::Driver& driver = run.driver;
+    if (driver.sees("skip")) driver.tap("skip");
+    mvc::Facade& facade = run.application.facade();
+    facade.sendNotification(document::INIT_EDITOR, {.templateBytes = test::shippedTemplate("4004")});
+    driver.settle();
+    facade.sendNotification(tools::SAVE_DIALOG_PREVIEW_SAVE, {"ZeVevuz_1", "1", false});
+    while (ui::loadingBox().visible()) driver.wait(std::chrono::milliseconds(100));
+    driver.settle();
+    if (!driver.sees("VIZUVER")) return state.SkipWithError("the saved picture's preview did not show");
+    const Path file = *catalog::Config::resolveMyOstrikDir("1") / "ZeVevuz_1.zip";
+    {
+        const Bytes package = heavyPackage(Heavy(state.range(0)));
+        state.counters["package_kb"] = double(package.size()) / 1024;
+        if (!files().writeAtomically(file, package)) return state.SkipWithError("the picture's file was not written");
+    }
+    const Path trace = home.path() / "trial-trace.txt";
+    editor::trialSettings().output = trace;
+    setenv("VARNELT_TRIAL_LIFT_BOUNDS", "1", 1);
+    auto& underWay = runtime().instanceOf<editor::TrialUnderWay>();
+    for (auto _ : state) {
+        underWay.lastEnd.reset();
+        const int started = underWay.started;
+        state.counters["app_before_mb"] = bench::statusMegabytes("VmRSS");
+        bench::resetPeak();
+        const auto start = std::chrono::steady_clock::now();
+        driver.setAutoSettle(false);
+        driver.tap("VIZUVER");
+        // Of the turns from the tap to the trial's end; the turn that hears of the end is apart, since the tests' clock
+        // also waits there for the workers that clear the trial's folder, which the window's loop does not.
+        int turns = 0;
+        int firstReachable = -1;
+        int lost = 0;
+        double longest = 0;
+        double last = 0;
+        double peak = 0;
+        while (!underWay.lastEnd && secondsSince(start) < 120) {
+            const auto turn = std::chrono::steady_clock::now();
+            driver.wait(std::chrono::milliseconds(20));
+            const double took = secondsSince(turn);
+            if (underWay.lastEnd) {
+                last = took;
+                break;
+            }
+            longest = std::max(longest, took);
+            peak = bench::peakMegabytes();
+            if (underWay.started == started) continue;
+            const bool reachable = driver.canReach("Cancel");
+            if (reachable && firstReachable < 0) firstReachable = turns;
+            if (!reachable && firstReachable >= 0) ++lost;
+            ++turns;
+        }
+        state.counters["app_peak_mb"] = peak;
+        state.counters["app_peak_after_mb"] = bench::peakMegabytes();
+        driver.setAutoSettle(true);
+        driver.settle();
+        state.SetIterationTime(secondsSince(start));
+        if (!underWay.lastEnd) {
+            state.SkipWithError("no trial ended");
+            break;
+        }
+        const ProcessEnd& end = *underWay.lastEnd;
+        state.counters["trial_passed"] = end.exitedWith(editor::TRIAL_OPENED);
+        state.counters["app_refused"] = driver.sees(context::EditorErrorMessage::TOO_LARGE);
+        state.counters["app_opened"] = facade.hasMediator("MainMenuMediator");
+        state.counters["trial_limit"] = int(end.kind);
+        state.counters["trial_s"] = std::chrono::duration<double>(end.wallClock).count();
+        state.counters["trial_cpu_s"] = std::chrono::duration<double>(end.processorTime).count();
+        state.counters["trial_peak_mb"] = double(end.peakResident) / (1024 * 1024);
+        state.counters["turns"] = turns;
+        state.counters["longest_turn_ms"] = longest * 1000;
+        state.counters["end_turn_ms"] = last * 1000;
+        state.counters["cancel_from_turn"] = firstReachable;
+        state.counters["cancel_lost_turns"] = lost;
+        state.SetLabel(end.describe() + ": " + endingLines(trace));
+    }
+    unsetenv("VARNELT_TRIAL_LIFT_BOUNDS");
+}
+BENCHMARK(TriedUnbounded)->ArgNames({"kind"})->DenseRange(int(Heavy::Elements), int(Heavy::Hindi))->Apply(once);
 }  // namespace varnelt

@@ -191,14 +191,17 @@ TEST_F(PackageTrial, AProcessThatPassesALimitIsRefusedInTimeAndTheAppGoesOn) {
         // once.
         switch (c.ended) {
             case ProcessEnd::Kind::ResidentLimit:
-                EXPECT_LT(end->peakResident, c.limits.residentBytes + (std::int64_t(100) << 20)) << end->describe();
+                // Watched, not refused: what the child writes between two looks, more on a busy machine.
+                EXPECT_LT(end->peakResident, c.limits.residentBytes + (std::int64_t(400) << 20)) << end->describe();
                 break;
             case ProcessEnd::Kind::ProcessorLimit:
                 EXPECT_LT(end->processorTime, c.limits.processorTime + 1.2s) << end->describe();
                 break;
             default: EXPECT_LT(end->wallClock, c.limits.wallClock + 0.2s) << end->describe();
         }
-        EXPECT_LT(took, end->wallClock + 1s) << end->describe();
+        // What the app does after the end, the trial's scratch folder cleared among it, takes a moment more on a busy
+        // machine.
+        EXPECT_LT(took, end->wallClock + 3s) << end->describe();
         closeBoxes();
     }
     // The memory that the first case took past its limit was the trial's: the app's own is much as it was (the

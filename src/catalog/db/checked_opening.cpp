@@ -18,8 +18,8 @@ std::string namingTables(const std::vector<std::string>& tables, bool filled) {
     std::string sql;
     for (const std::string& table : tables) {
         if (!sql.empty()) sql += " UNION ALL ";
-        sql += "SELECT '" + table + "' AS tbl WHERE " + (filled ? "" : "NOT ") + "EXISTS (SELECT 1 FROM \"" + table +
-               "\")";
+        sql.append("SELECT '").append(table).append("' AS tbl WHERE ").append(filled ? "" : "NOT ");
+        sql.append("EXISTS (SELECT 1 FROM \"").append(table).append("\")");
     }
     return sql;
 }

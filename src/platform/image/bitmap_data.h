@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/bounds.h"
 #include "platform/core/color.h"
 #include "platform/core/geometry.h"
 #include "platform/core/result.h"
@@ -46,7 +47,7 @@ struct DrawOptions {
 /// Rectangles and points are cut to whole pixels, and whatever lies outside a bitmap is clipped silently.
 class BitmapData {
 public:
-    static constexpr int MAX_SIDE = 16384;
+    static constexpr int MAX_SIDE = bounds::BITMAP_SIDE;
     static constexpr std::int64_t MAX_PIXELS = 64 << 20;
 
     BitmapData() = default;

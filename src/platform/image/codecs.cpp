@@ -8,6 +8,7 @@
 
 #include "platform/core/account.h"
 #include "platform/core/arithmetic.h"
+#include "platform/core/bounds.h"
 #include "platform/image/bitmap_access.h"
 #include "platform/image/completeness.h"
 #include "platform/image/jpeg_decoding.h"
@@ -16,15 +17,10 @@
 namespace varnelt::inline platform {
 namespace {
 
-/// Beyond this, even reading a picture reduced takes too much time and memory.
-constexpr std::int64_t MAX_STORED_PIXELS = 128 << 20;
-/// What a JPEG's scans may go over together, as `JpegLayout::scannedCoefficients` counts them: about half a second of
-/// decoding here. A 48-megapixel photo in the usual ten scans of a progressive file goes over some 400 million, and
-/// one of full colour at every pixel some 700 million.
-constexpr std::int64_t MAX_SCANNED_COEFFICIENTS = 1 << 30;
-/// What a progressive JPEG's coefficients may hold while it decodes, under any account or none: those of a photo of
-/// the most pixels read, in the usual colour of a quarter of the pixels for each of its two colour components.
-constexpr std::int64_t MAX_HELD_COEFFICIENT_BYTES = 384 << 20;
+constexpr std::int64_t MAX_STORED_PIXELS = bounds::STORED_PIXELS;
+/// As `JpegLayout::scannedCoefficients` and `heldCoefficientBytes` count them.
+constexpr std::int64_t MAX_SCANNED_COEFFICIENTS = bounds::JPEG_SCANNED_COEFFICIENTS;
+constexpr std::int64_t MAX_HELD_COEFFICIENT_BYTES = bounds::JPEG_HELD_COEFFICIENT_BYTES;
 /// What Qt holds of a picture that it decodes, a pixel.
 constexpr std::int64_t DECODED_PIXEL_BYTES = 4;
 /// For PNG, Qt's "quality" is the compression effort. This one is five times as fast as the default.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/core/bounds.h"
 #include "platform/core/bytes.h"
 #include "platform/core/geometry.h"
 #include "platform/core/result.h"
@@ -13,9 +14,8 @@ namespace varnelt::inline platform {
 
 enum class ImageFormat { Jpeg, Png, Gif };
 
-/// The most pixels that a picture is decoded at whole: Qt holds no more than 128 MB of one, so a larger one arrives
-/// halved until it fits. What must keep every pixel where it was stored, such as a sheet of frames, cannot be larger.
-inline constexpr std::int64_t MAX_WHOLE_PIXELS = 32'000'000;
+/// The most pixels that a picture is decoded at whole; a larger one arrives halved until it fits.
+inline constexpr std::int64_t MAX_WHOLE_PIXELS = bounds::WHOLE_PIXELS;
 
 /// Judges by the first bytes alone.
 std::optional<ImageFormat> imageFormatOf(ByteView bytes);

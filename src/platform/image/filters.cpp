@@ -1,6 +1,7 @@
 #include "platform/image/filters.h"
 
 #include "platform/core/account.h"
+#include "platform/core/bounds.h"
 #include "platform/image/bitmap_access.h"
 #include "platform/image/bitmap_data.h"
 #include "platform/image/image_planes.h"
@@ -14,8 +15,8 @@ namespace varnelt::inline platform {
 namespace {
 
 /// Amounts come from documents. This bounds the margin, and so the memory, that one can ask for.
-constexpr double MAX_AMOUNT = 1024;
-constexpr int MAX_PASSES = 3;
+constexpr double MAX_AMOUNT = bounds::FILTER_AMOUNT;
+constexpr int MAX_PASSES = bounds::FILTER_PASSES;
 
 /// NaN counts as `low`.
 double bounded(double value, double low, double high) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/bounds.h"
 #include "platform/core/bytes.h"
 #include "platform/core/result.h"
 
@@ -40,8 +41,8 @@ struct JpegLayout {
     std::int64_t scannedCoefficients() const;
 };
 
-/// The walk reads no further than this many scans. Real files have about ten.
-inline constexpr std::size_t MAX_JPEG_SCANS = 100;
+/// The walk reads no further than this many scans.
+inline constexpr std::size_t MAX_JPEG_SCANS = bounds::JPEG_SCANS;
 
 /// Walks the segments to the end marker. Their lengths step over a thumbnail, which has an end marker of its own.
 JpegLayout readJpegLayout(ByteView file);

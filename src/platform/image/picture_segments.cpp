@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/core/bounds.h"
+
 namespace varnelt::inline platform {
 namespace {
 
@@ -22,7 +24,7 @@ constexpr std::array<std::uint8_t, 2> JPEG_START{0xFF, 0xD8};
 constexpr std::string_view PNG_SIGNATURE = "\x89PNG\r\n\x1a\n"sv;
 constexpr std::string_view PNG_END = "\0\0\0\0IEND\xAE\x42\x60\x82"sv;
 /// A chunk that says how a PNG's pixels look and is larger than this is no such thing anyone writes.
-constexpr std::uint32_t MOST_KEPT_ANCILLARY = 1 << 20;
+constexpr std::uint32_t MOST_KEPT_ANCILLARY = bounds::KEPT_PNG_CHUNK_BYTES;
 
 bool startsWith(ByteView bytes, std::string_view prefix) {
     return bytes.size() >= prefix.size() && asText(bytes.first(prefix.size())) == prefix;

@@ -187,6 +187,11 @@ inline constexpr std::uint64_t FILE_BYTES = 512 << 20;
 /// it are read for its title: the title, written with the id before it, many times over.
 inline constexpr std::size_t TITLE_BYTES = 255;
 inline constexpr std::size_t THEME_TITLE_READ_BYTES = 64 << 10;
+/// A response's body from a server, in bytes, unless a request asks for less, and the redirects that a request follows.
+inline constexpr std::size_t HTTP_BODY_BYTES = 32 << 20;
+inline constexpr int HTTP_REDIRECTS = 5;
+/// A web address that a service names, such as a photo's, in bytes.
+inline constexpr std::size_t WEB_ADDRESS_BYTES = 4096;
 /// What the browser sends back to the sign-in's redirect: a request's head and body, in bytes, and connections open at
 /// once.
 inline constexpr std::int64_t REDIRECT_HEAD_BYTES = 8 << 10;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/bounds.h"
 #include "platform/core/bytes.h"
 #include "platform/core/result.h"
 #include "platform/core/scope.h"
@@ -28,7 +29,7 @@ struct HttpRequest {
     /// How long the server may stay silent.
     Duration timeout = 30s;
     /// A longer body fails with `ErrorCode::TooLarge`.
-    std::size_t maxBodySize = 32 << 20;
+    std::size_t maxBodySize = bounds::HTTP_BODY_BYTES;
 };
 
 struct HttpResponse {

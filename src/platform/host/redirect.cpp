@@ -7,14 +7,15 @@
 #include <QUrl>
 #include <random>
 
+#include "platform/core/bounds.h"
 #include "platform/time/event_loop.h"
 
 namespace varnelt::inline platform {
 namespace {
 
-constexpr qsizetype MAX_HEAD = 8 << 10;
-constexpr qsizetype MAX_BODY = 8 << 10;
-constexpr int MAX_CONNECTIONS = 16;
+constexpr qsizetype MAX_HEAD = bounds::REDIRECT_HEAD_BYTES;
+constexpr qsizetype MAX_BODY = bounds::REDIRECT_BODY_BYTES;
+constexpr int MAX_CONNECTIONS = bounds::REDIRECT_CONNECTIONS;
 constexpr int SILENCE_MS = 10'000;
 
 /// Posts the address that the browser shows back to the path that served it, then takes the secret out of the

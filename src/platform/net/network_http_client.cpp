@@ -14,6 +14,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/core/bounds.h"
 #include "platform/core/trace.h"
 #include "platform/net/web_address.h"
 #include "platform/time/event_loop.h"
@@ -21,7 +22,7 @@
 namespace varnelt::inline platform {
 namespace {
 
-constexpr int MAX_REDIRECTS = 5;
+constexpr int MAX_REDIRECTS = bounds::HTTP_REDIRECTS;
 
 using Answer = std::function<void(Result<HttpResponse>)>;
 

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "platform/core/bounds.h"
 #include "platform/time/event_loop.h"
 
 namespace varnelt::inline platform {
@@ -17,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint64_t MAX_FILE_BYTES = 512 << 20;
+constexpr std::uint64_t MAX_FILE_BYTES = bounds::FILE_BYTES;
 
 class Descriptor {
 public:

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/bounds.h"
 #include "platform/core/bytes.h"
 #include "platform/core/result.h"
 #include "platform/storage/path.h"
@@ -24,9 +25,9 @@ struct ZipListing {
 /// pass them through `pathInside` before they meet the disk.
 class ZipArchive {
 public:
-    static constexpr std::size_t MAX_ENTRIES = 20'000;
-    static constexpr std::uint64_t MAX_ENTRY_BYTES = 128 << 20;
-    static constexpr std::uint64_t MAX_TOTAL_BYTES = 512 << 20;
+    static constexpr std::size_t MAX_ENTRIES = bounds::ZIP_ENTRIES;
+    static constexpr std::uint64_t MAX_ENTRY_BYTES = bounds::ZIP_ENTRY_BYTES;
+    static constexpr std::uint64_t MAX_TOTAL_BYTES = bounds::ZIP_TOTAL_BYTES;
 
     /// An archive without entries.
     ZipArchive();

@@ -8,6 +8,7 @@
 #include <numeric>
 
 #include "platform/core/account.h"
+#include "platform/core/bounds.h"
 #include "platform/movie/shape_recorder.h"
 #include "platform/movie/svg_check.h"
 #include "platform/render/qt_geometry.h"
@@ -16,13 +17,13 @@
 namespace varnelt::inline platform {
 namespace {
 
-constexpr double MAX_COORDINATE = 1e6;
-constexpr double MAX_POINTS = 100'000;
-constexpr double MAX_DASHES = 10'000;
+constexpr double MAX_COORDINATE = bounds::ARTWORK_NUMBER;
+constexpr double MAX_POINTS = bounds::ARTWORK_POINTS;
+constexpr double MAX_DASHES = bounds::ARTWORK_DASHES;
 /// Filling a shape takes time by the square of its edges' length, measured here in widths plus heights of the movie.
-constexpr double MAX_EDGE_COST = 100 * 100;
+constexpr double MAX_EDGE_COST = bounds::ARTWORK_EDGE_COST;
 /// The area of all shapes' bounds, in areas of the movie.
-constexpr double MAX_OVERDRAW = 200;
+constexpr double MAX_OVERDRAW = bounds::ARTWORK_OVERDRAW;
 
 /// What painting the shapes once goes through: the elements of their outlines and the stops of their gradients.
 std::int64_t elementsOf(const std::vector<RecordedShape>& shapes) {

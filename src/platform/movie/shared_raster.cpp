@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/core/account.h"
+#include "platform/core/bounds.h"
 #include "platform/render/recorder.h"
 
 namespace varnelt::inline platform {
@@ -13,9 +14,9 @@ namespace {
 using render::Scene;
 
 /// The most bytes that shared rasters hold together; past it, each draws its own.
-constexpr std::int64_t MAX_SHARED_BYTES = 256 << 20;
+constexpr std::int64_t MAX_SHARED_BYTES = bounds::SHARED_RASTER_BYTES;
 /// The most steps that a shared drawing may record, which its key holds and each look-up compares.
-constexpr std::size_t MAX_KEY_STEPS = 4096;
+constexpr std::size_t MAX_KEY_STEPS = bounds::SHARED_RASTER_STEPS;
 
 /// Whether the scene paints nothing but vector pictures, which never change once made, so that the pictures and the
 /// way they are placed say all that it paints.

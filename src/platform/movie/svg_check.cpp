@@ -7,18 +7,19 @@
 #include <set>
 #include <sstream>
 
+#include "platform/core/bounds.h"
 #include "platform/image/bitmap_data.h"
 
 namespace varnelt::inline platform {
 namespace {
 
-constexpr std::size_t MAX_BYTES = 1 << 20;
-constexpr int MAX_ELEMENTS = 5000;
-constexpr int MAX_DEPTH = 24;
-constexpr int MAX_STOPS = 64;
+constexpr std::size_t MAX_BYTES = bounds::SVG_BYTES;
+constexpr int MAX_ELEMENTS = bounds::SVG_ELEMENTS;
+constexpr int MAX_DEPTH = bounds::SVG_DEPTH;
+constexpr int MAX_STOPS = bounds::SVG_GRADIENT_STOPS;
 /// For every value but a path's or polygon's points.
-constexpr std::size_t MAX_VALUE_LENGTH = 256;
-constexpr double MAX_NUMBER = 1e6;
+constexpr std::size_t MAX_VALUE_LENGTH = bounds::SVG_VALUE_LENGTH;
+constexpr double MAX_NUMBER = bounds::ARTWORK_NUMBER;
 
 using Names = std::set<std::string_view>;
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/core/account.h"
+#include "platform/core/bounds.h"
 #include "platform/image/image_planes.h"
 #include "platform/image/pixels/area_fill.h"
 #include "platform/render/qt_geometry.h"
@@ -16,7 +17,7 @@ namespace {
 /// How far the lines that stand for a curve may stray from it, in pixels: as close as the painter's own filling keeps.
 constexpr double CURVE_TOLERANCE = 1.0 / 20;
 /// Past this many pixels around one outline, the painter fills it, in bands of its own.
-constexpr double MOST_FILLED_BY_AREA = 1 << 22;
+constexpr double MOST_FILLED_BY_AREA = bounds::AREA_FILLED_PIXELS;
 
 /// Where the painter would fill `outline` on a plain image, the pixels that it may change there; none where it
 /// blends, turns or clips in a way of its own, or when the outline covers too many pixels.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/bounds.h"
 #include "platform/image/qt_images.h"
 
 namespace varnelt::inline platform::render {
@@ -17,7 +18,7 @@ constexpr double FINE_STRIP = 1.0 / 16;
 /// Out of the way of the error of the arithmetic.
 constexpr double SLACK = 1e-9;
 /// The most lines that one curve becomes; past it the curve is many pixels long and still within the tolerance.
-constexpr int MOST_PIECES = 1024;
+constexpr int MOST_PIECES = bounds::CURVE_PIECES;
 /// Pixels filled at a time.
 constexpr int BAND_PIXELS = 1 << 18;
 

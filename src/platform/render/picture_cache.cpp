@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "platform/core/bounds.h"
 #include "platform/image/qt_images.h"
 #include "platform/render/device_space.h"
 #include "platform/render/scene.h"
@@ -11,8 +12,8 @@ namespace varnelt::inline platform {
 namespace {
 
 /// A larger picture is mostly out of sight, and is painted afresh where it shows.
-constexpr double MAX_RASTER_PIXELS = 4 << 20;
-constexpr std::int64_t MAX_BYTES = 96 << 20;
+constexpr double MAX_RASTER_PIXELS = bounds::CACHED_RASTER_PIXELS;
+constexpr std::int64_t MAX_BYTES = bounds::PICTURE_CACHE_BYTES;
 
 }  // namespace
 

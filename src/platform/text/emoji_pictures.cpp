@@ -1,6 +1,7 @@
 #include "platform/text/emoji_pictures.h"
 
 #include "platform/core/account.h"
+#include "platform/core/bounds.h"
 #include "platform/image/qt_images.h"
 #include "platform/runtime.h"
 #include "platform/text/typeface.h"
@@ -11,7 +12,7 @@ namespace {
 /// About the size at which emoji fonts store their pictures.
 constexpr double EMOJI_SCALE = 128.0 / Typeface::EM;
 /// More glyphs than the fonts of a run hold pictures for.
-constexpr std::size_t MAX_SHAPES = 1 << 16;
+constexpr std::size_t MAX_SHAPES = bounds::EMOJI_SHAPES;
 
 }  // namespace
 

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <tuple>
 
+#include "platform/core/bounds.h"
+
 namespace varnelt::inline platform {
 
 /// The pictures of colour emoji, which have no outlines, made once for the run per emoji and width and shared by every
@@ -19,10 +21,7 @@ namespace varnelt::inline platform {
 /// for as long as its holder keeps it. Any thread may use it. Private to the platform.
 class EmojiPictures {
 public:
-    /// Some fifteen hundred emoji at the size at which their fonts store them, and reductions of thousands more: a
-    /// picture that draws more different ones than its pictures held makes each of them again for every text, since
-    /// the texts draw them in turn and the oldest go first.
-    static constexpr std::size_t MAX_BYTES = 96 << 20;
+    static constexpr std::size_t MAX_BYTES = bounds::EMOJI_BYTES;
     /// The width asked for a picture at its own size.
     static constexpr int OWN_WIDTH = 0;
 

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <map>
 
+#include "platform/core/bounds.h"
+
 namespace varnelt::inline platform {
 namespace {
 
-constexpr std::size_t MAX_FILE_SIZE = 32 << 20;
+constexpr std::size_t MAX_FILE_SIZE = bounds::FONT_FILE_BYTES;
 
 // The file starts with a header and one record per table: tag, checksum, offset, length. Numbers are big-endian.
 constexpr std::size_t HEADER_SIZE = 12;
@@ -19,7 +21,7 @@ constexpr std::size_t RECORD_LENGTH_AT = 12;
 
 constexpr std::size_t UNITS_PER_EM_AT = 18;  // in "head"
 constexpr std::uint32_t MIN_UNITS_PER_EM = 16;
-constexpr std::uint32_t MAX_UNITS_PER_EM = 16384;
+constexpr std::uint32_t MAX_UNITS_PER_EM = bounds::FONT_UNITS_PER_EM;
 
 struct Table {
     std::size_t recordAt = 0;

@@ -1,5 +1,6 @@
 #include "platform/text/text_layout.h"
 
+#include "platform/core/bounds.h"
 #include "platform/text/font_registry.h"
 #include "platform/text/text_picture.h"
 
@@ -8,7 +9,7 @@ namespace {
 
 constexpr double GUTTER = TextField::GUTTER;
 /// A longer paragraph may be wider than Qt can measure, so it is broken even in a field that does not wrap.
-constexpr qsizetype MAX_UNBROKEN_LENGTH = 4096;
+constexpr qsizetype MAX_UNBROKEN_LENGTH = bounds::UNBROKEN_CHARACTERS;
 /// What a line holds beside its text, and each unit of text in its line and its shaping, in bytes.
 constexpr std::int64_t LINE_BYTES = 256;
 constexpr std::int64_t UNIT_BYTES = 24;

@@ -4,6 +4,7 @@
 #include <QRawFont>
 #include <cmath>
 
+#include "platform/core/bounds.h"
 #include "platform/render/area_painting.h"
 #include "platform/render/qt_geometry.h"
 #include "platform/text/emoji_pictures.h"
@@ -17,7 +18,7 @@ constexpr double THICKENING = Typeface::EM / 28.0;
 constexpr std::int64_t ELEMENT_BYTES = 24;
 /// Of a run of touching glyphs, as many as are filled as one outline: a word of one script, of any length, is cut
 /// only past this.
-constexpr int MOST_GLYPHS_TOGETHER = 48;
+constexpr int MOST_GLYPHS_TOGETHER = bounds::GLYPHS_TOGETHER;
 /// In pixels: how far the stroke's outline may stray from the true one.
 constexpr double STROKE_CURVE_THRESHOLD = 1.0 / 64;
 

@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "platform/core/account.h"
+#include "platform/core/bounds.h"
 
 namespace varnelt::inline platform {
 namespace {
@@ -15,12 +16,12 @@ constexpr auto EMOJI_FAMILY = "Noto Color Emoji";
 /// Some fonts claim less height than these need.
 constexpr auto TALL_ASCII = "bdfghjklpqtyAJQ019!?\"',(";
 /// Fitting a text into a box measures the same few hundred lines over and over.
-constexpr qsizetype MAX_REMEMBERED_LINES = 4096;
+constexpr qsizetype MAX_REMEMBERED_LINES = bounds::REMEMBERED_LINES;
 /// Of the glyphs of all the texts in one font: a script has at most a few hundred that its texts use.
-constexpr qsizetype MAX_REMEMBERED_OUTLINES = 2048;
+constexpr qsizetype MAX_REMEMBERED_OUTLINES = bounds::REMEMBERED_OUTLINES;
 std::atomic<std::int64_t> outlinesReadFromFonts = 0;
 /// Within what Qt's fixed-point numbers hold.
-constexpr double MAX_LINE_WIDTH = 8e6;
+constexpr double MAX_LINE_WIDTH = bounds::LINE_WIDTH;
 
 QFont fontAtEm(const QString& family, int weight, bool italic) {
     QFont font;

@@ -8,6 +8,7 @@
 
 #include "canvas/decorators/decorator.h"
 #include "canvas/events/canvas_events.h"
+#include "platform/core/bounds.h"
 #include "platform/display/bitmap.h"
 #include "platform/display/sprite.h"
 
@@ -205,8 +206,8 @@ void drawPartsThumbnail(BitmapData& thumbnail, const Layer& layer,
 /// `MAX_SIDE` a side or `MAX_PIXELS` in all, so that a layer stretched far past the canvas costs no more than a large
 /// one. A capped raster is shown scaled up by `scale`, in the same place.
 struct Raster {
-    static constexpr int MAX_SIDE = 4096;
-    static constexpr double MAX_PIXELS = 16 << 20;
+    static constexpr int MAX_SIDE = bounds::LAYER_RASTER_SIDE;
+    static constexpr double MAX_PIXELS = bounds::LAYER_RASTER_PIXELS;
 
     int width = 1;
     int height = 1;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "canvas/text/line_block.h"
+#include "platform/core/bounds.h"
 
 namespace varnelt::canvas {
 
@@ -20,7 +21,7 @@ public:
     /// The margin inside the box that words break at, in fill mode.
     static constexpr double MARGIN = 4;
     /// How often the search of the text's own lines may change the size.
-    static constexpr int MAX_STEPS = 1000;
+    static constexpr int MAX_STEPS = bounds::FITTING_STEPS;
 
     /// Whether lines break between words; otherwise only the text's own breaks count.
     bool autofill = true;

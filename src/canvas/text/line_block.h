@@ -6,6 +6,7 @@
 
 #include "canvas/text/outline.h"
 #include "canvas/text/shadow_picture.h"
+#include "platform/core/bounds.h"
 #include "platform/display/bitmap.h"
 #include "platform/display/sprite.h"
 #include "platform/text/text_field.h"
@@ -67,8 +68,8 @@ protected:
     LineBlock();
 
     /// Their pixels, largest side and total, above which lines are drawn smaller.
-    static constexpr double MAX_RASTER_SIDE = 4096;
-    static constexpr double MAX_RASTER_PIXELS = 16 << 20;
+    static constexpr double MAX_RASTER_SIDE = bounds::LINE_RASTER_SIDE;
+    static constexpr double MAX_RASTER_PIXELS = bounds::LINE_RASTER_PIXELS;
 
     /// The part of the field that a line shows, in the field's pixels.
     struct LineSpec {

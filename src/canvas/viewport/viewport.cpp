@@ -24,6 +24,7 @@
 #include "mvc/facade.h"
 #include "platform/core/account.h"
 #include "platform/core/arithmetic.h"
+#include "platform/core/bounds.h"
 #include "platform/display/stage.h"
 #include "platform/input/touch.h"
 #include "platform/time/event_loop.h"
@@ -33,10 +34,8 @@
 namespace varnelt::canvas {
 namespace {
 
-/// What the views of one picture may draw, in screen pixels. The bounds count a text as a square of its size for each
-/// character, and views draw its lines, their outlines and its shadow in up to twice as many: half of what a picture
-/// may hold keeps the views of the heaviest within the opening's memory, on any screen.
-constexpr double MOST_VIEW_PIXELS = document::PackageBounds::MAX_PIXELS / 2;
+/// What the views of one picture may draw, in screen pixels.
+constexpr double MOST_VIEW_PIXELS = bounds::VIEW_PIXELS;
 
 /// The height of the style panel that a zoomed text leaves room for, in dp: portrait, landscape.
 struct PanelBand {

@@ -6,6 +6,7 @@
 #include "context/context.h"
 #include "context/errors.h"
 #include "document/layers/fitting.h"
+#include "platform/core/bounds.h"
 #include "platform/core/trace.h"
 #include "platform/movie/movie.h"
 #include "platform/time/event_loop.h"
@@ -15,8 +16,8 @@ namespace {
 
 using context::Context;
 
-/// Far more than an animation has, and few enough to cut from a sheet without a pause.
-constexpr int MAX_FRAMES = 10'000;
+/// A package's sheet is held to this before it is read, and a saved animation's holds fewer.
+constexpr int MAX_FRAMES = bounds::BACKGROUND_FRAMES;
 
 /// `area` of `picture` laid over white.
 Result<BitmapData> opaqueCopy(const BitmapData& picture, const Rect& area) {

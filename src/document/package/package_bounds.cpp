@@ -216,21 +216,23 @@ double builtPixels(const LayerModel& layer) {
 
 namespace {
 
-constexpr std::int64_t MB = 1 << 20;
-constexpr std::int64_t SECOND = Account::Allowance::SECOND;
+/// In the account's units of work.
+constexpr std::int64_t work(std::int64_t milliseconds) {
+    return milliseconds * (Account::Allowance::SECOND / 1000);
+}
 
 }  // namespace
 
 Account::Allowance PictureAllowance::opening() {
-    return {.memory = 360 * MB, .work = 3 * SECOND, .what = "the opening"};
+    return {.memory = bounds::OPENING_MEMORY, .work = work(bounds::OPENING_MS), .what = "the opening"};
 }
 
 Account::Allowance PictureAllowance::editing() {
-    return {.memory = 360 * MB, .work = SECOND, .perTurn = true, .what = "the editing"};
+    return {.memory = bounds::EDITING_MEMORY, .work = work(bounds::EDITING_MS), .perTurn = true, .what = "the editing"};
 }
 
 Account::Allowance PictureAllowance::saving() {
-    return {.memory = 500 * MB, .work = 7 * SECOND / 2, .what = "the save"};
+    return {.memory = bounds::SAVING_MEMORY, .work = work(bounds::SAVING_MS), .what = "the save"};
 }
 
 PictureCost& PictureCost::operator+=(const PictureCost& other) {

@@ -58,10 +58,14 @@ inline constexpr std::uint64_t THEME_NODES = 250'000;
 inline constexpr std::uint64_t THEME_ATTRIBUTES = 50'000;
 inline constexpr std::uint64_t THEME_DEPTH = 32;
 /// Artwork drawn, in elements of its outlines times the side of the raster that each is filled across, which takes
-/// this machine about 2 ns: half a second of it, each artwork counted once at each side at which it is drawn. A package
-/// can name its own artwork at as many sizes as it has layers, and nothing else would stop that before the work was
-/// done.
+/// this machine about 2 ns, and in pixels that its shapes paint (`ARTWORK_PAINTED_PIXEL` each): half a second of it,
+/// each artwork counted once at each side at which it is drawn. A package can name its own artwork at as many sizes as
+/// it has layers, and its artwork can paint the raster over and over with a few elements, and nothing else would stop
+/// either before the work was done.
 inline constexpr double ARTWORK_DRAWN = 250'000'000;
+/// A pixel that a shape of artwork paints, blended with a gradient at half opacity, in the units of `ARTWORK_DRAWN`:
+/// about as long as an element filled across a side. Each shape counts by its bounds.
+inline constexpr double ARTWORK_PAINTED_PIXEL = 1;
 
 // ---- What a picture's account allows, in bytes held at once and milliseconds of the work's processor time. With
 // ---- what the app itself holds, an opening stays within 3 s and 500 MB, and a save within 5 s and 700 MB.

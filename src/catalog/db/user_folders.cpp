@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "catalog/config.h"
+#include "platform/core/bounds.h"
 #include "platform/image/codecs.h"
 #include "platform/storage/file_system.h"
 #include "platform/storage/zip_archive.h"
@@ -21,9 +22,9 @@ constexpr std::string_view CUTOUT_ICON = "_t.png";
 constexpr std::string_view DEFAULT_TITLE = "My Zumbo Image";
 constexpr int DEFAULT_FRAMERATE = 10;
 /// Longer titles are cut, at a whole character.
-constexpr std::size_t MAX_TITLE_BYTES = 255;
+constexpr std::size_t MAX_TITLE_BYTES = bounds::TITLE_BYTES;
 /// How much of a theme is read for its title: the title, written with the id before it, many times over.
-constexpr std::size_t THEME_START_BYTES = 64 << 10;
+constexpr std::size_t THEME_START_BYTES = bounds::THEME_TITLE_READ_BYTES;
 
 /// The bytes of a file that decodes, with its stored size; none for a missing or damaged one.
 struct Picture {

@@ -10,6 +10,7 @@
 #include "online/api/responses.h"
 #include "online/cache/gallery_file_loader.h"
 #include "online/settings/service_settings.h"
+#include "platform/core/bounds.h"
 #include "platform/core/trace.h"
 #include "platform/host/device.h"
 #include "platform/host/services.h"
@@ -69,7 +70,7 @@ std::string withoutSlash(std::string host) {
 
 bool isWebAddress(std::string_view url) {
     const bool web = url.starts_with("http://") || url.starts_with("https://");
-    if (!web || url.size() > 4096) return false;
+    if (!web || url.size() > bounds::WEB_ADDRESS_BYTES) return false;
     if (std::ranges::any_of(url,
                             [](char letter) { return static_cast<unsigned char>(letter) <= ' ' || letter == '\\'; })) {
         return false;

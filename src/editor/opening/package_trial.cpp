@@ -1,5 +1,6 @@
 #include "editor/opening/package_trial.h"
 
+#include "platform/core/bounds.h"
 #include "platform/core/digest.h"
 #include "platform/core/trace.h"
 #include "platform/host/device.h"
@@ -17,8 +18,6 @@
 
 namespace varnelt::editor {
 namespace {
-
-constexpr std::int64_t MEGABYTE = std::int64_t(1024) * 1024;
 
 #ifdef VARNELT_TRIAL_SANITIZED
 /// The sanitizers' builds run some three times slower, and hold more besides.
@@ -66,13 +65,13 @@ std::map<std::string, std::string> trialEnvironment(const Path& home) {
 
 ProcessLimits TrialSettings::defaultLimits() {
     ProcessLimits limits{
-        .residentBytes = 1024 * MEGABYTE * HEAVIER,
+        .residentBytes = bounds::TRIAL_RESIDENT_BYTES * HEAVIER,
         .processorTime = 15s * SLOWER,
         .wallClock = 30s * SLOWER,
     };
 #ifndef VARNELT_TRIAL_SANITIZED
     // The sanitizers reserve terabytes of address space that they never use.
-    limits.addressBytes = 8192 * MEGABYTE;
+    limits.addressBytes = bounds::TRIAL_ADDRESS_BYTES;
 #endif
     return limits;
 }

@@ -81,6 +81,12 @@ inline constexpr std::int64_t EDITING_MS = 1000;
 inline constexpr std::int64_t SAVING_MEMORY = std::int64_t(500) << 20;
 inline constexpr std::int64_t SAVING_MS = 3500;
 
+/// What the process that tries a package before the editor opens it may hold: resident bytes and bytes of address
+/// space, past which it is ended and the package refused. Twice an opening's figures and more; the build with the
+/// sanitizers doubles the first and sets no second, since they reserve address space that they never use.
+inline constexpr std::int64_t TRIAL_RESIDENT_BYTES = std::int64_t(1024) << 20;
+inline constexpr std::int64_t TRIAL_ADDRESS_BYTES = std::int64_t(8192) << 20;
+
 // ---- Pictures: bitmaps and the files they are decoded from.
 
 /// One bitmap's side, in pixels; its pixels are bounded by `PICTURE_PIXELS`, which no picture may pass.

@@ -48,7 +48,7 @@ struct DrawOptions {
 class BitmapData {
 public:
     static constexpr int MAX_SIDE = bounds::BITMAP_SIDE;
-    static constexpr std::int64_t MAX_PIXELS = 64 << 20;
+    static constexpr std::int64_t MAX_PIXELS = bounds::PICTURE_PIXELS;
 
     BitmapData() = default;
 

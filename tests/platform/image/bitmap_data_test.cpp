@@ -12,6 +12,8 @@ TEST(BitmapData, SizesLoseTheirFractionsAndImpossibleOnesFail) {
     }
     EXPECT_EQ(BitmapData::transparent(1e12, 1).error().code, ErrorCode::TooLarge);
     EXPECT_EQ(BitmapData::opaque(16000, 16000).error().code, ErrorCode::TooLarge);
+    // No one bitmap holds more than a whole picture may: 8,000 x 8,001 is within 64 << 20 pixels but past that.
+    EXPECT_EQ(BitmapData::opaque(8000, 8001).error().code, ErrorCode::TooLarge);
 }
 
 TEST(BitmapData, HandlesShareWritesAndDisposalButClonesDoNot) {

@@ -4,6 +4,7 @@
 #include "document/layers/frame_layer_model.h"
 #include "document/layers/mask_layer_model.h"
 #include "document/layers/stamp_layer_model.h"
+#include "document/package/package_bounds.h"
 #include "document/template_loader_proxy.h"
 #include "document/template_proxy.h"
 #include "platform/image/codecs.h"
@@ -170,6 +171,23 @@ TEST(BackgroundLayerModel, AnAnimationIsCutFromItsSheetRowByRow) {
     EXPECT_EQ(background->size(), (Size{300, 200}));
     EXPECT_EQ(background->getFrames()[4].pixel(150, 100), opaqueArgb(80));
     EXPECT_EQ(background->getFrames()[6].pixel(0, 0), opaqueArgb(120));
+}
+
+TEST(BackgroundLayerModel, ASheetIsCutToNoMoreFramesThanAPackageMayHave) {
+    test::DocumentRun run;
+    const int most = PackageBounds::MAX_FRAMES;
+    for (const int frames : {most, most + 1}) {
+        const auto background = std::make_shared<BackgroundLayerModel>("png");
+        background->buildFromFile(*encodePng(*BitmapData::opaque(10 * (most + 1), 10)),
+                                  FrameSheet{.frameWidth = 10, .frameHeight = 10, .frames = frames});
+        Scope waiting;
+        bool loaded = false;
+        background->addEventListener(COMPLETE, waiting.pending([&] { loaded = true; }));
+        background->load();
+        run.settle();
+        EXPECT_EQ(loaded, frames <= most) << frames;
+        EXPECT_EQ(background->getFrames().size(), loaded ? std::size_t(frames) : 0u) << frames;
+    }
 }
 
 }  // namespace

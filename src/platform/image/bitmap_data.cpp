@@ -75,7 +75,7 @@ Result<BitmapData> BitmapAccess::adopt(QImage image) {
     if (const auto fits = checkSize(image.width(), image.height()); !fits) return fits.error();
     const auto format = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     try {
-        image = converted(image, format);
+        image = convertedInPlace(std::move(image), format);
     } catch (const std::bad_alloc&) {
         return noMemory();
     }

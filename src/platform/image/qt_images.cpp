@@ -58,6 +58,12 @@ QImage converted(const QImage& image, QImage::Format format) {
     return result;
 }
 
+QImage convertedInPlace(QImage image, QImage::Format format) {
+    if (image.format() == format || image.isNull()) return image;
+    if (image.depth() != QImage(1, 1, format).depth() || !image.isDetached()) return converted(image, format);
+    return checked(std::move(image).convertToFormat(format));
+}
+
 std::int64_t failNthImage(std::int64_t n) {
     failingImage = 0;
     const std::int64_t made = images.exchange(0);

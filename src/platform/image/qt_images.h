@@ -25,5 +25,9 @@ public:
 /// conversions to that pool and waits, for ever when a thread that it meant to start did not. The same pixels as
 /// `convertToFormat`. Throws `std::bad_alloc` when there is no memory for the result.
 QImage converted(const QImage& image, QImage::Format format);
+/// As `converted`, in the image's own pixels where the two formats are as deep (as for a decoded picture made
+/// premultiplied), which needs no second picture; Qt then converts it in bands on its global pool, whose threads
+/// were all started with the app and are never lost.
+QImage convertedInPlace(QImage image, QImage::Format format);
 
 }  // namespace varnelt::inline platform

@@ -13,7 +13,9 @@
 #include "gallery/create/home_view.h"
 #include "platform/image/codecs.h"
 #include "platform/storage/file_system.h"
+#include "platform/storage/zip_archive.h"
 #include "support/app/app_run.h"
+#include "support/document/document_run.h"
 
 namespace varnelt {
 namespace {
@@ -99,6 +101,41 @@ void DecodeLargePhoto(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(decodeImage(jpeg));
 }
 BENCHMARK(DecodeLargePhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// Every PNG of the shipped templates, decoded once each.
+void DecodeShippedPngs(benchmark::State& state) {
+    std::vector<Bytes> pngs;
+    for (const std::string& name : test::shippedTemplates()) {
+        const ZipArchive package = *ZipArchive::open(test::shippedTemplate(name));
+        for (const std::string& entry : package.names()) {
+            if (entry.ends_with(".png")) pngs.push_back(*package.read(entry));
+        }
+    }
+    for (auto _ : state) {
+        for (const Bytes& png : pngs) benchmark::DoNotOptimize(decodeImage(png));
+    }
+    state.counters["pictures"] = double(pngs.size());
+}
+BENCHMARK(DecodeShippedPngs)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// A photo of 2048 × 1536 as a PNG: smooth colours with a little noise, as a camera's are.
+void DecodePhotoPng(benchmark::State& state) {
+    BitmapData pixels = BitmapData::opaque(2048, 1536).orEmpty();
+    std::uint32_t noise = 1;
+    for (int y = 0; y < 1536; ++y) {
+        for (int x = 0; x < 2048; ++x) {
+            noise = noise * 1664525 + 1013904223;
+            const int grain = int(noise >> 29);
+            pixels.setPixel(x, y,
+                            0xFF000000 | std::uint32_t((x / 8 + grain) & 0xFF) << 16 |
+                                std::uint32_t((y / 6 + grain) & 0xFF) << 8 | std::uint32_t(((x + y) / 14) & 0xFF));
+        }
+    }
+    const Bytes png = encodePng(pixels).orEmpty();
+    for (auto _ : state) benchmark::DoNotOptimize(decodeImage(png));
+    state.counters["png_kb"] = double(png.size()) / 1024;
+}
+BENCHMARK(DecodePhotoPng)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void LargePhotoToChooser(benchmark::State& state) {
     Home home;

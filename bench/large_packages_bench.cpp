@@ -266,8 +266,8 @@ Bytes caption(std::size_t length, bool oneWord) {
 }
 
 /// A grey PNG of `width` × `height` pixels that decodes as it says: its rows are compressed as they are made, so
-/// that no picture of that size is held to make it.
-Bytes greyPng(std::uint32_t width, std::uint32_t height) {
+/// that no picture of that size is held to make it. Interlaced, its rows are those of the seven passes in turn.
+Bytes greyPng(std::uint32_t width, std::uint32_t height, bool interlaced = false) {
     std::string png("\x89PNG\r\n\x1a\n", 8);
     const auto chunk = [&](const char* type, const std::string& data) {
         const auto put = [&](std::uint32_t value) {
@@ -284,25 +284,40 @@ Bytes greyPng(std::uint32_t width, std::uint32_t height) {
         header[4 + i] = char(height >> (24 - 8 * i) & 0xFF);
     }
     header[8] = 8;  // bits a sample; colour type 0 is grey
+    header[12] = char(interlaced);
     chunk("IHDR", header);
 
+    // Where each pass starts, and its step, across and down; a plain picture is one pass of every pixel.
+    constexpr std::array<std::array<std::uint32_t, 4>, 7> PASSES{
+        {{0, 8, 0, 8}, {4, 8, 0, 8}, {0, 4, 4, 8}, {2, 4, 0, 4}, {0, 2, 2, 4}, {1, 2, 0, 2}, {0, 1, 1, 2}}};
+    std::vector<std::array<std::uint32_t, 2>> passes;  // columns and rows of each pass
+    if (!interlaced) passes.push_back({width, height});
+    for (const auto& [left, across, top, down] : PASSES) {
+        if (!interlaced) break;
+        const std::uint32_t columns = width > left ? (width - left + across - 1) / across : 0;
+        const std::uint32_t rows = height > top ? (height - top + down - 1) / down : 0;
+        if (columns > 0 && rows > 0) passes.push_back({columns, rows});
+    }
     z_stream stream{};
     deflateInit(&stream, Z_BEST_SPEED);
-    std::string row(width + 1, char(0x80));
-    row[0] = 0;  // no filter
     std::string compressed;
     std::array<char, 1 << 16> out{};
-    for (std::uint32_t y = 0; y <= height; ++y) {
-        const bool last = y == height;
-        stream.next_in = last ? nullptr : reinterpret_cast<Bytef*>(row.data());
-        stream.avail_in = last ? 0 : uInt(row.size());
+    const auto deflated = [&](const std::string* row) {
+        stream.next_in = row ? reinterpret_cast<Bytef*>(const_cast<char*>(row->data())) : nullptr;
+        stream.avail_in = row ? uInt(row->size()) : 0;
         do {
             stream.next_out = reinterpret_cast<Bytef*>(out.data());
             stream.avail_out = uInt(out.size());
-            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            deflate(&stream, row ? Z_NO_FLUSH : Z_FINISH);
             compressed.append(out.data(), out.size() - stream.avail_out);
         } while (stream.avail_out == 0);
+    };
+    for (const auto& [columns, rows] : passes) {
+        std::string row(columns + 1, char(0x80));
+        row[0] = 0;  // no filter
+        for (std::uint32_t y = 0; y < rows; ++y) deflated(&row);
     }
+    deflated(nullptr);
     deflateEnd(&stream);
     chunk("IDAT", compressed);
     chunk("IEND", "");
@@ -310,11 +325,11 @@ Bytes greyPng(std::uint32_t width, std::uint32_t height) {
 }
 
 /// Template 4000 without its layers, on a background of `side` × `side` stored pixels.
-Bytes bareBackground(std::uint32_t side) {
+Bytes bareBackground(std::uint32_t side, bool interlaced = false) {
     std::string theme = shippedTheme();
     const std::size_t start = theme.find("<layout>") + std::string("<layout>").size();
     theme.erase(start, theme.find("</layout>") - start);
-    return test::withEntry(withTheme(theme), "backgrounds/01.png", greyPng(side, side));
+    return test::withEntry(withTheme(theme), "backgrounds/01.png", greyPng(side, side, interlaced));
 }
 
 /// Template 4000 without its layers, on a background that is a progressive JPEG of `side` × `side` pixels in three
@@ -465,6 +480,13 @@ void BareBackground(benchmark::State& state) {
     open(state, bareBackground(std::uint32_t(state.range(0))));
 }
 BENCHMARK(BareBackground)->Arg(8500)->Apply(once);
+
+/// The same, interlaced, at 7999², within the bounds: the picture is held whole until its last pass, and, past what a
+/// picture is decoded at whole, arrives halved.
+void InterlacedBackground(benchmark::State& state) {
+    open(state, bareBackground(std::uint32_t(state.range(0)), true));
+}
+BENCHMARK(InterlacedBackground)->Arg(7999)->Apply(once);
 
 /// A background of many scans, each a pass over the whole picture however few bytes it has: 99 of 7999², which zip
 /// into a few kilobytes, its first scan repeated, and the scans of a large photo.
@@ -898,8 +920,8 @@ void TriedUnbounded(benchmark::State& state) {
     for (auto _ : state) {
         underWay.lastEnd.reset();
         const int started = underWay.started;
-        state.counters["app_before_mb"] = bench::statusMegabytes("VmRSS");
-        bench::resetPeak();
+        state.counters["app_before_mb"] = test::statusMegabytes("VmRSS");
+        test::resetPeak();
         const auto start = std::chrono::steady_clock::now();
         driver.setAutoSettle(false);
         driver.tap("VIZUVER");
@@ -920,7 +942,7 @@ void TriedUnbounded(benchmark::State& state) {
                 break;
             }
             longest = std::max(longest, took);
-            peak = bench::peakMegabytes();
+            peak = test::peakMegabytes();
             if (underWay.started == started) continue;
             const bool reachable = driver.canReach("Cancel");
             if (reachable && firstReachable < 0) firstReachable = turns;
@@ -928,7 +950,7 @@ void TriedUnbounded(benchmark::State& state) {
             ++turns;
         }
         state.counters["app_peak_mb"] = peak;
-        state.counters["app_peak_after_mb"] = bench::peakMegabytes();
+        state.counters["app_peak_after_mb"] = test::peakMegabytes();
         driver.setAutoSettle(true);
         driver.settle();
         state.SetIterationTime(secondsSince(start));

@@ -3,6 +3,7 @@ find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Widgets Svg Network Multimedia DBus
 find_package(SQLite3 REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(JPEG REQUIRED)
+find_package(PNG REQUIRED)
 find_package(pugixml REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(GTest REQUIRED)

@@ -12,6 +12,7 @@
 #include "platform/image/bitmap_access.h"
 #include "platform/image/completeness.h"
 #include "platform/image/jpeg_decoding.h"
+#include "platform/image/png_decoding.h"
 #include "platform/time/event_loop.h"
 
 namespace varnelt::inline platform {
@@ -114,6 +115,28 @@ Result<BitmapData> decodeJpegPicture(ByteView bytes, const DecodeOptions& option
     return BitmapAccess::adopt(std::move(*image));
 }
 
+/// Our own decoder, which the account watches while it works, and which reduces as it decodes. PNG has no orientation
+/// that Qt's reader would read.
+Result<BitmapData> decodePngPicture(ByteView bytes, const DecodeOptions& options) {
+    const std::optional<PngFrame> frame = readPngFrame(bytes);
+    if (!frame || frame->width == 0 || frame->height == 0) return DAMAGED;
+    if (std::uint64_t(frame->width) * frame->height > std::uint64_t(MAX_STORED_PIXELS)) return TOO_LARGE;
+    // Only now, because checking a PNG costs as much as its size promises.
+    if (!isComplete(bytes, ImageFormat::Png)) return DAMAGED;
+    const QSize stored(int(frame->width), int(frame->height));
+    const QSize size = holdable(stored);
+    int halvings = 0;
+    while ((stored.width() - 1) >> halvings >= size.width() || (stored.height() - 1) >> halvings >= size.height()) {
+        ++halvings;
+    }
+    Result<QImage> image = decodePng(bytes, *frame, halvings);
+    if (!image) return image.error();
+    const QSize wanted = fitted(image->size(), std::max(1, options.maxSide.value_or(BitmapData::MAX_SIDE)));
+    const bool fits = wanted == image->size();
+    Result<BitmapData> bitmap = BitmapAccess::adopt(std::move(*image));
+    return !bitmap || fits ? bitmap : bitmap->scaled(wanted.width(), wanted.height());
+}
+
 Result<Bytes> encode(const BitmapData& bitmap, ImageFormat format, int quality) {
     if (!bitmap) return Error{ErrorCode::Invalid, "there is no picture to encode"};
     // Only the pixels: the comments and the profile of a photo that they came from stay behind.
@@ -157,6 +180,7 @@ Result<BitmapData> decodeImage(ByteView bytes, const DecodeOptions& options) {
     const std::optional<ImageFormat> format = imageFormatOf(bytes);
     if (!format) return Error{ErrorCode::Invalid, "the file is not a JPEG, PNG or GIF picture"};
     if (*format == ImageFormat::Jpeg) return decodeJpegPicture(bytes, options);
+    if (*format == ImageFormat::Png) return decodePngPicture(bytes, options);
 
     PictureReader reading(bytes, *format);
     QImageReader& reader = reading.reader;

@@ -1,4 +1,5 @@
 #include <png.h>
+#include <zlib.h>
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -17,6 +18,8 @@
 
 namespace varnelt::test {
 namespace {
+
+using namespace std::string_literals;
 
 /// What a PNG written by libpng holds besides its pixels.
 struct PngKind {
@@ -56,6 +59,7 @@ std::string writePng(const PngKind& kind, std::uint32_t width, std::uint32_t hei
         },
         nullptr);
     png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_IHDR(png, info, width, height, kind.depth, kind.colourType,
                  kind.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -206,6 +210,131 @@ TEST(PngDecoding, SixteenBitColourWithATransparentColourArrivesAsIfItsAlphaWereS
         ASSERT_TRUE(decoded) << decoded.error().message;
         EXPECT_TRUE(BitmapAccess::read(*decoded) == asQtReadsIt(stored));
         EXPECT_EQ(decoded->pixel(0, 0), 0u);
+    }
+}
+
+/// Smooth colours and alpha across the whole picture, as straight ARGB.
+QRgb smoothAt(std::uint32_t x, std::uint32_t y) {
+    return qRgba(int(x / 40 % 256), int(y / 20 % 256), int((x + y) / 50 % 256), int(255 - (x / 35 + y / 17) % 200));
+}
+
+std::string smoothPng(std::uint32_t width, std::uint32_t height, bool interlaced) {
+    const PngKind kind{.colourType = PNG_COLOR_TYPE_RGB_ALPHA, .interlaced = interlaced};
+    return writePng(kind, width, height, [&](std::uint32_t y, png_bytep row) {
+        for (std::uint32_t x = 0; x < width; ++x, row += 4) {
+            const QRgb pixel = smoothAt(x, y);
+            row[0] = png_byte(qRed(pixel));
+            row[1] = png_byte(qGreen(pixel));
+            row[2] = png_byte(qBlue(pixel));
+            row[3] = png_byte(qAlpha(pixel));
+        }
+    });
+}
+
+TEST(PngDecoding, APictureTooLargeToHoldArrivesHalvedEachPixelTheMeanOfThoseItCovers) {
+    // Past 32 million pixels, so halved once, to 4001 × 2001: the last column and row each cover one stored one.
+    constexpr std::uint32_t WIDTH = 8001, HEIGHT = 4001;
+    for (const bool interlaced : {false, true}) {
+        SCOPED_TRACE(interlaced);
+        const std::string file = smoothPng(WIDTH, HEIGHT, interlaced);
+        const auto account = Account::make({.memory = 200 << 20, .work = 100 * Account::Allowance::SECOND});
+        const Charging charging(account);
+        const Result<BitmapData> decoded = decodeImage(asBytes(file));
+        ASSERT_TRUE(decoded) << decoded.error().message;
+        ASSERT_EQ(decoded->size(), (Size{4001, 2001}));
+        EXPECT_EQ(account->memoryHeld(), 4001 * 2001 * 4) << "only the picture is held once it is made";
+        const QImage& image = BitmapAccess::read(*decoded);
+        EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
+        for (const auto& [x, y] : {std::pair{0u, 0u}, {1234u, 567u}, {4000u, 1000u}, {2000u, 2000u}, {4000u, 2000u}}) {
+            int sums[4] = {}, count = 0;
+            for (std::uint32_t down = 2 * y; down < std::min(HEIGHT, 2 * y + 2); ++down) {
+                for (std::uint32_t across = 2 * x; across < std::min(WIDTH, 2 * x + 2); ++across, ++count) {
+                    const QRgb pixel = qPremultiply(smoothAt(across, down));
+                    sums[0] += qRed(pixel), sums[1] += qGreen(pixel), sums[2] += qBlue(pixel), sums[3] += qAlpha(pixel);
+                }
+            }
+            const QRgb found = image.pixel(int(x), int(y));
+            const int components[] = {qRed(found), qGreen(found), qBlue(found), qAlpha(found)};
+            for (int i = 0; i < 4; ++i) EXPECT_NEAR(components[i], double(sums[i]) / count, 1) << x << "," << y;
+        }
+    }
+}
+
+std::string interlacedPng(std::uint32_t side) {
+    return smoothPng(side, side, true);
+}
+
+TEST(PngDecoding, TheAccountStopsAnInterlacedDecodingMidWayAndGetsBackWhatItHeld) {
+    const std::string png = interlacedPng(2000);
+    const auto account = Account::make({.memory = 200 << 20, .work = 10 * Account::Allowance::SECOND});
+    const Charging charging(account);
+    failNthCharge(0);
+    ASSERT_TRUE(decodeImage(asBytes(png)));
+    const std::int64_t whole = failNthCharge(5);
+    EXPECT_GT(whole, 10) << "the rows are charged as they are decoded";
+    EXPECT_THROW((void)decodeImage(asBytes(png)), AccountExceeded);
+    EXPECT_EQ(failNthCharge(0), 5);
+    account->begin({.memory = 200 << 20, .work = 10 * Account::Allowance::SECOND});
+    EXPECT_EQ(account->memoryHeld(), 0) << "what the stopped decoding held is given back";
+}
+
+TEST(PngDecoding, AWorkersInterlacedDecodingStopsMidWayOnceNobodyWaitsForIt) {
+    const std::string png = interlacedPng(3000);
+    const auto account = Account::make({.memory = 300 << 20, .work = 100 * Account::Allowance::SECOND});
+    const Charging charging(account);
+    ASSERT_TRUE(decodeImage(asBytes(png)));
+    const std::int64_t whole = account->workDone();
+    account->begin({.memory = 300 << 20, .work = 100 * Account::Allowance::SECOND});
+    {
+        TestRuntime run;
+        Scope scope;
+        decodeImage(toBytes(png), scope.pending([](const Result<BitmapData>&) { ADD_FAILURE() << "answered"; }));
+        while (account->workDone() == 0) std::this_thread::yield();
+        scope.cancel();
+        run.settle();
+    }
+    // The loop has waited for its workers on the way out.
+    EXPECT_LT(account->workDone(), whole / 2);
+    EXPECT_EQ(account->memoryHeld(), 0);
+}
+
+TEST(PngDecoding, WhatAHeaderPromisesIsRefusedOrChargedBeforeAnyPixelIsTaken) {
+    const std::string small = noisyPng({}, 2, 2);
+    std::string huge = small;
+    // 20,000², past the pixels that a header may claim, with the header's checksum mended.
+    huge.replace(16, 8, "\0\0\x4E\x20\0\0\x4E\x20"s);
+    const std::uint32_t checksum = std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(huge.data() + 12), 17));
+    for (int i = 0; i < 4; ++i) huge[29 + i] = char(checksum >> (24 - 8 * i));
+    const auto account = Account::make({.memory = 24 << 20, .work = 10 * Account::Allowance::SECOND});
+    const Charging charging(account);
+    EXPECT_EQ(decodeImage(asBytes(huge)).error().code, ErrorCode::TooLarge);
+    // Within the bounds, but more than the allowance: refused at its charge, before it is decoded.
+    EXPECT_THROW((void)decodeImage(asBytes(interlacedPng(2500))), AccountExceeded);
+    EXPECT_EQ(account->workDone(), 0);
+    EXPECT_EQ(account->memoryHeld(), 0);
+}
+
+TEST(PngDecoding, AChunkPastTheBoundIsRefusedAndOneWithinItSteppedOver) {
+    const auto picture = [](std::size_t padding) { return decodeImage(asBytes(noisyPng({.padding = padding}, 9, 9))); };
+    EXPECT_TRUE(picture(bounds::PNG_CHUNK_BYTES));
+    EXPECT_EQ(picture(bounds::PNG_CHUNK_BYTES + 1).error().code, ErrorCode::TooLarge);
+}
+
+TEST(PngDecoding, DamagedPictureDataIsDamaged) {
+    const std::string png = noisyPng({.interlaced = true}, 64, 64);
+    const std::size_t data = png.find("IDAT") + 4;
+    std::string checksum = png, stream = png;
+    // A byte of the data changed, and the chunk's checksum left as it was, or mended.
+    checksum[data + 100] = char(~checksum[data + 100]);
+    stream[data + 2] = char(0xFF);  // the inflater's first block, of a kind that has none
+    const std::size_t chunkLength = std::size_t(std::uint8_t(png[data - 8])) << 24 |
+                                    std::size_t(std::uint8_t(png[data - 7])) << 16 |
+                                    std::size_t(std::uint8_t(png[data - 6])) << 8 | std::uint8_t(png[data - 5]);
+    const std::uint32_t mended =
+        std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(stream.data() + data - 4), uInt(chunkLength + 4)));
+    for (int i = 0; i < 4; ++i) stream[data + chunkLength + i] = char(mended >> (24 - 8 * i));
+    for (const std::string& file : {checksum, stream}) {
+        EXPECT_EQ(decodeImage(asBytes(file)).error().code, ErrorCode::Invalid);
     }
 }
 

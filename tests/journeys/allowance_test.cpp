@@ -200,6 +200,30 @@ TEST_F(EveryFailedCharge, OfOpeningEditingOrSavingIsARefusalAfterWhichTheAppGoes
     EXPECT_THAT(problems, testing::IsEmpty());
 }
 
+TEST_F(EveryFailedCharge, TheFramesOfAFingerMovingThePhotoInItsMaskAreThePicturesWork) {
+    open();
+    driver().see("POSITION YOUR IMAGE");
+    const std::shared_ptr<Account> account = facade().retrieveProxy<document::TemplateProxy>()->account();
+    const Rect mask = driver().rectOf(Target::view("MaskLayer"));
+    const Point middle = mask.center();
+    const std::int64_t held = account->memoryHeld();
+    // Each frame of the move draws the photo in its mask again, and the picture holds what it draws there.
+    driver().press(middle);
+    for (int step = 1; step <= 5; ++step) driver().move({middle.x + 8.0 * step, middle.y + 6.0 * step});
+    EXPECT_GE(account->memoryHeld(), held) << "what the move's frames drew is the picture's";
+    // A frame past the allowance refuses it as a change is, and the move goes on.
+    failNthCharge(1);
+    driver().move({middle.x + 60, middle.y + 45});
+    driver().release();
+    driver().see(context::ErrorTable::PICTURE_FULL.text);
+    driver().tap("Close");
+    driver().see("POSITION YOUR IMAGE");
+    driver().drag(middle, {middle.x + 30, middle.y + 20});
+    driver().absent(context::ErrorTable::PICTURE_FULL.text);
+    driver().tap("NEXT");
+    expectEditorGoesOn();
+}
+
 /// Works for the current account, charging as it goes, until `seconds` of its time are spent.
 void workFor(double seconds) {
     const std::shared_ptr<Account>& account = Charging::current();

@@ -383,7 +383,12 @@ void EventLoop::runFrame() {
         if (account) account->newTurn();
         guard(callback);
     }
-    for (const Callback<>& callback : always) guard(callback);
+    // A tween of the screen or a drag of the canvas is the work of the picture on the stage, as painting is: each frame
+    // is a turn of it. What an opening or a save asks of every frame charges that work itself.
+    for (const Callback<>& callback : always) {
+        const ChargedTurn turn(paintingAccount());
+        guard(callback);
+    }
 }
 
 void EventLoop::chargePaintingTo(const std::shared_ptr<Account>& account) {

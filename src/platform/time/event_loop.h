@@ -74,7 +74,9 @@ public:
     void after(Duration delay, Callback<> callback);
     /// Calls back once, on the next frame and before it is painted.
     void nextFrame(Callback<> callback);
-    /// Calls back on every frame until the callback is cancelled. `FrameTicker` is the handy form.
+    /// Calls back on every frame until the callback is cancelled. `FrameTicker` is the handy form. Each frame is a turn
+    /// of the picture on the stage, as painting is (`paintingAccount`); work that charges an opening or a save charges
+    /// it in its callback itself.
     void everyFrame(Callback<> callback);
     /// Painting the stage is the work of the picture on it: the window charges it to `account` (none: to nobody),
     /// which this does not keep alive.

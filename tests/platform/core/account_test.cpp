@@ -221,6 +221,53 @@ TEST(Account, PaintingIsChargedToThePictureOnTheStageOnlyWhileTheEditorWorksOnIt
     loop().chargePaintingTo(nullptr);
 }
 
+TEST(Account, AFrameIsATurnOfThePictureOnTheStageWhileItIsEditedAndNobodysWhileItIsRefused) {
+    test::TestRuntime run;
+    const Account::Allowance edited{.memory = 8 * MB, .work = Account::Allowance::SECOND, .perTurn = true};
+    const auto editing = Account::make(edited);
+    const auto other = accountOf(64 * MB);
+    std::vector<BitmapData> made;
+    const auto eachFrame = [&](int side) {
+        return run.pending([&made, side] {
+            if (auto bitmap = BitmapData::transparent(side, side)) made.push_back(*bitmap);
+        });
+    };
+    loop().chargePaintingTo(editing);
+    loop().everyFrame(eachFrame(10));  // a tween of the screen, asked for by nobody
+    {
+        const Charging charging(other);
+        loop().everyFrame(eachFrame(10));  // a drag that some other work asked for
+    }
+    loop().runFrame();
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(editing->memoryHeld(), 2 * 10 * 10 * 4);
+    EXPECT_EQ(other->memoryHeld(), 0);
+
+    // While the picture saves, its frames are nobody's: what a save asks of them it charges itself.
+    editing->begin({.memory = 8 * MB, .work = Account::Allowance::SECOND});
+    loop().runFrame();
+    EXPECT_EQ(editing->memoryHeld(), 2 * 10 * 10 * 4);
+    editing->begin(edited);
+
+    // Past the picture's allowance, a frame refuses it as painting would; its later frames are nobody's, so that they
+    // still run, and the message that says so still moves.
+    int refusals = 0;
+    editing->setRefusal([&] { ++refusals; });
+    bool big = true;
+    loop().everyFrame(run.pending([&] {
+        if (std::exchange(big, false)) made.push_back(*BitmapData::transparent(2000, 2000));
+    }));
+    loop().runFrame();
+    EXPECT_EQ(refusals, 1);
+    EXPECT_TRUE(editing->refused());
+    const std::size_t before = made.size();
+    const std::int64_t held = editing->memoryHeld();
+    loop().runFrame();
+    EXPECT_EQ(made.size(), before + 2) << "a refused picture's frames must not fail for ever";
+    EXPECT_EQ(editing->memoryHeld(), held);
+    loop().chargePaintingTo(nullptr);
+}
+
 TEST(Account, AWorkersFailedChargeRunsTheRefusalSoThatTheNextChangeIsNotRefused) {
     test::TestRuntime run;
     const Account::Allowance editing{.memory = 8 * MB, .work = Account::Allowance::SECOND, .perTurn = true};

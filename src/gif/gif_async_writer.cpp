@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "gif/dither.h"
+#include "platform/core/account.h"
 #include "platform/display/display_object.h"
 #include "platform/time/event_loop.h"
 
@@ -91,7 +92,11 @@ void GIFAsyncWriter::begin(Duration delay, int sampleFactor) {
     encoder_.setRepeat(LOOP_FOR_EVER);
     encoder_.start();
     if (!queue_.empty()) takeNextFrame();
-    ticker_.start(pending([this] { tick(); }));
+    // The frames are the work of whoever asked for the GIF (a save's, of its picture), not of the picture on the stage.
+    ticker_.start(pending([this, account = Charging::current()] {
+        const ChargedTurn turn(account);
+        tick();
+    }));
 }
 
 void GIFAsyncWriter::takeNextFrame() {
@@ -109,7 +114,12 @@ void GIFAsyncWriter::tick() {
             // Reading a large frame's pixels takes a good part of a tick; its first slice then waits for the next.
             if (loop().workTime() - taking > slice_ / 2) return;
         }
-        if (!encoder_.runSlice()) return;
+        const Duration slicing = loop().workTime();
+        const bool done = encoder_.runSlice();
+        // The slice is its time's work, so that the account looks at its time here, and may stop the write.
+        chargeWork(std::chrono::duration_cast<std::chrono::nanoseconds>(loop().workTime() - slicing).count() *
+                   (Account::Allowance::SECOND / 1'000'000'000));
+        if (!done) return;
     } catch (const std::bad_alloc&) {
         return fail();
     }

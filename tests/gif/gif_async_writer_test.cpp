@@ -6,6 +6,7 @@
 
 #include "decoder.h"
 #include "encoding.h"
+#include "platform/core/account.h"
 #include "platform/display/bitmap.h"
 #include "platform/runtime.h"
 
@@ -108,6 +109,18 @@ TEST_F(GIFAsyncWriterTest, FramesDisposedUnderItEndInAnError) {
     for (BitmapData& frame : frames) frame.dispose();
     runFrames(200);
     EXPECT_EQ(events, (Events{"frame 1", "error 1"}));
+}
+
+TEST_F(GIFAsyncWriterTest, ItsFramesAreTheWorkOfWhoeverAskedForTheGifWhoseSpentAllowanceEndsItInAnError) {
+    clock->step = 1ms;
+    const auto account = Account::make({.memory = 1 << 30, .work = 1, .what = "the save"});
+    {
+        const Charging charging(account);
+        writer->encode(redFrames(3), 100ms);
+    }
+    runFrames(10);
+    EXPECT_EQ(events, Events{"error 0"});
+    EXPECT_TRUE(account->refused());
 }
 
 TEST_F(GIFAsyncWriterTest, CapturesAnObjectOnATimerWithItsOffset) {

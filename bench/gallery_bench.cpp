@@ -2,6 +2,8 @@
 // yardstick that its goal is set against: an empty window, the bare decoding of the photo.
 #include <benchmark/benchmark.h>
 
+#include <QImage>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -102,7 +104,19 @@ void DecodeLargePhoto(benchmark::State& state) {
 }
 BENCHMARK(DecodeLargePhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-/// Every PNG of the shipped templates, decoded once each.
+/// Decodes `png` by our own decoder, or (for the yardstick) by Qt's reader, converted to what a bitmap holds.
+void decodePngBy(bool qt, const Bytes& png) {
+    if (qt) {
+        QImage image;
+        image.loadFromData(reinterpret_cast<const uchar*>(png.data()), int(png.size()), "PNG");
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        benchmark::DoNotOptimize(image);
+    } else {
+        benchmark::DoNotOptimize(decodeImage(png));
+    }
+}
+
+/// Every PNG of the shipped templates, decoded once each; `qt:1` by Qt's reader.
 void DecodeShippedPngs(benchmark::State& state) {
     std::vector<Bytes> pngs;
     for (const std::string& name : test::shippedTemplates()) {
@@ -112,13 +126,13 @@ void DecodeShippedPngs(benchmark::State& state) {
         }
     }
     for (auto _ : state) {
-        for (const Bytes& png : pngs) benchmark::DoNotOptimize(decodeImage(png));
+        for (const Bytes& png : pngs) decodePngBy(state.range(0) != 0, png);
     }
     state.counters["pictures"] = double(pngs.size());
 }
-BENCHMARK(DecodeShippedPngs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DecodeShippedPngs)->ArgName("qt")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-/// A photo of 2048 × 1536 as a PNG: smooth colours with a little noise, as a camera's are.
+/// A photo of 2048 × 1536 as a PNG: smooth colours with a little noise, as a camera's are; `qt:1` by Qt's reader.
 void DecodePhotoPng(benchmark::State& state) {
     BitmapData pixels = BitmapData::opaque(2048, 1536).orEmpty();
     std::uint32_t noise = 1;
@@ -132,10 +146,10 @@ void DecodePhotoPng(benchmark::State& state) {
         }
     }
     const Bytes png = encodePng(pixels).orEmpty();
-    for (auto _ : state) benchmark::DoNotOptimize(decodeImage(png));
+    for (auto _ : state) decodePngBy(state.range(0) != 0, png);
     state.counters["png_kb"] = double(png.size()) / 1024;
 }
-BENCHMARK(DecodePhotoPng)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DecodePhotoPng)->ArgName("qt")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void LargePhotoToChooser(benchmark::State& state) {
     Home home;

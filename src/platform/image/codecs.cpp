@@ -121,8 +121,7 @@ Result<BitmapData> decodePngPicture(ByteView bytes, const DecodeOptions& options
     const std::optional<PngFrame> frame = readPngFrame(bytes);
     if (!frame || frame->width == 0 || frame->height == 0) return DAMAGED;
     if (std::uint64_t(frame->width) * frame->height > std::uint64_t(MAX_STORED_PIXELS)) return TOO_LARGE;
-    // Only now, because checking a PNG costs as much as its size promises.
-    if (!isComplete(bytes, ImageFormat::Png)) return DAMAGED;
+    // Whether the data holds every row, the decoder tells as it reads them: data that ends too soon is damaged.
     const QSize stored(int(frame->width), int(frame->height));
     const QSize size = holdable(stored);
     int halvings = 0;

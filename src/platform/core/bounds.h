@@ -109,8 +109,9 @@ inline constexpr std::int64_t JPEG_HELD_COEFFICIENT_BYTES = 384 << 20;
 /// A chunk that says how a PNG's pixels look and is larger than this, in bytes, is no such thing anyone writes: a saved
 /// copy leaves it out.
 inline constexpr std::uint32_t KEPT_PNG_CHUNK_BYTES = 1 << 20;
-/// Any chunk of a PNG but its picture data, in bytes: past this the picture is refused before it is decoded, and the
-/// decoder takes no more for one that it reads (a colour profile, inflated). libpng's own default, which Qt's reader
+/// A chunk of a PNG that its decoder reads whole (not the picture data, which it reads in pieces, nor one that it
+/// steps over), in bytes: past this the picture is refused before it is decoded, and the decoder takes no more for one
+/// that it inflates (a colour profile). libpng's own default, which Qt's reader
 /// kept; what a saved copy keeps is bounded apart, by `KEPT_PNG_CHUNK_BYTES`.
 inline constexpr std::uint32_t PNG_CHUNK_BYTES = 8'000'000;
 /// Chunks of a PNG that its decoder keeps beyond those that say how its pixels look (texts, suggested palettes and

@@ -5,6 +5,7 @@
 #include <QColorSpace>
 #include <QImage>
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <csetjmp>
 #include <cstdlib>
@@ -40,9 +41,18 @@ std::uint32_t bigEndian(const unsigned char* bytes) {
     return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 | bytes[3];
 }
 
+/// The chunks that the decoder reads whole, besides the picture data, which it reads in pieces: the header, the
+/// palette, the transparency and those that say how the pixels look. Every other chunk is stepped over, however long,
+/// as nothing reads it.
+constexpr std::array<const char*, 7> READ_CHUNKS{"IHDR", "PLTE", "tRNS", "cHRM", "gAMA", "iCCP", "sRGB"};
+
+bool isRead(const unsigned char* type) {
+    return std::ranges::any_of(READ_CHUNKS, [&](const char* read) { return std::memcmp(type, read, 4) == 0; });
+}
+
 /// What the chunks' lengths and types alone say.
 struct Chunks {
-    /// Whether any chunk but the picture data is longer than the bound.
+    /// Whether a chunk that the decoder reads whole is longer than the bound.
     bool tooLong = false;
     /// Whether a transparency chunk comes before the picture data.
     bool transparency = false;
@@ -56,7 +66,7 @@ Chunks walkChunks(ByteView file) {
         const std::uint32_t length = bigEndian(bytes + at);
         const bool isData = std::memcmp(bytes + at + 4, "IDAT", 4) == 0;
         data = data || isData;
-        chunks.tooLong = chunks.tooLong || (length > bounds::PNG_CHUNK_BYTES && !isData);
+        chunks.tooLong = chunks.tooLong || (length > bounds::PNG_CHUNK_BYTES && isRead(bytes + at + 4));
         chunks.transparency = chunks.transparency || (!data && std::memcmp(bytes + at + 4, "tRNS", 4) == 0);
         if (length > file.size() - at - FRAMING) break;
         at += FRAMING + length;
@@ -258,11 +268,12 @@ bool runDecoder(Decoding& decoding, png_structp png, png_infop info, const PngFr
     png_set_user_limits(png, std::uint32_t(bounds::STORED_PIXELS), std::uint32_t(bounds::STORED_PIXELS));
     png_set_chunk_malloc_max(png, bounds::PNG_CHUNK_BYTES);
     png_set_chunk_cache_max(png, bounds::PNG_CACHED_CHUNKS + 1);
-    // Only the chunks that say how the pixels look are read; the rest, texts and chunks of other programs, are
-    // stepped over, as nothing reads them.
+    // Only the chunks that say how the pixels look are read, besides those that libpng always reads (the header, the
+    // palette, the transparency); the rest, texts and chunks of other programs, are stepped over, as nothing reads
+    // them.
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
-    static constexpr png_byte READ[] = "cHRM\0gAMA\0iCCP\0sRGB";
-    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT, READ, 4);
+    static constexpr png_byte LOOKS[] = "cHRM\0gAMA\0iCCP\0sRGB";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT, LOOKS, 4);
     png_read_info(png, info);
     if (png_get_image_width(png, info) != frame.width || png_get_image_height(png, info) != frame.height) return false;
     target.alpha = setTransforms(png, info, target.deep);

@@ -28,8 +28,9 @@ std::optional<PngFrame> readPngFrame(ByteView file);
 /// Decodes the picture of `file`, whose header is `frame`, halved `halvings` times (sides rounded up, each pixel the
 /// mean of those that it covers), as Qt's reader gives it: in `QImage::Format_RGB32` when it is opaque, else in
 /// `Format_ARGB32` whole and `Format_ARGB32_Premultiplied` reduced; with the colour space that its profile, its sRGB
-/// chunk or its gamma names, and its pixels as stored, never corrected for a gamma. Any chunk but the picture data
-/// that is longer than `bounds::PNG_CHUNK_BYTES` makes the picture too large.
+/// chunk or its gamma names, and its pixels as stored, never corrected for a gamma. A chunk that the decoder reads
+/// whole (the header, the palette, the transparency and those that say how the pixels look) and that is longer than
+/// `bounds::PNG_CHUNK_BYTES` makes the picture too large; any other is stepped over, however long.
 ///
 /// The image, and what the decoder holds besides (the rows that it unfilters, and for a reduced picture the sums of
 /// its pixels), are charged to the current account before they are taken, and each row's work as it is done, so that

@@ -314,10 +314,16 @@ TEST(PngDecoding, WhatAHeaderPromisesIsRefusedOrChargedBeforeAnyPixelIsTaken) {
     EXPECT_EQ(account->memoryHeld(), 0);
 }
 
-TEST(PngDecoding, AChunkPastTheBoundIsRefusedAndOneWithinItSteppedOver) {
+TEST(PngDecoding, AChunkThatItReadsPastTheBoundIsRefusedAndAnyOtherSteppedOverHoweverLong) {
     const auto picture = [](std::size_t padding) { return decodeImage(asBytes(noisyPng({.padding = padding}, 9, 9))); };
-    EXPECT_TRUE(picture(bounds::PNG_CHUNK_BYTES));
-    EXPECT_EQ(picture(bounds::PNG_CHUNK_BYTES + 1).error().code, ErrorCode::TooLarge);
+    EXPECT_TRUE(picture(bounds::PNG_CHUNK_BYTES + 1));
+    // A gamma chunk that claims more than the bound, right after the header: refused before its checksum is read.
+    std::string png = noisyPng({}, 9, 9);
+    const std::size_t length = bounds::PNG_CHUNK_BYTES + 1;
+    std::string gamma = {char(length >> 24), char(length >> 16 & 0xFF), char(length >> 8 & 0xFF), char(length & 0xFF)};
+    gamma += "gAMA" + std::string(length, '\0') + std::string(4, '\0');
+    png.insert(8 + 25, gamma);
+    EXPECT_EQ(decodeImage(asBytes(png)).error().code, ErrorCode::TooLarge);
 }
 
 TEST(PngDecoding, DamagedPictureDataIsDamaged) {

@@ -364,7 +364,7 @@ Result<QImage> decodePng(ByteView file, const PngFrame& frame, int halvings) {
                        std::int64_t(narrowSums && frame.interlaced ? sizeof(std::uint16_t) : sizeof(std::uint32_t));
     const std::int64_t rowBytes = reduced ? std::int64_t(frame.width) * IMAGE_PIXEL_BYTES : 0;
     const std::int64_t decoderBytes = DECODER_ROWS * (std::int64_t(frame.width) * STORED_PIXEL_BYTES + 64) +
-                                      2 * bounds::PNG_CHUNK_BYTES + DECODER_SLACK;
+                                      2 * std::int64_t(bounds::PNG_CHUNK_BYTES) + DECODER_SLACK;
     // Charged before anything is taken. An interlaced picture decoded whole holds nothing more than the image, into
     // whose rows each pass is combined; reduced, it holds the sums of all its reduced pixels until the last pass.
     Charge charge(std::int64_t(width) * height * (deep ? DEEP_PIXEL_BYTES : IMAGE_PIXEL_BYTES) + sumBytes + rowBytes +

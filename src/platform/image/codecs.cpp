@@ -186,13 +186,13 @@ Result<BitmapData> decodeImage(ByteView bytes, const DecodeOptions& options) {
     const QSize stored = reader.size();
     if (stored.isEmpty()) return DAMAGED;
     if (areaOf(stored) > MAX_STORED_PIXELS) return TOO_LARGE;
-    // Only now, because checking a PNG costs as much as its size promises.
+    // A GIF, the one format left to Qt's reader, which takes a picture cut short without a word.
     if (!isComplete(bytes, *format)) return DAMAGED;
     // Asked to reduce only when there is no other way, since `scaled` reduces better.
     const QSize size = holdable(stored);
     if (size != stored) reader.setScaledSize(size);
 
-    // Qt's readers offer no way to watch them: what they take, every row of the stored picture and the reduced one
+    // Qt's reader offers no way to watch it: what it takes, every row of the stored picture and the reduced one
     // beside it, is charged before, and handed to the picture's own charge once it is made.
     Charge decoding((areaOf(stored) + (size != stored ? areaOf(size) : 0)) * DECODED_PIXEL_BYTES);
     QImage image = reader.read();

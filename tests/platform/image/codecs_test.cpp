@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/account.h"
+#include "platform/image/abandoned_decoding.h"
 #include "platform/image/bitmap_access.h"
 #include "platform/image/sketches.h"
 #include "support/progressive_jpeg.h"
@@ -381,22 +382,7 @@ TEST(Codecs, TheAccountStopsADecodingMidWay) {
 }
 
 TEST(Codecs, AWorkersDecodingStopsMidWayOnceNobodyWaitsForIt) {
-    const std::string jpeg = progressiveJpeg(4000, 4000, 40);
-    const auto account = Account::make({.memory = 300 << 20, .work = 100 * Account::Allowance::SECOND});
-    const Charging charging(account);
-    ASSERT_TRUE(decodeImage(asBytes(jpeg)));
-    const std::int64_t whole = account->workDone();
-    account->begin({.memory = 300 << 20, .work = 100 * Account::Allowance::SECOND});
-    {
-        TestRuntime run;
-        Scope scope;
-        decodeImage(toBytes(jpeg), scope.pending([](const Result<BitmapData>&) { ADD_FAILURE() << "answered"; }));
-        while (account->workDone() == 0) std::this_thread::yield();
-        scope.cancel();
-        run.settle();
-    }
-    // The loop has waited for its workers on the way out.
-    EXPECT_LT(account->workDone(), whole / 2);
+    expectAbandonedDecodingToStopMidWay(progressiveJpeg(4000, 4000, 40));
 }
 
 TEST(Codecs, AWorkerAnswersLaterWithThePictureOrTheError) {

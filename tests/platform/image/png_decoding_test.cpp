@@ -12,6 +12,7 @@
 
 #include "platform/core/account.h"
 #include "platform/core/bounds.h"
+#include "platform/image/abandoned_decoding.h"
 #include "platform/image/bitmap_access.h"
 #include "platform/image/codecs.h"
 #include "support/test_runtime.h"
@@ -279,23 +280,7 @@ TEST(PngDecoding, TheAccountStopsAnInterlacedDecodingMidWayAndGetsBackWhatItHeld
 }
 
 TEST(PngDecoding, AWorkersInterlacedDecodingStopsMidWayOnceNobodyWaitsForIt) {
-    const std::string png = interlacedPng(3000);
-    const auto account = Account::make({.memory = 300 << 20, .work = 100 * Account::Allowance::SECOND});
-    const Charging charging(account);
-    ASSERT_TRUE(decodeImage(asBytes(png)));
-    const std::int64_t whole = account->workDone();
-    account->begin({.memory = 300 << 20, .work = 100 * Account::Allowance::SECOND});
-    {
-        TestRuntime run;
-        Scope scope;
-        decodeImage(toBytes(png), scope.pending([](const Result<BitmapData>&) { ADD_FAILURE() << "answered"; }));
-        while (account->workDone() == 0) std::this_thread::yield();
-        scope.cancel();
-        run.settle();
-    }
-    // The loop has waited for its workers on the way out.
-    EXPECT_LT(account->workDone(), whole / 2);
-    EXPECT_EQ(account->memoryHeld(), 0);
+    expectAbandonedDecodingToStopMidWay(interlacedPng(3000));
 }
 
 TEST(PngDecoding, WhatAHeaderPromisesIsRefusedOrChargedBeforeAnyPixelIsTaken) {

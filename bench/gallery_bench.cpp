@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QImage>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

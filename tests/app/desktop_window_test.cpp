@@ -304,6 +304,40 @@ TEST_F(RealDesktopWindow, UnderAWindowManagerAResizedWindowKeepsTheStagesShape) 
     keepsShape(LANDSCAPE, "turned, and asked for 700 by 500");
 }
 
+// Asked for a size wider than the stage's shape, whose height the window manager takes from the width, or for one
+// larger than the screen, the window takes the largest size of the stage's shape that the screen holds with its
+// frame, upright and turned: all of the stage shows, on the screen and without bars.
+TEST_F(RealDesktopWindow, UnderAWindowManagerAWindowAskedTooWideOrTooLargeStaysOnTheScreen) {
+    if (!installed("openbox")) GTEST_SKIP() << "openbox is missing";
+    launchUnderAManager();
+    const Size screen{1366, 768};
+    const auto ask = [&](const Size& shape, const std::string& width, const std::string& height) {
+        const std::string how = "asked for " + width + " by " + height;
+        display_->xdotool({"windowsize", window_, width, height});
+        std::this_thread::sleep_for(1s);
+        const Rect now = geometry();
+        EXPECT_NEAR(now.height, now.width * shape.height / shape.width, 1) << how;
+        // The frame's title and border, and less than a step of the shape, are all that is left of the height.
+        EXPECT_GT(now.height, screen.height - 50) << how << ": not the largest that fits";
+        const Rect framed = display_->framedGeometry(window_);
+        EXPECT_TRUE(framed.x >= 0 && framed.y >= 0 && framed.right() <= screen.width &&
+                    framed.bottom() <= screen.height)
+            << how << ": framed, " << framed.width << "x" << framed.height << " at " << framed.x << ", " << framed.y;
+    };
+
+    ask(PORTRAIT, "900", "700");
+    ask(PORTRAIT, "3000", "3000");
+
+    tap({106, 719}, 2s);  // the first sample
+    tap({178, 870}, 2s);  // TOP TEXT
+    tap({268, 830}, 0s);  // LANDSCAPE
+    turned(true);
+    stage_ = LANDSCAPE;
+    std::this_thread::sleep_for(1s);
+    ask(LANDSCAPE, "3000", "600");
+    ask(LANDSCAPE, "3000", "3000");
+}
+
 // The window manager's close asks first while a picture is in the editor, as EXIT does: Cancel keeps the picture as
 // it was, and Exit ends the app with status 0. A second close while the question shows puts up no second one. With
 // nothing in the editor a close ends the app at once.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <thread>
@@ -65,6 +66,27 @@ Rect VirtualDisplay::windowGeometry(const std::string& window) const {
         if (equals != std::string::npos) values[line.substr(0, equals)] = std::atof(line.c_str() + equals + 1);
     }
     return {values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]};
+}
+
+Rect VirtualDisplay::framedGeometry(const std::string& window) const {
+    std::map<std::string, double> values;
+    std::istringstream lines(ChildProcess::run({"xwininfo", "-id", window}, {.environment = environment_}).output);
+    for (std::string line; std::getline(lines, line);) {
+        const auto colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        const auto name = line.find_first_not_of(' ');
+        values[line.substr(name, colon - name)] = std::atof(line.c_str() + colon + 1);
+    }
+    // "_NET_FRAME_EXTENTS = left, right, top, bottom"
+    const std::string extents =
+        ChildProcess::run({"xprop", "-id", window, "-notype", "_NET_FRAME_EXTENTS"}, {.environment = environment_})
+            .output;
+    double left = 0, right = 0, top = 0, bottom = 0;
+    if (const auto equals = extents.find('='); equals != std::string::npos) {
+        std::sscanf(extents.c_str() + equals + 1, "%lf, %lf, %lf, %lf", &left, &right, &top, &bottom);
+    }
+    return {values["Absolute upper-left X"] - left, values["Absolute upper-left Y"] - top,
+            values["Width"] + left + right, values["Height"] + top + bottom};
 }
 
 }  // namespace varnelt::test

@@ -27,8 +27,11 @@ public:
     /// The first visible window whose name matches `pattern`, once it shows within a few seconds; empty if none.
     std::string findWindow(const std::string& pattern) const;
     Size windowSize(const std::string& window) const;
-    /// Its place on the screen and its size.
+    /// Its place on the screen and its size. Under a window manager, xdotool counts the frame's offset twice in the
+    /// place: compare places with each other, and take `framedGeometry` for where the window is on the screen.
     Rect windowGeometry(const std::string& window) const;
+    /// Its place and size on the screen with the frame that the window manager gives it, as the manager says.
+    Rect framedGeometry(const std::string& window) const;
     /// What the screen shows in `area`, as bytes of red, green and blue, row after row.
     std::string grab(const Rect& area) const;
 

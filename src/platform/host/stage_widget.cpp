@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 
@@ -79,10 +80,19 @@ bool StageWidget::event(QEvent* event) {
         case QEvent::Show:
             // Once Qt has shown the window, with the size hints that it writes at that.
             QTimer::singleShot(0, this, [this] {
-                askToKeepAspect(*this, stageSize().toSize());
+                keepShape(shapeKept_);
                 showIcon(*this, icon_);
+                if (!roomChanges_ && windowHandle()) {
+                    connect(windowHandle(), &QWindow::screenChanged, this, &StageWidget::followScreen);
+                    followScreen(screen());
+                }
             });
             return QWidget::event(event);
+        case QEvent::WindowStateChange: {
+            const bool handled = QWidget::event(event);
+            keepShapeWithinScreen();
+            return handled;
+        }
         default: return QWidget::event(event);
     }
 }
@@ -95,10 +105,13 @@ void StageWidget::paintEvent(QPaintEvent*) {
 void StageWidget::resizeEvent(QResizeEvent*) {
     fitStage();
     if (restoredThroughTurn()) restoreSettles_.start();
+    keepShapeWithinScreen();
 }
 
 void StageWidget::moveEvent(QMoveEvent*) {
     if (restoreSettles_.isActive()) restoreSettles_.start();
+    // The frame's extents are known only once the window manager has framed the window, which moves its content.
+    keepShapeWithinScreen();
 }
 
 bool StageWidget::restoredThroughTurn() const {
@@ -221,8 +234,37 @@ void StageWidget::takeStageShape() {
         setGeometry(toInt(turned.x), toInt(turned.y), toInt(turned.width), toInt(turned.height));
     }
     // A maximised window keeps the shape that it had for when it is restored, and takes the turned one only then.
-    if (!heldThroughTurn_) askToKeepAspect(*this, stageSize().toSize());
+    if (!heldThroughTurn_) keepShape(stageSize().toSize());
     fitStage();
+}
+
+void StageWidget::keepShape(QSize shape) {
+    shapeKept_ = shape;
+    mostKept_ = largestOf(shape);
+    askToKeepAspect(*this, shape, mostKept_);
+}
+
+void StageWidget::keepShapeWithinScreen() {
+    if (!isVisible() || shapeKept_.isEmpty() || largestOf(shapeKept_) == mostKept_) return;
+    keepShape(shapeKept_);
+}
+
+void StageWidget::followScreen(QScreen* screen) {
+    disconnect(roomChanges_);
+    if (screen)
+        roomChanges_ = connect(screen, &QScreen::availableGeometryChanged, this, [this] { keepShapeWithinScreen(); });
+    keepShapeWithinScreen();
+}
+
+QSize StageWidget::largestOf(QSize shape) const {
+    if (isMaximized() || isFullScreen()) return {};
+    const QRect room = screen()->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();
+    const Size most = wholeStepsOf(
+        {double(shape.width()), double(shape.height())},
+        {std::max(1.0, double(room.width() - frame.width())), std::max(1.0, double(room.height() - frame.height()))});
+    // Never below the least size, which would leave the window manager no size to give.
+    return QSize(toInt(most.width), toInt(most.height)).expandedTo(minimumSize());
 }
 
 void StageWidget::fitStage() {

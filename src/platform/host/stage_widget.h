@@ -12,6 +12,7 @@
 #include "platform/input/finger.h"
 #include "platform/render/renderer.h"
 
+class QScreen;
 class QTouchEvent;
 class QWheelEvent;
 
@@ -56,6 +57,17 @@ private:
     /// centre of the place that the window came back to.
     void takeStageShapeWhenRestored();
     bool restoredThroughTurn() const;
+    /// Asks the window manager to keep `shape`, at most as large as the screen's room for windows holds with the
+    /// window's frame: an aspect alone lets a manager grow the window past the screen as the user widens it.
+    void keepShape(QSize shape);
+    /// Asks again for the shape last asked where the frame, the room or the window's state has changed the largest
+    /// size that fits.
+    void keepShapeWithinScreen();
+    /// Follows the room for windows of the screen that the window is on.
+    void followScreen(QScreen* screen);
+    /// The largest size of exactly `shape` that the screen's room holds with the window's frame. None while the window
+    /// is maximised or full screen, which a largest size would hold to it.
+    QSize largestOf(QSize shape) const;
     /// Centres the stage in whatever size the window has: between bars where the window manager did not keep the
     /// stage's shape, as the size hints ask.
     void fitStage();
@@ -75,6 +87,10 @@ private:
     /// The size of a maximised or full-screen window while the stage stands turned from `shapeTaken_`.
     std::optional<QSize> heldThroughTurn_;
     QTimer restoreSettles_;
+    /// The shape that the window manager was last asked to keep, and the largest size of it that was asked.
+    QSize shapeKept_;
+    QSize mostKept_;
+    QMetaObject::Connection roomChanges_;
     bool active_ = true;
     std::function<void()> afterInput_;
     Scope scope_;

@@ -19,7 +19,17 @@ namespace varnelt::inline platform {
 namespace {
 
 /// The fields of WM_SIZE_HINTS, 32 bits each, in the order of the property.
-enum SizeHint : std::size_t { FLAGS = 0, MIN_ASPECT_X = 11, MIN_ASPECT_Y, MAX_ASPECT_X, MAX_ASPECT_Y, FIELDS = 18 };
+enum SizeHint : std::size_t {
+    FLAGS = 0,
+    MAX_WIDTH = 7,
+    MAX_HEIGHT,
+    MIN_ASPECT_X = 11,
+    MIN_ASPECT_Y,
+    MAX_ASPECT_X,
+    MAX_ASPECT_Y,
+    FIELDS = 18
+};
+constexpr std::uint32_t MAX_SIZE_GIVEN = 1U << 5;
 constexpr std::uint32_t ASPECT_GIVEN = 1U << 7;
 /// The desktop's panels show icons far smaller; a property of 256 × 256 pixels is more than a request may carry.
 constexpr int ICON_SIDE = 128;
@@ -38,12 +48,12 @@ xcb_atom_t atomNamed(xcb_connection_t* connection, std::string_view name) {
 
 }  // namespace
 
-void askToKeepAspect(QWidget& window, QSize shape) {
+void askToKeepAspect(QWidget& window, QSize shape, QSize most) {
     xcb_connection_t* connection = x11Connection();
     if (!connection || shape.isEmpty() || !window.windowHandle()) return;
     const auto id = static_cast<xcb_window_t>(window.winId());
 
-    // What Qt wrote (the least size among it) stays; only the aspect is added.
+    // What Qt wrote (the least size among it) stays; only the aspect and the largest size are added.
     std::array<std::uint32_t, FIELDS> hints{};
     const xcb_get_property_cookie_t asked =
         xcb_get_property(connection, 0, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, FIELDS);
@@ -56,6 +66,13 @@ void askToKeepAspect(QWidget& window, QSize shape) {
     hints[FLAGS] |= ASPECT_GIVEN;
     hints[MIN_ASPECT_X] = hints[MAX_ASPECT_X] = static_cast<std::uint32_t>(shape.width());
     hints[MIN_ASPECT_Y] = hints[MAX_ASPECT_Y] = static_cast<std::uint32_t>(shape.height());
+    if (most.isEmpty()) {
+        hints[FLAGS] &= ~MAX_SIZE_GIVEN;
+    } else {
+        hints[FLAGS] |= MAX_SIZE_GIVEN;
+        hints[MAX_WIDTH] = static_cast<std::uint32_t>(most.width());
+        hints[MAX_HEIGHT] = static_cast<std::uint32_t>(most.height());
+    }
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
                         FIELDS, hints.data());
     xcb_flush(connection);

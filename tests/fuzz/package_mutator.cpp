@@ -214,9 +214,14 @@ std::optional<Bytes> mutatedInside(const Bytes& package, bool themeAlone, Mutati
                                  ? entry.size() + (maxSize > package.size() ? maxSize - package.size() : 0)
                              : kind == Kind::Theme ? std::size_t(document::PackageBounds::THEME.bytes)
                                                    : MOST_MUTATED_ENTRY;
-    switch (mutation.below(kind == Kind::Picture || kind == Kind::Other ? 2 : 3)) {
+    // Markup is repeated half of the time, since a repetition is what reaches a bound of a count (of elements, of
+    // attributes), and has its bytes mutated or an element nested a quarter of the time each; anything else has its
+    // bytes mutated or a run of them repeated.
+    const bool markup = kind == Kind::Theme || kind == Kind::Artwork;
+    switch (mutation.below(markup ? 4 : 2)) {
         case 0: mutation.bytes(entry); break;
-        case 1: mutation.repeat(entry, kind, most); break;
+        case 1:
+        case 2: mutation.repeat(entry, kind, most); break;
         default: mutation.nest(entry, most); break;
     }
     archive->put(name, toBytes(entry));

@@ -24,6 +24,8 @@ constexpr std::size_t MOST_BYTE_GROWTH = 4096;
 /// The longest run that a repetition copies, and the longest element.
 constexpr std::size_t LONGEST_RUN = 256;
 constexpr std::size_t LONGEST_ELEMENT = 4096;
+/// How many elements a repetition picks to copy the shortest of.
+constexpr int ELEMENTS_PICKED = 3;
 
 enum class Kind { Theme, Artwork, Picture, Other };
 
@@ -94,42 +96,67 @@ private:
 
     static unsigned char uchar(char c) { return static_cast<unsigned char>(c); }
 
-    /// A whole element (half of the time), a tag, an attribute, or a short run of text, picked from a random place of
-    /// markup.
+    /// A whole element (two times in three), or an attribute, picked from a random place of markup, or else (a quarter
+    /// of the time) a short run of text. A start tag alone is not repeated: standing many times over, it only nests,
+    /// which `nest` does with the element closed. The element is the shortest of a few picked: its copies fit the
+    /// entry's bound of bytes the most times over, so that they pass a bound of a count (of elements and texts, of
+    /// attributes) wherever one lies below what the bound of bytes lets in.
     std::pair<std::size_t, std::size_t> markup(const std::string& entry) {
         if (oneIn(4)) return span(entry);
-        for (int tries = 0; tries < 8; ++tries) {
-            const std::size_t open = entry.find('<', below(entry.size()));
-            if (open == std::string::npos || open + 1 >= entry.size() || !std::isalpha(uchar(entry[open + 1]))) {
-                continue;
+        if (oneIn(3)) {
+            for (int tries = 0; tries < 8; ++tries) {
+                if (const auto found = attribute(entry)) return *found;
             }
-            const std::size_t close = entry.find('>', open);
-            if (close == std::string::npos || close - open >= LONGEST_RUN) continue;
-            switch (below(4)) {
-                case 0:
-                case 1: {
-                    if (entry[close - 1] == '/') return {open, close + 1 - open};
-                    std::size_t end = open + 1;
-                    while (end < close && (std::isalnum(uchar(entry[end])) || entry[end] == '_' || entry[end] == ':')) {
-                        ++end;
-                    }
-                    const std::size_t closing = entry.find("</" + entry.substr(open + 1, end - open - 1) + ">", close);
-                    // An element that holds others too far for a run: another try.
-                    if (closing == std::string::npos || closing - open > LONGEST_ELEMENT) continue;
-                    return {open, entry.find('>', closing) + 1 - open};
-                }
-                case 2: {
-                    // One attribute of the tag, with the space before it.
-                    const std::size_t space = entry.find(' ', open);
-                    if (space >= close) continue;
-                    const std::size_t quote = entry.find('"', entry.find('"', space) + 1);
-                    if (quote < close) return {space, quote + 1 - space};
-                    continue;
-                }
-                default: return {open, close + 1 - open};
-            }
+            return span(entry);
         }
-        return span(entry);
+        std::optional<std::pair<std::size_t, std::size_t>> shortest;
+        for (int tries = 0, picked = 0; tries < 16 && picked < ELEMENTS_PICKED; ++tries) {
+            const auto found = element(entry);
+            if (!found) continue;
+            ++picked;
+            if (!shortest || found->second < shortest->second) shortest = found;
+        }
+        return shortest ? *shortest : span(entry);
+    }
+
+    /// The start of a tag after a random place of markup, and the end of that tag, if it is a start tag or an empty
+    /// element's short enough for a run.
+    std::optional<std::pair<std::size_t, std::size_t>> startTag(const std::string& entry) {
+        const std::size_t open = entry.find('<', below(entry.size()));
+        if (open == std::string::npos || open + 1 >= entry.size() || !std::isalpha(uchar(entry[open + 1]))) {
+            return std::nullopt;
+        }
+        const std::size_t close = entry.find('>', open);
+        if (close == std::string::npos || close - open >= LONGEST_RUN) return std::nullopt;
+        return std::pair{open, close};
+    }
+
+    /// A whole element after a random place of markup: an empty one, or one with its end tag near enough.
+    std::optional<std::pair<std::size_t, std::size_t>> element(const std::string& entry) {
+        const auto tag = startTag(entry);
+        if (!tag) return std::nullopt;
+        const auto [open, close] = *tag;
+        if (entry[close - 1] == '/') return std::pair{open, close + 1 - open};
+        std::size_t end = open + 1;
+        while (end < close && (std::isalnum(uchar(entry[end])) || entry[end] == '_' || entry[end] == ':')) ++end;
+        const std::size_t closing = entry.find("</" + entry.substr(open + 1, end - open - 1) + ">", close);
+        // An element that holds others too far for a run.
+        if (closing == std::string::npos || closing - open > LONGEST_ELEMENT) return std::nullopt;
+        return std::pair{open, entry.find('>', closing) + 1 - open};
+    }
+
+    /// One attribute of a tag after a random place of markup, with the space before it.
+    std::optional<std::pair<std::size_t, std::size_t>> attribute(const std::string& entry) {
+        const auto tag = startTag(entry);
+        if (!tag) return std::nullopt;
+        const auto [open, close] = *tag;
+        const std::size_t space = entry.find(' ', open);
+        if (space >= close) return std::nullopt;
+        const std::size_t opening = entry.find('"', space);
+        if (opening >= close) return std::nullopt;
+        const std::size_t quote = entry.find('"', opening + 1);
+        if (quote >= close) return std::nullopt;
+        return std::pair{space, quote + 1 - space};
     }
 
     std::pair<std::size_t, std::size_t> span(const std::string& entry) {
@@ -140,34 +167,42 @@ private:
     std::minstd_rand random_;
 };
 
+/// How often an entry other than the theme is picked, by its kind.
 std::size_t weightOf(Kind kind) {
     switch (kind) {
-        case Kind::Theme: return 12;
         case Kind::Artwork: return 3;
         case Kind::Picture: return 2;
-        case Kind::Other: return 1;
+        default: return 1;
     }
-    return 1;
+}
+
+/// The entry to mutate: the theme, whose markup holds most of what a package costs, half of the time however many
+/// other entries the package has, and always when the input was a theme alone (the rest is the carrier's, whose own
+/// package is a seed too); otherwise another entry, by the weight of its kind.
+std::string pickEntry(const std::vector<std::string>& names, bool themeAlone, Mutation& mutation) {
+    const bool hasTheme = std::ranges::find(names, "theme.xml") != names.end();
+    if (hasTheme && (themeAlone || names.size() == 1 || mutation.oneIn(2))) return "theme.xml";
+    std::size_t total = 0;
+    for (const auto& name : names) {
+        if (name != "theme.xml") total += weightOf(kindOf(name));
+    }
+    std::size_t pick = mutation.below(total);
+    for (const auto& name : names) {
+        if (name == "theme.xml") continue;
+        const std::size_t weight = weightOf(kindOf(name));
+        if (pick < weight) return name;
+        pick -= weight;
+    }
+    return names.front();
 }
 
 /// The package with one of its entries mutated, or none when it is no package that opens.
-std::optional<Bytes> mutatedInside(const Bytes& package, Mutation& mutation, std::size_t maxSize) {
+std::optional<Bytes> mutatedInside(const Bytes& package, bool themeAlone, Mutation& mutation, std::size_t maxSize) {
     auto archive = ZipArchive::open(package);
     if (!archive) return std::nullopt;
     const std::vector<std::string> names = archive->names();
     if (names.empty()) return std::nullopt;
-    std::size_t total = 0;
-    for (const auto& name : names) total += weightOf(kindOf(name));
-    std::size_t pick = mutation.below(total);
-    std::string name;
-    for (const auto& candidate : names) {
-        const std::size_t weight = weightOf(kindOf(candidate));
-        if (pick < weight) {
-            name = candidate;
-            break;
-        }
-        pick -= weight;
-    }
+    const std::string name = pickEntry(names, themeAlone, mutation);
     const auto read = archive->read(name);
     if (!read) return std::nullopt;
     std::string entry{asText(*read)};
@@ -179,9 +214,14 @@ std::optional<Bytes> mutatedInside(const Bytes& package, Mutation& mutation, std
                                  ? entry.size() + (maxSize > package.size() ? maxSize - package.size() : 0)
                              : kind == Kind::Theme ? std::size_t(document::PackageBounds::THEME.bytes)
                                                    : MOST_MUTATED_ENTRY;
-    switch (mutation.below(kind == Kind::Picture || kind == Kind::Other ? 2 : 3)) {
+    // Markup is repeated half of the time, since a repetition is what reaches a bound of a count (of elements, of
+    // attributes), and has its bytes mutated or an element nested a quarter of the time each; anything else has its
+    // bytes mutated or a run of them repeated.
+    const bool markup = kind == Kind::Theme || kind == Kind::Artwork;
+    switch (mutation.below(markup ? 4 : 2)) {
         case 0: mutation.bytes(entry); break;
-        case 1: mutation.repeat(entry, kind, most); break;
+        case 1:
+        case 2: mutation.repeat(entry, kind, most); break;
         default: mutation.nest(entry, most); break;
     }
     archive->put(name, toBytes(entry));
@@ -200,7 +240,7 @@ std::size_t mutatePackage(std::uint8_t* data, std::size_t size, std::size_t maxS
     if (mutation.oneIn(whole ? 8 : 2)) return LLVMFuzzerMutate(data, size, maxSize);
     const Bytes input(reinterpret_cast<const std::byte*>(data), reinterpret_cast<const std::byte*>(data) + size);
     const Bytes package = whole ? input : test::withEntry(carrier, "theme.xml", input);
-    const auto mutated = mutatedInside(package, mutation, maxSize);
+    const auto mutated = mutatedInside(package, !whole, mutation, maxSize);
     if (!mutated) return LLVMFuzzerMutate(data, size, maxSize);
     std::memcpy(data, mutated->data(), mutated->size());
     return mutated->size();

@@ -18,8 +18,8 @@ namespace varnelt::fuzz {
 inline constexpr std::size_t MOST_MUTATED_ENTRY = 128 << 20;
 
 /// Mutates the input in `data` (`size` bytes, at most `maxSize`) in place and gives its new size. A package is
-/// mutated inside; any other input is taken for the "theme.xml" of `carrier`, and either mutated as it is or, when
-/// a mutation would make it longer than `maxSize`, carried in `carrier` as a whole package.
+/// mutated inside; any other input is taken for the "theme.xml" of `carrier`, and either its bytes are mutated as they
+/// are, or it is mutated inside `carrier` and becomes that whole package.
 std::size_t mutatePackage(std::uint8_t* data, std::size_t size, std::size_t maxSize, unsigned seed,
                           const Bytes& carrier);
 

@@ -100,6 +100,13 @@ protected:
         return {std::round(from.x), std::round(from.y), std::round(to.x - from.x), std::round(to.y - from.y)};
     }
 
+    /// From the samples, the first one in the editor as a landscape picture of the first template.
+    void openLandscapeEditor() {
+        tap({106, 719}, 2s);  // the first sample
+        tap({178, 870}, 2s);  // TOP TEXT
+        tap({268, 830}, 0s);  // LANDSCAPE
+    }
+
     /// Waits for the window to take a shape that is wider than high, or the other way round.
     Rect turned(bool wide) const {
         Rect now;
@@ -207,11 +214,6 @@ TEST_F(RealDesktopWindow, UnderAWindowManagerTheFrameKeepsItsCentreAndAMaximised
     display_->xdotool({"windowmove", window_, "300", "40"});
     std::this_thread::sleep_for(1s);
     const Rect placed = geometry();
-    const auto openEditor = [&] {
-        tap({106, 719}, 2s);  // the first sample
-        tap({178, 870}, 2s);  // TOP TEXT
-        tap({268, 830}, 0s);  // LANDSCAPE
-    };
     const auto leaveEditor = [&] {
         std::this_thread::sleep_for(3s);
         display_->xdotool({"key", "Escape"});
@@ -221,7 +223,7 @@ TEST_F(RealDesktopWindow, UnderAWindowManagerTheFrameKeepsItsCentreAndAMaximised
         tap({50, 36}, 2s);  // back to the samples
     };
 
-    openEditor();
+    openLandscapeEditor();
     const Rect wide = turned(true);
     stage_ = LANDSCAPE;
     // At the scale of the stage in the window as it opened, which is not quite the stage's shape.
@@ -238,7 +240,7 @@ TEST_F(RealDesktopWindow, UnderAWindowManagerTheFrameKeepsItsCentreAndAMaximised
     std::this_thread::sleep_for(1s);
     const Rect maximised = geometry();
     ASSERT_GT(maximised.width, 1300);
-    openEditor();
+    openLandscapeEditor();
     std::this_thread::sleep_for(2s);
     stage_ = LANDSCAPE;
     EXPECT_EQ(geometry(), maximised);
@@ -249,7 +251,7 @@ TEST_F(RealDesktopWindow, UnderAWindowManagerTheFrameKeepsItsCentreAndAMaximised
     EXPECT_EQ(geometry(placed), placed);
 
     // Maximised in the editor and given back its size in the gallery, it stands upright where it was.
-    openEditor();
+    openLandscapeEditor();
     EXPECT_EQ(turned(true), wide);
     ChildProcess::run({"wmctrl", "-i", "-r", window_, "-b", "add,maximized_vert,maximized_horz"},
                       {.environment = display_->environment()});
@@ -293,9 +295,7 @@ TEST_F(RealDesktopWindow, UnderAWindowManagerAResizedWindowKeepsTheStagesShape) 
     ASSERT_LT(geometry().width, before.width - 50) << "the drag did not resize the window";
     keepsShape(PORTRAIT, "dragged by hand");
 
-    tap({106, 719}, 2s);  // the first sample
-    tap({178, 870}, 2s);  // TOP TEXT
-    tap({268, 830}, 0s);  // LANDSCAPE
+    openLandscapeEditor();
     turned(true);
     stage_ = LANDSCAPE;
     std::this_thread::sleep_for(1s);
@@ -328,9 +328,7 @@ TEST_F(RealDesktopWindow, UnderAWindowManagerAWindowAskedTooWideOrTooLargeStaysO
     ask(PORTRAIT, "900", "700");
     ask(PORTRAIT, "3000", "3000");
 
-    tap({106, 719}, 2s);  // the first sample
-    tap({178, 870}, 2s);  // TOP TEXT
-    tap({268, 830}, 0s);  // LANDSCAPE
+    openLandscapeEditor();
     turned(true);
     stage_ = LANDSCAPE;
     std::this_thread::sleep_for(1s);

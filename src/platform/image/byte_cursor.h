@@ -1,11 +1,18 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/core/bytes.h"
 
 namespace varnelt::inline platform {
+
+/// The four bytes at `at`, the first the highest, as PNG's chunks and fields hold a number.
+inline std::uint32_t bigEndian32(const void* at) {
+    const auto* bytes = static_cast<const unsigned char*>(at);
+    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 | bytes[3];
+}
 
 /// Steps through a file's bytes, never trusting what they say of lengths: it reads zeros beyond the end. Private to the
 /// platform.

@@ -9,6 +9,7 @@
 
 #include "platform/image/byte_cursor.h"
 #include "platform/image/jpeg_decoding.h"
+#include "platform/image/png_decoding.h"
 
 namespace varnelt::inline platform {
 namespace {
@@ -41,46 +42,22 @@ bool isCompleteGif(ByteView file) {
     return !cursor.overran();
 }
 
-std::uint32_t bigEndian(std::string_view bytes) {
-    std::uint32_t value = 0;
-    for (const char byte : bytes.substr(0, 4)) value = value << 8 | static_cast<unsigned char>(byte);
-    return value;
-}
-
-/// What a PNG's header says about the size of its pixel data.
-struct PngHeader {
-    std::uint64_t width = 0;
-    std::uint64_t height = 0;
-    int bitsPerPixel = 0;
-    bool interlaced = false;
-
-    /// The bytes that inflating the picture data must give: each row of each pass starts with a filter byte.
-    std::uint64_t dataSize() const {
-        // Where each of Adam7's seven passes starts, and its step, across and down.
-        constexpr std::array<std::array<int, 4>, 7> PASSES{
-            {{0, 8, 0, 8}, {4, 8, 0, 8}, {0, 4, 4, 8}, {2, 4, 0, 4}, {0, 2, 2, 4}, {1, 2, 0, 2}, {0, 1, 1, 2}}};
-        const auto rowsOf = [&](std::uint64_t columns, std::uint64_t rows) {
-            return columns == 0 || rows == 0 ? 0 : rows * (1 + (columns * bitsPerPixel + 7) / 8);
-        };
-        if (!interlaced) return rowsOf(width, height);
-        std::uint64_t size = 0;
-        for (const auto& [left, across, top, down] : PASSES) {
-            size += rowsOf((width + across - 1 - left) / across, (height + down - 1 - top) / down);
-        }
-        return size;
+/// The bytes that inflating a PNG's picture data must give: each row of each pass starts with a filter byte.
+std::uint64_t pngDataSize(const PngFrame& frame) {
+    // Where each of Adam7's seven passes starts, and its step, across and down.
+    constexpr std::array<std::array<int, 4>, 7> PASSES{
+        {{0, 8, 0, 8}, {4, 8, 0, 8}, {0, 4, 4, 8}, {2, 4, 0, 4}, {0, 2, 2, 4}, {1, 2, 0, 2}, {0, 1, 1, 2}}};
+    const std::uint64_t bits = frame.bitsPerPixel();
+    const auto rowsOf = [&](std::uint64_t columns, std::uint64_t rows) {
+        return columns == 0 || rows == 0 ? 0 : rows * (1 + (columns * bits + 7) / 8);
+    };
+    const std::uint64_t width = frame.width, height = frame.height;
+    if (!frame.interlaced) return rowsOf(width, height);
+    std::uint64_t size = 0;
+    for (const auto& [left, across, top, down] : PASSES) {
+        size += rowsOf((width + across - 1 - left) / across, (height + down - 1 - top) / down);
     }
-};
-
-std::optional<PngHeader> readPngHeader(std::string_view chunk) {
-    constexpr int CHANNELS[] = {1, 0, 3, 1, 2, 0, 4};  // by colour type; 0 for none
-    if (chunk.size() < 13) return std::nullopt;
-    const int depth = static_cast<unsigned char>(chunk[8]);
-    const int colourType = static_cast<unsigned char>(chunk[9]);
-    if (colourType > 6 || CHANNELS[colourType] == 0 || depth == 0 || depth > 16) return std::nullopt;
-    return PngHeader{.width = bigEndian(chunk),
-                     .height = bigEndian(chunk.substr(4)),
-                     .bitsPerPixel = depth * CHANNELS[colourType],
-                     .interlaced = chunk[12] != 0};
+    return size;
 }
 
 /// Inflates the picture data, chunk by chunk, until it has given all the rows, and throws the rows away.
@@ -153,19 +130,18 @@ private:
 bool isCompletePng(ByteView file) {
     constexpr std::size_t SIGNATURE = 8, FRAMING = 12;  // length, type and checksum
     const std::string_view text = asText(file);
-    std::optional<PngHeader> header;
+    const std::optional<PngFrame> frame = readPngFrame(file);
+    if (!frame || frame->bitsPerPixel() == 0 || frame->depth > 16) return false;
     std::optional<PngDataCheck> data;
     for (std::size_t at = SIGNATURE; at + FRAMING <= text.size();) {
-        const std::uint64_t length = bigEndian(text.substr(at));
+        const std::uint64_t length = bigEndian32(text.data() + at);
         const std::string_view type = text.substr(at + 4, 4);
         if (length > text.size() - at - FRAMING) return false;
         const std::string_view body = text.substr(at + 8, length);
         at += FRAMING + length;
 
-        if (!header) {
-            if (type != "IHDR" || !(header = readPngHeader(body))) return false;
-        } else if (type == "IDAT") {
-            if (!data) data.emplace(header->dataSize());
+        if (type == "IDAT") {
+            if (!data) data.emplace(pngDataSize(*frame));
             if (!data->feed(body)) return false;
         } else if (type == "IEND") {
             return data && data->complete();

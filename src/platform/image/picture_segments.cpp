@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/core/bounds.h"
+#include "platform/image/byte_cursor.h"
 
 namespace varnelt::inline platform {
 namespace {
@@ -120,10 +121,6 @@ Bytes jpegAsShown(ByteView bytes) {
     return out;
 }
 
-std::uint32_t bigEndian(const std::uint8_t* at) {
-    return std::uint32_t(at[0]) << 24 | std::uint32_t(at[1]) << 16 | std::uint32_t(at[2]) << 8 | at[3];
-}
-
 Bytes pngAsShown(ByteView bytes) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     constexpr std::string_view SHOWING[] = {"tRNS"sv, "gAMA"sv, "cHRM"sv, "sRGB"sv, "iCCP"sv, "eXIf"sv};
@@ -132,7 +129,7 @@ Bytes pngAsShown(ByteView bytes) {
     append(out, bytes.first(PNG_SIGNATURE.size()));
     constexpr std::size_t FRAMING = 12;  // length, type and checksum
     for (std::size_t at = PNG_SIGNATURE.size(); bytes.size() - at >= FRAMING;) {
-        const std::uint32_t length = bigEndian(data + at);
+        const std::uint32_t length = bigEndian32(data + at);
         if (length > bytes.size() - at - FRAMING) break;
         const std::string_view type = asText(bytes.subspan(at + 4, 4));
         const bool critical = type[0] >= 'A' && type[0] <= 'Z';
@@ -202,9 +199,7 @@ bool StoredPixelsReader::step() {
             constexpr std::size_t HEADER = 8 + 8 + 8;  // the signature, the first chunk's length and type, the sides
             if (head.size() < HEADER) return false;
             if (head.substr(0, 8) != PNG_SIGNATURE || head.substr(12, 4) != "IHDR"sv) return true;
-            const auto side = [&](std::size_t at) {
-                return bigEndian(reinterpret_cast<const std::uint8_t*>(head.data() + at));
-            };
+            const auto side = [&](std::size_t at) { return bigEndian32(head.data() + at); };
             return answer(side(16), side(20));
         }
         case Kind::Gif:

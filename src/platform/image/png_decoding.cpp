@@ -15,6 +15,7 @@
 
 #include "platform/core/account.h"
 #include "platform/core/bounds.h"
+#include "platform/image/byte_cursor.h"
 #include "platform/time/event_loop.h"
 
 namespace varnelt::inline platform {
@@ -36,10 +37,6 @@ constexpr std::int64_t IMAGE_PIXEL_BYTES = 4;
 constexpr std::int64_t DEEP_PIXEL_BYTES = 8;
 /// Sums of a reduced pixel's samples, of each pixel that it covers, fit in 16 bits up to so many halvings.
 constexpr int NARROW_SUM_HALVINGS = 4;
-
-std::uint32_t bigEndian(const unsigned char* bytes) {
-    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 | bytes[3];
-}
 
 /// The chunks that the decoder reads whole, besides the picture data, which it reads in pieces: the header, the
 /// palette, the transparency and those that say how the pixels look. Every other chunk is stepped over, however long,
@@ -63,7 +60,7 @@ Chunks walkChunks(ByteView file) {
     Chunks chunks;
     bool data = false;
     for (std::size_t at = SIGNATURE; at + FRAMING <= file.size();) {
-        const std::uint32_t length = bigEndian(bytes + at);
+        const std::uint32_t length = bigEndian32(bytes + at);
         const bool isData = std::memcmp(bytes + at + 4, "IDAT", 4) == 0;
         data = data || isData;
         chunks.tooLong = chunks.tooLong || (length > bounds::PNG_CHUNK_BYTES && isRead(bytes + at + 4));
@@ -331,13 +328,13 @@ int PngFrame::bitsPerPixel() const {
 
 std::optional<PngFrame> readPngFrame(ByteView file) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
-    if (file.size() < SIGNATURE + FRAMING + HEADER_BYTES || bigEndian(bytes + SIGNATURE) != HEADER_BYTES ||
+    if (file.size() < SIGNATURE + FRAMING + HEADER_BYTES || bigEndian32(bytes + SIGNATURE) != HEADER_BYTES ||
         std::memcmp(bytes + SIGNATURE + 4, "IHDR", 4) != 0) {
         return std::nullopt;
     }
     const unsigned char* header = bytes + SIGNATURE + 8;
-    return PngFrame{.width = bigEndian(header),
-                    .height = bigEndian(header + 4),
+    return PngFrame{.width = bigEndian32(header),
+                    .height = bigEndian32(header + 4),
                     .depth = header[8],
                     .colourType = header[9],
                     .interlaced = header[12] != 0};
